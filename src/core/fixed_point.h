@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+
+namespace core {
+
+// Exact decimal with four places, held as a count of 0.0001 units.
+// Money and Quantity are distinct instantiations so they cannot be mixed by
+// accident; a product or quotient takes the type of its left operand.
+template <typename Tag>
+class FixedPoint {
+public:
+    static constexpr int Places = 4;
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr FixedPoint() = default;
+
+    static constexpr FixedPoint fromUnits(std::int64_t units) { FixedPoint v; v.m_units = units; return v; }
+    static constexpr FixedPoint fromInt(std::int64_t whole) { return fromUnits(whole * Scale); }
+    // A value stored with `scale` decimals (e.g. a NUMERIC(18,2) column holds cents).
+    static FixedPoint fromScaled(std::int64_t value, int scale);
+    template <typename Other>
+    static constexpr FixedPoint from(FixedPoint<Other> other) { return fromUnits(other.units()); }
+
+    constexpr std::int64_t units() const { return m_units; }
+    constexpr bool isZero() const { return m_units == 0; }
+    constexpr bool isNegative() const { return m_units < 0; }
+
+    // Rounds to `places` decimals (0..4), halves away from zero.
+    FixedPoint rounded(int places) const;
+    FixedPoint roundedTo2() const { return rounded(2); }
+    // The integer a NUMERIC column of `scale` decimals stores: rounded to that
+    // scale, halves away from zero.
+    std::int64_t toScaled(int scale) const;
+
+    constexpr FixedPoint operator-() const { return fromUnits(-m_units); }
+    constexpr FixedPoint operator+(FixedPoint o) const { return fromUnits(m_units + o.m_units); }
+    constexpr FixedPoint operator-(FixedPoint o) const { return fromUnits(m_units - o.m_units); }
+    FixedPoint& operator+=(FixedPoint o) { m_units += o.m_units; return *this; }
+    FixedPoint& operator-=(FixedPoint o) { m_units -= o.m_units; return *this; }
+    constexpr FixedPoint operator*(std::int64_t n) const { return fromUnits(m_units * n); }
+
+    // Rounded to 0.0001, halves to even.
+    template <typename Other>
+    FixedPoint operator*(FixedPoint<Other> o) const { return fromUnits(mulUnits(m_units, o.units())); }
+    // Rounded to 0.0001, halves to even. Division by zero gives zero.
+    template <typename Other>
+    FixedPoint operator/(FixedPoint<Other> o) const { return fromUnits(divUnits(m_units, o.units())); }
+    FixedPoint operator/(std::int64_t n) const { return fromUnits(divRaw(m_units, n)); }
+
+    constexpr bool operator==(FixedPoint o) const { return m_units == o.m_units; }
+    constexpr bool operator!=(FixedPoint o) const { return m_units != o.m_units; }
+    constexpr bool operator<(FixedPoint o) const { return m_units < o.m_units; }
+    constexpr bool operator<=(FixedPoint o) const { return m_units <= o.m_units; }
+    constexpr bool operator>(FixedPoint o) const { return m_units > o.m_units; }
+    constexpr bool operator>=(FixedPoint o) const { return m_units >= o.m_units; }
+
+private:
+    static std::int64_t mulUnits(std::int64_t a, std::int64_t b);
+    static std::int64_t divUnits(std::int64_t a, std::int64_t b);
+    static std::int64_t divRaw(std::int64_t a, std::int64_t b);
+
+    std::int64_t m_units = 0;
+};
+
+namespace detail {
+std::int64_t divideHalfEven(__int128 numerator, __int128 denominator);
+std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places);
+std::int64_t pow10(int n);
+}
+
+template <typename Tag>
+FixedPoint<Tag> FixedPoint<Tag>::fromScaled(std::int64_t value, int scale)
+{
+    if (scale <= Places)
+        return fromUnits(value * detail::pow10(Places - scale));
+    return fromUnits(detail::divideHalfEven(value, detail::pow10(scale - Places)));
+}
+
+template <typename Tag>
+FixedPoint<Tag> FixedPoint<Tag>::rounded(int places) const
+{
+    return fromUnits(detail::roundUnitsAwayFromZero(m_units, places));
+}
+
+template <typename Tag>
+std::int64_t FixedPoint<Tag>::toScaled(int scale) const
+{
+    if (scale >= Places)
+        return m_units * detail::pow10(scale - Places);
+    return detail::roundUnitsAwayFromZero(m_units, scale) / detail::pow10(Places - scale);
+}
+
+template <typename Tag>
+std::int64_t FixedPoint<Tag>::mulUnits(std::int64_t a, std::int64_t b)
+{
+    return detail::divideHalfEven(static_cast<__int128>(a) * b, Scale);
+}
+
+template <typename Tag>
+std::int64_t FixedPoint<Tag>::divUnits(std::int64_t a, std::int64_t b)
+{
+    if (b == 0)
+        return 0;
+    return detail::divideHalfEven(static_cast<__int128>(a) * Scale, b);
+}
+
+template <typename Tag>
+std::int64_t FixedPoint<Tag>::divRaw(std::int64_t a, std::int64_t b)
+{
+    if (b == 0)
+        return 0;
+    return detail::divideHalfEven(a, b);
+}
+
+} // namespace core

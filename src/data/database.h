@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <ibase.h>
+
+namespace data {
+
+// What is needed to reach a database: a local path (embedded engine) or
+// "host:path" / "host/port:path" (through a server).
+struct ConnectionParams {
+    QString database;
+    QString user;
+    QString password;
+};
+
+// One attachment to a Firebird database.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Sets the embedded engine's lock directory. Must run before the first
+    // attachment of the process; lets a non-root user open local files.
+    static void setLockDirectory(const QString& directory);
+
+    // Creates a new database: dialect 3, page size 8192, UTF8 by default.
+    // Fails when the file exists.
+    void create(const ConnectionParams& params);
+    void attach(const ConnectionParams& params);
+    void detach();
+
+    bool isAttached() const { return m_handle != 0; }
+    const QString& databaseName() const { return m_name; }
+    isc_db_handle* handle() { return &m_handle; }
+
+private:
+    isc_db_handle m_handle = 0;
+    QString m_name;
+};
+
+} // namespace data

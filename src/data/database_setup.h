@@ -1,0 +1,17 @@
+#pragma once
+
+#include "database.h"
+#include "schema_migrator.h"
+
+namespace data {
+
+// Creates a new, fully migrated database at params.database. Refuses to
+// overwrite an existing local file; on any failure a file it created is
+// removed again, so no half-built database is left behind.
+void createMigratedDatabase(const ConnectionParams& params, SchemaKind kind);
+
+// True when the connection string names a file on this machine (an absolute
+// path or a drive-letter path) rather than "server:path".
+bool isLocalPath(const QString& connectionString);
+
+} // namespace data

@@ -1,0 +1,63 @@
+#include "db_error.h"
+
+#include <ibase.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace data {
+
+namespace {
+
+// The exception a delete guard raises when other rows refer to the row.
+const QString RowReferencedException = QStringLiteral("REGISTRO_RELACIONADO");
+
+} // namespace
+
+DbError::DbError(long sqlCode, std::vector<long> engineCodes, const QString& text)
+    : std::runtime_error(text.toStdString())
+    , m_sqlCode(sqlCode)
+    , m_engineCodes(std::move(engineCodes))
+    , m_text(text)
+{
+    static const QRegularExpression constraintRx(
+        QStringLiteral("constraint \"([^\"]+)\" on table \"([^\"]+)\""));
+    const auto m = constraintRx.match(m_text);
+    if (m.hasMatch()) {
+        m_constraint = m.captured(1);
+        m_table = m.captured(2);
+    }
+
+    if (hasEngineCode(isc_except) || hasEngineCode(isc_except2)) {
+        // "exception N" / "-NAME" / "-message"
+        const auto lines = m_text.split(QLatin1Char('\n'));
+        if (lines.size() > 1)
+            m_exception = lines[1].trimmed().remove(0, lines[1].trimmed().startsWith(QLatin1Char('-')) ? 1 : 0);
+    }
+
+    if (hasEngineCode(isc_unique_key_violation) || hasEngineCode(isc_no_dup))
+        m_kind = Kind::UniqueViolation;
+    else if (hasEngineCode(isc_foreign_key))
+        m_kind = Kind::ForeignKeyViolation;
+    else if (m_exception == RowReferencedException)
+        m_kind = Kind::RowReferenced;
+    else if (hasEngineCode(isc_lock_conflict) || hasEngineCode(isc_update_conflict) || hasEngineCode(isc_deadlock))
+        m_kind = Kind::LockConflict;
+    else if (hasEngineCode(isc_network_error) || hasEngineCode(isc_net_read_err) || hasEngineCode(isc_net_write_err)
+             || hasEngineCode(isc_lost_db_connection) || hasEngineCode(isc_shutdown) || hasEngineCode(isc_att_shutdown))
+        m_kind = Kind::ConnectionLost;
+}
+
+DbError::DbError(const QString& text)
+    : std::runtime_error(text.toStdString())
+    , m_text(text)
+{
+}
+
+bool DbError::hasEngineCode(long code) const
+{
+    return std::find(m_engineCodes.begin(), m_engineCodes.end(), code) != m_engineCodes.end();
+}
+
+} // namespace data

@@ -1,0 +1,771 @@
+-- Local (terminal) database: base schema.
+--
+-- Applied to an empty database (dialect 3, default character set UTF8) by the
+-- schema runner, which commits after every statement.
+--
+-- Holds the mirror of the tables a sale needs (refilled wholesale from the
+-- server), the work done while the server is unreachable (CAIXA, CAR, VENDAS,
+-- handed back later) and tables of its own: the sale in progress (VENDASTMP),
+-- the products-sold report work table (RELAPRODVEND) and the label lists
+-- (ETQPROD, ETQPROD_TMP). The local VENDAS and CAR lack the cancellation and
+-- exchange columns of the server's.
+--
+-- Same conventions as the server: PK_<TABLE>, one generator per table named as
+-- the table, the server's unique constraints where the table exists here.
+-- No delete guards and no foreign keys: the mirror is emptied and refilled by
+-- synchronisation.
+
+-- --------------------------------------------------------------------------
+-- Registry tables
+-- --------------------------------------------------------------------------
+
+CREATE TABLE EMPRESA (
+    CODEMP   INTEGER NOT NULL,
+    NMFANT   VARCHAR(50) NOT NULL,
+    RZSOC    VARCHAR(50),
+    CNPJ     VARCHAR(18),
+    IE       VARCHAR(15),
+    ENDERECO VARCHAR(35),
+    NUMERO   VARCHAR(10),
+    CEP      VARCHAR(9),
+    COMPL    VARCHAR(30),
+    BAIRRO   VARCHAR(30),
+    UF       VARCHAR(2),
+    CIDADE   VARCHAR(50),
+    TEL      VARCHAR(13),
+    FAX      VARCHAR(13),
+    SITE     VARCHAR(50),
+    EMAIL    VARCHAR(50),
+    DTCAD    TIMESTAMP NOT NULL,
+    IMAGEM   BLOB SUB_TYPE BINARY,
+    CONSTRAINT PK_EMPRESA PRIMARY KEY (CODEMP)
+);
+CREATE SEQUENCE EMPRESA;
+
+-- One row per user group and screen; MODULO is the screen's internal name.
+-- Rights hold 1 (allowed) or 0 (refused).
+CREATE TABLE CAU (
+    NRCAD       INTEGER NOT NULL,
+    NMGRUPO     VARCHAR(20) NOT NULL,
+    MODULO      VARCHAR(30) NOT NULL,
+    DESCRMODULO VARCHAR(50) NOT NULL,
+    ACESSO      SMALLINT NOT NULL,
+    INSERCAO    SMALLINT NOT NULL,
+    ALTERACAO   SMALLINT NOT NULL,
+    EXCLUSAO    SMALLINT NOT NULL,
+    CONSTRAINT PK_CAU PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE CAU;
+
+-- UNQ1_CLIENTE: a second customer of the same name is accepted only when the
+-- CPFs tell them apart (in a compound key Firebird compares a NULL CPF as equal
+-- to another NULL once the names match). UNQ2_CLIENTE: one customer per CPF.
+CREATE TABLE CLIENTE (
+    CODCLI           INTEGER NOT NULL,
+    NMCLI            VARCHAR(50) NOT NULL,
+    RG               VARCHAR(15),
+    CPF              VARCHAR(15),
+    ENDERECO         VARCHAR(35),
+    NUMERO           VARCHAR(10),
+    CEP              VARCHAR(9),
+    COMPL            VARCHAR(30),
+    BAIRRO           VARCHAR(30),
+    UF               VARCHAR(2),
+    CIDADE           VARCHAR(50),
+    TEL              VARCHAR(13),
+    CEL              VARCHAR(13),
+    LIMCRED          NUMERIC(18,2),
+    DTVENCCAR        INTEGER,
+    CREDUS           NUMERIC(18,2),
+    CREDREST         NUMERIC(18,2),
+    OBS              VARCHAR(255),
+    DTCAD            DATE NOT NULL,
+    HRCAD            TIME NOT NULL,
+    USUARIO          VARCHAR(15) NOT NULL,
+    SITUACAO         VARCHAR(10),
+    SEXO             VARCHAR(1),
+    DT_EMISS_RG      DATE,
+    PROFISSAO        VARCHAR(50),
+    NATURALIDADE     VARCHAR(50),
+    EST_CIV          VARCHAR(20),
+    NM_PAI           VARCHAR(50),
+    NM_MAE           VARCHAR(50),
+    NM_CONJUGE       VARCHAR(50),
+    EMAIL            VARCHAR(40),
+    WEBPAGE          VARCHAR(40),
+    DT_NASC          DATE,
+    VL_PG_EM_COMPRAS NUMERIC(18,2),
+    CODBARRAS        VARCHAR(25),
+    CONSTRAINT PK_CLIENTE PRIMARY KEY (CODCLI),
+    CONSTRAINT UNQ1_CLIENTE UNIQUE (NMCLI, CPF),
+    CONSTRAINT UNQ2_CLIENTE UNIQUE (CPF)
+);
+CREATE SEQUENCE CLIENTE;
+
+-- UNIDMED holds the unit's SIGLA. CODGRUPO, CODFABR and CODFORN are 0 or NULL
+-- when not given.
+CREATE TABLE PRODUTO (
+    CODPROD              INTEGER NOT NULL,
+    CODBARRAS            VARCHAR(25),
+    CODBARRAS_INTERNO    VARCHAR(25),
+    NMPROD               VARCHAR(70) NOT NULL,
+    UNIDMED              VARCHAR(4) NOT NULL,
+    TAMANHO              VARCHAR(3),
+    COR                  VARCHAR(15),
+    REFERENCIA           VARCHAR(25),
+    CODGRUPO             INTEGER,
+    NMGRUPO              VARCHAR(20),
+    CODFABR              INTEGER,
+    NMFABR               VARCHAR(30),
+    CODFORN              INTEGER,
+    NMFANTFORN           VARCHAR(50),
+    QTDESTATU            NUMERIC(18,3) NOT NULL,
+    QTDESTMIN            NUMERIC(18,3),
+    MOSTRA_ESTQ_BAIXO    VARCHAR(3),
+    VLCOMPRA             NUMERIC(18,2) NOT NULL,
+    PCTICMS              NUMERIC(18,2),
+    VLICMS               NUMERIC(18,2),
+    PCTISS               NUMERIC(18,2),
+    VLISS                NUMERIC(18,2),
+    PCTIPI               NUMERIC(18,2),
+    VLIPI                NUMERIC(18,2),
+    PCT_OUTROS_CUSTOS    NUMERIC(18,2),
+    VL_OUTROS_CUSTOS     NUMERIC(18,2),
+    VLTC                 NUMERIC(18,2) NOT NULL,
+    VLVENDA              NUMERIC(18,2) NOT NULL,
+    PCTLPU               NUMERIC(18,2) NOT NULL,
+    VLPU                 NUMERIC(18,2) NOT NULL,
+    VLVENDA2             NUMERIC(18,2),
+    PCTLPU2              NUMERIC(18,2),
+    VLPU2                NUMERIC(18,2),
+    DTCAD                TIMESTAMP NOT NULL,
+    USUARIO              VARCHAR(15) NOT NULL,
+    QTDVENDIDA           NUMERIC(18,3) NOT NULL,
+    VLVZSVENDIDO         NUMERIC(18,2) NOT NULL,
+    VLLUCROVENDIDO       NUMERIC(18,2) NOT NULL,
+    SOMADESCAPLIC        NUMERIC(18,2) NOT NULL,
+    SOMAACRESAPLIC       NUMERIC(18,2) NOT NULL,
+    VLDESC               NUMERIC(18,2) NOT NULL,
+    PCTDESC              NUMERIC(18,2) NOT NULL,
+    APLICAR_DESCONTO     INTEGER,
+    DATA_LIMITE_DESCONTO DATE,
+    IMAGEM               BLOB SUB_TYPE TEXT,
+    VLVENDA3             NUMERIC(18,2),
+    PCTLPU3              NUMERIC(18,2),
+    VLPU3                NUMERIC(18,2),
+    CODHIST              INTEGER,
+    TEMAJUSTE            INTEGER,
+    CONSTRAINT PK_PRODUTO PRIMARY KEY (CODPROD),
+    CONSTRAINT UNQ1_PRODUTO UNIQUE (NMPROD),
+    CONSTRAINT UNQ2_PRODUTO UNIQUE (CODBARRAS)
+);
+CREATE SEQUENCE PRODUTO;
+
+-- NRCAD is also the register number inside sale numbers. Shifts and cash
+-- entries refer to a register by its name (NM_CAIXA).
+CREATE TABLE CADCAIXAS (
+    NRCAD    INTEGER NOT NULL,
+    NM_CAIXA VARCHAR(15) NOT NULL,
+    CONSTRAINT PK_CADCAIXAS PRIMARY KEY (NRCAD),
+    CONSTRAINT UNQ1_CADCAIXAS UNIQUE (NM_CAIXA)
+);
+CREATE SEQUENCE CADCAIXAS;
+
+-- --------------------------------------------------------------------------
+-- Sales tables
+-- --------------------------------------------------------------------------
+
+CREATE TABLE VENDAS (
+    NRCAD          INTEGER NOT NULL,
+    NRVENDA        INTEGER NOT NULL,
+    CODBARRAS      VARCHAR(25),
+    CODPROD        INTEGER NOT NULL,
+    NMPROD         VARCHAR(70) NOT NULL,
+    UNIDMED        VARCHAR(4) NOT NULL,
+    CODGRUPO       INTEGER,
+    NMGRUPO        VARCHAR(20),
+    CODFABR        INTEGER,
+    NMFABR         VARCHAR(30),
+    QTD            NUMERIC(18,3) NOT NULL,
+    VLPROD         NUMERIC(18,2) NOT NULL,
+    VLSUBTOTAL     NUMERIC(18,2) NOT NULL,
+    VL_UNIT_ACRES  NUMERIC(18,2),
+    VL_TOT_ACRES   NUMERIC(18,2),
+    PCT_ACRES      NUMERIC(18,2),
+    VL_UNIT_DESC   NUMERIC(18,2) NOT NULL,
+    VL_TOT_DESC    NUMERIC(18,2),
+    PCTDESC        NUMERIC(18,2),
+    VLTOTALCOBRADO NUMERIC(18,2) NOT NULL,
+    TPPGTO         VARCHAR(35),
+    DTCAD          DATE NOT NULL,
+    HRCAD          TIME NOT NULL,
+    USUARIO        VARCHAR(15) NOT NULL,
+    NRAFCAIXA      INTEGER NOT NULL,
+    VLPGDIN        NUMERIC(18,2),
+    VLPGCREDIARIO  NUMERIC(18,2),
+    VLPGCARTAO     NUMERIC(18,2),
+    VLPGCARTAODEB  NUMERIC(18,2),
+    CODHIST        INTEGER,
+    CONSTRAINT PK_VENDAS PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE VENDAS;
+
+CREATE TABLE VENDASTMP (
+    NRCAD          INTEGER NOT NULL,
+    NRVENDA        INTEGER NOT NULL,
+    CODBARRAS      VARCHAR(25),
+    CODPROD        INTEGER NOT NULL,
+    NMPROD         VARCHAR(70) NOT NULL,
+    UNIDMED        VARCHAR(4) NOT NULL,
+    CODGRUPO       INTEGER,
+    NMGRUPO        VARCHAR(20),
+    CODFABR        INTEGER,
+    NMFABR         VARCHAR(30),
+    QTD            NUMERIC(18,3) NOT NULL,
+    VLPROD         NUMERIC(18,2) NOT NULL,
+    VLSUBTOTAL     NUMERIC(18,2) NOT NULL,
+    VL_UNIT_ACRES  NUMERIC(18,2),
+    VL_TOT_ACRES   NUMERIC(18,2),
+    PCT_ACRES      NUMERIC(18,2),
+    VL_UNIT_DESC   NUMERIC(18,2) NOT NULL,
+    VL_TOT_DESC    NUMERIC(18,2),
+    PCTDESC        NUMERIC(18,2),
+    VLTOTALCOBRADO NUMERIC(18,2) NOT NULL,
+    DTCAD          DATE NOT NULL,
+    HRCAD          TIME NOT NULL,
+    USUARIO        VARCHAR(15) NOT NULL,
+    VLPGDIN        NUMERIC(18,2),
+    VLPGCREDIARIO  NUMERIC(18,2),
+    VLPGCARTAO     NUMERIC(18,2),
+    VLPGCARTAODEB  NUMERIC(18,2),
+    CODHIST        INTEGER,
+    CONSTRAINT PK_VENDASTMP PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE VENDASTMP;
+
+-- Single-row counter: its one row holds the last sale number issued.
+CREATE TABLE NRVENDA (
+    NRVENDA INTEGER NOT NULL,
+    CONSTRAINT PK_NRVENDA PRIMARY KEY (NRVENDA)
+);
+CREATE SEQUENCE NRVENDA;
+
+CREATE TABLE TROCA (
+    NRCAD                INTEGER NOT NULL,
+    NRTROCA              INTEGER NOT NULL,
+    NRVENDA_ORIG         INTEGER NOT NULL,
+    NRVENDA_TROCA        INTEGER NOT NULL,
+    CODBARRAS_TROCA      VARCHAR(25),
+    CODPROD_TROCA        INTEGER NOT NULL,
+    NMPROD_TROCA         VARCHAR(70) NOT NULL,
+    UNIDMED_TROCA        VARCHAR(4) NOT NULL,
+    CODGRUPO_TROCA       INTEGER,
+    NMGRUPO_TROCA        VARCHAR(20),
+    CODFABR_TROCA        INTEGER,
+    NMFABR_TROCA         VARCHAR(30),
+    QTD_TROCA            NUMERIC(18,3) NOT NULL,
+    VLPROD_TROCA         NUMERIC(18,2) NOT NULL,
+    VLSUBTOTAL_TROCA     NUMERIC(18,2) NOT NULL,
+    VL_UNIT_ACRES_TROCA  NUMERIC(18,2),
+    VL_TOT_ACRES_TROCA   NUMERIC(18,2),
+    PCT_ACRES_TROCA      NUMERIC(18,2),
+    VL_UNIT_DESC_TROCA   NUMERIC(18,2) NOT NULL,
+    VL_TOT_DESC_TROCA    NUMERIC(18,2),
+    PCTDESC_TROCA        NUMERIC(18,2),
+    VLTOTALCOBRADO_TROCA NUMERIC(18,2) NOT NULL,
+    VL_DIFERENCA         NUMERIC(18,2) NOT NULL,
+    DTCAD_TROCA          DATE NOT NULL,
+    HRCAD_TROCA          TIME NOT NULL,
+    USUARIO_TROCA        VARCHAR(15) NOT NULL,
+    CONSTRAINT PK_TROCA PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE TROCA;
+
+CREATE TABLE DEVOLUCOES (
+    NRCAD          INTEGER NOT NULL,
+    NRTROCA        INTEGER NOT NULL,
+    NRVENDA        INTEGER NOT NULL,
+    CODBARRAS      VARCHAR(25),
+    CODPROD        INTEGER NOT NULL,
+    NMPROD         VARCHAR(70) NOT NULL,
+    UNIDMED        VARCHAR(4) NOT NULL,
+    CODGRUPO       INTEGER,
+    NMGRUPO        VARCHAR(20),
+    CODFABR        INTEGER,
+    NMFABR         VARCHAR(30),
+    QTD            NUMERIC(18,3) NOT NULL,
+    VLPROD         NUMERIC(18,2) NOT NULL,
+    VLSUBTOTAL     NUMERIC(18,2) NOT NULL,
+    VL_UNIT_ACRES  NUMERIC(18,2),
+    VL_TOT_ACRES   NUMERIC(18,2),
+    PCT_ACRES      NUMERIC(18,2),
+    VL_UNIT_DESC   NUMERIC(18,2) NOT NULL,
+    VL_TOT_DESC    NUMERIC(18,2),
+    PCTDESC        NUMERIC(18,2),
+    VLTOTALCOBRADO NUMERIC(18,2) NOT NULL,
+    DTCAD          DATE NOT NULL,
+    HRCAD          TIME NOT NULL,
+    USUARIO        VARCHAR(15) NOT NULL,
+    CONSTRAINT PK_DEVOLUCOES PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE DEVOLUCOES;
+
+-- Print buffer: the program keeps a single row, NRCAD 1, creating it when
+-- the table is empty.
+CREATE TABLE CF (
+    NRCAD    INTEGER NOT NULL,
+    CONTEUDO BLOB SUB_TYPE TEXT NOT NULL,
+    CONSTRAINT PK_CF PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE CF;
+
+CREATE TABLE MSGCF (
+    NRCAD INTEGER NOT NULL,
+    MSG   VARCHAR(255) NOT NULL,
+    ATIVO INTEGER,
+    CONSTRAINT PK_MSGCF PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE MSGCF;
+
+CREATE TABLE RELAPRODVEND (
+    NRCAD          INTEGER NOT NULL,
+    NRVENDA        INTEGER,
+    CODBARRAS      VARCHAR(25),
+    CODPROD        INTEGER,
+    NMPROD         VARCHAR(70),
+    UNIDMED        VARCHAR(4),
+    CODGRUPO       INTEGER,
+    NMGRUPO        VARCHAR(20),
+    CODFABR        INTEGER,
+    NMFABR         VARCHAR(30),
+    QTD            NUMERIC(18,3),
+    VLPROD         NUMERIC(18,2),
+    VLSUBTOTAL     NUMERIC(18,2),
+    VL_UNIT_ACRES  NUMERIC(18,2),
+    VL_TOT_ACRES   NUMERIC(18,2),
+    PCT_ACRES      NUMERIC(18,2),
+    VL_UNIT_DESC   NUMERIC(18,2),
+    VL_TOT_DESC    NUMERIC(18,2),
+    PCTDESC        NUMERIC(18,2),
+    VLTOTALCOBRADO NUMERIC(18,2),
+    TPPGTO         VARCHAR(15),
+    DTCAD          DATE,
+    HRCAD          TIME,
+    USUARIO        VARCHAR(15),
+    NRAFCAIXA      INTEGER,
+    TROCADO        NUMERIC(18,3),
+    CONSTRAINT PK_RELAPRODVEND PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE RELAPRODVEND;
+
+-- --------------------------------------------------------------------------
+-- Cash and finance tables
+-- --------------------------------------------------------------------------
+
+-- Shift in progress, one row per register whose shift is open. Its key is the
+-- shift number carried by every row made during the shift (NRAFCAIXA).
+CREATE TABLE AFCAIXA_TMP (
+    COD_AFCAIXA      INTEGER NOT NULL,
+    DT_ABERT         DATE,
+    HR_ABERT         TIME,
+    LOGIN_ABERT      VARCHAR(15),
+    VL_ABERT         NUMERIC(18,2),
+    DT_FECH          DATE,
+    HR_FECH          TIME,
+    LOGIN_FECH       VARCHAR(15),
+    VL_FECH          NUMERIC(18,2),
+    VL_ENTR          NUMERIC(18,2),
+    VL_SAIDAS        NUMERIC(18,2),
+    VL_CAR_RECEBIDAS NUMERIC(18,2),
+    VL_CAP_PAGAS     NUMERIC(18,2),
+    VL_CHEQUES       NUMERIC(18,2),
+    VL_CARTOES       NUMERIC(18,2),
+    VL_CAR_ORIG      NUMERIC(18,2),
+    VL_CAR_ACRES     NUMERIC(18,2),
+    VL_CAR_DESC      NUMERIC(18,2),
+    VL_CAR           NUMERIC(18,2),
+    VL_CAP_ORIG      NUMERIC(18,2),
+    VL_CAP_ACRES     NUMERIC(18,2),
+    VL_CAP_DESC      NUMERIC(18,2),
+    VL_CAP           NUMERIC(18,2),
+    VL_CAR_CONV      NUMERIC(18,2),
+    VL_FATUR         NUMERIC(18,2),
+    VL_FAT_DIN       NUMERIC(18,2),
+    VL_FAT_TOT       NUMERIC(18,2),
+    VLDINHEIRO       NUMERIC(18,2),
+    VLFIADO          NUMERIC(18,2),
+    VLCAP            NUMERIC(18,2),
+    VLCOMPRAS        NUMERIC(18,2),
+    NM_CAIXA         VARCHAR(15) NOT NULL,
+    VL_TOT_VENDAS    NUMERIC(18,2),
+    SLD_LANC_CAIXA   NUMERIC(18,2),
+    CONSTRAINT PK_AFCAIXA_TMP PRIMARY KEY (COD_AFCAIXA)
+);
+CREATE SEQUENCE AFCAIXA_TMP;
+
+CREATE TABLE AFCAIXA (
+    COD_AFCAIXA      INTEGER NOT NULL,
+    DT_ABERT         DATE,
+    HR_ABERT         TIME,
+    LOGIN_ABERT      VARCHAR(15),
+    VL_ABERT         NUMERIC(18,2),
+    DT_FECH          DATE,
+    HR_FECH          TIME,
+    LOGIN_FECH       VARCHAR(15),
+    VL_FECH          NUMERIC(18,2),
+    VL_ENTR          NUMERIC(18,2),
+    VL_SAIDAS        NUMERIC(18,2),
+    VL_CAR_RECEBIDAS NUMERIC(18,2),
+    VL_CAP_PAGAS     NUMERIC(18,2),
+    VL_CHEQUES       NUMERIC(18,2),
+    VL_CARTOES       NUMERIC(18,2),
+    VL_CAR_ORIG      NUMERIC(18,2),
+    VL_CAR_ACRES     NUMERIC(18,2),
+    VL_CAR_DESC      NUMERIC(18,2),
+    VL_CAR           NUMERIC(18,2),
+    VL_CAP_ORIG      NUMERIC(18,2),
+    VL_CAP_ACRES     NUMERIC(18,2),
+    VL_CAP_DESC      NUMERIC(18,2),
+    VL_CAP           NUMERIC(18,2),
+    VL_CAR_CONV      NUMERIC(18,2),
+    VL_FATUR         NUMERIC(18,2),
+    VL_FAT_DIN       NUMERIC(18,2),
+    VL_FAT_TOT       NUMERIC(18,2),
+    VLDINHEIRO       NUMERIC(18,2),
+    VLFIADO          NUMERIC(18,2),
+    VLCAP            NUMERIC(18,2),
+    VLCOMPRAS        NUMERIC(18,2),
+    NM_CAIXA         VARCHAR(15) NOT NULL,
+    VL_TOT_VENDAS    NUMERIC(18,2),
+    SLD_LANC_CAIXA   NUMERIC(18,2),
+    CONSTRAINT PK_AFCAIXA PRIMARY KEY (COD_AFCAIXA)
+);
+CREATE SEQUENCE AFCAIXA;
+
+CREATE TABLE AFCAIXA_ULT (
+    COD_AFCAIXA      INTEGER NOT NULL,
+    DT_ABERT         DATE,
+    HR_ABERT         TIME,
+    LOGIN_ABERT      VARCHAR(15),
+    VL_ABERT         NUMERIC(18,2),
+    DT_FECH          DATE,
+    HR_FECH          TIME,
+    LOGIN_FECH       VARCHAR(15),
+    VL_FECH          NUMERIC(18,2),
+    VL_ENTR          NUMERIC(18,2),
+    VL_SAIDAS        NUMERIC(18,2),
+    VL_CAR_RECEBIDAS NUMERIC(18,2),
+    VL_CAP_PAGAS     NUMERIC(18,2),
+    VL_CHEQUES       NUMERIC(18,2),
+    VL_CARTOES       NUMERIC(18,2),
+    VL_CAR_ORIG      NUMERIC(18,2),
+    VL_CAR_ACRES     NUMERIC(18,2),
+    VL_CAR_DESC      NUMERIC(18,2),
+    VL_CAR           NUMERIC(18,2),
+    VL_CAP_ORIG      NUMERIC(18,2),
+    VL_CAP_ACRES     NUMERIC(18,2),
+    VL_CAP_DESC      NUMERIC(18,2),
+    VL_CAP           NUMERIC(18,2),
+    VL_CAR_CONV      NUMERIC(18,2),
+    VL_FATUR         NUMERIC(18,2),
+    VL_FAT_DIN       NUMERIC(18,2),
+    VL_FAT_TOT       NUMERIC(18,2),
+    VLDINHEIRO       NUMERIC(18,2),
+    VLFIADO          NUMERIC(18,2),
+    VLCAP            NUMERIC(18,2),
+    VLCOMPRAS        NUMERIC(18,2),
+    NM_CAIXA         VARCHAR(15) NOT NULL,
+    VL_TOT_VENDAS    NUMERIC(18,2),
+    SLD_LANC_CAIXA   NUMERIC(18,2),
+    CONSTRAINT PK_AFCAIXA_ULT PRIMARY KEY (COD_AFCAIXA)
+);
+CREATE SEQUENCE AFCAIXA_ULT;
+
+CREATE TABLE CAIXA (
+    CODLANC      INTEGER NOT NULL,
+    TPLANC       VARCHAR(10) NOT NULL,
+    VLLANC       NUMERIC(18,2) NOT NULL,
+    DESCRLANC    VARCHAR(255) NOT NULL,
+    TPDOC        VARCHAR(25),
+    NRDOC        VARCHAR(50),
+    OBS          VARCHAR(255),
+    DTCAD        DATE NOT NULL,
+    HRCAD        TIME NOT NULL,
+    USUARIO      VARCHAR(15) NOT NULL,
+    NRAFCAIXA    INTEGER NOT NULL,
+    NM_CADCAIXAS VARCHAR(15) NOT NULL,
+    CONSTRAINT PK_CAIXA PRIMARY KEY (CODLANC)
+);
+CREATE SEQUENCE CAIXA;
+
+-- NRDOC holds the sale number for receivables made by a sale.
+-- CODBANDCARTAO is the card operator (OPCARTAO.CODOPCARTAO), 0 or NULL for none.
+CREATE TABLE CAR (
+    CODCAR          INTEGER NOT NULL,
+    PARCELADO       VARCHAR(3),
+    NRPARC          INTEGER,
+    QTDPARC         INTEGER,
+    VLCAR           NUMERIC(18,2) NOT NULL,
+    PCTDESC         NUMERIC(18,2),
+    VLDESC          NUMERIC(18,2),
+    PCTACRES        NUMERIC(18,2),
+    VLACRES         NUMERIC(18,2),
+    VLCOBRADO       NUMERIC(18,2) NOT NULL,
+    VLPG            NUMERIC(18,2),
+    SLDDEV          NUMERIC(18,2),
+    DESCRCAR        VARCHAR(255) NOT NULL,
+    TPDOC           VARCHAR(25),
+    NRDOC           VARCHAR(50),
+    CODCLI          INTEGER,
+    NMCLI           VARCHAR(50),
+    SITCAR          VARCHAR(25) NOT NULL,
+    CODLANCCAIXA    VARCHAR(255),
+    DTVENC          DATE NOT NULL,
+    OBS             VARCHAR(255),
+    DTPGTO          DATE,
+    DTCAD           DATE NOT NULL,
+    HRCAD           TIME NOT NULL,
+    USUARIO         VARCHAR(15) NOT NULL,
+    NRAFCAIXA       INTEGER NOT NULL,
+    CODBANDCARTAO   INTEGER,
+    NMBANDCARTAO    VARCHAR(50),
+    NRCARTAOCREDITO VARCHAR(30),
+    TP_CARTAO       VARCHAR(7),
+    NROPERACARTAO   VARCHAR(100),
+    CONSTRAINT PK_CAR PRIMARY KEY (CODCAR)
+);
+CREATE SEQUENCE CAR;
+
+CREATE TABLE CAR_TMP (
+    CODCAR          INTEGER NOT NULL,
+    PARCELADO       VARCHAR(3),
+    NRPARC          INTEGER,
+    QTDPARC         INTEGER,
+    VLCAR           NUMERIC(18,2) NOT NULL,
+    PCTDESC         NUMERIC(18,2),
+    VLDESC          NUMERIC(18,2),
+    PCTACRES        NUMERIC(18,2),
+    VLACRES         NUMERIC(18,2),
+    VLCOBRADO       NUMERIC(18,2) NOT NULL,
+    VLPG            NUMERIC(18,2),
+    SLDDEV          NUMERIC(18,2),
+    DESCRCAR        VARCHAR(255) NOT NULL,
+    TPDOC           VARCHAR(25),
+    NRDOC           VARCHAR(50),
+    CODCLI          INTEGER,
+    NMCLI           VARCHAR(50),
+    SITCAR          VARCHAR(25) NOT NULL,
+    CODLANCCAIXA    VARCHAR(255),
+    DTVENC          DATE NOT NULL,
+    OBS             VARCHAR(255),
+    DTPGTO          DATE,
+    DTCAD           DATE NOT NULL,
+    HRCAD           TIME NOT NULL,
+    USUARIO         VARCHAR(15) NOT NULL,
+    NRAFCAIXA       INTEGER NOT NULL,
+    CODBANDCARTAO   INTEGER,
+    NMBANDCARTAO    VARCHAR(50),
+    NRCARTAOCREDITO VARCHAR(30),
+    TP_CARTAO       VARCHAR(7),
+    NROPERACARTAO   VARCHAR(100),
+    CONSTRAINT PK_CAR_TMP PRIMARY KEY (CODCAR)
+);
+CREATE SEQUENCE CAR_TMP;
+
+CREATE TABLE OPCARTAO (
+    CODOPCARTAO INTEGER NOT NULL,
+    NMBANDEIRA  VARCHAR(50) NOT NULL,
+    USUARIO     VARCHAR(25),
+    DTCAD       DATE NOT NULL,
+    HRCAD       TIME NOT NULL,
+    TX_ADM      NUMERIC(18,2) NOT NULL,
+    NR_DIAS     INTEGER,
+    TPCARTAO    VARCHAR(10),
+    TX_CRED     NUMERIC(18,2),
+    TX_DEB      NUMERIC(18,2),
+    CONSTRAINT PK_OPCARTAO PRIMARY KEY (CODOPCARTAO),
+    CONSTRAINT UNQ1_OPCARTAO UNIQUE (NMBANDEIRA)
+);
+CREATE SEQUENCE OPCARTAO;
+
+-- --------------------------------------------------------------------------
+-- Stock and purchasing tables
+-- --------------------------------------------------------------------------
+
+CREATE TABLE ETQPROD (
+    NRCAD             INTEGER NOT NULL,
+    CODPROD           INTEGER,
+    CODBARRAS         VARCHAR(25),
+    CODBARRAS_INTERNO VARCHAR(25),
+    NMPROD            VARCHAR(70),
+    UNIDMED           VARCHAR(4),
+    TAMANHO           VARCHAR(3),
+    COR               VARCHAR(15),
+    REFERENCIA        VARCHAR(25),
+    VLVENDA           NUMERIC(18,2),
+    CONSTRAINT PK_ETQPROD PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE ETQPROD;
+
+CREATE TABLE ETQPROD_TMP (
+    NRCAD             INTEGER NOT NULL,
+    CODPROD           INTEGER NOT NULL,
+    CODBARRAS         VARCHAR(25),
+    CODBARRAS_INTERNO VARCHAR(25),
+    NMPROD            VARCHAR(70) NOT NULL,
+    UNIDMED           VARCHAR(4) NOT NULL,
+    TAMANHO           VARCHAR(3),
+    COR               VARCHAR(15),
+    REFERENCIA        VARCHAR(25),
+    VLVENDA           NUMERIC(18,2) NOT NULL,
+    QTD               INTEGER,
+    CONSTRAINT PK_ETQPROD_TMP PRIMARY KEY (NRCAD)
+);
+CREATE SEQUENCE ETQPROD_TMP;
+
+-- --------------------------------------------------------------------------
+-- Indexes for frequent look-ups
+-- --------------------------------------------------------------------------
+
+CREATE INDEX IDX_PRODUTO_CODBARRAS_INTERNO ON PRODUTO (CODBARRAS_INTERNO);
+CREATE INDEX IDX_VENDAS_NRVENDA ON VENDAS (NRVENDA, DTCAD);
+CREATE INDEX IDX_VENDAS_NRAFCAIXA ON VENDAS (NRAFCAIXA);
+CREATE INDEX IDX_VENDAS_CODPROD ON VENDAS (CODPROD);
+CREATE INDEX IDX_VENDASTMP_NRVENDA ON VENDASTMP (NRVENDA);
+CREATE INDEX IDX_AFCAIXA_TMP_NM_CAIXA ON AFCAIXA_TMP (NM_CAIXA);
+CREATE INDEX IDX_AFCAIXA_NM_CAIXA ON AFCAIXA (NM_CAIXA);
+CREATE INDEX IDX_AFCAIXA_ULT_NM_CAIXA ON AFCAIXA_ULT (NM_CAIXA);
+CREATE INDEX IDX_CAIXA_NRAFCAIXA ON CAIXA (NRAFCAIXA);
+CREATE INDEX IDX_CAR_NRAFCAIXA ON CAR (NRAFCAIXA);
+CREATE INDEX IDX_CAR_DTVENC ON CAR (DTVENC);
+CREATE INDEX IDX_CAR_CODCLI ON CAR (CODCLI);
+CREATE INDEX IDX_CAR_NRDOC ON CAR (NRDOC);
+
+-- --------------------------------------------------------------------------
+-- Initial rows
+-- --------------------------------------------------------------------------
+
+-- The sale counter: the last number issued, none yet. Synchronisation raises
+-- it to the server's value and never lowers it.
+INSERT INTO NRVENDA (NRVENDA) VALUES (0);
+
+-- Access rules of the group "Usuário", the same as the server's (replaced by
+-- the server's rows at every synchronisation).
+
+-- Sales and cash register
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FVendas', 'Vendas (Frente de Caixa)', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadPreVenda', 'Pré-Venda / Orçamento', 1, 1, 1, 1);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FTroca', 'Troca de Mercadorias', 1, 1, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCancVenda', 'Cancelamento de Vendas', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FAbertCaixa', 'Abertura do Caixa', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadLancCaixa', 'Lançamentos do Caixa', 1, 1, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FFechCaixa', 'Fechamento do Caixa', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocVendas', 'Relatório de Vendas', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocLancCaixa', 'Consulta de Lançamentos do Caixa', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocAfCaixa', 'Relatório de Abertura/Fechamento do Caixa', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FGrafAFCaixa', 'Gráfico do Fechamento do Caixa', 0, 0, 0, 0);
+
+-- Registries
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCliente', 'Cadastro de Clientes', 1, 1, 1, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocCliente', 'Consulta de Clientes', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadProduto', 'Cadastro de Produtos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocProduto', 'Impressão de Etiquetas de Produtos', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadGrupo', 'Cadastro de Grupos de Produtos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocGrupo', 'Consulta de Grupos de Produtos', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadFabricante', 'Cadastro de Fabricantes/Marcas', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocFabricante', 'Consulta de Fabricantes/Marcas', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadUnidMed', 'Cadastro de Unidades de Venda', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadFornecedor', 'Cadastro de Fornecedores', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocFornecedor', 'Consulta de Fornecedores', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCaixas', 'Cadastro de Caixas', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FDefCaixas', 'Definição do Caixa desta Máquina', 0, 0, 0, 0);
+
+-- Stock and prices
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FAjusEstq', 'Ajuste de Estoque', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FAlteraVlProd', 'Reajuste de Preços de Produtos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FRelatProdVend', 'Relatório de Produtos Vendidos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FRelatProdOutros', 'Relatórios Complementares de Produtos', 0, 0, 0, 0);
+
+-- Purchasing and consignment
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadPedCompras', 'Pedidos de Compra', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBxPedCompras', 'Recebimento de Pedidos de Compra', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FConsig', 'Consignação de Produtos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBxConsigInterna', 'Finalização de Consignação Interna', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocConsig', 'Consulta de Consignações', 0, 0, 0, 0);
+
+-- Receivables, payables, cheques, bank and cards
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCAR', 'Cadastro de Contas a Receber', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBxCAR', 'Recebimento de Contas a Receber', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocCar', 'Consulta de Contas a Receber', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCAP', 'Cadastro de Contas a Pagar', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBxCAP', 'Pagamento de Contas a Pagar', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocCap', 'Consulta de Contas a Pagar', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCHQCLI', 'Cadastro de Cheques Recebidos', 1, 1, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBxCHQCLI', 'Baixa de Cheques Recebidos', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocCHQCLI', 'Consulta de Cheques Recebidos', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadCB', 'Cadastro de Contas Bancárias', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadLancCB', 'Lançamentos em Contas Bancárias', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLocLancCB', 'Consulta de Lançamentos Bancários', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadOpCartao', 'Cadastro de Operadoras de Cartão', 0, 0, 0, 0);
+
+-- Reminders, users, maintenance and configuration
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FLembrete', 'Lembretes', 1, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCadUser', 'Cadastro de Usuários', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FBackup', 'Cópia de Segurança da Base de Dados', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FRestore', 'Restauração de Cópia de Segurança', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FIPServidor', 'Configuração da Base de Dados', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FConfigBal', 'Código de Barras de Balança', 0, 0, 0, 0);
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    VALUES (NEXT VALUE FOR CAU, 'Usuário', 'FCentralizar', 'Configuração das Janelas', 0, 0, 0, 0);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <ibase.h>
+
+#include <memory>
+#include <vector>
+
+namespace data {
+
+class Transaction;
+
+// What the database says about a result column.
+struct ColumnInfo {
+    QString name;      // alias as selected
+    QString relation;  // table, empty for expressions
+    short type = 0;    // SQL_* without the nullable bit
+    short subType = 0;
+    short scale = 0;
+    short length = 0;  // bytes
+    bool nullable = false;
+};
+
+// A prepared statement with bound parameters. Values travel as QVariant:
+// NUMERIC(18,2) columns read as core::Money, NUMERIC(18,3) as core::Quantity
+// (exact scaled integers, never double), DATE/TIME/TIMESTAMP as
+// QDate/QTime/QDateTime, VARCHAR and text blobs as QString, binary blobs as
+// QByteArray, NULL as an invalid QVariant.
+class Statement {
+public:
+    Statement(Transaction& transaction, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int parameterCount() const;
+    // Index is 0-based.
+    void bind(int index, const QVariant& value);
+    void bindAll(const QVariantList& values);
+
+    // Runs the statement; a select opens its cursor (read rows with next()).
+    void execute();
+    bool next();
+    void close();
+
+    int columnCount() const;
+    const ColumnInfo& column(int index) const;
+    int columnIndex(const QString& name) const; // -1 when absent; case-insensitive
+    QStringList columnNames() const;
+    QVariant value(int index) const;
+    QVariant value(const QString& name) const;
+    bool isNull(int index) const;
+
+    // Rows inserted, updated or deleted by the last execute().
+    qint64 rowsAffected() const;
+    const QString& sql() const { return m_sql; }
+
+private:
+    struct Sqlda;
+    void describeOutput();
+    void readBlob(const ISC_QUAD& id, bool text, QVariant& out) const;
+    ISC_QUAD writeBlob(const QByteArray& bytes);
+    QVariant readColumn(int index) const;
+
+    Transaction& m_tr;
+    QString m_sql;
+    isc_stmt_handle m_handle = 0;
+    int m_statementType = 0;
+    std::unique_ptr<Sqlda> m_in;
+    std::unique_ptr<Sqlda> m_out;
+    std::vector<ColumnInfo> m_columns;
+    bool m_cursorOpen = false;
+    bool m_singletonPending = false; // execute2 already filled the one row
+    bool m_hasRow = false;
+};
+
+} // namespace data

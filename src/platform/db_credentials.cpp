@@ -1,0 +1,39 @@
+#include "platform/db_credentials.h"
+
+#include "platform/ini_file.h"
+#include "platform/install_root.h"
+
+namespace platform {
+
+namespace {
+
+const QString Section = QStringLiteral("Database");
+const QString DefaultUser = QStringLiteral("sysdba");
+const QString DefaultPassword = QStringLiteral("kovtelbus");
+
+QString valueOr(const IniFile& config, const QString& key, const QString& fallback)
+{
+    const QString value = config.readString(Section, key);
+    return value.isEmpty() ? fallback : value;
+}
+
+} // namespace
+
+DbCredentials::DbCredentials(QString user, QString password)
+    : m_user(std::move(user))
+    , m_password(std::move(password))
+{
+}
+
+DbCredentials DbCredentials::read(const InstallRoot& root)
+{
+    return read(IniFile(root.configFile()));
+}
+
+DbCredentials DbCredentials::read(const IniFile& config)
+{
+    return DbCredentials(valueOr(config, QStringLiteral("User"), DefaultUser),
+                         valueOr(config, QStringLiteral("Password"), DefaultPassword));
+}
+
+} // namespace platform

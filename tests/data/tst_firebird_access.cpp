@@ -1,0 +1,227 @@
+// The Firebird wrapper: exact values both ways, NULLs, blobs, transactions and
+// the errors the program reacts to.
+#include "core/money.h"
+#include "core/quantity.h"
+#include "data/db_error.h"
+#include "data/statement.h"
+#include "scratch_database.h"
+
+#include <QDateTime>
+
+using core::Money;
+using core::Quantity;
+using data::DbError;
+using data::Statement;
+using data::Transaction;
+
+class TstFirebirdAccess : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScratchDatabase> m_scratch;
+
+    QVariant roundTrip(const QString& columnType, const QVariant& value)
+    {
+        static int n = 0;
+        const QString table = QStringLiteral("RT%1").arg(++n);
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table %1 (V %2)").arg(table, columnType));
+        tr.commit();
+        tr.execute(QStringLiteral("insert into %1 (V) values (?)").arg(table), {value});
+        tr.commit();
+        return tr.queryValue(QStringLiteral("select V from %1").arg(table));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { m_scratch = std::make_unique<ScratchDatabase>(); }
+    void cleanupTestCase() { m_scratch.reset(); }
+
+    void databaseIsDialect3Utf8()
+    {
+        Transaction tr(m_scratch->db);
+        QCOMPARE(tr.queryValue(QStringLiteral("select MON$SQL_DIALECT from MON$DATABASE")).toInt(), 3);
+        QCOMPARE(tr.queryValue(QStringLiteral("select MON$PAGE_SIZE from MON$DATABASE")).toInt(), 8192);
+        QCOMPARE(tr.queryValue(QStringLiteral("select trim(RDB$CHARACTER_SET_NAME) from RDB$DATABASE")).toString(),
+                 QStringLiteral("UTF8"));
+    }
+
+    void moneyIsExact_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<qint64>("expectedUnits");
+        QTest::newRow("19,99") << "NUMERIC(18,2)" << qint64(199900) << qint64(199900);
+        QTest::newRow("1,00") << "NUMERIC(18,2)" << qint64(10000) << qint64(10000);
+        QTest::newRow("largest amount") << "NUMERIC(18,2)" << qint64(999999999999999900) << qint64(999999999999999900);
+        QTest::newRow("negative") << "NUMERIC(18,2)" << qint64(-12345600) << qint64(-12345600);
+        QTest::newRow("stored rounded half away") << "NUMERIC(18,2)" << qint64(10050) << qint64(10100);
+        QTest::newRow("negative half away") << "NUMERIC(18,2)" << qint64(-50) << qint64(-100);
+    }
+    void moneyIsExact()
+    {
+        QFETCH(QString, type);
+        QFETCH(qint64, units);
+        QFETCH(qint64, expectedUnits);
+        const QVariant back = roundTrip(type, QVariant::fromValue(Money::fromUnits(units)));
+        QCOMPARE(back.metaType(), QMetaType::fromType<Money>());
+        QCOMPARE(back.value<Money>().units(), expectedUnits);
+    }
+
+    void quantityIsExact_data()
+    {
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<qint64>("expectedUnits");
+        QTest::newRow("1,500") << qint64(15000) << qint64(15000);
+        QTest::newRow("0,001") << qint64(10) << qint64(10);
+        QTest::newRow("rounded to three") << qint64(12345) << qint64(12350);
+    }
+    void quantityIsExact()
+    {
+        QFETCH(qint64, units);
+        QFETCH(qint64, expectedUnits);
+        const QVariant back = roundTrip(QStringLiteral("NUMERIC(18,3)"), QVariant::fromValue(Quantity::fromUnits(units)));
+        QCOMPARE(back.metaType(), QMetaType::fromType<Quantity>());
+        QCOMPARE(back.value<Quantity>().units(), expectedUnits);
+    }
+
+    void otherTypesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("integer") << "INTEGER" << QVariant(-2147483647);
+        QTest::newRow("smallint") << "SMALLINT" << QVariant(1);
+        QTest::newRow("date") << "DATE" << QVariant(QDate(2026, 12, 13));
+        QTest::newRow("old date") << "DATE" << QVariant(QDate(1858, 11, 16));
+        QTest::newRow("time") << "TIME" << QVariant(QTime(23, 59, 58, 123));
+        QTest::newRow("timestamp") << "TIMESTAMP" << QVariant(QDateTime(QDate(2024, 2, 29), QTime(8, 1, 2)));
+        QTest::newRow("text blob") << "BLOB SUB_TYPE TEXT" << QVariant(QString(70000, QChar(0x00E7)));
+        QTest::newRow("binary blob") << "BLOB SUB_TYPE BINARY" << QVariant(QByteArray("\x00\x01\xff\x89PNG", 7));
+        QTest::newRow("empty text") << "VARCHAR(10)" << QVariant(QString(""));
+    }
+    void otherTypesRoundTrip()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, value);
+        QCOMPARE(roundTrip(type, value), value);
+    }
+
+    void accentedWordsFitTheirWidth_data()
+    {
+        QTest::addColumn<QString>("word");
+        for (const char* w : {"Não", "À Prazo", "Cartão", "Crédito", "Atenção"})
+            QTest::newRow(w) << QString::fromUtf8(w);
+    }
+    void accentedWordsFitTheirWidth()
+    {
+        QFETCH(QString, word);
+        const QVariant back = roundTrip(QStringLiteral("VARCHAR(%1)").arg(word.size()), word);
+        QCOMPARE(back.toString(), word);
+    }
+
+    void nullsBothWays()
+    {
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table NULLS (A INTEGER, B NUMERIC(18,2), C VARCHAR(5), D DATE)"));
+        tr.commit();
+        tr.execute(QStringLiteral("insert into NULLS values (?, ?, ?, ?)"), {QVariant(), QVariant(), QVariant(), QVariant()});
+        Statement st(tr, QStringLiteral("select A, B, C, D from NULLS"));
+        st.execute();
+        QVERIFY(st.next());
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(st.isNull(i));
+            QVERIFY(!st.value(i).isValid());
+        }
+        QVERIFY(!st.next());
+    }
+
+    void valuesAreBoundNotSpliced()
+    {
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table NAMES (N VARCHAR(50))"));
+        tr.commit();
+        const QString tricky = QStringLiteral("D'ÁVILA' or '1'='1");
+        tr.execute(QStringLiteral("insert into NAMES values (?)"), {tricky});
+        tr.execute(QStringLiteral("insert into NAMES values (?)"), {QStringLiteral("OTHER")});
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from NAMES where N = ?"), {tricky}).toInt(), 1);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from NAMES where N like ?"),
+                               {QStringLiteral("%ÁVILA%")}).toInt(), 1);
+    }
+
+    void rowsAffectedAndRollback()
+    {
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table COUNTS (N INTEGER)"));
+        tr.commit();
+        QCOMPARE(tr.execute(QStringLiteral("insert into COUNTS values (1)")), 1);
+        tr.execute(QStringLiteral("insert into COUNTS values (2)"));
+        tr.commitRetaining();
+        QVERIFY(tr.isActive());
+        QCOMPARE(tr.execute(QStringLiteral("update COUNTS set N = N + 10")), 2);
+        QCOMPARE(tr.execute(QStringLiteral("update COUNTS set N = 0 where N = 99")), 0);
+        tr.rollback();
+        QVERIFY(!tr.isActive());
+        QCOMPARE(tr.queryValue(QStringLiteral("select sum(N) from COUNTS")).toLongLong(), 3);
+    }
+
+    void lockConflictFailsAtOnce()
+    {
+        Transaction setup(m_scratch->db);
+        setup.execute(QStringLiteral("create table LOCKS (N INTEGER)"));
+        setup.commit();
+        setup.execute(QStringLiteral("insert into LOCKS values (1)"));
+        setup.commit();
+
+        Transaction first(m_scratch->db);
+        Transaction second(m_scratch->db);
+        first.execute(QStringLiteral("update LOCKS set N = 2"));
+        try {
+            second.execute(QStringLiteral("update LOCKS set N = 3"));
+            QFAIL("the second writer should fail without waiting");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::LockConflict);
+        }
+        first.commit();
+    }
+
+    void errorsNameTheirConstraint()
+    {
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table UNQ (N INTEGER not null, constraint UNQ1_UNQ unique (N))"));
+        tr.commit();
+        tr.execute(QStringLiteral("insert into UNQ values (1)"));
+        try {
+            tr.execute(QStringLiteral("insert into UNQ values (1)"));
+            QFAIL("duplicate accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::UniqueViolation);
+            QCOMPARE(e.sqlCode(), -803L);
+            QCOMPARE(e.constraintName(), QStringLiteral("UNQ1_UNQ"));
+            QCOMPARE(e.tableName(), QStringLiteral("UNQ"));
+            QVERIFY(!e.engineCodes().empty());
+            QVERIFY(e.text().contains(QStringLiteral("UNQ1_UNQ")));
+        }
+        tr.rollback();
+    }
+
+    void syntaxErrorCarriesTheDatabaseText()
+    {
+        Transaction tr(m_scratch->db);
+        try {
+            tr.execute(QStringLiteral("selec 1 from RDB$DATABASE"));
+            QFAIL("bad statement accepted");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::Other);
+            QCOMPARE(e.sqlCode(), -104L);
+            QVERIFY(e.text().contains(QStringLiteral("Token unknown")));
+        }
+    }
+
+    void createRefusesAnExistingFile()
+    {
+        data::Database again;
+        QVERIFY_THROWS_EXCEPTION(DbError, again.create(m_scratch->params()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstFirebirdAccess)
+#include "tst_firebird_access.moc"

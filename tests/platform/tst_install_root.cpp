@@ -1,0 +1,98 @@
+#include "platform/install_root.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using platform::InstallRoot;
+
+using RootPath = std::function<QString(const InstallRoot&)>;
+Q_DECLARE_METATYPE(RootPath)
+
+class TestInstallRoot : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("balcoraHome"); // unset when null
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("unset") << QByteArray() << QDir::homePath() + "/.local/share/balcora";
+        QTest::newRow("empty") << QByteArray("") << QDir::homePath() + "/.local/share/balcora";
+        QTest::newRow("absolute") << QByteArray("/srv/balcora/") << "/srv/balcora";
+        QTest::newRow("relative") << QByteArray("loja/../balcora") << QDir::currentPath() + "/balcora";
+    }
+
+    void fromEnvironment()
+    {
+        QFETCH(QByteArray, balcoraHome);
+        QFETCH(QString, expected);
+
+        const QByteArray saved = qgetenv("BALCORA_HOME");
+        const bool wasSet = qEnvironmentVariableIsSet("BALCORA_HOME");
+        if (balcoraHome.isNull())
+            qunsetenv("BALCORA_HOME");
+        else
+            qputenv("BALCORA_HOME", balcoraHome);
+
+        const QString path = InstallRoot::fromEnvironment().path();
+
+        if (wasSet)
+            qputenv("BALCORA_HOME", saved);
+        else
+            qunsetenv("BALCORA_HOME");
+        QCOMPARE(path, expected);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<RootPath>("accessor");
+        QTest::addColumn<QString>("relative");
+
+        QTest::newRow("DB.ini") << RootPath(&InstallRoot::dbIni) << "DB.ini";
+        QTest::newRow("ConfigZoz.ini") << RootPath(&InstallRoot::configZozIni) << "ConfigZoz.ini";
+        QTest::newRow("PING.INI") << RootPath(&InstallRoot::pingIni) << "PING.INI";
+        QTest::newRow("nrVenda.ini") << RootPath(&InstallRoot::nrVendaIni) << "nrVenda.ini";
+        QTest::newRow("TEMP.ini") << RootPath(&InstallRoot::tempIni) << "TEMP.ini";
+        QTest::newRow("vnv.ini") << RootPath(&InstallRoot::vnvIni) << "vnv.ini";
+        QTest::newRow("updbd.sql") << RootPath(&InstallRoot::updateScript) << "updbd.sql";
+        QTest::newRow("BALCORA.FDB") << RootPath(&InstallRoot::serverDatabase) << "BALCORA.FDB";
+        QTest::newRow("STANDALONE.FDB") << RootPath(&InstallRoot::localDatabase) << "STANDALONE.FDB";
+        QTest::newRow("Backups") << RootPath(&InstallRoot::backupsDir) << "Backups";
+        QTest::newRow("tmp") << RootPath(&InstallRoot::tmpDir) << "tmp";
+        QTest::newRow("Manut.FBK") << RootPath(&InstallRoot::maintenanceBackup) << "tmp/Manut.FBK";
+        QTest::newRow("Ajuda") << RootPath(&InstallRoot::helpDir) << "Ajuda";
+        QTest::newRow("balcora.conf") << RootPath(&InstallRoot::configFile) << "balcora.conf";
+    }
+
+    void fileNames()
+    {
+        QFETCH(RootPath, accessor);
+        QFETCH(QString, relative);
+
+        QTemporaryDir dir;
+        QCOMPARE(accessor(InstallRoot(dir.path())), dir.path() + QLatin1Char('/') + relative);
+    }
+
+    void existingEntryInAnotherCaseIsUsed()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("TMP")));
+        QFile ping(dir.filePath(QStringLiteral("Ping.ini")));
+        QVERIFY(ping.open(QIODevice::WriteOnly));
+        QFile backup(dir.filePath(QStringLiteral("TMP/manut.fbk")));
+        QVERIFY(backup.open(QIODevice::WriteOnly));
+
+        const InstallRoot root(dir.path());
+        QCOMPARE(root.pingIni(), dir.filePath(QStringLiteral("Ping.ini")));
+        QCOMPARE(root.maintenanceBackup(), dir.filePath(QStringLiteral("TMP/manut.fbk")));
+        QCOMPARE(root.entry(QStringLiteral("tmp/novo.txt")), dir.filePath(QStringLiteral("TMP/novo.txt")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallRoot)
+#include "tst_install_root.moc"
