@@ -5,6 +5,7 @@
 //   balcora-bench-large-shop [FILE]    (default: a temporary file, removed)
 #include "large_shop.h"
 
+#include "data/data_module.h"
 #include "data/database_setup.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -75,5 +76,22 @@ int main(int argc, char* argv[])
     timeLookup(db, QStringLiteral("primeiros 50 produtos por nome"),
                QStringLiteral("select first 50 * from PRODUTO where NMPROD starting with ? order by NMPROD"), 500,
                [](int i) { return QVariantList{QStringLiteral("PRODUTO 0%1").arg(i % 10)}; });
+
+    // The products grid opens over the whole catalogue and reads one block.
+    db.detach();
+    data::DataModule dm(data::Role::Server);
+    dm.connect(params);
+    QElapsedTimer gridTimer;
+    gridTimer.start();
+    data::Dataset& products = dm.dts(QStringLiteral("PRODUTO"));
+    products.open();
+    out << QStringLiteral("  abrir a grade de produtos: %1 ms, %2 linhas lidas\n")
+               .arg(gridTimer.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(products.fetchedCount());
+    gridTimer.restart();
+    products.setCurrentRow(products.fetchedCount() + 10);
+    out << QStringLiteral("  rolar a grade um bloco: %1 ms, %2 linhas lidas\n")
+               .arg(gridTimer.nsecsElapsed() / 1e6, 0, 'f', 1)
+               .arg(products.fetchedCount());
     return 0;
 }
