@@ -1,0 +1,38 @@
+#include "report_output.h"
+
+#include "printer_picker.h"
+
+#include <QPdfWriter>
+#include <QPrinter>
+
+namespace reports {
+
+bool writePdf(const LaidOutDocument& document, const QString& path, const PaintProgress& progress)
+{
+    QPdfWriter writer(path);
+    writer.setCreator(QStringLiteral("Balcora"));
+    writer.setTitle(document.title);
+    writer.setResolution(1200);
+    if (!writer.setPageLayout(document.page.deviceLayout()))
+        return false;
+    return paintDocument(document, writer, progress);
+}
+
+bool printDocument(const LaidOutDocument& document, QPrinter& printer, const PaintProgress& progress)
+{
+    printer.setDocName(document.title);
+    printer.setFullPage(true);
+    printer.setPageLayout(document.page.deviceLayout());
+    return paintDocument(document, printer, progress);
+}
+
+Delivery printWithoutPreview(const LaidOutDocument& document, const PrinterPicker& printers,
+                             const QString& pdfFallbackPath)
+{
+    if (!printers.printerAvailable())
+        return writePdf(document, pdfFallbackPath) ? Delivery::SavedAsPdf : Delivery::Failed;
+    QPrinter printer(QPrinter::HighResolution);
+    return printDocument(document, printer) ? Delivery::Printed : Delivery::Failed;
+}
+
+} // namespace reports

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "reports/company_header.h"
+#include "reports/laid_out_document.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include <optional>
+
+// Helpers for asserting on what the report engine laid out and on the PDFs it wrote.
+namespace reports::probe {
+
+QVariant money(const char* ptbrText);    // "1.234,56" as core::Money
+QVariant quantity(const char* ptbrText); // "1,500" as core::Quantity
+
+CompanyHeader sampleCompany(bool withLogo = true);
+
+QList<TextItem> textItems(const LaidOutPage& page);
+QStringList texts(const LaidOutPage& page);
+std::optional<TextItem> findText(const LaidOutPage& page, const QString& text);
+// The texts to the right of `caption` on the same line, left to right.
+QStringList rightOf(const LaidOutPage& page, const QString& caption);
+// The first text to the right of `caption` on the same line (empty when none).
+QString valueAfter(const LaidOutPage& page, const QString& caption);
+// For every occurrence of `caption` in the document, in order: the texts to
+// its right on its line, joined by single spaces.
+QStringList linesAfter(const LaidOutDocument& document, const QString& caption);
+
+bool havePopplerTools();
+// pdftotext -layout of every page, ligatures spelled out.
+QStringList pdfPages(const QString& pdfPath);
+// The page size in points as pdfinfo prints it ("720 x 842").
+QString pdfPageSize(const QString& pdfPath);
+// The line of a page holding `caption`, with runs of spaces made single.
+QString lineWith(const QString& pageText, const QString& caption);
+
+} // namespace reports::probe

@@ -1,0 +1,209 @@
+#include "report_probe.h"
+
+#include "reports/layouts/cash_entries_report.h"
+#include "reports/layouts/non_fiscal_receipt.h"
+#include "reports/layouts/price_labels.h"
+#include "reports/layouts/sales_report.h"
+#include "reports/memory_rows.h"
+#include "reports/report_layouter.h"
+#include "reports/report_output.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace reports;
+using probe::money;
+
+namespace {
+
+ReportInputs inputs()
+{
+    ReportInputs in;
+    in.company = probe::sampleCompany();
+    in.printedAt = QDateTime(QDate(2024, 5, 17), QTime(14, 32, 5));
+    return in;
+}
+
+QVariantHash saleItem(int sale, const char* charged, const char* cash, const char* card)
+{
+    return {{QStringLiteral("NRVENDA"), sale},         {QStringLiteral("DTCAD"), QDate(2024, 5, 17)},
+            {QStringLiteral("NMPROD"), QStringLiteral("ITEM")}, {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
+            {QStringLiteral("VLPGDIN"), money(cash)},     {QStringLiteral("VLPGCREDIARIO"), money("0")},
+            {QStringLiteral("VLPGCARTAO"), money(card)}};
+}
+
+MemoryRows cashEntries(int count)
+{
+    MemoryRows rows;
+    for (int i = 0; i < count; ++i) {
+        const bool entrada = i % 3 != 2;
+        rows.append({{QStringLiteral("CODLANC"), 100 + i},
+                     {QStringLiteral("TPLANC"), entrada ? QStringLiteral("Entrada") : QStringLiteral("Saída")},
+                     {QStringLiteral("VLLANC"), money(entrada ? "100,00" : "40,00")},
+                     {QStringLiteral("DESCRLANC"), QStringLiteral("Suprimento")},
+                     {QStringLiteral("DTCAD"), QDate(2024, 5, 14)}});
+    }
+    return rows;
+}
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestReportPdf : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void salesTotals();
+    void cashEntryTotals();
+    void pageNumberAndCountOnEveryPage_data();
+    void pageNumberAndCountOnEveryPage();
+    void labelBarcodesScan_data();
+    void labelBarcodesScan();
+    void nonFiscalReceiptPage();
+
+private:
+    QString pdf(const QString& name) const { return m_dir.filePath(name + QStringLiteral(".pdf")); }
+    QTemporaryDir m_dir;
+};
+
+void TestReportPdf::initTestCase()
+{
+    if (!probe::havePopplerTools())
+        QSKIP("pdftotext and pdfinfo (poppler-utils) are needed to read the PDFs back");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestReportPdf::salesTotals()
+{
+    MemoryRows rows;
+    for (int i = 0; i < 3; ++i)
+        rows.append(saleItem(1001, "10,00", "30,00", "0"));
+    rows.append(saleItem(1002, "20,00", "0", "20,00"));
+    QVERIFY(writePdf(layOutReport(layouts::salesReport(), rows, inputs()), pdf(QStringLiteral("vendas"))));
+
+    const QStringList pages = probe::pdfPages(pdf(QStringLiteral("vendas")));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(probe::pdfPageSize(pdf(QStringLiteral("vendas"))), QStringLiteral("842 x 595"));
+    const QString page = pages[0];
+    QVERIFY2(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).contains(QStringLiteral("TOTAL PGTO DINHEIRO 30,00")), qPrintable(page));
+    QVERIFY(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).endsWith(QStringLiteral("TOTAL: 50,00")));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO À PRAZO")), QStringLiteral("TOTAL PGTO À PRAZO 0,00"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO CARTÃO")), QStringLiteral("TOTAL PGTO CARTÃO 20,00"));
+}
+
+void TestReportPdf::cashEntryTotals()
+{
+    MemoryRows rows;
+    for (const auto& [kind, value] : QList<std::pair<const char*, const char*>>{
+             {"Entrada", "100,00"}, {"Entrada", "30,00"}, {"Saída", "40,00"}})
+        rows.append({{QStringLiteral("TPLANC"), QString::fromUtf8(kind)}, {QStringLiteral("VLLANC"), money(value)},
+                     {QStringLiteral("DTCAD"), QDate(2024, 5, 14)}});
+    QVERIFY(writePdf(layOutReport(layouts::cashEntriesReport(), rows, inputs()), pdf(QStringLiteral("caixa"))));
+
+    const QString page = probe::pdfPages(pdf(QStringLiteral("caixa"))).value(0);
+    QCOMPARE(probe::lineWith(page, QStringLiteral("LANÇAMENTOS:")),
+             QStringLiteral("LANÇAMENTOS: 3 ENTRADAS: 2 130,00 SAÍDAS: 1 40,00"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE LANÇAMENTOS:")), QStringLiteral("TOTAL DE LANÇAMENTOS: 3"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE ENTRADAS:")), QStringLiteral("TOTAL DE ENTRADAS: 2 130,00"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE SAÍDAS:")), QStringLiteral("TOTAL DE SAÍDAS: 1 40,00"));
+}
+
+void TestReportPdf::pageNumberAndCountOnEveryPage_data()
+{
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("entradas");
+
+    QTest::newRow("empty") << 0 << 1 << "TOTAL DE ENTRADAS: 0 0,00";
+    QTest::newRow("two pages") << 30 << 2 << "TOTAL DE ENTRADAS: 20 2.000,00";
+}
+
+void TestReportPdf::pageNumberAndCountOnEveryPage()
+{
+    QFETCH(int, entries);
+    QFETCH(int, pages);
+    QFETCH(QString, entradas);
+
+    const QString path = pdf(QStringLiteral("paginas%1").arg(entries));
+    QVERIFY(writePdf(layOutReport(layouts::cashEntriesReport(), cashEntries(entries), inputs()), path));
+    const QStringList text = probe::pdfPages(path);
+    QCOMPARE(text.size(), pages);
+    for (int p = 0; p < pages; ++p) {
+        QVERIFY(text[p].contains(QStringLiteral("RELATÓRIO DE LANÇAMENTOS DO CAIXA")));
+        QVERIFY(text[p].contains(QStringLiteral("Mercadinho Boa Vista")));
+        QVERIFY(!probe::lineWith(text[p], QStringLiteral("HISTÓRICO")).isEmpty());
+        QCOMPARE(probe::lineWith(text[p], QStringLiteral("Página")), QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages));
+    }
+    QCOMPARE(probe::lineWith(text.last(), QStringLiteral("TOTAL DE ENTRADAS:")), entradas);
+}
+
+void TestReportPdf::labelBarcodesScan_data()
+{
+    QTest::addColumn<Report>("report");
+    QTest::addColumn<int>("labelsOnFirstPage");
+
+    QTest::newRow("A4") << layouts::priceLabelsA4() << 27;
+    QTest::newRow("Letter") << layouts::priceLabelsLetter() << 30;
+}
+
+void TestReportPdf::labelBarcodesScan()
+{
+    QFETCH(Report, report);
+    QFETCH(int, labelsOnFirstPage);
+    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        QSKIP("zbarimg (zbar-tools) and pdftoppm are needed to scan the labels");
+
+    // Codes of several shapes: EAN-13 digits, short internal codes, letters.
+    const QStringList codes{QStringLiteral("7891000100103"), QStringLiteral("123"), QStringLiteral("ABC-42"),
+                            QStringLiteral("0012345678905"), QStringLiteral("78912345")};
+    MemoryRows rows;
+    QStringList expected;
+    for (int i = 0; i < labelsOnFirstPage + 1; ++i) {
+        const QString code = codes[i % codes.size()] + (i < codes.size() ? QString() : QString::number(i));
+        rows.append({{QStringLiteral("NMPROD"), QStringLiteral("PRODUTO %1").arg(i)},
+                     {QStringLiteral("VLVENDA"), money("9,90")},
+                     {QStringLiteral("CODBARRAS"), code}});
+        if (i < labelsOnFirstPage)
+            expected.append(code);
+    }
+    const QString path = pdf(report.name);
+    QVERIFY(writePdf(layOutReport(report, rows, inputs()), path));
+    const QString png = m_dir.filePath(report.name);
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-singlefile"), path, png});
+    QStringList decoded = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
+                                                          QStringLiteral("-Sdisable"), QStringLiteral("-Scode128.enable"),
+                                                          png + QStringLiteral(".png")})
+                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    decoded.sort();
+    expected.sort();
+    QCOMPARE(decoded, expected);
+}
+
+void TestReportPdf::nonFiscalReceiptPage()
+{
+    const QStringList lines{QStringLiteral("Mercadinho Boa Vista"), QStringLiteral("------------------------------------------"),
+                            QStringLiteral("      CUPOM NÃO FISCAL"),
+                            QStringLiteral("Dinheiro..................:       1.234,56")};
+    const QString path = pdf(QStringLiteral("cupom"));
+    QVERIFY(writePdf(layOutReport(layouts::nonFiscalReceipt(),
+                                  MemoryRows{{{QStringLiteral("CONTEUDO"), lines.join(QStringLiteral("\r\n"))}}}, inputs()),
+                     path));
+    QCOMPARE(probe::pdfPageSize(path), QStringLiteral("720 x 842")); // 254 × 297 mm
+    const QStringList text = probe::pdfPages(path).value(0).split(QLatin1Char('\n'));
+    QCOMPARE(text.mid(0, lines.size()), lines);
+}
+
+QTEST_MAIN(TestReportPdf)
+#include "tst_report_pdf.moc"
