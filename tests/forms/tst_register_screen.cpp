@@ -1,0 +1,220 @@
+// What the register-screen cycle does beyond the units registry, on a small
+// groups registry declared as later registries will be: a timestamp
+// registration date, a name typed in capitals, a search screen reached
+// with the caller tag, and database errors the program has no message for.
+#include "data/data_module.h"
+#include "data/db_error.h"
+#include "data/scratch_database.h"
+#include "forms/register_screen.h"
+#include "forms/testing/scripted_rights.h"
+#include "forms/testing/typing.h"
+#include "platform/session.h"
+#include "platform/testing/recording_message_service.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
+
+using forms::FieldOption;
+using forms::testing::typeText;
+using platform::MessageIcon;
+
+namespace {
+
+class GroupRegistry final : public forms::RegisterScreen {
+public:
+    GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
+        : RegisterScreen(services, server.dts(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+    {
+        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
+        addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required | FieldOption::UpperCase);
+        setSearch({QStringLiteral("GRUPO"), QStringLiteral("CadGrupo"), QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS")});
+    }
+};
+
+// Records each request; `choose` is what the user does in the search screen.
+class FakeSearchScreens final : public forms::SearchScreens {
+public:
+    void open(const forms::SearchRequest& request, QWidget*) override
+    {
+        requests << request;
+        if (choose)
+            choose();
+    }
+
+    QList<forms::SearchRequest> requests;
+    std::function<void()> choose;
+};
+
+} // namespace
+
+class TstRegisterScreen : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<data::DataModule> m_dm;
+    std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
+    forms::testing::ScriptedRights m_rights;
+    platform::Session m_session;
+    FakeSearchScreens m_searches;
+
+    data::Dataset& groups() { return m_dm->dts(QStringLiteral("GRUPO")); }
+
+    std::unique_ptr<GroupRegistry> open(forms::SearchScreens* searches)
+    {
+        auto screen = std::make_unique<GroupRegistry>(
+            forms::ScreenServices{*m_messages, m_rights, m_session, searches}, *m_dm);
+        screen->show();
+        if (!QTest::qWaitForWindowActive(screen.get()))
+            qWarning("screen not active");
+        return screen;
+    }
+
+    static QPushButton* button(QWidget* screen, const char* name)
+    {
+        return screen->findChild<QPushButton*>(QLatin1String(name));
+    }
+    static QLineEdit* nameEdit(QWidget* screen) { return screen->findChild<QLineEdit*>(QStringLiteral("edNMGRUPO")); }
+
+    void addGroup(const QString& name)
+    {
+        m_dm->connection().execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) "
+                                                  "values (gen_id(GRUPO, 1), ?, current_timestamp, 'adm')"),
+                                   {name});
+        groups().reopen();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
+        m_dm = std::make_unique<data::DataModule>(data::Role::Server);
+        m_dm->connect(m_scratch->params());
+        m_dm->openDatasets();
+    }
+
+    void init()
+    {
+        m_dm->connection().execute(QStringLiteral("delete from GRUPO"));
+        groups().restoreDesignedQuery();
+        m_messages = std::make_unique<platform::testing::RecordingMessageService>();
+        m_session.setLogin(QStringLiteral("maria"));
+        m_searches.requests.clear();
+        m_searches.choose = nullptr;
+    }
+
+    void cleanupTestCase()
+    {
+        m_dm.reset();
+        m_scratch.reset();
+    }
+
+    void aNewRowGetsDateTimeAndLogin()
+    {
+        auto screen = open(nullptr);
+        const QDateTime before = QDateTime::currentDateTime().addMSecs(-1);
+        QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
+        typeText(nameEdit(screen.get()), QStringLiteral("bebidas e açúcar"));
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("BEBIDAS E AÇÚCAR"));
+        QTest::mouseClick(button(screen.get(), "btSalvar"), Qt::LeftButton);
+        const QDateTime after = QDateTime::currentDateTime().addMSecs(1);
+
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown()[0].text, QStringLiteral("Cadastro efetuado com sucesso!"));
+        data::Dataset& d = groups();
+        QCOMPARE(d.value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS E AÇÚCAR"));
+        const QDateTime registered = d.value(QStringLiteral("DTCAD")).toDateTime();
+        QVERIFY2(registered >= before && registered <= after, qPrintable(registered.toString(Qt::ISODateWithMs)));
+        QCOMPARE(d.value(QStringLiteral("USUARIO")).toString(), QStringLiteral("maria"));
+    }
+
+    void searchIsOpenedWithTheCallerTag()
+    {
+        addGroup(QStringLiteral("BEBIDAS"));
+        addGroup(QStringLiteral("FRIOS"));
+        QVERIFY(groups().first());
+        m_searches.choose = [this] { QVERIFY(groups().locate(QStringLiteral("NMGRUPO"), QStringLiteral("FRIOS"))); };
+        auto screen = open(&m_searches);
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("BEBIDAS"));
+
+        QTest::mouseClick(button(screen.get(), "btLocalizar"), Qt::LeftButton);
+
+        QCOMPARE(m_searches.requests.size(), 1);
+        QCOMPARE(m_searches.requests[0].table, QStringLiteral("GRUPO"));
+        QCOMPARE(m_searches.requests[0].callerTag, QStringLiteral("CadGrupo"));
+        QCOMPARE(m_searches.requests[0].title, QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS"));
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("FRIOS")); // the row chosen there
+        QVERIFY(m_messages->shown().isEmpty());
+    }
+
+    void searchButton_data()
+    {
+        QTest::addColumn<bool>("withSearchScreens");
+        QTest::addColumn<bool>("withRows");
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("enabled");
+
+        QTest::newRow("no search screens: hidden") << false << true << false << false << false;
+        QTest::newRow("empty table") << true << false << false << true << false;
+        QTest::newRow("rows, browsing") << true << true << false << true << true;
+        QTest::newRow("rows, editing") << true << true << true << true << false;
+    }
+
+    void searchButton()
+    {
+        QFETCH(bool, withSearchScreens);
+        QFETCH(bool, withRows);
+        QFETCH(bool, editing);
+        QFETCH(bool, visible);
+        QFETCH(bool, enabled);
+
+        if (withRows)
+            addGroup(QStringLiteral("LIMPEZA"));
+        auto screen = open(withSearchScreens ? &m_searches : nullptr);
+        if (editing)
+            QTest::mouseClick(button(screen.get(), "btAlterar"), Qt::LeftButton);
+
+        QCOMPARE(button(screen.get(), "btLocalizar")->isVisible(), visible);
+        if (visible)
+            QCOMPARE(button(screen.get(), "btLocalizar")->isEnabled(), enabled);
+    }
+
+    void otherDatabaseErrorsShowTheDatabaseText()
+    {
+        m_session.setLogin(QStringLiteral("login.longo.demais.para.a.coluna")); // USUARIO holds 15 characters
+        auto screen = open(nullptr);
+        QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
+        typeText(nameEdit(screen.get()), QStringLiteral("FRIOS"));
+        QTest::mouseClick(button(screen.get(), "btSalvar"), Qt::LeftButton);
+
+        QCOMPARE(m_messages->shown().size(), 1);
+        const platform::testing::ShownMessage message = m_messages->shown()[0];
+        QCOMPARE(message.icon, MessageIcon::Error);
+        QCOMPARE(message.caption, QStringLiteral("Erro"));
+        QCOMPARE(groups().state(), data::Dataset::State::Insert); // the row stays to be corrected
+        try {
+            groups().post();
+            QFAIL("the post should still be refused");
+        } catch (const data::DbError& error) {
+            QCOMPARE(message.text, error.text());
+        }
+        QVERIFY(button(screen.get(), "btSalvar")->isEnabled());
+    }
+
+    void aScreenGoneLeavesTheSharedDatasetBrowsing()
+    {
+        auto screen = open(nullptr);
+        QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
+        QCOMPARE(groups().state(), data::Dataset::State::Insert);
+        screen.reset();
+        QCOMPARE(groups().state(), data::Dataset::State::Browse);
+    }
+};
+
+QTEST_MAIN(TstRegisterScreen)
+#include "tst_register_screen.moc"
