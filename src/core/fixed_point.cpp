@@ -1,5 +1,7 @@
 #include "fixed_point.h"
 
+#include <limits>
+
 namespace core::detail {
 
 std::int64_t pow10(int n)
@@ -33,7 +35,14 @@ std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places)
     const std::int64_t r = units % factor;
     if ((r < 0 ? -r : r) * 2 >= factor)
         q += units < 0 ? -1 : 1;
-    return q * factor;
+    // Rounding the largest values up would leave the 64-bit range: those stay
+    // at the nearest multiple inside it.
+    const __int128 rounded = static_cast<__int128>(q) * factor;
+    if (rounded > std::numeric_limits<std::int64_t>::max())
+        return (q - 1) * factor;
+    if (rounded < std::numeric_limits<std::int64_t>::min())
+        return (q + 1) * factor;
+    return static_cast<std::int64_t>(rounded);
 }
 
 } // namespace core::detail

@@ -106,8 +106,11 @@ qint64 Connection::addTo(const QString& table, const QString& column, const QVar
 
 void Connection::changeStateOnce(const QString& sql, const QVariantList& params)
 {
-    if (execute(sql, params) != 1)
-        throw StateConflict(QStringLiteral("O registro já foi alterado por outro usuário ou não existe mais."));
+    // Checked before the commit, so a wrong count leaves nothing changed.
+    write([&](Transaction& tr) {
+        if (tr.execute(sql, params) != 1)
+            throw StateConflict(QStringLiteral("O registro já foi alterado por outro usuário ou não existe mais."));
+    });
 }
 
 } // namespace data

@@ -16,11 +16,26 @@ void appendDpbString(QByteArray& dpb, char item, const QByteArray& value)
     dpb.append(value);
 }
 
-QByteArray quoted(const QString& text)
+void appendDpbInt(QByteArray& dpb, char item, int value)
 {
-    QString t = text;
-    t.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return "'" + t.toUtf8() + "'";
+    dpb.append(item);
+    dpb.append(static_cast<char>(4));
+    for (int i = 0; i < 4; ++i)
+        dpb.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// Login, connection character set and dialect, shared by attach and create.
+QByteArray connectionParameters(const ConnectionParams& params)
+{
+    QByteArray dpb;
+    dpb.append(static_cast<char>(isc_dpb_version1));
+    if (!params.user.isEmpty()) {
+        appendDpbString(dpb, isc_dpb_user_name, params.user.toUtf8());
+        appendDpbString(dpb, isc_dpb_password, params.password.toUtf8());
+    }
+    appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
+    appendDpbInt(dpb, isc_dpb_sql_dialect, 3);
+    return dpb;
 }
 
 } // namespace
@@ -33,24 +48,19 @@ Database::~Database()
     }
 }
 
-void Database::setLockDirectory(const QString& directory)
-{
-    if (!directory.isEmpty())
-        qputenv("FIREBIRD_LOCK", directory.toLocal8Bit());
-}
-
 void Database::create(const ConnectionParams& params)
 {
     if (m_handle)
         throw DbError(QStringLiteral("A base de dados já está conectada."));
-    QByteArray sql = "CREATE DATABASE " + quoted(params.database);
-    if (!params.user.isEmpty())
-        sql += " USER " + quoted(params.user) + " PASSWORD " + quoted(params.password);
-    sql += " PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8";
+    QByteArray dpb = connectionParameters(params);
+    appendDpbInt(dpb, isc_dpb_page_size, 8192);
+    appendDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
+    appendDpbInt(dpb, isc_dpb_set_db_sql_dialect, 3);
 
+    const QByteArray path = params.database.toUtf8();
     ISC_STATUS_ARRAY status;
-    isc_tr_handle tr = 0;
-    isc_dsql_execute_immediate(status, &m_handle, &tr, 0, sql.constData(), 3, nullptr);
+    isc_create_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
+                        static_cast<short>(dpb.size()), dpb.constData(), 0);
     detail::check(status);
     m_name = params.database;
 }
@@ -59,23 +69,23 @@ void Database::attach(const ConnectionParams& params)
 {
     if (m_handle)
         throw DbError(QStringLiteral("A base de dados já está conectada."));
-    QByteArray dpb;
-    dpb.append(static_cast<char>(isc_dpb_version1));
-    if (!params.user.isEmpty()) {
-        appendDpbString(dpb, isc_dpb_user_name, params.user.toUtf8());
-        appendDpbString(dpb, isc_dpb_password, params.password.toUtf8());
-    }
-    appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
-    dpb.append(static_cast<char>(isc_dpb_sql_dialect));
-    dpb.append(static_cast<char>(1));
-    dpb.append(static_cast<char>(3));
-
+    const QByteArray dpb = connectionParameters(params);
     const QByteArray path = params.database.toUtf8();
     ISC_STATUS_ARRAY status;
     isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData());
     detail::check(status);
     m_name = params.database;
+}
+
+void Database::drop()
+{
+    if (!m_handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    isc_drop_database(status, &m_handle);
+    detail::check(status);
+    m_handle = 0;
 }
 
 void Database::detach()

@@ -22,15 +22,13 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Sets the embedded engine's lock directory. Must run before the first
-    // attachment of the process; lets a non-root user open local files.
-    static void setLockDirectory(const QString& directory);
-
     // Creates a new database: dialect 3, page size 8192, UTF8 by default.
     // Fails when the file exists.
     void create(const ConnectionParams& params);
     void attach(const ConnectionParams& params);
     void detach();
+    // Deletes the attached database (local or on a server) and detaches.
+    void drop();
 
     bool isAttached() const { return m_handle != 0; }
     const QString& databaseName() const { return m_name; }

@@ -27,11 +27,11 @@ void createMigratedDatabase(const ConnectionParams& params, SchemaKind kind)
         db.detach();
     } catch (...) {
         try {
-            db.detach();
-        } catch (...) {
+            db.drop();
+        } catch (const DbError&) {
+            if (local)
+                QFile::remove(params.database);
         }
-        if (local)
-            QFile::remove(params.database);
         throw;
     }
 }

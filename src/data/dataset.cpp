@@ -1,11 +1,10 @@
 #include "dataset.h"
 
 #include "connection.h"
-#include "core/money.h"
-#include "core/quantity.h"
 #include "db_error.h"
 #include "statement.h"
 #include "unit_of_work.h"
+#include "values.h"
 
 namespace data {
 
@@ -16,31 +15,13 @@ bool isEmptyValue(const QVariant& v)
     return !v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty());
 }
 
-std::optional<qint64> unitsOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<core::Money>())
-        return v.value<core::Money>().units();
-    if (v.metaType() == QMetaType::fromType<core::Quantity>())
-        return v.value<core::Quantity>().units();
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return v.toLongLong() * 10000;
-    default:
-        return std::nullopt;
-    }
-}
-
 // Numbers compare by value whatever their type; everything else exactly.
 bool sameValue(const QVariant& a, const QVariant& b)
 {
     if (isEmptyValue(a) || isEmptyValue(b))
         return isEmptyValue(a) && isEmptyValue(b);
-    const auto ua = unitsOf(a);
-    const auto ub = unitsOf(b);
+    const auto ua = numericUnits(a);
+    const auto ub = numericUnits(b);
     if (ua && ub)
         return *ua == *ub;
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
@@ -110,6 +91,7 @@ void Dataset::close()
     if (!isOpen())
         return;
     m_cursor.reset();
+    m_postedWhileReading.clear();
     m_rows.clear();
     m_current = -1;
     m_buffer.clear();
@@ -139,12 +121,16 @@ int Dataset::fetchMore(int count)
         return 0;
     const int first = fetchedCount();
     const int dataColumns = m_cursor->columnCount();
+    const int keyIndex = m_postedWhileReading.isEmpty() ? -1 : m_cursor->columnIndex(keyColumn());
     int fetched = 0;
     while (fetched < count) {
         if (!m_cursor->next()) {
             m_cursor.reset();
+            m_postedWhileReading.clear();
             break;
         }
+        if (keyIndex >= 0 && m_postedWhileReading.contains(m_cursor->value(keyIndex).toString()))
+            continue;
         QVariantList row;
         row.reserve(m_columns.size());
         for (int c = 0; c < dataColumns; ++c)
@@ -390,6 +376,8 @@ void Dataset::post()
     m_buffer.clear();
     m_dirty.clear();
     if (inserting) {
+        if (m_cursor)
+            m_postedWhileReading.insert(newKey.toString());
         const int at = m_current < 0 ? 0 : m_current;
         m_rows.insert(m_rows.begin() + at, row);
         m_current = at;
@@ -426,7 +414,7 @@ void Dataset::undoOnRollback()
     // Inside a unit of work, a rollback (after this or a later failure)
     // reloads the rows, so nothing of the lost work stays cached or pending.
     if (UnitOfWork* work = m_connection.activeWork())
-        work->onRollback([this] { reopen(); });
+        work->onRollback(this, [this] { reopen(); });
 }
 
 } // namespace data

@@ -110,6 +110,9 @@ private:
     std::vector<QVariantList> m_rows;
     int m_current = -1;
 
+    // Keys of rows posted while the cursor is still reading: a read-committed
+    // cursor may meet them again.
+    QSet<QString> m_postedWhileReading;
     QHash<QString, QVariant> m_buffer; // pending values by upper-case column
     QSet<QString> m_dirty;
     QVariant m_oldKey;

@@ -1,5 +1,7 @@
 #include "dataset_model.h"
 
+#include "db_error.h"
+
 #include "connection.h"
 #include "core/money.h"
 #include "core/ptbr.h"
@@ -224,8 +226,14 @@ bool DatasetModel::canFetchMore(const QModelIndex& parent) const
 
 void DatasetModel::fetchMore(const QModelIndex& parent)
 {
-    if (!parent.isValid())
+    if (parent.isValid())
+        return;
+    // Called from the view's event handling: an exception must not escape.
+    try {
         m_dataset.fetchMore();
+    } catch (const DbError& e) {
+        Q_EMIT fetchFailed(e.text());
+    }
 }
 
 void DatasetModel::linkSelection(QItemSelectionModel* selection)

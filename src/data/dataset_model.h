@@ -50,6 +50,11 @@ public:
     // The pt-BR text a grid shows for a dataset value.
     static QString displayText(const QVariant& value);
 
+Q_SIGNALS:
+    // Reading more rows failed (e.g. the server went away); the view keeps
+    // the rows it has.
+    void fetchFailed(const QString& databaseText);
+
 private:
     bool isCell(const QModelIndex& index) const;
     // The dataset row a model row shows (-1: none).

@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "data_module.h"
 #include "dataset.h"
+#include "values.h"
 
 namespace data {
 
@@ -55,8 +56,8 @@ void installDatasetRules(Dataset& dataset, DataModule& module)
         dataset.setValueChangedHook([](Dataset& d, const QString& column) {
             if (column != QLatin1String("CREDUS"))
                 return;
-            const core::Money limit = d.value(QStringLiteral("LIMCRED")).value<core::Money>();
-            const core::Money used = d.value(QStringLiteral("CREDUS")).value<core::Money>();
+            const core::Money limit = moneyOf(d.value(QStringLiteral("LIMCRED")));
+            const core::Money used = moneyOf(d.value(QStringLiteral("CREDUS")));
             d.setValue(QStringLiteral("CREDREST"), QVariant::fromValue(limit - used));
         });
     } else if (table == QLatin1String("LISTAPEDCOMPRAS")) {

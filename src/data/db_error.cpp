@@ -29,18 +29,22 @@ DbError::DbError(long sqlCode, std::vector<long> engineCodes, const QString& tex
         m_table = m.captured(2);
     }
 
+    // A raised exception reads "exception N" / "-NAME" / "-message".
+    QString exception;
     if (hasEngineCode(isc_except) || hasEngineCode(isc_except2)) {
-        // "exception N" / "-NAME" / "-message"
         const auto lines = m_text.split(QLatin1Char('\n'));
-        if (lines.size() > 1)
-            m_exception = lines[1].trimmed().remove(0, lines[1].trimmed().startsWith(QLatin1Char('-')) ? 1 : 0);
+        if (lines.size() > 1) {
+            exception = lines[1].trimmed();
+            if (exception.startsWith(QLatin1Char('-')))
+                exception.remove(0, 1);
+        }
     }
 
     if (hasEngineCode(isc_unique_key_violation) || hasEngineCode(isc_no_dup))
         m_kind = Kind::UniqueViolation;
     else if (hasEngineCode(isc_foreign_key))
         m_kind = Kind::ForeignKeyViolation;
-    else if (m_exception == RowReferencedException)
+    else if (exception == RowReferencedException)
         m_kind = Kind::RowReferenced;
     else if (hasEngineCode(isc_lock_conflict) || hasEngineCode(isc_update_conflict) || hasEngineCode(isc_deadlock))
         m_kind = Kind::LockConflict;

@@ -32,8 +32,6 @@ public:
     Kind kind() const { return m_kind; }
     const QString& constraintName() const { return m_constraint; }
     const QString& tableName() const { return m_table; }
-    // The user exception's name when the error is a raised exception.
-    const QString& exceptionName() const { return m_exception; }
 
 private:
     long m_sqlCode = 0;
@@ -42,7 +40,6 @@ private:
     Kind m_kind = Kind::Other;
     QString m_constraint;
     QString m_table;
-    QString m_exception;
 };
 
 } // namespace data

@@ -11,8 +11,6 @@ public:
     // 1 fails the next execution; 0 disarms.
     static void failExecution(int n);
     static void disarm() { failExecution(0); }
-    // Executions counted since the last arm (for sweeping every n).
-    static int executionsSinceArmed();
 
     static void beforeExecute(const QString& sql);
 };

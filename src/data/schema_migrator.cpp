@@ -42,9 +42,41 @@ std::map<int, QString> scripts(SchemaKind kind)
     return result;
 }
 
-QString marker(SchemaKind kind, int level)
+// What the database's description records: the last complete level and,
+// while an upgrade is under way, how many statements of the next level ran.
+struct Progress {
+    int level = 0;
+    int statementsDone = 0;
+};
+
+QString describe(SchemaKind kind, Progress p)
 {
-    return QStringLiteral("Balcora %1 schema %2").arg(kindName(kind)).arg(level);
+    QString text = QStringLiteral("Balcora %1 schema %2").arg(kindName(kind)).arg(p.level);
+    if (p.statementsDone > 0)
+        text += QStringLiteral(" +%1").arg(p.statementsDone);
+    return text;
+}
+
+Progress readProgress(Database& db, SchemaKind kind)
+{
+    Transaction tr(db, {.readOnly = true});
+    const QString description = tr.queryValue(QStringLiteral("select RDB$DESCRIPTION from RDB$DATABASE")).toString();
+    tr.commit();
+    static const QRegularExpression rx(QStringLiteral("^Balcora (server|local) schema (\\d+)(?: \\+(\\d+))?$"));
+    const auto m = rx.match(description.trimmed());
+    if (!m.hasMatch())
+        return {};
+    if (m.captured(1) != kindName(kind))
+        throw DbError(QStringLiteral("A base de dados %1 não é uma base %2.").arg(db.databaseName(), kindName(kind)));
+    return {m.captured(2).toInt(), m.captured(3).toInt()};
+}
+
+// Within the caller's transaction, so a statement and the record of it
+// commit together.
+void record(Transaction& tr, SchemaKind kind, Progress p)
+{
+    // DDL cannot take parameters; the text is built from numbers only.
+    tr.execute(QStringLiteral("COMMENT ON DATABASE IS '%1'").arg(describe(kind, p)));
 }
 
 } // namespace
@@ -57,41 +89,39 @@ int SchemaMigrator::latestLevel(SchemaKind kind)
 
 int SchemaMigrator::currentLevel(Database& db, SchemaKind kind)
 {
-    Transaction tr(db, {.readOnly = true});
-    const QString description = tr.queryValue(QStringLiteral("select RDB$DESCRIPTION from RDB$DATABASE")).toString();
-    tr.commit();
-    static const QRegularExpression rx(QStringLiteral("^Balcora (server|local) schema (\\d+)$"));
-    const auto m = rx.match(description.trimmed());
-    if (!m.hasMatch())
-        return 0;
-    if (m.captured(1) != kindName(kind))
-        throw DbError(QStringLiteral("A base de dados %1 não é uma base %2.").arg(db.databaseName(), kindName(kind)));
-    return m.captured(2).toInt();
+    return readProgress(db, kind).level;
 }
 
-int SchemaMigrator::migrate(Database& db, SchemaKind kind)
+int SchemaMigrator::migrate(Database& db, SchemaKind kind, int targetLevel)
 {
-    const int current = currentLevel(db, kind);
+    const Progress start = readProgress(db, kind);
     int applied = 0;
     for (const auto& [level, path] : scripts(kind)) {
-        if (level <= current)
+        if (level <= start.level || (targetLevel >= 0 && level > targetLevel))
             continue;
+        // The base script only runs on a new database, which its creator
+        // drops when it fails; every later script records each statement, so
+        // a failed upgrade resumes where it stopped instead of tripping over
+        // objects it already created.
+        const bool recordEachStatement = level > 1;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("Script de atualização ausente: %1").arg(path));
         const QStringList statements = splitSqlScript(QString::fromUtf8(file.readAll()));
+        const int skip = level == start.level + 1 ? start.statementsDone : 0;
 
         // DDL must be committed before later statements can use its objects.
         Transaction tr(db);
-        for (const QString& statement : statements) {
-            if (isCommitStatement(statement)) {
-                tr.commit();
-                continue;
-            }
-            tr.execute(statement);
+        for (int i = skip; i < statements.size(); ++i) {
+            tr.start();
+            if (!isCommitStatement(statements[i]))
+                tr.execute(statements[i]);
+            if (recordEachStatement)
+                record(tr, kind, {level - 1, i + 1});
             tr.commit();
         }
-        tr.execute(QStringLiteral("COMMENT ON DATABASE IS '%1'").arg(marker(kind, level)));
+        tr.start();
+        record(tr, kind, {level, 0});
         tr.commit();
         ++applied;
     }

@@ -17,8 +17,9 @@ public:
     // 0 for a database no script has touched yet. Throws DbError when the
     // database carries the other kind's schema.
     static int currentLevel(Database& db, SchemaKind kind);
-    // Returns the number of scripts applied.
-    static int migrate(Database& db, SchemaKind kind);
+    // Applies the scripts above the current level up to targetLevel (the
+    // latest when negative). Returns the number of scripts applied.
+    static int migrate(Database& db, SchemaKind kind, int targetLevel = -1);
 };
 
 } // namespace data

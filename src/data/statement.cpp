@@ -91,7 +91,11 @@ Statement::Statement(Transaction& transaction, const QString& sql)
     m_out = std::make_unique<Sqlda>(1);
     const QByteArray text = sql.toUtf8();
     isc_dsql_prepare(status, m_tr.handle(), &m_handle, 0, text.constData(), 3, m_out->da);
-    detail::check(status);
+    if (status[0] == 1 && status[1] != 0) {
+        ISC_STATUS_ARRAY ignored;
+        isc_dsql_free_statement(ignored, &m_handle, DSQL_drop);
+        detail::throwStatus(status);
+    }
 
     // Statement type decides between a cursor and a singleton result.
     char item = isc_info_sql_stmt_type;
@@ -143,7 +147,6 @@ void Statement::describeOutput()
         XSQLVAR& v = m_out->da->sqlvar[i];
         ColumnInfo c;
         c.name = QString::fromUtf8(v.aliasname, v.aliasname_length);
-        c.relation = QString::fromUtf8(v.relname, v.relname_length);
         c.type = v.sqltype & ~1;
         c.subType = v.sqlsubtype;
         c.scale = v.sqlscale;
@@ -199,7 +202,12 @@ void Statement::bind(int index, const QVariant& value)
         setData(SQL_VARYING, 0, varying.constData(), static_cast<int>(varying.size()));
     };
 
-    if (!value.isValid() || value.isNull()) {
+    const bool nullText = (value.typeId() == QMetaType::QString && value.toString().isNull())
+        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
+    const bool invalidMoment = (value.typeId() == QMetaType::QDate && !value.toDate().isValid())
+        || (value.typeId() == QMetaType::QTime && !value.toTime().isValid())
+        || (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+    if (!value.isValid() || value.isNull() || nullText || invalidMoment) {
         nullFlag = -1;
         v.sqltype |= 1;
         return;
@@ -395,9 +403,12 @@ QVariant Statement::readColumn(int index) const
     auto scaled = [&](std::int64_t raw) -> QVariant {
         if (c.scale == 0)
             return c.type == SQL_INT64 ? QVariant(static_cast<qlonglong>(raw)) : QVariant(static_cast<int>(raw));
-        if (c.scale >= -2)
-            return QVariant::fromValue(core::Money::fromScaled(raw, -c.scale));
-        return QVariant::fromValue(core::Quantity::fromScaled(raw, -c.scale));
+        // Quantity columns have three decimals; everything else with decimals
+        // (money columns and the products and quotients computed from them)
+        // is money.
+        if (c.scale == -3)
+            return QVariant::fromValue(core::Quantity::fromScaled(raw, 3));
+        return QVariant::fromValue(core::Money::fromScaled(raw, -c.scale));
     };
 
     switch (c.type) {

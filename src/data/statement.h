@@ -17,7 +17,6 @@ class Transaction;
 // What the database says about a result column.
 struct ColumnInfo {
     QString name;      // alias as selected
-    QString relation;  // table, empty for expressions
     short type = 0;    // SQL_* without the nullable bit
     short subType = 0;
     short scale = 0;

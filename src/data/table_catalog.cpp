@@ -89,13 +89,4 @@ const std::vector<TableDefinition>& tableDefinitions(Role role)
     return role == Role::Server ? server : local;
 }
 
-const TableDefinition* findTableDefinition(Role role, const QString& table)
-{
-    for (const TableDefinition& d : tableDefinitions(role)) {
-        if (d.table.compare(table, Qt::CaseInsensitive) == 0)
-            return &d;
-    }
-    return nullptr;
-}
-
 } // namespace data

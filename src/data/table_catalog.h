@@ -20,6 +20,5 @@ struct TableDefinition {
 
 // Every shared dataset of a connection, in the order they are opened.
 const std::vector<TableDefinition>& tableDefinitions(Role role);
-const TableDefinition* findTableDefinition(Role role, const QString& table);
 
 } // namespace data

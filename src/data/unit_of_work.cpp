@@ -26,6 +26,22 @@ UnitOfWork::~UnitOfWork()
         m_connection.m_work = nullptr;
 }
 
+Transaction& UnitOfWork::transaction()
+{
+    if (m_done)
+        throw DbError(QStringLiteral("A operação já foi encerrada."));
+    return *m_tr;
+}
+
+void UnitOfWork::onRollback(QObject* owner, std::function<void()> undo)
+{
+    for (const Undo& u : m_undo) {
+        if (u.owner == owner)
+            return;
+    }
+    m_undo.push_back({owner, std::move(undo)});
+}
+
 void UnitOfWork::commit()
 {
     m_tr->commit();
@@ -42,9 +58,18 @@ void UnitOfWork::rollback()
     } catch (const DbError&) {
         // The transaction is gone either way; its work was not committed.
     }
-    for (auto& undo : m_undo)
-        undo();
+    // Every owner gets its turn even when one fails (a lost connection is the
+    // usual reason for a rollback).
+    const std::vector<Undo> undo = std::move(m_undo);
     m_undo.clear();
+    for (const Undo& u : undo) {
+        if (!u.owner)
+            continue;
+        try {
+            u.run();
+        } catch (const DbError&) {
+        }
+    }
 }
 
 } // namespace data

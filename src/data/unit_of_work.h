@@ -2,6 +2,9 @@
 
 #include "transaction.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -21,17 +24,24 @@ public:
     UnitOfWork(const UnitOfWork&) = delete;
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
-    Transaction& transaction() { return *m_tr; }
+    // The unit's transaction; using it after commit or rollback is an error.
+    Transaction& transaction();
     void commit();
     void rollback();
 
-    // Called after a rollback (e.g. a dataset reloading what it cached).
-    void onRollback(std::function<void()> undo) { m_undo.push_back(std::move(undo)); }
+    // Runs undo after a rollback, once per owner, unless the owner is gone by
+    // then (e.g. a dataset reloading what it cached).
+    void onRollback(QObject* owner, std::function<void()> undo);
 
 private:
+    struct Undo {
+        QPointer<QObject> owner;
+        std::function<void()> run;
+    };
+
     Connection& m_connection;
     std::unique_ptr<Transaction> m_tr;
-    std::vector<std::function<void()>> m_undo;
+    std::vector<Undo> m_undo;
     bool m_done = false;
 };
 

@@ -182,6 +182,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns)
     m_model = new data::DatasetModel(m_dataset, columns, this);
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
+    connect(m_model, &data::DatasetModel::fetchFailed, this, &RegisterScreen::showDatabaseError);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -257,7 +258,12 @@ bool RegisterScreen::isEditing() const
 void RegisterScreen::updateControls()
 {
     const bool editing = isEditing();
-    const bool hasRows = !m_dataset.isEmpty();
+    bool hasRows = m_dataset.fetchedCount() > 0;
+    try {
+        hasRows = !m_dataset.isEmpty();
+    } catch (const data::DbError& e) {
+        showDatabaseError(e.text());
+    }
     m_insertButton->setEnabled(!editing);
     m_changeButton->setEnabled(!editing && hasRows);
     m_deleteButton->setEnabled(!editing && hasRows);
@@ -378,7 +384,12 @@ void RegisterScreen::showError(const data::DbError& error, std::optional<data::W
             return;
         }
     }
-    m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
+    showDatabaseError(error.text());
+}
+
+void RegisterScreen::showDatabaseError(const QString& databaseText)
+{
+    m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), databaseText);
 }
 
 } // namespace forms

@@ -86,6 +86,7 @@ private:
     // Runs a dataset operation; a database refusal is shown and gives false.
     bool attempt(const std::function<void()>& operation, std::optional<data::WriteOperation> write);
     void showError(const data::DbError& error, std::optional<data::WriteOperation> write);
+    void showDatabaseError(const QString& databaseText);
 
     ScreenServices m_services;
     data::Dataset& m_dataset;

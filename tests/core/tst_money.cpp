@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using core::Money;
 using core::Quantity;
 
@@ -72,6 +74,8 @@ private Q_SLOTS:
         QTest::newRow("1,005 into (18,2)") << qint64(10050) << 2 << qint64(101);
         QTest::newRow("-1,0005 into (18,3)") << qint64(-10005) << 3 << qint64(-1001);
         QTest::newRow("largest (18,2)") << qint64(999999999999999900) << 2 << qint64(9999999999999999);
+        QTest::newRow("64-bit limit stays positive") << std::numeric_limits<qint64>::max() << 0
+                                                      << std::numeric_limits<qint64>::max() / 10000;
     }
     void scaledForColumns()
     {

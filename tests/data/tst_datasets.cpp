@@ -251,6 +251,24 @@ private Q_SLOTS:
         QCOMPARE(groups.recordCount(), 250);
     }
 
+    void rowPostedWhileReadingIsListedOnce()
+    {
+        Dataset& groups = m_dm->dts(QStringLiteral("GRUPO"));
+        for (int i = 0; i < 250; ++i)
+            m_dm->connection().execute(QStringLiteral(
+                "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
+                {i + 1, QStringLiteral("G%1").arg(i)});
+        groups.reopen();
+        QVERIFY(groups.canFetchMore());
+        groups.insert();
+        groups.setValue(QStringLiteral("CODGRUPO"), 9999);
+        groups.setValue(QStringLiteral("NMGRUPO"), QStringLiteral("NOVO"));
+        groups.setValue(QStringLiteral("DTCAD"), QDateTime::currentDateTime());
+        groups.setValue(QStringLiteral("USUARIO"), QStringLiteral("adm"));
+        groups.post();
+        QCOMPARE(groups.recordCount(), 251);
+    }
+
     void stateChangesHappenOnce()
     {
         m_dm->connection().execute(QStringLiteral(

@@ -134,6 +134,41 @@ private Q_SLOTS:
         QVERIFY(!st.next());
     }
 
+    void emptyValuesBindAsNull_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("null text") << "VARCHAR(15)" << QVariant(QString());
+        QTest::newRow("null bytes") << "BLOB SUB_TYPE BINARY" << QVariant(QByteArray());
+        QTest::newRow("invalid date") << "DATE" << QVariant(QDate());
+        QTest::newRow("invalid time") << "TIME" << QVariant(QTime());
+        QTest::newRow("invalid timestamp") << "TIMESTAMP" << QVariant(QDateTime());
+    }
+    void emptyValuesBindAsNull()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, value);
+        QVERIFY(!roundTrip(type, value).isValid());
+    }
+
+    void computedAmountsReadAsMoney_data()
+    {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<qint64>("units");
+        QTest::newRow("price x quantity") << "cast(19.99 as numeric(18,2)) * cast(3 as numeric(18,3))" << qint64(599700);
+        QTest::newRow("amount / amount") << "cast(10 as numeric(18,2)) / cast(4 as numeric(18,2))" << qint64(25000);
+        QTest::newRow("sum of amounts") << "cast(0.10 as numeric(18,2)) + cast(0.20 as numeric(18,2))" << qint64(3000);
+    }
+    void computedAmountsReadAsMoney()
+    {
+        QFETCH(QString, expression);
+        QFETCH(qint64, units);
+        Transaction tr(m_scratch->db);
+        const QVariant v = tr.queryValue(QStringLiteral("select %1 from RDB$DATABASE").arg(expression));
+        QCOMPARE(v.metaType(), QMetaType::fromType<Money>());
+        QCOMPARE(v.value<Money>().units(), units);
+    }
+
     void valuesAreBoundNotSpliced()
     {
         Transaction tr(m_scratch->db);

@@ -2,13 +2,16 @@
 // tables, columns, generators and unique constraints, plus the refusals the
 // program relies on.
 #include "data/db_error.h"
+#include "data/fault_injection.h"
 #include "data/schema_migrator.h"
 #include "data/statement.h"
 #include "schema_expectations.h"
 #include "scratch_database.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 
 using data::DbError;
 using data::Statement;
@@ -41,6 +44,43 @@ QStringList column(Transaction& tr, const QString& sql)
     while (st.next())
         out << st.value(0).toString().trimmed();
     return out;
+}
+
+// Inserts a row giving every NOT NULL column a plain value of its type, then
+// the given ones.
+void insertRow(Transaction& tr, const QString& table, const QVariantMap& given)
+{
+    Statement cols(tr, QStringLiteral(
+        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SCALE, 0) "
+        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+        "where rf.RDB$RELATION_NAME = ? and coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1"));
+    cols.bind(0, table);
+    cols.execute();
+    QVariantMap values;
+    static int next = 1000;
+    while (cols.next()) {
+        const int type = cols.value(1).toInt();
+        QVariant v;
+        if (type == 12)
+            v = QDate::currentDate();
+        else if (type == 13)
+            v = QTime::currentTime();
+        else if (type == 35)
+            v = QDateTime::currentDateTime();
+        else if (type == 37 || type == 14 || type == 261)
+            v = QStringLiteral("X");
+        else
+            v = ++next;
+        values.insert(cols.value(0).toString(), v);
+    }
+    for (auto it = given.cbegin(); it != given.cend(); ++it)
+        values.insert(it.key(), it.value());
+    QStringList marks;
+    for (int i = 0; i < values.size(); ++i)
+        marks << QStringLiteral("?");
+    tr.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(table, values.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+               values.values());
 }
 
 } // namespace
@@ -246,6 +286,106 @@ private Q_SLOTS:
             QVERIFY(e.text().contains(QStringLiteral("truncation")));
         }
         tr.rollback();
+    }
+
+    void deleteGuards_data()
+    {
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QVariantMap>("parentRow");
+        QTest::addColumn<QString>("child");
+        QTest::addColumn<QVariantMap>("childRow");
+        QTest::addColumn<bool>("refused");
+        auto m = [](std::initializer_list<std::pair<const char*, QVariant>> pairs) {
+            QVariantMap r;
+            for (const auto& [k, v] : pairs)
+                r.insert(QString::fromLatin1(k), v);
+            return r;
+        };
+        QTest::newRow("group by product") << "GRUPO" << m({{"CODGRUPO", 1}}) << "PRODUTO" << m({{"CODGRUPO", 1}}) << true;
+        QTest::newRow("maker by product") << "FABRICANTE" << m({{"CODFABR", 1}}) << "PRODUTO" << m({{"CODFABR", 1}}) << true;
+        QTest::newRow("unit by product") << "UNIDMED" << m({{"CODIGO", 1}, {"SIGLA", "KG"}}) << "PRODUTO"
+                                         << m({{"UNIDMED", "KG"}}) << true;
+        QTest::newRow("supplier by payable") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CAP" << m({{"CODFORN", 1}}) << true;
+        QTest::newRow("supplier by its consignment") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CONSIG"
+                                                     << m({{"CODCLI", 1}, {"TPCLIENTE", "Fornecedor"}}) << true;
+        QTest::newRow("supplier not by a customer's consignment") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CONSIG"
+                                                                  << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << false;
+        QTest::newRow("customer by receivable") << "CLIENTE" << m({{"CODCLI", 1}}) << "CAR" << m({{"CODCLI", 1}}) << true;
+        QTest::newRow("customer by cheque") << "CLIENTE" << m({{"CODCLI", 1}}) << "CHQCLI" << m({{"COD_EMIT", 1}}) << true;
+        QTest::newRow("customer by consignment") << "CLIENTE" << m({{"CODCLI", 1}}) << "CONSIG"
+                                                 << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << true;
+        QTest::newRow("product by sale") << "PRODUTO" << m({{"CODPROD", 1}}) << "VENDAS" << m({{"CODPROD", 1}}) << true;
+        QTest::newRow("product by stock movement") << "PRODUTO" << m({{"CODPROD", 1}}) << "AJESTQ" << m({{"CODPROD", 1}}) << true;
+        QTest::newRow("card by receivable") << "OPCARTAO" << m({{"CODOPCARTAO", 1}}) << "CAR" << m({{"CODBANDCARTAO", 1}}) << true;
+        QTest::newRow("account by entry") << "CB" << m({{"ID_CONTA", 1}}) << "LANCCB" << m({{"ID_CONTA", 1}}) << true;
+        QTest::newRow("order by item") << "PEDCOMPRAS" << m({{"COD_PED", 1}}) << "LISTAPEDCOMPRAS" << m({{"NRPED", 1}}) << true;
+        QTest::newRow("consignment by item") << "CONSIG" << m({{"CODCAD", 1}}) << "ITENSCONSIG" << m({{"CODCONSIG", 1}}) << true;
+        QTest::newRow("register by shift") << "CADCAIXAS" << m({{"NRCAD", 1}, {"NM_CAIXA", "CAIXA 01"}}) << "AFCAIXA"
+                                           << m({{"NM_CAIXA", "CAIXA 01"}}) << true;
+        QTest::newRow("register by cash entry") << "CADCAIXAS" << m({{"NRCAD", 1}, {"NM_CAIXA", "CAIXA 01"}}) << "CAIXA"
+                                                << m({{"NM_CADCAIXAS", "CAIXA 01"}}) << true;
+        QTest::newRow("shift 0 guards nothing") << "CADCAIXAS" << m({{"NRCAD", 1}, {"NM_CAIXA", "CAIXA 01"}}) << "CAIXA"
+                                                << m({{"NM_CADCAIXAS", "CAIXA 02"}, {"NRAFCAIXA", 0}}) << false;
+    }
+    void deleteGuards()
+    {
+        QFETCH(QString, parent);
+        QFETCH(QVariantMap, parentRow);
+        QFETCH(QString, child);
+        QFETCH(QVariantMap, childRow);
+        QFETCH(bool, refused);
+        Transaction tr(m_server->db);
+        insertRow(tr, parent, parentRow);
+        insertRow(tr, child, childRow);
+        const QString key = parentRow.firstKey();
+        bool wasRefused = false;
+        try {
+            tr.execute(QStringLiteral("delete from %1 where %2 = ?").arg(parent, key), {parentRow.value(key)});
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::Kind::RowReferenced);
+            wasRefused = true;
+        }
+        tr.rollback();
+        QCOMPARE(wasRefused, refused);
+    }
+
+    void failedCreationLeavesNoFile()
+    {
+        QTemporaryDir dir;
+        const data::ConnectionParams params{dir.filePath(QStringLiteral("broken.fdb")), QStringLiteral("sysdba"), {}};
+        data::FaultInjection::failExecution(100);
+        QVERIFY_THROWS_EXCEPTION(DbError, data::createMigratedDatabase(params, data::SchemaKind::Server));
+        data::FaultInjection::disarm();
+        QVERIFY(!QFileInfo::exists(params.database));
+    }
+
+    void failedUpgradeResumesWhereItStopped()
+    {
+        // A database at the first level, upgraded with a failure at every
+        // possible statement in turn: each retry goes on from where the last
+        // one stopped, never tripping over what it already created.
+        QTemporaryDir dir;
+        const data::ConnectionParams params{dir.filePath(QStringLiteral("old.fdb")), QStringLiteral("sysdba"), {}};
+        data::Database db;
+        db.create(params);
+        data::SchemaMigrator::migrate(db, data::SchemaKind::Server, 1);
+        QCOMPARE(data::SchemaMigrator::currentLevel(db, data::SchemaKind::Server), 1);
+        for (int n = 1;; ++n) {
+            data::FaultInjection::failExecution(n);
+            try {
+                data::SchemaMigrator::migrate(db, data::SchemaKind::Server);
+                data::FaultInjection::disarm();
+                break;
+            } catch (const DbError& e) {
+                data::FaultInjection::disarm();
+                QVERIFY2(e.text().startsWith(QStringLiteral("Falha simulada")), qPrintable(e.text()));
+            }
+            QVERIFY2(n < 100, "the upgrade never completed");
+        }
+        QCOMPARE(data::SchemaMigrator::currentLevel(db, data::SchemaKind::Server),
+                 data::SchemaMigrator::latestLevel(data::SchemaKind::Server));
+        Transaction tr(db);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_AJESTQ_DATA'")).toInt(), 1);
     }
 
     void deleteOfAReferredRowIsRefused()
