@@ -20,7 +20,8 @@ start_test_server() {
     env -u FIREBIRD_LOCK isql-fb -q -user SYSDBA /var/lib/firebird/3.0/system/security3.fdb >/dev/null
   install -d -o firebird -g firebird -m 0770 "$work/server"
   chmod 0755 "$work"
-  setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >"$work/firebird.log" 2>&1 &
+  # The server keeps its own lock folder; the one the tests use belongs to root.
+  env -u FIREBIRD_LOCK setpriv --reuid=firebird --regid=firebird --init-groups /usr/sbin/firebird >"$work/firebird.log" 2>&1 &
   server_pid=$!
   for _ in $(seq 1 200); do
     (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && break

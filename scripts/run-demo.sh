@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
-# Creates a demo install root (once) and starts the program on it.
+# Creates the demo shop's install root (once) and starts the program on it as
+# the server machine, opening the database file with the embedded engine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 export BALCORA_HOME=${BALCORA_HOME:-$HOME/.local/share/balcora-demo}
-mkdir -p "$BALCORA_HOME"
-[ -f "$BALCORA_HOME/BALCORA.FDB" ] || "$BUILD_DIR/tools/admin/balcora-admin" create-server "$BALCORA_HOME/BALCORA.FDB"
-[ -f "$BALCORA_HOME/STANDALONE.FDB" ] || "$BUILD_DIR/tools/admin/balcora-admin" create-local "$BALCORA_HOME/STANDALONE.FDB"
+# The embedded engine's default lock folder belongs to root.
+if [ "$(id -u)" -ne 0 ] && [ -z "${FIREBIRD_LOCK:-}" ]; then
+  export FIREBIRD_LOCK="$BALCORA_HOME/tmp/firebird-lock"
+  mkdir -p "$FIREBIRD_LOCK"
+fi
+if [ ! -f "$BALCORA_HOME/BALCORA.FDB" ]; then
+  "$BUILD_DIR/tools/admin/balcora-admin" create-demo "$BALCORA_HOME"
+fi
 exec "$BUILD_DIR/src/app/balcora"

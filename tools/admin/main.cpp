@@ -1,4 +1,8 @@
 // balcora-admin: shop administration from the command line.
+#include "demo_shop.h"
+#include "password_prompt.h"
+#include "shop_creation.h"
+
 #include "data/database_setup.h"
 #include "data/db_error.h"
 #include "platform/db_credentials.h"
@@ -6,7 +10,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QTextStream>
+
+#include <stdexcept>
 
 namespace {
 
@@ -26,7 +33,10 @@ int usage()
 {
     err() << "Uso:\n"
              "  balcora-admin create-server ARQUIVO   cria uma base de dados do servidor vazia\n"
-             "  balcora-admin create-local ARQUIVO    cria uma base de dados local (terminal) vazia\n";
+             "  balcora-admin create-local ARQUIVO    cria uma base de dados local (terminal) vazia\n"
+             "  balcora-admin create-shop PASTA [--password SENHA]\n"
+             "                                        cria uma instalação \"Servidor\" vazia com o usuário adm\n"
+             "  balcora-admin create-demo PASTA       cria uma instalação \"Servidor\" com a loja de demonstração\n";
     err().flush();
     return 2;
 }
@@ -40,21 +50,69 @@ int createDatabase(const QString& file, data::SchemaKind kind)
     return 0;
 }
 
+int createShop(const QString& folder, const QStringList& options)
+{
+    QString password;
+    if (options.size() == 2 && options.at(0) == QLatin1String("--password")) {
+        password = options.at(1);
+    } else if (options.isEmpty()) {
+        const auto typed = admin::promptNewPassword(QStringLiteral("Senha do usuário adm: "));
+        if (!typed) {
+            err() << "Erro: as senhas não conferem.\n";
+            return 1;
+        }
+        password = *typed;
+    } else {
+        return usage();
+    }
+    if (password.isEmpty()) {
+        err() << "Erro: a senha do usuário adm não pode ser vazia.\n";
+        return 1;
+    }
+
+    const platform::InstallRoot root(folder);
+    admin::ShopContents contents;
+    contents.users = {{QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"), password}};
+    admin::createShop(root, contents);
+    out() << "Instalação criada em " << root.path() << "\n";
+    return 0;
+}
+
+int createDemo(const QString& folder)
+{
+    const platform::InstallRoot root(folder);
+    const admin::ShopContents contents = admin::demoShopContents(QSysInfo::machineHostName());
+    admin::createShop(root, contents);
+    out() << "Loja de demonstração criada em " << root.path() << "\n"
+          << "Usuários:\n";
+    for (const admin::ShopUser& user : contents.users)
+        out() << "  " << user.login << " (" << user.group << "), senha: " << user.password << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    if (args.size() != 2)
+    if (args.size() < 2)
         return usage();
+    const QString& command = args.at(0);
     try {
-        if (args[0] == QLatin1String("create-server"))
+        if (command == QLatin1String("create-server") && args.size() == 2)
             return createDatabase(args[1], data::SchemaKind::Server);
-        if (args[0] == QLatin1String("create-local"))
+        if (command == QLatin1String("create-local") && args.size() == 2)
             return createDatabase(args[1], data::SchemaKind::Local);
+        if (command == QLatin1String("create-shop"))
+            return createShop(args[1], args.mid(2));
+        if (command == QLatin1String("create-demo") && args.size() == 2)
+            return createDemo(args[1]);
     } catch (const data::DbError& e) {
         err() << "Erro: " << e.text() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err() << "Erro: " << QString::fromUtf8(e.what()) << "\n";
         return 1;
     }
     return usage();

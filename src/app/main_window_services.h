@@ -1,0 +1,54 @@
+#pragma once
+
+#include "forms/screen_services.h"
+#include "platform/install_root.h"
+
+#include <functional>
+
+namespace data {
+class DataModule;
+}
+namespace forms {
+class Rights;
+class SearchScreens;
+} // namespace forms
+namespace platform {
+class MessageService;
+class MonitorControl;
+class Session;
+class SettingsStore;
+} // namespace platform
+
+namespace app {
+
+class LoginAttempts;
+class LoginCheck;
+class ScreenCatalog;
+
+// What the main window, the login and the screens they open are given. The
+// data modules, the session and the services live for the whole process.
+struct Services {
+    data::DataModule& server;
+    data::DataModule& local;
+    platform::Session& session;
+    platform::SettingsStore& settings;
+    platform::MessageService& messages;
+    platform::InstallRoot root;
+    forms::Rights& rights;
+    LoginCheck& logins;
+    LoginAttempts& loginAttempts;
+    ScreenCatalog& screens;
+    // The server monitor of a client terminal.
+    platform::MonitorControl& monitor;
+    // The search screens the registries' "Localizar" opens; none: "Localizar" stays hidden.
+    forms::SearchScreens* searches = nullptr;
+
+    // Ends the program (after the third failed login, or when the main window closes).
+    std::function<void()> endProgram;
+    // The reminders check the main window runs when first shown; none: nothing to check.
+    std::function<void()> checkReminders;
+
+    forms::ScreenServices screenServices() const { return {messages, rights, session, searches}; }
+};
+
+} // namespace app

@@ -1,0 +1,210 @@
+#include "app/main_window_style.h"
+
+#include "platform/ini_file.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+
+namespace app::style {
+
+namespace {
+
+QPalette::ColorRole systemColourRole(int index)
+{
+    switch (index) {
+    case 2:  // active caption
+    case 13: // highlight
+        return QPalette::Highlight;
+    case 5: // window
+        return QPalette::Base;
+    case 7:  // menu text
+    case 8:  // window text
+    case 9:  // caption text
+        return QPalette::WindowText;
+    case 14: return QPalette::HighlightedText;
+    case 15: return QPalette::Button;
+    case 16: return QPalette::Dark;
+    case 17: return QPalette::Mid;
+    case 18: return QPalette::ButtonText;
+    case 20: return QPalette::Light;
+    case 23: return QPalette::ToolTipText;
+    case 24: return QPalette::ToolTipBase;
+    default: return QPalette::Window;
+    }
+}
+
+qint64 readNumber(const platform::IniFile& config, const QString& section, const QString& key, qint64 defaultValue)
+{
+    bool ok = false;
+    const qint64 value = config.readString(section, key).trimmed().toLongLong(&ok);
+    return ok ? value : defaultValue;
+}
+
+int readInt(const platform::IniFile& config, const QString& section, const char* key, int defaultValue)
+{
+    return config.readInt(section, QString::fromLatin1(key), defaultValue);
+}
+
+bool readBool(const platform::IniFile& config, const QString& section, const char* key, bool defaultValue)
+{
+    return config.readBool(section, QString::fromLatin1(key), defaultValue);
+}
+
+} // namespace
+
+QColor decodeColour(qint64 value)
+{
+    const quint32 bits = static_cast<quint32>(value);
+    const quint32 high = bits >> 24;
+    if (high == 0x80 || high == 0xFF) {
+        const QPalette palette = QApplication::palette();
+        return palette.color(systemColourRole(static_cast<int>(bits & 0xFF)));
+    }
+    if (high != 0)
+        return {}; // "none" and "default"
+    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
+}
+
+Qt::Alignment decodeAlignment(const QString& word)
+{
+    if (word == QLatin1String("taRightJustify"))
+        return Qt::AlignRight;
+    if (word == QLatin1String("taCenter"))
+        return Qt::AlignHCenter;
+    return Qt::AlignLeft;
+}
+
+FontStyle decodeFontStyle(const QString& letters)
+{
+    auto on = [&letters](int i) { return letters.size() > i && letters.at(i) == QLatin1Char('T'); };
+    return {on(0), on(1), on(2), on(3)};
+}
+
+QColor windowColour(const platform::IniFile& config)
+{
+    return decodeColour(readNumber(config, QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), 12615680));
+}
+
+TextStyle TextStyle::read(const platform::IniFile& config, const QString& section, const QString& defaultCaption)
+{
+    TextStyle text;
+    text.caption = config.readString(section, QStringLiteral("CAPTION"), defaultCaption);
+    text.alignment = decodeAlignment(config.readString(section, QStringLiteral("ALIGNMENT")));
+    text.autoSize = readBool(config, section, "AUTOSIZE", true);
+    text.colour = decodeColour(readNumber(config, section, QStringLiteral("COLOR"), 0));
+    text.fontColour = decodeColour(readNumber(config, section, QStringLiteral("FONT.COLOR"), 16777215));
+    text.fontName = config.readString(section, QStringLiteral("FONT.NAME"), QStringLiteral("Tahoma"));
+    text.fontSize = readInt(config, section, "FONT.SIZE", 8);
+    text.fontStyle = decodeFontStyle(config.readString(section, QStringLiteral("FONT.STYLE"), QStringLiteral("FFFF")));
+    text.geometry = QRect(readInt(config, section, "LEFT", 0), readInt(config, section, "TOP", 92),
+                          readInt(config, section, "WIDTH", 0), readInt(config, section, "HEIGHT", 13));
+    text.transparent = readBool(config, section, "TRANSPARENT", true);
+    text.wordWrap = readBool(config, section, "WORDWRAP", false);
+    return text;
+}
+
+void TextStyle::applyTo(QLabel& label) const
+{
+    label.setText(caption);
+    label.setTextFormat(Qt::PlainText);
+    QFont font(fontName);
+    if (fontSize > 0)
+        font.setPointSize(fontSize);
+    font.setBold(fontStyle.bold);
+    font.setItalic(fontStyle.italic);
+    font.setUnderline(fontStyle.underline);
+    font.setStrikeOut(fontStyle.strikeOut);
+    label.setFont(font);
+    label.setAlignment(alignment | Qt::AlignTop);
+    label.setWordWrap(wordWrap);
+
+    QPalette palette = label.palette();
+    if (fontColour.isValid())
+        palette.setColor(QPalette::WindowText, fontColour);
+    if (colour.isValid())
+        palette.setColor(QPalette::Window, colour);
+    label.setPalette(palette);
+    label.setAutoFillBackground(!transparent && colour.isValid());
+
+    label.move(geometry.topLeft());
+    if (!autoSize) {
+        label.resize(geometry.size());
+    } else if (wordWrap && geometry.width() > 0) {
+        // Wrapped text keeps its width and grows downwards.
+        label.resize(geometry.width(), label.heightForWidth(geometry.width()));
+    } else {
+        label.adjustSize();
+    }
+}
+
+PictureAlign decodePictureAlign(const QString& word)
+{
+    if (word == QLatin1String("alTop"))
+        return PictureAlign::Top;
+    if (word == QLatin1String("alBottom"))
+        return PictureAlign::Bottom;
+    if (word == QLatin1String("alLeft"))
+        return PictureAlign::Left;
+    if (word == QLatin1String("alRight"))
+        return PictureAlign::Right;
+    if (word == QLatin1String("alClient"))
+        return PictureAlign::Client;
+    if (word == QLatin1String("alCustom"))
+        return PictureAlign::Custom;
+    return PictureAlign::None;
+}
+
+WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
+{
+    const QString section = QStringLiteral("WALLPAPER");
+    WallpaperStyle wallpaper;
+    wallpaper.align = decodePictureAlign(config.readString(section, QStringLiteral("ALIGN"), QStringLiteral("alNone")));
+    wallpaper.autoSize = readBool(config, section, "AUTOSIZE", false);
+    wallpaper.center = readBool(config, section, "CENTER", false);
+    wallpaper.proportional = readBool(config, section, "PROPORTIONAL", false);
+    wallpaper.stretch = readBool(config, section, "STRETCH", false);
+    // The designed box: the top left corner of the surface.
+    wallpaper.geometry = QRect(readInt(config, section, "LEFT", 0), readInt(config, section, "TOP", 0),
+                               readInt(config, section, "WIDTH", 105), readInt(config, section, "HEIGHT", 105));
+    if (config.valueExists(section, QStringLiteral("PICTURE")))
+        wallpaper.picture = config.readString(section, QStringLiteral("PICTURE"));
+    return wallpaper;
+}
+
+QRect WallpaperStyle::boxOn(const QSize& surface, const QSize& pictureSize) const
+{
+    const QSize own = autoSize && pictureSize.isValid() ? pictureSize : geometry.size();
+    switch (align) {
+    case PictureAlign::Top: return QRect(0, 0, surface.width(), own.height());
+    case PictureAlign::Bottom: return QRect(0, surface.height() - own.height(), surface.width(), own.height());
+    case PictureAlign::Left: return QRect(0, 0, own.width(), surface.height());
+    case PictureAlign::Right: return QRect(surface.width() - own.width(), 0, own.width(), surface.height());
+    case PictureAlign::Client: return QRect(QPoint(0, 0), surface);
+    case PictureAlign::None:
+    case PictureAlign::Custom: break;
+    }
+    return QRect(geometry.topLeft(), own);
+}
+
+QPixmap WallpaperStyle::render(const QPixmap& picture, const QSize& box) const
+{
+    if (picture.isNull() || box.isEmpty())
+        return {};
+    QSize drawn = picture.size();
+    if (stretch)
+        drawn = proportional ? picture.size().scaled(box, Qt::KeepAspectRatio) : box;
+    else if (proportional && (drawn.width() > box.width() || drawn.height() > box.height()))
+        drawn = picture.size().scaled(box, Qt::KeepAspectRatio);
+
+    QPixmap result(box);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPoint at = center ? QPoint((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2) : QPoint(0, 0);
+    painter.drawPixmap(QRect(at, drawn), picture);
+    return result;
+}
+
+} // namespace app::style

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QWidget;
+
+namespace data {
+class Dataset;
+}
+
+namespace app {
+
+struct Services;
+
+// "CADASTRO DE USUÁRIO": the users (USUARIOS) with their group, state and
+// password. Passwords are typed twice and stored as hashes only.
+//
+// A user of the group "Usuário" can change only their own name, login and
+// password ("Alterar Dados" on their own row) and never a group or a state.
+// Nobody can delete the row they are logged in with.
+class TFCadUser final : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFCadUser(const Services& services, QWidget* parent = nullptr);
+    ~TFCadUser() override;
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void insertRow();
+    void changeData();
+    void saveRow();
+    void deleteRow();
+    void cancelEdits();
+    void setStatus(const QString& status);
+    void showHelp();
+
+    void loginLeft();
+    void nameLeft();
+
+    bool isEditing() const;
+    bool ownRowSelected() const;
+    bool actsAsUserGroup() const;
+    // A row other than the one being changed already has this value.
+    bool valueTaken(const QString& column, const QString& value) const;
+    void warn(const QString& text, QWidget* focus);
+    bool attempt(const std::function<void()>& operation, bool deleting);
+    void clearBoxes();
+    void updateControls();
+    void updatePopup();
+
+    const Services& m_services;
+    data::Dataset& m_users;
+
+    QTableView* m_grid;
+    QWidget* m_panel;
+    QLineEdit* m_name;
+    QLineEdit* m_login;
+    QComboBox* m_group;
+    QLineEdit* m_password;
+    QLineEdit* m_confirmation;
+    QPushButton* m_insertButton;
+    QPushButton* m_saveButton;
+    QPushButton* m_deleteButton;
+    QPushButton* m_cancelButton;
+    QMenu* m_popup;
+    QAction* m_activate;
+    QAction* m_deactivate;
+    QAction* m_changeData;
+    bool m_checkingBox = false;
+};
+
+} // namespace app

@@ -1,0 +1,173 @@
+#include "app/tflogin.h"
+
+#include "app/login_attempts.h"
+#include "app/login_banner.h"
+#include "app/login_check.h"
+#include "app/main_window_services.h"
+#include "app/user_groups.h"
+#include "data/db_error.h"
+#include "platform/enter_navigation.h"
+#include "platform/message_service.h"
+#include "platform/session.h"
+#include "platform/settings_store.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace app {
+
+using platform::MessageIcon;
+
+namespace {
+
+// The login a maintenance machine is prepared for.
+const QString MaintenanceMachineLogin = QStringLiteral("adm");
+
+QLineEdit* loginEdit(const char* name, int maxLength)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setMaxLength(maxLength);
+    edit->setMinimumWidth(200);
+    return edit;
+}
+
+} // namespace
+
+TFLogin::TFLogin(const Services& services, Purpose purpose, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
+    , m_services(services)
+    , m_purpose(purpose)
+{
+    setObjectName(QStringLiteral("FLogin"));
+    setModal(true);
+
+    auto* banner = new LoginBanner(QStringLiteral("Automação Comercial"), this);
+    m_header = banner->line();
+
+    m_user = loginEdit("edUsuario", users::LoginMaxLength);
+    m_password = loginEdit("edSenha", users::PasswordMaxLength);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+
+    auto* form = new QFormLayout;
+    form->setContentsMargins(24, 18, 24, 8);
+    form->setVerticalSpacing(10);
+    form->setHorizontalSpacing(10);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("Usuário:"), m_user);
+    form->addRow(QStringLiteral("Senha:"), m_password);
+
+    m_enterButton = new QPushButton(QStringLiteral("Entrar"));
+    m_enterButton->setObjectName(QStringLiteral("btEntrar"));
+    m_cancelButton = new QPushButton(QStringLiteral("Cancelar"));
+    m_cancelButton->setObjectName(QStringLiteral("btCancelar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(24, 8, 24, 18);
+    buttons->addStretch();
+    buttons->addWidget(m_enterButton);
+    buttons->addWidget(m_cancelButton);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(banner);
+    root->addLayout(form);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_enterButton, &QPushButton::clicked, this, &TFLogin::enter);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TFLogin::reject);
+    platform::EnterNavigation::install(this);
+}
+
+QString TFLogin::headerText(const QDate& today)
+{
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    return brazil.toString(today, QStringLiteral("dddd, d 'de' MMMM 'de' yyyy")) + QLatin1Char('.');
+}
+
+void TFLogin::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    setWindowTitle(QStringLiteral("Balcora ") + QStringLiteral(BALCORA_VERSION));
+    m_header->setText(headerText(QDate::currentDate()));
+    m_password->clear();
+    if (m_services.settings.contains(platform::settings::MaintenanceMachine)) {
+        m_user->setText(MaintenanceMachineLogin);
+        m_password->setFocus();
+    } else {
+        m_user->clear();
+        m_user->setFocus();
+    }
+}
+
+void TFLogin::enter()
+{
+    const QString login = m_user->text();
+    const QString password = m_password->text();
+    if (login.isEmpty()) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o Usuário!"));
+        m_user->setFocus();
+        return;
+    }
+    if (password.isEmpty()) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe a Senha!"));
+        m_password->setFocus();
+        return;
+    }
+
+    LoginMatch match;
+    try {
+        match = m_services.logins.check(login, password);
+    } catch (const data::DbError& error) {
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
+        return;
+    }
+
+    if (match.kind == LoginMatch::Kind::None) {
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Usuário e/ou senha inválido!"));
+        if (m_services.loginAttempts.fail()) {
+            m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                     QStringLiteral("Por medida de segurança, o Sistema será finalizado!"));
+            finish(Outcome::ProgramEnds);
+            return;
+        }
+        m_password->clear();
+        m_password->setFocus();
+        return;
+    }
+    if (match.status == users::Inactive) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Usuário inativo no sistema!"));
+        finish(Outcome::Cancelled);
+        return;
+    }
+    if (match.status != users::Active)
+        return;
+    m_services.session.setUserGroup(match.group);
+    m_services.session.setLogin(match.login);
+    finish(Outcome::LoggedIn);
+}
+
+void TFLogin::reject()
+{
+    finish(Outcome::Cancelled);
+}
+
+void TFLogin::finish(Outcome outcome)
+{
+    m_outcome = outcome;
+    m_password->clear();
+    QDialog::done(outcome == Outcome::LoggedIn ? QDialog::Accepted : QDialog::Rejected);
+}
+
+} // namespace app

@@ -1,0 +1,168 @@
+#include "app/tfloginautoriz.h"
+
+#include "app/login_banner.h"
+#include "app/login_check.h"
+#include "app/main_window_services.h"
+#include "app/menu_screens.h"
+#include "app/user_groups.h"
+#include "data/db_error.h"
+#include "platform/enter_navigation.h"
+#include "platform/message_service.h"
+#include "platform/session.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace app {
+
+using platform::MessageIcon;
+
+namespace {
+
+constexpr int LongestDelayInSteps = 5;
+
+} // namespace
+
+TFLoginAutoriz::TFLoginAutoriz(const Services& services, QWidget* parent, std::chrono::milliseconds failureDelay)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_services(services)
+    , m_failureDelay(failureDelay)
+{
+    setObjectName(QStringLiteral("FLoginAutoriz"));
+    setWindowTitle(QStringLiteral("Autorizar Operação"));
+
+    auto* banner = new LoginBanner(QStringLiteral("Autorizar Operação"), this);
+    banner->setLine(QStringLiteral("Para autorizar esta operação, informe um login do tipo 'Administrador'!"));
+    banner->line()->setObjectName(QStringLiteral("lblNota"));
+    banner->line()->setWordWrap(true);
+
+    m_user = new QLineEdit;
+    m_user->setObjectName(QStringLiteral("edUsuario"));
+    m_user->setMaxLength(users::LoginMaxLength);
+    m_user->setMinimumWidth(200);
+    m_password = new QLineEdit;
+    m_password->setObjectName(QStringLiteral("edSenha"));
+    m_password->setMaxLength(users::PasswordMaxLength);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+
+    auto* form = new QFormLayout;
+    form->setContentsMargins(24, 18, 24, 8);
+    form->setVerticalSpacing(10);
+    form->setHorizontalSpacing(10);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(QStringLiteral("Usuário:"), m_user);
+    form->addRow(QStringLiteral("Senha:"), m_password);
+
+    m_authoriseButton = new QPushButton(QStringLiteral("Autorizar"));
+    m_authoriseButton->setObjectName(QStringLiteral("btAutorizar"));
+    auto* cancelButton = new QPushButton(QStringLiteral("Cancelar"));
+    cancelButton->setObjectName(QStringLiteral("btCancelar"));
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(24, 8, 24, 18);
+    buttons->addStretch();
+    buttons->addWidget(m_authoriseButton);
+    buttons->addWidget(cancelButton);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->setSpacing(0);
+    root->addWidget(banner);
+    root->addLayout(form);
+    root->addLayout(buttons);
+    root->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(m_authoriseButton, &QPushButton::clicked, this, &TFLoginAutoriz::authorise);
+    connect(cancelButton, &QPushButton::clicked, this, &TFLoginAutoriz::reject);
+    platform::EnterNavigation::install(this);
+    m_user->setFocus();
+}
+
+std::chrono::milliseconds TFLoginAutoriz::delayAfter(int failures) const
+{
+    return m_failureDelay * qBound(1, failures, LongestDelayInSteps);
+}
+
+void TFLoginAutoriz::authorise()
+{
+    if (!m_authoriseButton->isEnabled())
+        return;
+    const QString login = m_user->text();
+    const QString password = m_password->text();
+    if (login.isEmpty()) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o Usuário!"));
+        m_user->setFocus();
+        return;
+    }
+    if (password.isEmpty()) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe a Senha!"));
+        m_password->setFocus();
+        return;
+    }
+
+    LoginMatch match;
+    try {
+        match = m_services.logins.check(login, password);
+    } catch (const data::DbError& error) {
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
+        return;
+    }
+    m_password->clear();
+
+    switch (match.kind) {
+    case LoginMatch::Kind::MaintenanceAccount:
+        m_services.screens.open({QStringLiteral("TFCadCliente"), this});
+        accept();
+        return;
+    case LoginMatch::Kind::None:
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Usuário e/ou senha inválido!"));
+        holdAfterFailure();
+        return;
+    case LoginMatch::Kind::User:
+        break;
+    }
+    if (match.group != users::Administrator) {
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"),
+                                 QStringLiteral("Este usuário não possui perfil administrador."));
+        return;
+    }
+    if (match.status == users::Inactive) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Usuário inativo no sistema!"));
+        reject();
+        return;
+    }
+    if (match.status != users::Active)
+        return;
+
+    platform::Session& session = m_services.session;
+    const QString previousLogin = session.login();
+    const QString previousGroup = session.userGroup();
+    {
+        const auto restore = qScopeGuard([&] {
+            session.setUserGroup(previousGroup);
+            session.setLogin(previousLogin);
+        });
+        session.setUserGroup(match.group);
+        session.setLogin(match.login);
+        m_services.screens.open({QStringLiteral("TFCadCliente"), this});
+    }
+    accept();
+}
+
+void TFLoginAutoriz::holdAfterFailure()
+{
+    ++m_failures;
+    m_authoriseButton->setEnabled(false);
+    QTimer::singleShot(delayAfter(m_failures), this, [this] {
+        m_authoriseButton->setEnabled(true);
+        m_password->setFocus();
+    });
+}
+
+} // namespace app

@@ -1,0 +1,20 @@
+#include "app/widget_startup_screens.h"
+
+#include "app/database_config_screen.h"
+
+namespace app {
+
+WidgetStartupScreens::WidgetStartupScreens(StartupContext& context, std::function<void()> createMainWindow)
+    : m_context(context)
+    , m_createMainWindow(std::move(createMainWindow))
+{
+}
+
+bool WidgetStartupScreens::openDatabaseConfiguration()
+{
+    TFIPServidor screen(m_context, QString());
+    screen.exec();
+    return screen.outcome() == TFIPServidor::Outcome::LoggedIn;
+}
+
+} // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+class InstallRoot;
+
+// PING.INI: what the server monitor watches and how often.
+struct MonitorConfig {
+    int intervalSeconds = 5; // settings/time
+    bool active = true;      // settings/active
+    int failCount = 0;       // fail/failcount: failed probes tolerated before "OFFLINE"
+    QString site;            // sites/site1: the server's address or name
+
+    static MonitorConfig read(const InstallRoot& root);
+};
+
+// Writes the whole file for a client configuration: every key with its
+// standard value and sites/site1 = server (the section erased first).
+bool writeMonitorConfig(const InstallRoot& root, const QString& server, QString* errorMessage = nullptr);
+// Rewrites only sites/site1 (the section erased first).
+bool writeMonitorSite(const InstallRoot& root, const QString& server, QString* errorMessage = nullptr);
+
+} // namespace platform

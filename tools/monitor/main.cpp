@@ -1,0 +1,36 @@
+// balcora-monitor: keeps the server status value up to date for the program
+// on a client terminal. One instance per install root.
+#include "server_monitor.h"
+#include "termination_signals.h"
+
+#include "platform/install_root.h"
+#include "platform/monitor_control.h"
+#include "platform/qt_settings_store.h"
+#include "platform/reachability_probe.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLockFile>
+#include <QTextStream>
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(platform::MonitorProgramName);
+
+    const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
+    QDir().mkpath(root.path());
+    QLockFile lock(platform::monitorLockFile(root));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0)) {
+        QTextStream(stderr) << "O monitor já está em execução para " << root.path() << "\n";
+        return 1;
+    }
+
+    monitor::quitOnTerminationSignals();
+    platform::SystemReachabilityProbe probe;
+    platform::QtSettingsStore settings;
+    monitor::ServerMonitor serverMonitor(root, probe, settings);
+    serverMonitor.start();
+    return application.exec();
+}
