@@ -19,6 +19,6 @@ struct FontSpec {
     bool operator==(const FontSpec&) const = default;
 };
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& fontSpec);
 
 } // namespace reports

@@ -21,8 +21,8 @@ TextMeasure::TextMeasure()
 
 const QFontMetricsF& TextMeasure::metrics(const FontSpec& font) const
 {
-    for (const auto& [spec, fm] : m_cache) {
-        if (spec == font)
+    for (const auto& [cachedFont, fm] : m_cache) {
+        if (cachedFont == font)
             return fm;
     }
     m_cache.emplace_back(font, QFontMetricsF(toQFont(font), &m_reference));

@@ -77,12 +77,12 @@ Report groupedReport()
 }
 
 // "grupo|tipo|valor|pgto" per row; ITEM numbers the rows from 1.
-MemoryRows groupedRows(const QStringList& specs)
+MemoryRows groupedRows(const QStringList& caseTexts)
 {
     MemoryRows rows;
     int item = 0;
-    for (const QString& spec : specs) {
-        const QStringList f = spec.split(QLatin1Char('|'));
+    for (const QString& caseText : caseTexts) {
+        const QStringList f = caseText.split(QLatin1Char('|'));
         rows.append({{QStringLiteral("GRUPO"), f[0]}, {QStringLiteral("TIPO"), f[1]},
                      {QStringLiteral("VALOR"), money(f[2].toUtf8().constData())},
                      {QStringLiteral("PGTO"), money(f[3].toUtf8().constData())}, {QStringLiteral("ITEM"), ++item}});

@@ -62,12 +62,12 @@ MemoryRows twoSales()
 }
 
 // "dd/MM|Entrada|100,00" per cash entry.
-MemoryRows cashEntries(const QStringList& specs)
+MemoryRows cashEntries(const QStringList& caseTexts)
 {
     MemoryRows rows;
     int code = 500;
-    for (const QString& spec : specs) {
-        const QStringList f = spec.split(QLatin1Char('|'));
+    for (const QString& caseText : caseTexts) {
+        const QStringList f = caseText.split(QLatin1Char('|'));
         rows.append({{QStringLiteral("CODLANC"), ++code},
                      {QStringLiteral("TPLANC"), f[1]},
                      {QStringLiteral("VLLANC"), money(f[2].toUtf8().constData())},
