@@ -295,7 +295,30 @@ ShopContents demoShopContents(const QString& machineName)
         addPaymentSettings(tr, now);
     };
     contents.configureTerminal = [terminalName](platform::IniFile& configZoz) {
-        configZoz.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        // The main screen's three texts: shop name, address and this
+        // terminal's cash register, one under the other.
+        struct Text {
+            const char* section;
+            QString caption;
+            int size;
+            const char* style;
+            int colour; // 0x00BBGGRR
+            int top;
+        };
+        const Text texts[] = {
+            {"TEXTO1", QStringLiteral("Mercadinho Boa Vista"), 26, "TFFF", 0xFFFFFF, 26},
+            {"TEXTO2", QStringLiteral("Rua das Palmeiras, 120 - Centro - São Paulo/SP"), 12, "FFFF", 0xE6E6E6, 76},
+            {"TEXTO3", CashRegister, 15, "TFFF", 0x00C4FF, 108},
+        };
+        for (const Text& t : texts) {
+            const QString section = QString::fromLatin1(t.section);
+            configZoz.writeString(section, QStringLiteral("CAPTION"), t.caption);
+            configZoz.writeInt(section, QStringLiteral("FONT.SIZE"), t.size);
+            configZoz.writeString(section, QStringLiteral("FONT.STYLE"), QString::fromLatin1(t.style));
+            configZoz.writeInt(section, QStringLiteral("FONT.COLOR"), t.colour);
+            configZoz.writeInt(section, QStringLiteral("LEFT"), 32);
+            configZoz.writeInt(section, QStringLiteral("TOP"), t.top);
+        }
         configZoz.writeInt(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA"), MachineNumber);
         configZoz.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA"), terminalName);
     };

@@ -7,6 +7,7 @@
 #include "data/db_error.h"
 #include "platform/db_credentials.h"
 #include "platform/install_root.h"
+#include "platform/password_hash.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -36,7 +37,8 @@ int usage()
              "  balcora-admin create-local ARQUIVO    cria uma base de dados local (terminal) vazia\n"
              "  balcora-admin create-shop PASTA [--password SENHA]\n"
              "                                        cria uma instalação \"Servidor\" vazia com o usuário adm\n"
-             "  balcora-admin create-demo PASTA       cria uma instalação \"Servidor\" com a loja de demonstração\n";
+             "  balcora-admin create-demo PASTA       cria uma instalação \"Servidor\" com a loja de demonstração\n"
+             "  balcora-admin hash-password           pede uma senha e mostra o hash a gravar em balcora.conf\n";
     err().flush();
     return 2;
 }
@@ -90,12 +92,25 @@ int createDemo(const QString& folder)
     return 0;
 }
 
+int hashPassword()
+{
+    const auto typed = admin::promptNewPassword(QStringLiteral("Senha: "));
+    if (!typed || typed->isEmpty()) {
+        err() << "Erro: as senhas não conferem ou estão vazias.\n";
+        return 1;
+    }
+    out() << platform::hashPassword(*typed) << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("hash-password")})
+        return hashPassword();
     if (args.size() < 2)
         return usage();
     const QString& command = args.at(0);
