@@ -9,6 +9,7 @@
 #include "data/db_error.h"
 #include "data/write_error_message.h"
 #include "forms/rights.h"
+#include "forms/screen_title.h"
 #include "platform/enter_navigation.h"
 #include "platform/message_service.h"
 #include "platform/password_hash.h"
@@ -90,17 +91,7 @@ TFCadUser::TFCadUser(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("FCadUser"));
     setWindowTitle(QStringLiteral("CADASTRO DE USUÁRIO"));
 
-    auto* title = new QLabel(QStringLiteral("CADASTRO DE USUÁRIO"));
-    title->setObjectName(QStringLiteral("lblTitulo"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setMargin(10);
-    title->setAutoFillBackground(true);
-    title->setBackgroundRole(QPalette::Highlight);
-    title->setForegroundRole(QPalette::HighlightedText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
+    auto* title = forms::makeScreenTitle(QStringLiteral("CADASTRO DE USUÁRIO"));
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("dbgUsuarios"));

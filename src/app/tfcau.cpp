@@ -6,6 +6,7 @@
 #include "data/dataset.h"
 #include "data/db_error.h"
 #include "forms/rights.h"
+#include "forms/screen_title.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
 
@@ -81,17 +82,7 @@ TFCAU::TFCAU(const Services& services, QWidget* parent)
     setObjectName(QStringLiteral("FCAU"));
     setWindowTitle(QStringLiteral("CONTROLE DE ACESSO DE USUÁRIOS"));
 
-    auto* title = new QLabel(QStringLiteral("CONTROLE DE ACESSO DE USUÁRIOS"));
-    title->setObjectName(QStringLiteral("lblTitulo"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setMargin(10);
-    title->setAutoFillBackground(true);
-    title->setBackgroundRole(QPalette::Highlight);
-    title->setForegroundRole(QPalette::HighlightedText);
-    QFont titleFont = title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    title->setFont(titleFont);
+    auto* title = forms::makeScreenTitle(QStringLiteral("CONTROLE DE ACESSO DE USUÁRIOS"));
 
     auto* note = new QLabel(platform::withPlainLineBreaks(QStringLiteral(
         "As restrições e/ou permissões aqui configuradas serão aplicadas aos usuários.\r\n"

@@ -1,5 +1,7 @@
 #include "forms/register_screen.h"
 
+#include "forms/screen_title.h"
+
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/db_error.h"
@@ -68,17 +70,7 @@ RegisterScreen::RegisterScreen(const ScreenServices& services, data::Dataset& da
     root->setContentsMargins(0, 0, 0, 12);
     root->setSpacing(10);
 
-    m_title = new QLabel;
-    m_title->setObjectName(QStringLiteral("lblTitulo"));
-    m_title->setAlignment(Qt::AlignCenter);
-    m_title->setMargin(10);
-    m_title->setAutoFillBackground(true);
-    m_title->setBackgroundRole(QPalette::Highlight);
-    m_title->setForegroundRole(QPalette::HighlightedText);
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-    m_title->setFont(titleFont);
+    m_title = makeScreenTitle();
     root->addWidget(m_title);
 
     m_body = new QVBoxLayout;
