@@ -124,7 +124,15 @@ int Dataset::fetchMore(int count)
     const int keyIndex = m_postedWhileReading.isEmpty() ? -1 : m_cursor->columnIndex(keyColumn());
     int fetched = 0;
     while (fetched < count) {
-        if (!m_cursor->next()) {
+        bool more = false;
+        try {
+            more = m_cursor->next();
+        } catch (const DbError&) {
+            // A cursor that failed (a lost connection) reads no further.
+            m_cursor.reset();
+            throw;
+        }
+        if (!more) {
             m_cursor.reset();
             m_postedWhileReading.clear();
             break;

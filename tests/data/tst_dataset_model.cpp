@@ -265,6 +265,30 @@ private Q_SLOTS:
         d.setQuery(QStringLiteral("select * from UNIDMED where SIGLA = ?"), {QStringLiteral("U004")});
         QCOMPARE(selection.currentIndex().row(), 0);
     }
+
+    void lostConnectionWhileScrollingIsReportedNotThrown()
+    {
+        addUnits(260);
+        data::DataModule other(data::Role::Server);
+        other.connect(m_scratch->params());
+        Dataset& d = other.dts(QStringLiteral("UNIDMED"));
+        d.open();
+        DatasetModel model(d, unitColumns());
+        QSignalSpy failures(&model, &DatasetModel::fetchFailed);
+        const qint64 victim = other.connection().queryValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+
+        // The server ends this terminal's attachment, as when the connection drops.
+        data::Transaction killer(m_scratch->db);
+        killer.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?"), {victim});
+        killer.commit();
+
+        const int shown = model.rowCount();
+        QVERIFY(model.canFetchMore({}));
+        model.fetchMore({});
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(model.rowCount(), shown);
+        QVERIFY(!model.canFetchMore({})); // no error box on every later scroll
+    }
 };
 
 QTEST_MAIN(TstDatasetModel)
