@@ -6,7 +6,7 @@ namespace app {
 
 bool logInAtStartUp(const Services& services)
 {
-    TFLogin login(services, TFLogin::Purpose::StartUp);
+    TFLogin login(services);
     login.exec();
     return login.outcome() == TFLogin::Outcome::LoggedIn;
 }

@@ -505,7 +505,7 @@ void TFPrinc::openScreen(const MenuCommand& command)
 
 void TFPrinc::switchUser()
 {
-    TFLogin login(m_services, TFLogin::Purpose::UserSwitch, this);
+    TFLogin login(m_services, this);
     login.exec();
     if (login.outcome() == TFLogin::Outcome::ProgramEnds && m_services.endProgram)
         m_services.endProgram();

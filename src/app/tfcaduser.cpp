@@ -242,8 +242,8 @@ void TFCadUser::updateControls()
     m_cancelButton->setEnabled(editing);
     m_panel->setEnabled(editing);
     m_grid->setEnabled(!editing);
-    // Only an administrator moves a user between groups.
-    m_group->setEnabled(!(editing && m_users.state() == data::Dataset::State::Edit && actsAsUserGroup()));
+    // Only an administrator chooses a user's group.
+    m_group->setEnabled(!(editing && actsAsUserGroup()));
     updatePopup();
 }
 
@@ -297,7 +297,7 @@ bool TFCadUser::attempt(const std::function<void()>& operation, bool deleting)
     }
 }
 
-bool TFCadUser::valueTaken(const QString& column, const QString& value) const
+std::optional<bool> TFCadUser::valueTaken(const QString& column, const QString& value) const
 {
     // column comes from this screen's fixed list, never from input.
     QString sql = QStringLiteral("select count(*) from USUARIOS where %1 = ?").arg(column);
@@ -306,7 +306,12 @@ bool TFCadUser::valueTaken(const QString& column, const QString& value) const
         sql += QStringLiteral(" and CODUSER <> ?");
         params << m_users.value(QStringLiteral("CODUSER"));
     }
-    return m_users.connection().queryValue(sql, params).toInt() > 0;
+    try {
+        return m_users.connection().queryValue(sql, params).toInt() > 0;
+    } catch (const data::DbError& error) {
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
+        return std::nullopt;
+    }
 }
 
 void TFCadUser::insertRow()
@@ -314,6 +319,8 @@ void TFCadUser::insertRow()
     if (isEditing() || !forms::checkRight(m_services.rights, m_services.messages, RightKind::Insert, ScreenName))
         return;
     clearBoxes();
+    if (actsAsUserGroup())
+        m_group->setCurrentIndex(m_group->findText(users::User));
     if (attempt([this] { m_users.insert(); }, false))
         m_name->setFocus();
 }
@@ -343,7 +350,7 @@ void TFCadUser::loginLeft()
     if (m_checkingBox || m_users.state() != data::Dataset::State::Insert || m_login->text().isEmpty())
         return;
     m_checkingBox = true;
-    if (valueTaken(QStringLiteral("LOGIN"), m_login->text())) {
+    if (valueTaken(QStringLiteral("LOGIN"), m_login->text()).value_or(false)) {
         warn(QStringLiteral("Login já cadastrado!"), m_login);
         m_login->clear();
     }
@@ -355,7 +362,7 @@ void TFCadUser::nameLeft()
     if (m_checkingBox || m_users.state() != data::Dataset::State::Insert || m_name->text().isEmpty())
         return;
     m_checkingBox = true;
-    if (valueTaken(QStringLiteral("NMCOMPLETO"), m_name->text())) {
+    if (valueTaken(QStringLiteral("NMCOMPLETO"), m_name->text()).value_or(false)) {
         warn(QStringLiteral("Nome já cadastrado!"), m_name);
         m_name->clear();
     }
@@ -378,15 +385,18 @@ void TFCadUser::saveRow()
         return warn(QStringLiteral("Campo Confirmação de Senha não informado!"), m_confirmation);
     if (m_password->text() != m_confirmation->text())
         return warn(QStringLiteral("Senha e Confirmação de Senha não conferem!"), m_password);
-    if (valueTaken(QStringLiteral("LOGIN"), m_login->text()))
+    const std::optional<bool> loginTaken = valueTaken(QStringLiteral("LOGIN"), m_login->text());
+    if (!loginTaken)
+        return;
+    if (*loginTaken)
         return warn(QStringLiteral("Login já cadastrado!"), m_login);
 
     const bool changing = m_users.state() == data::Dataset::State::Edit;
-    // A user of the group "Usuário" changes only their own data, never a group.
+    // A user of the group "Usuário" changes only their own data, and never
+    // puts anyone (a new user included) into another group.
     if (changing && actsAsUserGroup() && !ownRowSelected())
         return;
-    const QString group = changing && actsAsUserGroup() ? m_users.value(QStringLiteral("TPUSER")).toString()
-                                                        : m_group->currentText();
+    const QString group = actsAsUserGroup() ? users::User : m_group->currentText();
     const QString passwordHash = platform::hashPassword(m_password->text());
     const bool ownRow = changing && ownRowSelected();
     const bool posted = attempt(

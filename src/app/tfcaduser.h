@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 #include <functional>
 
 class QAction;
@@ -54,7 +56,8 @@ private:
     bool ownRowSelected() const;
     bool actsAsUserGroup() const;
     // A row other than the one being changed already has this value.
-    bool valueTaken(const QString& column, const QString& value) const;
+    // Nothing when the database could not be asked (the error is shown).
+    std::optional<bool> valueTaken(const QString& column, const QString& value) const;
     void warn(const QString& text, QWidget* focus);
     bool attempt(const std::function<void()>& operation, bool deleting);
     void clearBoxes();

@@ -41,10 +41,9 @@ QLineEdit* loginEdit(const char* name, int maxLength)
 
 } // namespace
 
-TFLogin::TFLogin(const Services& services, Purpose purpose, QWidget* parent)
+TFLogin::TFLogin(const Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
     , m_services(services)
-    , m_purpose(purpose)
 {
     setObjectName(QStringLiteral("FLogin"));
     setModal(true);

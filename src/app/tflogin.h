@@ -16,7 +16,6 @@ struct Services;
 class TFLogin final : public QDialog {
     Q_OBJECT
 public:
-    enum class Purpose { StartUp, UserSwitch };
     enum class Outcome {
         LoggedIn,
         // "Cancelar", the window closed, or an inactive user: at start-up the
@@ -26,9 +25,8 @@ public:
         ProgramEnds,
     };
 
-    TFLogin(const Services& services, Purpose purpose, QWidget* parent = nullptr);
+    explicit TFLogin(const Services& services, QWidget* parent = nullptr);
 
-    Purpose purpose() const { return m_purpose; }
     Outcome outcome() const { return m_outcome; }
 
     // The header: today's date in the long date format and ".".
@@ -45,7 +43,6 @@ private:
     void finish(Outcome outcome);
 
     const Services& m_services;
-    Purpose m_purpose;
     Outcome m_outcome = Outcome::Cancelled;
 
     QLabel* m_header;

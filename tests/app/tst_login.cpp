@@ -64,7 +64,7 @@ private Q_SLOTS:
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(bool, logsIn);
-        TFLogin login(f->services, TFLogin::Purpose::StartUp);
+        TFLogin login(f->services);
         login.show();
         enter(login, user, password);
 
@@ -93,7 +93,7 @@ private Q_SLOTS:
         QFETCH(int, failures);
         QFETCH(bool, logsIn);
         for (int i = 0; i < failures; ++i) {
-            TFLogin login(f->services, i == 0 ? TFLogin::Purpose::StartUp : TFLogin::Purpose::UserSwitch);
+            TFLogin login(f->services);
             login.show();
             enter(login, QStringLiteral("adm"), QStringLiteral("errada"));
             if (i + 1 < 3) {
@@ -112,7 +112,7 @@ private Q_SLOTS:
             QCOMPARE(f->messages.shown().last().caption, QStringLiteral("Atenção"));
             return;
         }
-        TFLogin login(f->services, TFLogin::Purpose::UserSwitch);
+        TFLogin login(f->services);
         login.show();
         enter(login, QStringLiteral("adm"), QStringLiteral("segredo"));
         QCOMPARE(login.outcome(), TFLogin::Outcome::LoggedIn);
@@ -122,20 +122,20 @@ private Q_SLOTS:
 
     void inactiveUser_data()
     {
-        QTest::addColumn<TFLogin::Purpose>("purpose");
+        QTest::addColumn<bool>("userSwitch");
         QTest::addColumn<QString>("userAfter");
-        QTest::newRow("at start-up: nobody logs in, the program ends") << TFLogin::Purpose::StartUp << QString();
-        QTest::newRow("in a switch: the previous user stays") << TFLogin::Purpose::UserSwitch << QStringLiteral("adm");
+        QTest::newRow("at start-up: nobody logs in, the program ends") << false << QString();
+        QTest::newRow("in a switch: the previous user stays") << true << QStringLiteral("adm");
     }
     void inactiveUser()
     {
-        QFETCH(TFLogin::Purpose, purpose);
+        QFETCH(bool, userSwitch);
         QFETCH(QString, userAfter);
         f->addUser(QStringLiteral("antigo"), QStringLiteral("Usuário"), QStringLiteral("senha1"), QStringLiteral("Inativo"));
-        if (purpose == TFLogin::Purpose::UserSwitch)
+        if (userSwitch)
             f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
 
-        TFLogin login(f->services, purpose);
+        TFLogin login(f->services);
         login.show();
         enter(login, QStringLiteral("antigo"), QStringLiteral("senha1"));
 
@@ -162,7 +162,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(QString, message);
         QFETCH(QString, focused);
-        TFLogin login(f->services, TFLogin::Purpose::StartUp);
+        TFLogin login(f->services);
         login.show();
         login.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&login));
@@ -176,7 +176,7 @@ private Q_SLOTS:
     void cancelLeavesTheSessionAlone()
     {
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFLogin login(f->services, TFLogin::Purpose::UserSwitch);
+        TFLogin login(f->services);
         login.show();
         login.findChild<QLineEdit*>(QStringLiteral("edUsuario"))->setText(QStringLiteral("outro"));
         QTest::mouseClick(login.findChild<QPushButton*>(QStringLiteral("btCancelar")), Qt::LeftButton);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         if (maintenanceMachine)
             f->settings.setValue(platform::settings::MaintenanceMachine, QString());
-        TFLogin login(f->services, TFLogin::Purpose::StartUp);
+        TFLogin login(f->services);
         login.findChild<QLineEdit*>(QStringLiteral("edUsuario"))->setText(QStringLiteral("antes"));
         login.show();
         login.activateWindow();
@@ -237,7 +237,7 @@ private Q_SLOTS:
     {
         QCOMPARE(TFLogin::headerText(QDate(2024, 6, 3)), QStringLiteral("segunda-feira, 3 de junho de 2024."));
         QCOMPARE(TFLogin::headerText(QDate(2025, 3, 1)), QStringLiteral("sábado, 1 de março de 2025."));
-        TFLogin login(f->services, TFLogin::Purpose::StartUp);
+        TFLogin login(f->services);
         login.show();
         QCOMPARE(login.windowTitle(), QStringLiteral("Balcora ") + QStringLiteral(BALCORA_VERSION));
         QCOMPARE(login.findChild<QLabel*>(QStringLiteral("lblData"))->text(), TFLogin::headerText(QDate::currentDate()));

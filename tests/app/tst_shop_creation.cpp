@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/password_hash.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -61,20 +62,10 @@ class TstShopCreation : public QObject {
     QTemporaryDir m_dir;
 
 private Q_SLOTS:
-    void shopWithItsAdministrator_data()
-    {
-        QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QByteArray>("input");
-        QTest::newRow("password as option") << QStringList{QStringLiteral("--password"), QStringLiteral("s3nha forte")}
-                                            << QByteArray();
-        QTest::newRow("password read from input") << QStringList() << QByteArray("s3nha forte\n");
-    }
     void shopWithItsAdministrator()
     {
-        QFETCH(QStringList, options);
-        QFETCH(QByteArray, input);
-        const platform::InstallRoot root(m_dir.filePath(QString::fromLatin1(QTest::currentDataTag())));
-        const Command run = admin(QStringList{QStringLiteral("create-shop"), root.path()} + options, input);
+        const platform::InstallRoot root(m_dir.filePath(QStringLiteral("shop")));
+        const Command run = admin({QStringLiteral("create-shop"), root.path()}, "s3nha forte\n");
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
         QVERIFY(!run.output.contains(QStringLiteral("s3nha")));
 
@@ -100,6 +91,16 @@ private Q_SLOTS:
                  QStringLiteral("Qtd. * Cód. Barras"));
     }
 
+    // A password on the command line would be visible to every user of the
+    // machine and kept in shell histories.
+    void passwordIsNeverTakenFromTheCommandLine()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("argv"));
+        const Command run = admin({QStringLiteral("create-shop"), folder, QStringLiteral("--password"), QStringLiteral("x")});
+        QVERIFY(run.exitCode != 0);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
     void existingDatabasesAreNeverOverwritten_data()
     {
         QTest::addColumn<QString>("existing");
@@ -113,11 +114,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
         startup_testing::writeFile(folder + QLatin1Char('/') + existing, "not to be touched");
         const QList<QStringList> commands = {
-            {QStringLiteral("create-shop"), folder, QStringLiteral("--password"), QStringLiteral("x")},
+            {QStringLiteral("create-shop"), folder},
             {QStringLiteral("create-demo"), folder},
         };
         for (const QStringList& arguments : commands) {
-            const Command run = admin(arguments);
+            const Command run = admin(arguments, "x\n");
             QVERIFY(run.exitCode != 0);
             QVERIFY(run.errors.contains(existing));
         }

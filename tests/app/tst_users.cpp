@@ -4,6 +4,7 @@
 #include "app/tfcau.h"
 #include "app/tfloginautoriz.h"
 #include "app_fixture.h"
+#include "data/fault_injection.h"
 #include "data/dataset.h"
 
 #include <QAction>
@@ -226,6 +227,59 @@ private Q_SLOTS:
         QCOMPARE(userValue(*f, QStringLiteral("caixa2"), QStringLiteral("TPUSER")), QStringLiteral("Usuário"));
         QCOMPARE(f->session.login(), QStringLiteral("caixa2"));
         QCOMPARE(f->logins.check(QStringLiteral("caixa2"), QStringLiteral("nova")).kind, app::LoginMatch::Kind::User);
+    }
+
+    // Inserting does not let a user of the group "Usuário" create an administrator.
+    void userGroupInsertsOnlyOrdinaryUsers()
+    {
+        f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadUser"), QStringLiteral("INSERCAO"), 1);
+        f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));
+        TFCadUser screen(f->services);
+        screen.show();
+        click(&screen, "btInserir");
+        auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
+        QVERIFY(!groups->isEnabled());
+        QCOMPARE(groups->currentText(), QStringLiteral("Usuário"));
+        saveUser(screen, QStringLiteral("NOVO CHEFE"), QStringLiteral("chefe"), QStringLiteral("Administrador"),
+                 QStringLiteral("segredo"));
+        QCOMPARE(userValue(*f, QStringLiteral("chefe"), QStringLiteral("TPUSER")), QStringLiteral("Usuário"));
+    }
+
+    // The server failing while a box is checked or the row is saved shows the
+    // database's text; nothing escapes into the event loop, nothing is stored.
+    void databaseFailureWhileCheckingABox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::newRow("leaving the login") << "edLogin";
+        QTest::newRow("leaving the name") << "edNome";
+        QTest::newRow("saving") << "btSalvar";
+    }
+    void databaseFailureWhileCheckingABox()
+    {
+        QFETCH(QString, box);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        TFCadUser screen(f->services);
+        screen.show();
+        click(&screen, "btInserir");
+        if (box == QLatin1String("btSalvar")) {
+            fill(&screen, "edNome", QStringLiteral("FULANO"));
+            fill(&screen, "edLogin", QStringLiteral("fulano"));
+            auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
+            groups->setCurrentIndex(groups->findText(QStringLiteral("Usuário")));
+            fill(&screen, "edSenha", QStringLiteral("x"));
+            fill(&screen, "edConfSenha", QStringLiteral("x"));
+        }
+        f->messages.clear();
+        data::FaultInjection::failExecution(1);
+        if (box == QLatin1String("btSalvar"))
+            click(&screen, "btSalvar");
+        else
+            fill(&screen, box.toLatin1().constData(), QStringLiteral("fulano"));
+        data::FaultInjection::disarm();
+        QCOMPARE(f->messages.shown().size(), 1);
+        QCOMPARE(f->messages.shown().first().caption, QStringLiteral("Erro"));
+        QVERIFY(f->messages.shown().first().text.startsWith(QStringLiteral("Falha simulada")));
+        QVERIFY(userValue(*f, QStringLiteral("fulano"), QStringLiteral("LOGIN")).isEmpty());
     }
 
     void administratorSwitchesUsersOnAndOff_data()

@@ -35,7 +35,7 @@ int usage()
     err() << "Uso:\n"
              "  balcora-admin create-server ARQUIVO   cria uma base de dados do servidor vazia\n"
              "  balcora-admin create-local ARQUIVO    cria uma base de dados local (terminal) vazia\n"
-             "  balcora-admin create-shop PASTA [--password SENHA]\n"
+             "  balcora-admin create-shop PASTA       (a senha do adm é pedida no terminal ou lida da entrada)\n"
              "                                        cria uma instalação \"Servidor\" vazia com o usuário adm\n"
              "  balcora-admin create-demo PASTA       cria uma instalação \"Servidor\" com a loja de demonstração\n"
              "  balcora-admin hash-password           pede uma senha e mostra o hash a gravar em balcora.conf\n";
@@ -52,21 +52,16 @@ int createDatabase(const QString& file, data::SchemaKind kind)
     return 0;
 }
 
-int createShop(const QString& folder, const QStringList& options)
+// The password is asked for, never taken from the command line (where every
+// user of the machine could read it).
+int createShop(const QString& folder)
 {
-    QString password;
-    if (options.size() == 2 && options.at(0) == QLatin1String("--password")) {
-        password = options.at(1);
-    } else if (options.isEmpty()) {
-        const auto typed = admin::promptNewPassword(QStringLiteral("Senha do usuário adm: "));
-        if (!typed) {
-            err() << "Erro: as senhas não conferem.\n";
-            return 1;
-        }
-        password = *typed;
-    } else {
-        return usage();
+    const auto typed = admin::promptNewPassword(QStringLiteral("Senha do usuário adm: "));
+    if (!typed) {
+        err() << "Erro: as senhas não conferem.\n";
+        return 1;
     }
+    const QString password = *typed;
     if (password.isEmpty()) {
         err() << "Erro: a senha do usuário adm não pode ser vazia.\n";
         return 1;
@@ -119,8 +114,8 @@ int main(int argc, char* argv[])
             return createDatabase(args[1], data::SchemaKind::Server);
         if (command == QLatin1String("create-local") && args.size() == 2)
             return createDatabase(args[1], data::SchemaKind::Local);
-        if (command == QLatin1String("create-shop"))
-            return createShop(args[1], args.mid(2));
+        if (command == QLatin1String("create-shop") && args.size() == 2)
+            return createShop(args[1]);
         if (command == QLatin1String("create-demo") && args.size() == 2)
             return createDemo(args[1]);
     } catch (const data::DbError& e) {
