@@ -6,6 +6,8 @@
 #include "data/db_error.h"
 #include "platform/reachability_probe.h"
 
+#include <ibase.h>
+
 namespace app {
 
 namespace {
@@ -37,8 +39,11 @@ void FirebirdConnector::connectServer(data::DataModule& server, const QString& c
         try {
             server.connect(paramsFor(QStringLiteral("localhost:") + connectionString));
             return;
-        } catch (const data::DbError&) {
-            // The server may not reach the file (permissions, another folder): open it here.
+        } catch (const data::DbError& error) {
+            // The server may not reach the file (permissions, another folder):
+            // open it here. A refused login is the shop's real answer, though.
+            if (error.hasEngineCode(isc_login))
+                throw;
         }
     }
     server.connect(paramsFor(connectionString));

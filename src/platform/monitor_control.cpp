@@ -58,7 +58,12 @@ qint64 MonitorProcess::runningPid() const
         return 0;
     if (application != MonitorProgramName || hostName != QSysInfo::machineHostName())
         return 0;
-    return processName(pid) == MonitorProgramName ? pid : 0;
+    if (processName(pid) != MonitorProgramName)
+        return 0;
+    // A stale lock's PID may since belong to another install root's monitor;
+    // ours runs in this root.
+    const QString workingDir = QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath();
+    return workingDir == QFileInfo(m_rootPath).canonicalFilePath() ? pid : 0;
 }
 
 void MonitorProcess::start()

@@ -20,6 +20,8 @@ int main(int argc, char* argv[])
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
     QDir().mkpath(root.path());
+    // The program recognises its monitor by the folder it runs in.
+    QDir::setCurrent(root.path());
     QLockFile lock(platform::monitorLockFile(root));
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
