@@ -3,6 +3,7 @@
 #include "app/login_attempts.h"
 #include "app/login_banner.h"
 #include "app/login_check.h"
+#include "app/typed_login.h"
 #include "app/main_window_services.h"
 #include "app/user_groups.h"
 #include "data/db_error.h"
@@ -112,26 +113,10 @@ void TFLogin::showEvent(QShowEvent* event)
 
 void TFLogin::enter()
 {
-    const QString login = m_user->text();
-    const QString password = m_password->text();
-    if (login.isEmpty()) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o Usuário!"));
-        m_user->setFocus();
+    const std::optional<LoginMatch> checked = checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
+    if (!checked)
         return;
-    }
-    if (password.isEmpty()) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe a Senha!"));
-        m_password->setFocus();
-        return;
-    }
-
-    LoginMatch match;
-    try {
-        match = m_services.logins.check(login, password);
-    } catch (const data::DbError& error) {
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
-        return;
-    }
+    const LoginMatch& match = *checked;
 
     if (match.kind == LoginMatch::Kind::None) {
         m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Usuário e/ou senha inválido!"));

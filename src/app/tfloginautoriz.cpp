@@ -2,6 +2,7 @@
 
 #include "app/login_banner.h"
 #include "app/login_check.h"
+#include "app/typed_login.h"
 #include "app/main_window_services.h"
 #include "app/menu_screens.h"
 #include "app/user_groups.h"
@@ -93,26 +94,10 @@ void TFLoginAutoriz::authorise()
 {
     if (!m_authoriseButton->isEnabled())
         return;
-    const QString login = m_user->text();
-    const QString password = m_password->text();
-    if (login.isEmpty()) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o Usuário!"));
-        m_user->setFocus();
+    const std::optional<LoginMatch> checked = checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
+    if (!checked)
         return;
-    }
-    if (password.isEmpty()) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe a Senha!"));
-        m_password->setFocus();
-        return;
-    }
-
-    LoginMatch match;
-    try {
-        match = m_services.logins.check(login, password);
-    } catch (const data::DbError& error) {
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
-        return;
-    }
+    const LoginMatch match = *checked;
     m_password->clear();
 
     switch (match.kind) {
