@@ -3,24 +3,21 @@
 #include "app/login_attempts.h"
 #include "app/login_banner.h"
 #include "app/login_check.h"
+#include "app/login_form.h"
 #include "app/typed_login.h"
 #include "app/main_window_services.h"
 #include "app/user_groups.h"
 #include "data/db_error.h"
-#include "platform/enter_navigation.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
 #include "platform/settings_store.h"
 
 #include <QDate>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace app {
 
@@ -30,15 +27,6 @@ namespace {
 
 // The login a maintenance machine is prepared for.
 const QString MaintenanceMachineLogin = QStringLiteral("adm");
-
-QLineEdit* loginEdit(const char* name, int maxLength)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    edit->setMinimumWidth(200);
-    return edit;
-}
 
 } // namespace
 
@@ -52,40 +40,14 @@ TFLogin::TFLogin(const Services& services, QWidget* parent)
     auto* banner = new LoginBanner(QStringLiteral("Automação Comercial"), this);
     m_header = banner->line();
 
-    m_user = loginEdit("edUsuario", users::LoginMaxLength);
-    m_password = loginEdit("edSenha", users::PasswordMaxLength);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-
-    auto* form = new QFormLayout;
-    form->setContentsMargins(24, 18, 24, 8);
-    form->setVerticalSpacing(10);
-    form->setHorizontalSpacing(10);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("Usuário:"), m_user);
-    form->addRow(QStringLiteral("Senha:"), m_password);
-
-    m_enterButton = new QPushButton(QStringLiteral("Entrar"));
-    m_enterButton->setObjectName(QStringLiteral("btEntrar"));
-    m_cancelButton = new QPushButton(QStringLiteral("Cancelar"));
-    m_cancelButton->setObjectName(QStringLiteral("btCancelar"));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24, 8, 24, 18);
-    buttons->addStretch();
-    buttons->addWidget(m_enterButton);
-    buttons->addWidget(m_cancelButton);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(banner);
-    root->addLayout(form);
-    root->addLayout(buttons);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    const LoginForm form = buildLoginForm(this, banner, QStringLiteral("Entrar"), QStringLiteral("btEntrar"));
+    m_user = form.user;
+    m_password = form.password;
+    m_enterButton = form.confirm;
+    m_cancelButton = form.cancel;
 
     connect(m_enterButton, &QPushButton::clicked, this, &TFLogin::enter);
     connect(m_cancelButton, &QPushButton::clicked, this, &TFLogin::reject);
-    platform::EnterNavigation::install(this);
 }
 
 QString TFLogin::headerText(const QDate& today)

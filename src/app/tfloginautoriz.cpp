@@ -2,23 +2,20 @@
 
 #include "app/login_banner.h"
 #include "app/login_check.h"
+#include "app/login_form.h"
 #include "app/typed_login.h"
 #include "app/main_window_services.h"
 #include "app/menu_screens.h"
 #include "app/user_groups.h"
 #include "data/db_error.h"
-#include "platform/enter_navigation.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace app {
 
@@ -43,45 +40,13 @@ TFLoginAutoriz::TFLoginAutoriz(const Services& services, QWidget* parent, std::c
     banner->line()->setObjectName(QStringLiteral("lblNota"));
     banner->line()->setWordWrap(true);
 
-    m_user = new QLineEdit;
-    m_user->setObjectName(QStringLiteral("edUsuario"));
-    m_user->setMaxLength(users::LoginMaxLength);
-    m_user->setMinimumWidth(200);
-    m_password = new QLineEdit;
-    m_password->setObjectName(QStringLiteral("edSenha"));
-    m_password->setMaxLength(users::PasswordMaxLength);
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-
-    auto* form = new QFormLayout;
-    form->setContentsMargins(24, 18, 24, 8);
-    form->setVerticalSpacing(10);
-    form->setHorizontalSpacing(10);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(QStringLiteral("Usuário:"), m_user);
-    form->addRow(QStringLiteral("Senha:"), m_password);
-
-    m_authoriseButton = new QPushButton(QStringLiteral("Autorizar"));
-    m_authoriseButton->setObjectName(QStringLiteral("btAutorizar"));
-    auto* cancelButton = new QPushButton(QStringLiteral("Cancelar"));
-    cancelButton->setObjectName(QStringLiteral("btCancelar"));
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(24, 8, 24, 18);
-    buttons->addStretch();
-    buttons->addWidget(m_authoriseButton);
-    buttons->addWidget(cancelButton);
-
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->setSpacing(0);
-    root->addWidget(banner);
-    root->addLayout(form);
-    root->addLayout(buttons);
-    root->setSizeConstraint(QLayout::SetFixedSize);
+    const LoginForm form = buildLoginForm(this, banner, QStringLiteral("Autorizar"), QStringLiteral("btAutorizar"));
+    m_user = form.user;
+    m_password = form.password;
+    m_authoriseButton = form.confirm;
 
     connect(m_authoriseButton, &QPushButton::clicked, this, &TFLoginAutoriz::authorise);
-    connect(cancelButton, &QPushButton::clicked, this, &TFLoginAutoriz::reject);
-    platform::EnterNavigation::install(this);
+    connect(form.cancel, &QPushButton::clicked, this, &TFLoginAutoriz::reject);
     m_user->setFocus();
 }
 

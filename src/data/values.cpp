@@ -4,6 +4,17 @@
 
 namespace data {
 
+bool isIntegerValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<std::int64_t> numericUnits(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -12,16 +23,9 @@ std::optional<std::int64_t> numericUnits(const QVariant& value)
         return value.value<core::Money>().units();
     if (value.metaType() == QMetaType::fromType<core::Quantity>())
         return value.value<core::Quantity>().units();
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong() * 10000;
-    default:
-        return std::nullopt;
-    }
+    if (isIntegerValue(value))
+        return value.toLongLong() * core::Money::Scale;
+    return std::nullopt;
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #include "aggregates.h"
 
-#include "numeric_value.h"
+#include "data/values.h"
 
 #include "core/money.h"
 #include "core/quantity.h"
@@ -92,7 +92,7 @@ void AggregateSet::add(State& s, const Scope& row)
     if (s.declared.kind != Aggregate::Kind::Sum || !s.declared.value)
         return;
     const QVariant v = s.declared.value(row);
-    if (const auto units = decimalUnits(v)) {
+    if (const auto units = data::numericUnits(v)) {
         s.units += *units;
         if (!s.type.isValid())
             s.type = v.metaType();

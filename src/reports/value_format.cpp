@@ -1,6 +1,6 @@
 #include "value_format.h"
 
-#include "numeric_value.h"
+#include "data/values.h"
 
 #include "core/money.h"
 #include "core/ptbr.h"
@@ -24,14 +24,14 @@ QString plainText(const QVariant& value)
     case QMetaType::QDateTime: return core::ptbr::dateTime(value.toDateTime());
     default: break;
     }
-    if (isInteger(value))
+    if (data::isIntegerValue(value))
         return QString::number(value.toLongLong());
     return value.toString();
 }
 
 QString decimal(const QVariant& value, int decimals, core::ptbr::Grouping grouping, const QString& suffix)
 {
-    if (const auto units = decimalUnits(value))
+    if (const auto units = data::numericUnits(value))
         return core::ptbr::formatDecimal(*units, decimals, grouping) + suffix;
     return plainText(value);
 }
@@ -75,7 +75,7 @@ QString Format::apply(const QVariant& value) const
     case Kind::Quantity: return decimal(value, 3, Grouping::Thousands, {});
     case Kind::Percent: return decimal(value, 2, Grouping::None, QStringLiteral(" %"));
     case Kind::Integer: {
-        const auto units = decimalUnits(value);
+        const auto units = data::numericUnits(value);
         return units ? core::ptbr::formatDecimal(*units, 0, Grouping::None) : plainText(value);
     }
     case Kind::Date: {
