@@ -1,18 +1,18 @@
-#include "app/database_connector.h"
-#include "app/local_sync.h"
-#include "app/login_attempts.h"
-#include "app/login_check.h"
-#include "app/login_maintenance_account.h"
-#include "app/login_startup.h"
-#include "app/main_window.h"
+#include "startup/database_connector.h"
+#include "startup/local_sync.h"
+#include "users/login_attempts.h"
+#include "users/login_check.h"
+#include "users/login_maintenance_account.h"
+#include "users/ui/login_startup.h"
+#include "app/tfprinc.h"
 #include "app/main_window_services.h"
 #include "app/menu_screen_registry.h"
-#include "app/menu_screens.h"
-#include "app/rights.h"
-#include "app/splash_screen.h"
-#include "app/startup_context.h"
-#include "app/startup_sequence.h"
-#include "app/widget_startup_screens.h"
+#include "forms/screen_catalog.h"
+#include "users/group_access_rights.h"
+#include "startup/ui/splash_screen.h"
+#include "startup/startup_context.h"
+#include "startup/startup_sequence.h"
+#include "startup/ui/widget_startup_screens.h"
 #include "data/data_module.h"
 #include "platform/db_credentials.h"
 #include "platform/install_root.h"
@@ -21,7 +21,7 @@
 #include "platform/qt_settings_store.h"
 #include "platform/reachability_probe.h"
 #include "platform/session.h"
-#include "platform/widget_message_service.h"
+#include "platform/ui/widget_message_service.h"
 
 #include <QApplication>
 
@@ -37,36 +37,36 @@ int main(int argc, char* argv[])
     platform::SystemReachabilityProbe probe;
     platform::MonitorProcess monitor(root);
     platform::Session session;
-    app::FirebirdConnector connector(root, platform::DbCredentials::read(root), &app::FirebirdConnector::localServerListens);
-    app::NoLocalSync localSync;
+    startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
+    startup::NoLocalSync localSync;
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
 
-    app::AccessRights rights(server.connection(), session);
-    app::LoginCheck logins(server.connection(), app::MaintenanceAccount::read(root));
-    app::LoginAttempts loginAttempts;
-    app::ScreenCatalog screens(messages);
+    users::AccessRights rights(server.connection(), session);
+    users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
+    users::LoginAttempts loginAttempts;
+    forms::ScreenCatalog screens(messages);
     // No search screens and no reminders check yet.
     app::Services services{server,        local,   session, settings, messages,
                            root,          rights,  logins,  loginAttempts, screens,
                            monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
-    const auto showLogin = [&services] { return app::logInAtStartUp(services); };
+    const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
     const auto refreshCashRegisterState = [&mainWindow] {
         if (mainWindow)
             mainWindow->refreshCashRegisterState();
     };
-    app::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
+    startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState};
     app::registerProgramScreens(screens, services, context);
 
-    app::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
+    startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
     });
-    app::SplashScreen splash;
-    app::StartupSequence startup(context, splash, startupScreens);
-    if (startup.run() == app::StartupSequence::Result::End)
+    startup::SplashScreen splash;
+    startup::StartupSequence startup(context, splash, startupScreens);
+    if (startup.run() == startup::StartupSequence::Result::End)
         return 0;
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&monitor] { monitor.stop(); });

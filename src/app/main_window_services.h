@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/screen_services.h"
+#include "users/ui/login_services.h"
 #include "platform/install_root.h"
 
 #include <functional>
@@ -9,9 +10,14 @@ namespace data {
 class DataModule;
 }
 namespace forms {
-class Rights;
+class ScreenCatalog;
 class SearchScreens;
 } // namespace forms
+namespace users {
+class LoginAttempts;
+class LoginCheck;
+class Rights;
+} // namespace users
 namespace platform {
 class MessageService;
 class MonitorControl;
@@ -20,10 +26,6 @@ class SettingsStore;
 } // namespace platform
 
 namespace app {
-
-class LoginAttempts;
-class LoginCheck;
-class ScreenCatalog;
 
 // What the main window, the login and the screens they open are given. The
 // data modules, the session and the services live for the whole process.
@@ -34,10 +36,10 @@ struct Services {
     platform::SettingsStore& settings;
     platform::MessageService& messages;
     platform::InstallRoot root;
-    forms::Rights& rights;
-    LoginCheck& logins;
-    LoginAttempts& loginAttempts;
-    ScreenCatalog& screens;
+    users::Rights& rights;
+    users::LoginCheck& logins;
+    users::LoginAttempts& loginAttempts;
+    forms::ScreenCatalog& screens;
     // The server monitor of a client terminal.
     platform::MonitorControl& monitor;
     // The search screens the registries' "Localizar" opens; none: "Localizar" stays hidden.
@@ -49,6 +51,7 @@ struct Services {
     std::function<void()> checkReminders;
 
     forms::ScreenServices screenServices() const { return {messages, rights, session, searches}; }
+    users::LoginServices loginServices() const { return {messages, session, settings, logins, loginAttempts}; }
 };
 
 } // namespace app

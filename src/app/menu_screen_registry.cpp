@@ -1,12 +1,12 @@
 #include "app/menu_screen_registry.h"
 
-#include "app/database_config_screen.h"
+#include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
-#include "app/menu_screens.h"
-#include "app/tfcaduser.h"
-#include "app/tfcau.h"
-#include "app/tfloginautoriz.h"
-#include "catalogue/cad_unid_med.h"
+#include "forms/screen_catalog.h"
+#include "users/ui/tfcaduser.h"
+#include "users/ui/tfcau.h"
+#include "users/ui/tfloginautoriz.h"
+#include "catalogue/ui/tfcadunidmed.h"
 
 namespace app {
 
@@ -22,21 +22,22 @@ void showModally(QWidget* parent, Arguments&&... arguments)
 
 } // namespace
 
-void registerProgramScreens(ScreenCatalog& catalog, const Services& services, StartupContext& startup)
+void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext)
 {
     catalog.add(QStringLiteral("TFCadUser"),
-                [&services](const ScreenRequest& r) { showModally<TFCadUser>(r.parent, services); });
-    catalog.add(QStringLiteral("TFCAU"), [&services](const ScreenRequest& r) { showModally<TFCAU>(r.parent, services); });
+                [&services](const forms::ScreenRequest& r) { showModally<users::TFCadUser>(r.parent, services.screenServices(), services.session, services.screens,
+                                                      services.root, services.server); });
+    catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) { showModally<users::TFCAU>(r.parent, services.screenServices(), services.server); });
     catalog.add(QStringLiteral("TFLoginAutoriz"),
-                [&services](const ScreenRequest& r) { showModally<TFLoginAutoriz>(r.parent, services); });
-    catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const ScreenRequest& r) {
+                [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
+    catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server);
     });
-    catalog.add(QStringLiteral("TFIPServidor"), [&services, &startup](const ScreenRequest& r) {
-        TFIPServidor screen(startup, r.callerTag, r.parent);
+    catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
+        startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);
         screen.exec();
         // A new configuration applies at the next start.
-        if (screen.outcome() == TFIPServidor::Outcome::ProgramEnds && services.endProgram)
+        if (screen.outcome() == startup::TFIPServidor::Outcome::ProgramEnds && services.endProgram)
             services.endProgram();
     });
 }

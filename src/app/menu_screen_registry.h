@@ -1,13 +1,18 @@
 #pragma once
 
+namespace forms {
+class ScreenCatalog;
+}
+namespace startup {
+struct StartupContext;
+}
+
 namespace app {
 
-class ScreenCatalog;
 struct Services;
-struct StartupContext;
 
 // Puts every screen this version of the program has into the catalog the
 // main window and the screens open them from.
-void registerProgramScreens(ScreenCatalog& catalog, const Services& services, StartupContext& startup);
+void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext);
 
 } // namespace app

@@ -40,6 +40,18 @@ void DataModule::disconnect()
     m_connection.close();
 }
 
+std::unique_ptr<Dataset> DataModule::dataset(const QString& table)
+{
+    for (const TableDefinition& def : tableDefinitions(role())) {
+        if (def.table == table.toUpper()) {
+            auto dataset = std::make_unique<Dataset>(m_connection, def);
+            installDatasetRules(*dataset, *this);
+            return dataset;
+        }
+    }
+    throw DbError(QStringLiteral("Não há conjunto de dados para a tabela %1.").arg(table));
+}
+
 Dataset& DataModule::dts(const QString& table)
 {
     Dataset* d = m_byTable.value(table.toUpper());

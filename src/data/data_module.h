@@ -31,6 +31,10 @@ public:
     // The shared dataset of a table ("PRODUTO" is dtsProduto).
     Dataset& dts(const QString& table);
 
+    // A new dataset of a table on this connection, closed, on the table's
+    // designed query and with its rules; owned and disposed of by the caller.
+    std::unique_ptr<Dataset> dataset(const QString& table);
+
     // Where new rows take their shift number from (0 when no shift is open).
     void setCurrentShiftSource(std::function<int()> source) { m_currentShift = std::move(source); }
     int currentShift() const { return m_currentShift ? m_currentShift() : 0; }

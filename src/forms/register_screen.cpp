@@ -6,10 +6,10 @@
 #include "data/dataset.h"
 #include "data/db_error.h"
 #include "data/write_error_message.h"
-#include "forms/registration_stamp.h"
-#include "forms/rights.h"
+#include "data/registration_stamp.h"
+#include "users/access_rights.h"
 #include "forms/text_field.h"
-#include "platform/enter_navigation.h"
+#include "platform/ui/enter_navigation.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
 
@@ -285,7 +285,7 @@ void RegisterScreen::focusFirstField()
 
 void RegisterScreen::insertRow()
 {
-    if (!checkRight(m_services.rights, m_services.messages, RightKind::Insert, m_screenName))
+    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Insert, m_screenName))
         return;
     if (attempt([this] { m_dataset.insert(); }, std::nullopt))
         focusFirstField();
@@ -293,7 +293,7 @@ void RegisterScreen::insertRow()
 
 void RegisterScreen::changeRow()
 {
-    if (!checkRight(m_services.rights, m_services.messages, RightKind::Change, m_screenName))
+    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Change, m_screenName))
         return;
     if (attempt([this] { m_dataset.edit(); }, std::nullopt))
         focusFirstField();
@@ -301,7 +301,7 @@ void RegisterScreen::changeRow()
 
 void RegisterScreen::deleteRow()
 {
-    if (!checkRight(m_services.rights, m_services.messages, RightKind::Delete, m_screenName))
+    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Delete, m_screenName))
         return;
     if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
                                  platform::DefaultButton::No))

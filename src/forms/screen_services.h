@@ -5,15 +5,18 @@ class MessageService;
 class Session;
 } // namespace platform
 
+namespace users {
+class Rights;
+}
+
 namespace forms {
 
-class Rights;
 class SearchScreens;
 
 // What every screen is given by the window that opens it.
 struct ScreenServices {
     platform::MessageService& messages;
-    Rights& rights;
+    users::Rights& rights;
     const platform::Session& session;
     SearchScreens* searches = nullptr; // none: "Localizar" stays hidden
 };

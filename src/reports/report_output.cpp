@@ -1,9 +1,6 @@
 #include "report_output.h"
 
-#include "printer_picker.h"
-
 #include <QPdfWriter>
-#include <QPrinter>
 
 namespace reports {
 
@@ -16,23 +13,6 @@ bool writePdf(const LaidOutDocument& document, const QString& path, const PaintP
     if (!writer.setPageLayout(document.page.deviceLayout()))
         return false;
     return paintDocument(document, writer, progress);
-}
-
-bool printDocument(const LaidOutDocument& document, QPrinter& printer, const PaintProgress& progress)
-{
-    printer.setDocName(document.title);
-    printer.setFullPage(true);
-    printer.setPageLayout(document.page.deviceLayout());
-    return paintDocument(document, printer, progress);
-}
-
-Delivery printWithoutPreview(const LaidOutDocument& document, const PrinterPicker& printers,
-                             const QString& pdfFallbackPath)
-{
-    if (!printers.printerAvailable())
-        return writePdf(document, pdfFallbackPath) ? Delivery::SavedAsPdf : Delivery::Failed;
-    QPrinter printer(QPrinter::HighResolution);
-    return printDocument(document, printer) ? Delivery::Printed : Delivery::Failed;
 }
 
 } // namespace reports

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/login_attempts.h"
-#include "app/login_check.h"
+#include "users/login_attempts.h"
+#include "users/login_check.h"
 #include "app/main_window_services.h"
-#include "app/menu_screens.h"
-#include "app/rights.h"
+#include "forms/screen_catalog.h"
+#include "users/group_access_rights.h"
 #include "data/data_module.h"
 #include "data/database_setup.h"
 #include "platform/password_hash.h"
@@ -45,12 +45,12 @@ public:
     void recordOpenings(const QStringList& screenClasses)
     {
         for (const QString& screen : screenClasses)
-            screens.add(screen, [this](const app::ScreenRequest& request) { opened << request; });
+            screens.add(screen, [this](const forms::ScreenRequest& request) { opened << request; });
     }
     QStringList openedScreens() const
     {
         QStringList names;
-        for (const app::ScreenRequest& request : opened)
+        for (const forms::ScreenRequest& request : opened)
             names << request.screen;
         return names;
     }
@@ -102,13 +102,13 @@ private:
 
 public:
     platform::InstallRoot root;
-    app::AccessRights rights;
-    app::LoginCheck logins;
-    app::LoginAttempts attempts;
-    app::ScreenCatalog screens;
+    users::AccessRights rights;
+    users::LoginCheck logins;
+    users::LoginAttempts attempts;
+    forms::ScreenCatalog screens;
     platform::testing::FakeMonitorControl monitor;
     app::Services services;
-    QList<app::ScreenRequest> opened;
+    QList<forms::ScreenRequest> opened;
     int endRequests = 0;
 
 private:

@@ -1,11 +1,11 @@
 // The main window: the session in the status bar, the menus the first login
 // opens, the checks before a screen opens, the look read from
 // ConfigZoz.ini, and the server status a client terminal follows.
-#include "app/main_window.h"
+#include "app/tfprinc.h"
 #include "app/main_window_style.h"
 #include "app/main_window_surface.h"
 #include "app/menu_icons.h"
-#include "app_fixture.h"
+#include "app/app_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 

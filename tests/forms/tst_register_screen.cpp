@@ -6,7 +6,7 @@
 #include "data/db_error.h"
 #include "data/scratch_database.h"
 #include "forms/register_screen.h"
-#include "forms/testing/scripted_rights.h"
+#include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -58,7 +58,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    forms::testing::ScriptedRights m_rights;
+    users::testing::ScriptedRights m_rights;
     platform::Session m_session;
     FakeSearchScreens m_searches;
 

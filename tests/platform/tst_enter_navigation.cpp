@@ -1,4 +1,4 @@
-#include "platform/enter_navigation.h"
+#include "platform/ui/enter_navigation.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "platform/testing/recording_message_service.h"
-#include "platform/widget_message_service.h"
+#include "platform/ui/widget_message_service.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -4,8 +4,8 @@
 #include "../data/scratch_database.h"
 #include "reports/dataset_rows.h"
 #include "reports/layouts/sales_report.h"
-#include "reports/non_fiscal_text.h"
-#include "reports/printer_picker.h"
+#include "reports/ui/non_fiscal_text.h"
+#include "reports/ui/printer_picker.h"
 #include "reports/report_layouter.h"
 #include "report_probe.h"
 

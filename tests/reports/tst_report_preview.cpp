@@ -3,7 +3,7 @@
 #include "reports/layouts/cash_entries_report.h"
 #include "reports/memory_rows.h"
 #include "reports/report_layouter.h"
-#include "reports/report_preview.h"
+#include "reports/ui/report_preview.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "report_probe.h"
 
-#include "reports/printer_picker.h"
-#include "reports/text_document_printer.h"
+#include "reports/ui/printer_picker.h"
+#include "reports/ui/text_document_printer.h"
 
 #include <QFile>
 #include <QPrinter>

@@ -1,6 +1,6 @@
 #include "shop_creation.h"
 
-#include "app/database_config_file.h"
+#include "startup/database_config_file.h"
 #include "data/database.h"
 #include "data/database_setup.h"
 #include "data/transaction.h"
@@ -93,7 +93,7 @@ void createShop(const platform::InstallRoot& root, const ShopContents& contents)
         if (contents.configureTerminal)
             contents.configureTerminal(configZoz);
         QString error;
-        if (!configZoz.save(&error) || !app::writeServerDatabaseConfig(root))
+        if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root))
             throw std::runtime_error(QStringLiteral("Não foi possível gravar a configuração em %1. %2")
                                          .arg(root.path(), error)
                                          .toStdString());

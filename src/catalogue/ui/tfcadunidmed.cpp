@@ -1,0 +1,24 @@
+#include "catalogue/ui/tfcadunidmed.h"
+
+#include "data/data_module.h"
+
+namespace catalogue {
+
+using forms::FieldOption;
+
+TFCadUnidMed::TFCadUnidMed(const forms::ScreenServices& services, data::DataModule& server, QWidget* parent)
+    : RegisterScreen(services, server.dts(QStringLiteral("UNIDMED")), QStringLiteral("FCadUnidMed"), parent)
+{
+    setTitle(QStringLiteral("CADASTRO DE UNIDADE DE MEDIDA"));
+    addTextField(QStringLiteral("CODIGO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+    addTextField(QStringLiteral("SIGLA"), QStringLiteral("Sigla"), FieldOption::Required);
+    addTextField(QStringLiteral("DESCRICAO"), QStringLiteral("Unidade"), FieldOption::Required);
+    setGrid({
+        {QStringLiteral("CODIGO"), QStringLiteral("Código")},
+        {QStringLiteral("SIGLA"), QStringLiteral("Sigla")},
+        {QStringLiteral("DESCRICAO"), QStringLiteral("Unidade")},
+    });
+    // Units have no search screen: no setSearch, so "Localizar" stays hidden.
+}
+
+} // namespace catalogue

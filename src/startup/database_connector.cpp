@@ -1,0 +1,59 @@
+#include "startup/database_connector.h"
+
+#include "startup/local_database.h"
+#include "data/data_module.h"
+#include "data/database_setup.h"
+#include "data/db_error.h"
+#include "platform/reachability_probe.h"
+
+#include <ibase.h>
+
+namespace startup {
+
+namespace {
+
+constexpr std::chrono::milliseconds LocalServerTimeout{500};
+
+} // namespace
+
+FirebirdConnector::FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
+                                     std::function<bool()> localServerAnswers)
+    : m_root(std::move(root))
+    , m_credentials(std::move(credentials))
+    , m_localServerAnswers(std::move(localServerAnswers))
+{
+}
+
+bool FirebirdConnector::localServerListens()
+{
+    return platform::tcpPortAnswers(QStringLiteral("127.0.0.1"), platform::SystemReachabilityProbe::DatabasePort,
+                                    LocalServerTimeout);
+}
+
+void FirebirdConnector::connectServer(data::DataModule& server, const QString& connectionString)
+{
+    const auto paramsFor = [this](const QString& database) {
+        return data::ConnectionParams{database, m_credentials.user(), m_credentials.password()};
+    };
+    if (data::isLocalPath(connectionString) && m_localServerAnswers()) {
+        try {
+            server.connect(paramsFor(QStringLiteral("localhost:") + connectionString));
+            return;
+        } catch (const data::DbError& error) {
+            // The server may not reach the file (permissions, another folder):
+            // open it here. A refused login is the shop's real answer, though.
+            if (error.hasEngineCode(isc_login))
+                throw;
+        }
+    }
+    server.connect(paramsFor(connectionString));
+}
+
+void FirebirdConnector::connectLocal(data::DataModule& local)
+{
+    const QString path = m_root.localDatabase();
+    prepareLocalDatabase(path, m_credentials);
+    local.connect({path, m_credentials.user(), m_credentials.password()});
+}
+
+} // namespace startup

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/db_credentials.h"
+#include "platform/install_root.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class DataModule;
+}
+
+namespace startup {
+
+// Opens the program's two connections. Throws data::DbError when a
+// connection cannot be made.
+class DatabaseConnector {
+public:
+    virtual ~DatabaseConnector() = default;
+
+    // connectionString is DATABASE of DB.ini: a local path or "server:path".
+    virtual void connectServer(data::DataModule& server, const QString& connectionString) = 0;
+    // This terminal's STANDALONE.FDB, created or migrated first when needed.
+    virtual void connectLocal(data::DataModule& local) = 0;
+};
+
+// Firebird with the installation's credentials. A local path is opened
+// through the Firebird server of this machine when one answers on
+// 127.0.0.1:3050 (so the other terminals share the file), otherwise — or when
+// that server cannot open it — by the embedded engine.
+class FirebirdConnector final : public DatabaseConnector {
+public:
+    FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
+                      std::function<bool()> localServerAnswers);
+
+    void connectServer(data::DataModule& server, const QString& connectionString) override;
+    void connectLocal(data::DataModule& local) override;
+
+    // Whether a Firebird server listens on this machine's loopback port 3050.
+    static bool localServerListens();
+
+private:
+    platform::InstallRoot m_root;
+    platform::DbCredentials m_credentials;
+    std::function<bool()> m_localServerAnswers;
+};
+
+} // namespace startup

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/install_root.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace data {
+class DataModule;
+}
+namespace platform {
+class MachineIdentity;
+class MessageService;
+class MonitorControl;
+class ReachabilityProbe;
+class Session;
+} // namespace platform
+
+namespace startup {
+
+class DatabaseConnector;
+class LocalSync;
+
+// What start-up and the database configuration screen work with.
+struct StartupContext {
+    platform::InstallRoot root;
+    QString programVersion;
+    platform::MessageService& messages;
+    platform::MachineIdentity& machine;
+    platform::ReachabilityProbe& probe;
+    platform::MonitorControl& monitor;
+    platform::Session& session;
+    DatabaseConnector& connector;
+    LocalSync& localSync;
+    data::DataModule& server;
+    data::DataModule& local;
+    // The login screen, shown modally; false when it ends the program.
+    std::function<bool()> showLogin;
+    // The main window's cash-register state panels ("VerSitCaixa").
+    std::function<void()> refreshCashRegisterState;
+    std::function<QDate()> today = [] { return QDate::currentDate(); };
+};
+
+} // namespace startup

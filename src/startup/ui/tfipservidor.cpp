@@ -1,0 +1,302 @@
+#include "startup/ui/tfipservidor.h"
+
+#include "startup/database_config_file.h"
+#include "startup/database_connector.h"
+#include "startup/database_location.h"
+#include "startup/due_items_queries.h"
+#include "startup/local_sync.h"
+#include "startup/server_version.h"
+#include "startup/startup_context.h"
+#include "startup/startup_messages.h"
+#include "startup/update_script.h"
+#include "data/data_module.h"
+#include "platform/ui/enter_navigation.h"
+#include "platform/machine_identity.h"
+#include "platform/monitor_config.h"
+#include "platform/monitor_control.h"
+#include "platform/session.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace startup {
+
+namespace {
+
+constexpr int CopyProgressHeight = 300;
+
+QLabel* explanation(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(platform::withPlainLineBreaks(text), parent);
+    label->setWordWrap(false);
+    label->setIndent(22); // under the radio button's text
+    label->setStyleSheet(QStringLiteral("color: #333;"));
+    return label;
+}
+
+void require(bool written)
+{
+    if (!written)
+        throw std::runtime_error("a configuration file could not be written");
+}
+
+} // namespace
+
+TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_context(context)
+{
+    setWindowTitle(QStringLiteral("Balcora - Automação Comercial"));
+    setModal(true);
+
+    auto* title = new QLabel(QStringLiteral("CONFIGURAÇÃO DO BANCO DE DADOS"), this);
+    title->setObjectName(QStringLiteral("lblTitulo"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("background: #123b6d; color: white; font-weight: bold; padding: 8px;"));
+
+    auto* installation = new QGroupBox(QStringLiteral("Tipo de Instalação "), this);
+    m_serverChoice = new QRadioButton(QStringLiteral("Servidor"), installation);
+    m_serverChoice->setObjectName(QStringLiteral("rbServidor"));
+    m_clientChoice = new QRadioButton(QStringLiteral("Cliente"), installation);
+    m_clientChoice->setObjectName(QStringLiteral("rbCliente"));
+    auto* choices = new QButtonGroup(this);
+    choices->addButton(m_serverChoice);
+    choices->addButton(m_clientChoice);
+    m_serverChoice->setChecked(true);
+    auto* installationLayout = new QVBoxLayout(installation);
+    installationLayout->addWidget(m_serverChoice);
+    installationLayout->addWidget(explanation(QStringLiteral("SERVIDOR\r\nSelecione esta opção para conectar-se ao \r\n"
+                                                             "banco de dados neste computador."),
+                                              installation));
+    installationLayout->addWidget(m_clientChoice);
+    installationLayout->addWidget(explanation(QStringLiteral("CLIENTE\r\nSelecione esta opção para conectar-se ao\r\n"
+                                                             "banco de dados em outro computador da rede."),
+                                              installation));
+
+    auto* serverBox = new QGroupBox(QStringLiteral("IP ou Nome do Servidor"), this);
+    serverBox->setToolTip(platform::withPlainLineBreaks(QStringLiteral("Ex IP: 192.168.254.1\r\nEx Nome: SERVIDOR")));
+    m_edIP = new QLineEdit(serverBox);
+    m_edIP->setObjectName(QStringLiteral("edIP"));
+    m_edIP->setToolTip(serverBox->toolTip());
+    m_edIP->setEnabled(false);
+    auto* serverLayout = new QVBoxLayout(serverBox);
+    serverLayout->addWidget(m_edIP);
+
+    m_edQuemChamou = new QLineEdit(quemChamou, this);
+    m_edQuemChamou->setObjectName(QStringLiteral("edQuemChamou"));
+    m_edQuemChamou->hide();
+
+    m_confirm = new QPushButton(QStringLiteral("Confirmar"), this);
+    m_confirm->setObjectName(QStringLiteral("btConfirmar"));
+    m_cancel = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancel->setObjectName(QStringLiteral("btCancelar"));
+    m_confirm->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_confirm);
+    buttons->addWidget(m_cancel);
+
+    m_copyPanel = new QWidget(this);
+    m_copyStatus1 = new QLabel(m_copyPanel);
+    m_copyStatus2 = new QLabel(m_copyPanel);
+    m_copyProgress = new QProgressBar(m_copyPanel);
+    auto* copyLayout = new QVBoxLayout(m_copyPanel);
+    copyLayout->setContentsMargins(0, 0, 0, 0);
+    copyLayout->addWidget(m_copyStatus1);
+    copyLayout->addWidget(m_copyStatus2);
+    copyLayout->addWidget(m_copyProgress);
+    m_copyPanel->hide();
+
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("stbStatus"));
+    m_statusBar->setSizeGripEnabled(false);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 10, 12, 6);
+    body->addWidget(installation);
+    body->addWidget(serverBox);
+    body->addLayout(buttons);
+    body->addWidget(m_copyPanel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(title);
+    layout->addLayout(body);
+    layout->addStretch();
+    layout->addWidget(m_statusBar);
+
+    connect(m_clientChoice, &QRadioButton::toggled, this, [this](bool client) {
+        m_edIP->setEnabled(client);
+        if (client)
+            m_edIP->setFocus();
+    });
+    connect(m_edIP, &QLineEdit::textEdited, this, &TFIPServidor::forceUpperCase);
+    connect(m_confirm, &QPushButton::clicked, this, &TFIPServidor::confirm);
+    connect(m_cancel, &QPushButton::clicked, this, &TFIPServidor::reject);
+    platform::EnterNavigation::install(this);
+    setFixedSize(sizeHint());
+}
+
+bool TFIPServidor::openedAtStartup() const
+{
+    return m_edQuemChamou->text() != OpenedFromMainWindow;
+}
+
+void TFIPServidor::reject()
+{
+    // Opened at start-up, the program cannot go on without a database.
+    m_outcome = openedAtStartup() ? Outcome::ProgramEnds : Outcome::Closed;
+    QDialog::reject();
+}
+
+void TFIPServidor::forceUpperCase(const QString& text)
+{
+    const QString upper = text.toUpper();
+    if (upper == text)
+        return;
+    const int cursor = m_edIP->cursorPosition();
+    m_edIP->setText(upper);
+    m_edIP->setCursorPosition(cursor);
+}
+
+void TFIPServidor::setStatus(const QString& text)
+{
+    m_statusBar->showMessage(text);
+    m_statusBar->repaint();
+}
+
+void TFIPServidor::confirm()
+{
+    if (m_serverChoice->isChecked())
+        confirmServer();
+    else
+        confirmClient();
+}
+
+void TFIPServidor::confirmServer()
+{
+    const platform::InstallRoot& root = m_context.root;
+    setStatus(QStringLiteral("Aguarde..."));
+    try {
+        require(writeServerDatabaseConfig(root));
+        m_context.server.disconnect();
+        m_context.connector.connectServer(m_context.server, root.serverDatabase());
+        m_context.connector.connectLocal(m_context.local);
+        if (!openedAtStartup()) {
+            endForRestart(true);
+            return;
+        }
+        setStatus(QStringLiteral("Atualizando Banco de Dados...Isso pode demorar um pouco."));
+        if (updateScriptExists(root)) {
+            try {
+                runUpdateScript(root, m_context.server.connection());
+            } catch (const std::exception&) {
+                startup_messages::updateScriptFailed().showWith(m_context.messages);
+            }
+        }
+        m_context.server.openDatasets();
+        recordServerVersion(m_context.server, m_context.programVersion);
+        m_context.local.openDatasets();
+        selectDueItems(m_context.server, m_context.today());
+        if (m_context.refreshCashRegisterState)
+            m_context.refreshCashRegisterState();
+        m_context.session.setInstallationMode(platform::InstallationMode::Server);
+        startup_messages::connectionMade().showWith(m_context.messages);
+        finishAtStartup();
+    } catch (const std::exception&) {
+        startup_messages::firebirdNotRunning().showWith(m_context.messages);
+        m_statusBar->clearMessage();
+    }
+}
+
+void TFIPServidor::confirmClient()
+{
+    const QString server = m_edIP->text().trimmed();
+    if (server.isEmpty()) {
+        startup_messages::serverAddressMissing().showWith(m_context.messages);
+        m_edIP->setFocus();
+        return;
+    }
+    const QString host = serverHost(server);
+    if (m_context.machine.isThisMachine(host)) {
+        const bool address = !QHostAddress(host).isNull();
+        (address ? startup_messages::sameAddressAsThisMachine() : startup_messages::sameNameAsThisMachine())
+            .showWith(m_context.messages);
+        return;
+    }
+
+    const platform::InstallRoot& root = m_context.root;
+    setStatus(QStringLiteral("Aguarde..."));
+    try {
+        m_context.server.disconnect();
+        m_context.connector.connectServer(m_context.server, clientConnectionString(root, server));
+        const ServerVersionCheck check = checkServerVersion(m_context.server.connection(), m_context.programVersion);
+        if (const auto message =
+                serverVersionMessage(check, m_context.programVersion, VersionMessageWording::ConfigurationScreen)) {
+            message->showWith(m_context.messages);
+            m_statusBar->clearMessage();
+            return;
+        }
+        m_context.connector.connectLocal(m_context.local);
+        require(writeClientDatabaseConfig(root, server));
+        require(platform::writeMonitorConfig(root, host));
+        if (!openedAtStartup()) {
+            endForRestart(false);
+            return;
+        }
+        m_context.server.openDatasets();
+        m_context.local.openDatasets();
+        setStatus(QStringLiteral("Sincronizando base local..."));
+        showCopyProgress();
+        m_context.localSync.synchronize();
+        selectDueItems(m_context.server, m_context.today());
+        if (m_context.refreshCashRegisterState)
+            m_context.refreshCashRegisterState();
+        m_context.session.setInstallationMode(platform::InstallationMode::Client);
+        startup_messages::connectionMade().showWith(m_context.messages);
+        finishAtStartup();
+    } catch (const std::exception&) {
+        startup_messages::checkServerAndFirewall().showWith(m_context.messages);
+        m_statusBar->clearMessage();
+    }
+}
+
+void TFIPServidor::endForRestart(bool serverChosen)
+{
+    m_context.session.setInstallationMode(serverChosen ? platform::InstallationMode::Server
+                                                       : platform::InstallationMode::Client);
+    startup_messages::connectionMade().showWith(m_context.messages);
+    m_context.monitor.stop();
+    (serverChosen ? startup_messages::programMustRestart() : startup_messages::systemMustRestart())
+        .showWith(m_context.messages);
+    m_outcome = Outcome::ProgramEnds;
+    accept();
+}
+
+void TFIPServidor::finishAtStartup()
+{
+    accept();
+    m_outcome = m_context.showLogin() ? Outcome::LoggedIn : Outcome::ProgramEnds;
+}
+
+void TFIPServidor::showCopyProgress()
+{
+    m_copyPanel->show();
+    setFixedSize(width(), std::max(CopyProgressHeight, sizeHint().height()));
+    repaint();
+}
+
+} // namespace startup

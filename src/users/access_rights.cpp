@@ -1,0 +1,21 @@
+#include "users/access_rights.h"
+
+#include "platform/message_service.h"
+
+namespace users {
+
+QString accessDeniedText()
+{
+    return QStringLiteral("Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso de Usuários,\r\n"
+                          "você não possui permissão para esta opção.\r\n\r\nEntre em contato com o Administrador do sistema!");
+}
+
+bool checkRight(Rights& rights, platform::MessageService& messages, RightKind kind, const QString& screenName)
+{
+    if (rights.allowed(kind, screenName))
+        return true;
+    messages.show(platform::MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
+    return false;
+}
+
+} // namespace users

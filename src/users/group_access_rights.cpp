@@ -1,0 +1,46 @@
+#include "users/group_access_rights.h"
+
+#include "users/user_groups.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "platform/session.h"
+
+namespace users {
+
+namespace {
+
+QString columnOf(users::RightKind kind)
+{
+    switch (kind) {
+    case users::RightKind::Access: return QStringLiteral("ACESSO");
+    case users::RightKind::Insert: return QStringLiteral("INSERCAO");
+    case users::RightKind::Change: return QStringLiteral("ALTERACAO");
+    case users::RightKind::Delete: return QStringLiteral("EXCLUSAO");
+    }
+    return {};
+}
+
+} // namespace
+
+AccessRights::AccessRights(data::Connection& server, const platform::Session& session)
+    : m_server(server)
+    , m_session(session)
+{
+}
+
+bool AccessRights::allowed(users::RightKind kind, const QString& screenName)
+{
+    const QString group = m_session.userGroup();
+    if (users::holdsEveryRight(group))
+        return true;
+    try {
+        const QVariant value = m_server.queryValue(
+            QStringLiteral("select %1 from CAU where MODULO = ? and NMGRUPO = ?").arg(columnOf(kind)),
+            {screenName, group});
+        return value.isValid() && !value.isNull() && value.toInt() == 1;
+    } catch (const data::DbError&) {
+        return false;
+    }
+}
+
+} // namespace users

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "users/access_rights.h"
+
+namespace data {
+class Connection;
+}
+namespace platform {
+class Session;
+}
+
+namespace users {
+
+// The access rules of the current user's group ("ChecaPermissao"): the
+// groups "Administrador" and "Programador" may do everything; any other
+// group may do what its CAU row for the screen holds as 1. A missing row or
+// an empty value refuses, and so does a database that cannot be read.
+class AccessRights final : public users::Rights {
+public:
+    AccessRights(data::Connection& server, const platform::Session& session);
+
+    bool allowed(users::RightKind kind, const QString& screenName) override;
+
+private:
+    data::Connection& m_server;
+    const platform::Session& m_session;
+};
+
+} // namespace users

@@ -1,0 +1,192 @@
+// balcora-admin create-shop and create-demo: a new install root that the
+// program starts on as the server machine.
+#include "startup_fixture.h"
+
+#include "startup/database_config_file.h"
+#include "startup/startup_sequence.h"
+#include "core/ean13.h"
+#include "data/schema_migrator.h"
+#include "data/statement.h"
+#include "platform/ini_file.h"
+#include "platform/password_hash.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+using startup::StartupSequence;
+
+namespace {
+
+struct Command {
+    int exitCode = -1;
+    QString output;
+    QString errors;
+};
+
+Command admin(const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess process;
+    process.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000))
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Rows of a query on a database file nothing else has open.
+QList<QVariantList> rows(const QString& file, const QString& sql)
+{
+    data::Database db;
+    db.attach({file, QStringLiteral("sysdba"), {}});
+    data::Transaction tr(db, {.readOnly = true});
+    data::Statement st(tr, sql);
+    st.execute();
+    QList<QVariantList> result;
+    while (st.next()) {
+        QVariantList row;
+        for (int c = 0; c < st.columnCount(); ++c)
+            row << st.value(c);
+        result << row;
+    }
+    return result;
+}
+
+} // namespace
+
+class TstShopCreation : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void shopWithItsAdministrator()
+    {
+        const platform::InstallRoot root(m_dir.filePath(QStringLiteral("shop")));
+        const Command run = admin({QStringLiteral("create-shop"), root.path()}, "s3nha forte\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QVERIFY(!run.output.contains(QStringLiteral("s3nha")));
+
+        QCOMPARE(startup_testing::fileBytes(root.dbIni()),
+                 "[DATABASE]\r\nDATABASE=" + root.serverDatabase().toUtf8() + "\r\nTPINST=0\r\n");
+        const auto users = rows(root.serverDatabase(), QStringLiteral("select LOGIN, TPUSER, NMCOMPLETO, STATUS, SENHA from USUARIOS"));
+        QCOMPARE(users.size(), 1);
+        QCOMPARE(users[0][0].toString(), QStringLiteral("adm"));
+        QCOMPARE(users[0][1].toString(), QStringLiteral("Administrador"));
+        QCOMPARE(users[0][2].toString(), QStringLiteral("Administrador"));
+        QCOMPARE(users[0][3].toString(), QStringLiteral("Ativo"));
+        const QString stored = users[0][4].toString();
+        QVERIFY(!stored.contains(QStringLiteral("s3nha")));
+        QVERIFY(platform::verifyPassword(stored, QStringLiteral("s3nha forte")));
+        QVERIFY(rows(root.serverDatabase(), QStringLiteral("select 1 from PRODUTO")).isEmpty());
+
+        data::Database local;
+        local.attach({root.localDatabase(), QStringLiteral("sysdba"), {}});
+        QCOMPARE(data::SchemaMigrator::currentLevel(local, data::SchemaKind::Local),
+                 data::SchemaMigrator::latestLevel(data::SchemaKind::Local));
+        const platform::IniFile configZoz(root.configZozIni());
+        QCOMPARE(configZoz.readString(QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM")),
+                 QStringLiteral("Qtd. * Cód. Barras"));
+    }
+
+    // A password on the command line would be visible to every user of the
+    // machine and kept in shell histories.
+    void passwordIsNeverTakenFromTheCommandLine()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("argv"));
+        const Command run = admin({QStringLiteral("create-shop"), folder, QStringLiteral("--password"), QStringLiteral("x")});
+        QVERIFY(run.exitCode != 0);
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
+    void existingDatabasesAreNeverOverwritten_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("server database") << QStringLiteral("BALCORA.FDB");
+        QTest::newRow("local database") << QStringLiteral("STANDALONE.FDB");
+    }
+    void existingDatabasesAreNeverOverwritten()
+    {
+        QFETCH(QString, existing);
+        const QString folder = m_dir.filePath(QStringLiteral("existing-") + existing);
+        QVERIFY(QDir().mkpath(folder));
+        startup_testing::writeFile(folder + QLatin1Char('/') + existing, "not to be touched");
+        const QList<QStringList> commands = {
+            {QStringLiteral("create-shop"), folder},
+            {QStringLiteral("create-demo"), folder},
+        };
+        for (const QStringList& arguments : commands) {
+            const Command run = admin(arguments, "x\n");
+            QVERIFY(run.exitCode != 0);
+            QVERIFY(run.errors.contains(existing));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{existing});
+        QCOMPARE(startup_testing::fileBytes(folder + QLatin1Char('/') + existing), QByteArray("not to be touched"));
+    }
+
+    void demoShop()
+    {
+        const platform::InstallRoot root(m_dir.filePath(QStringLiteral("demo")));
+        const Command run = admin({QStringLiteral("create-demo"), root.path()});
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+
+        // Every user the command prints logs in with the password it prints.
+        static const QRegularExpression printed(QStringLiteral("^  (\\S+) \\((.+)\\), senha: (\\S+)$"),
+                                                QRegularExpression::MultilineOption);
+        const auto users = rows(root.serverDatabase(), QStringLiteral("select LOGIN, TPUSER, SENHA from USUARIOS order by CODUSER"));
+        QStringList groups;
+        for (auto match = printed.globalMatch(run.output); match.hasNext();) {
+            const auto m = match.next();
+            const auto user = std::find_if(users.cbegin(), users.cend(), [&](const QVariantList& row) { return row[0] == m.captured(1); });
+            QVERIFY2(user != users.cend(), qPrintable(m.captured(1)));
+            QCOMPARE((*user)[1].toString(), m.captured(2));
+            QVERIFY(platform::verifyPassword((*user)[2].toString(), m.captured(3)));
+            groups << m.captured(2);
+        }
+        QCOMPARE(groups.size(), users.size());
+        QCOMPARE(groups, (QStringList{QStringLiteral("Administrador"), QStringLiteral("Usuário")}));
+
+        const auto barcodes = rows(root.serverDatabase(), QStringLiteral("select CODBARRAS from PRODUTO"));
+        QVERIFY(barcodes.size() >= 200);
+        for (const QVariantList& row : barcodes)
+            QVERIFY2(core::ean13::isValid(row[0].toString()), qPrintable(row[0].toString()));
+        const auto units = rows(root.serverDatabase(), QStringLiteral("select SIGLA from UNIDMED"));
+        QStringList siglas;
+        for (const QVariantList& row : units)
+            siglas << row[0].toString();
+        for (const char* sigla : {"UN", "KG", "LT", "CX"})
+            QVERIFY(siglas.contains(QString::fromLatin1(sigla)));
+        QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select distinct TPCARTAO from OPCARTAO order by 1")),
+                 (QList<QVariantList>{{QStringLiteral("Crédito")}, {QStringLiteral("Débito")}}));
+        for (const char* table : {"EMPRESA", "GRUPO", "FABRICANTE", "FORNECEDOR", "CLIENTE", "MSGCF"})
+            QVERIFY2(!rows(root.serverDatabase(), QStringLiteral("select 1 from %1").arg(QLatin1String(table))).isEmpty(), table);
+
+        // This terminal is bound to the shop's cash register and machine number.
+        const platform::IniFile configZoz(root.configZozIni());
+        const auto registers = rows(root.serverDatabase(), QStringLiteral("select NM_CAIXA from CADCAIXAS"));
+        QCOMPARE(registers.size(), 1);
+        QCOMPARE(configZoz.readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION")), registers[0][0].toString());
+        const auto machines = rows(root.serverDatabase(), QStringLiteral("select NRMAQ from NRMAQ"));
+        QCOMPARE(machines.size(), 1);
+        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")), machines[0][0].toString());
+
+        // The program starts on it as the server machine.
+        startup_testing::StartupFixture f;
+        startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), [] { return false; });
+        startup::StartupContext context{root,      f.context.programVersion, f.messages, f.machine, f.probe, f.monitor,
+                                    f.session, connector,                f.localSync, f.server, f.local, f.context.showLogin,
+                                    {}};
+        startup_testing::RecordingSplash splash;
+        startup_testing::RecordingScreens screens;
+        QCOMPARE(StartupSequence(context, splash, screens).run(), StartupSequence::Result::Run);
+        QVERIFY(f.messages.shown().isEmpty());
+        QCOMPARE(f.session.installationMode(), platform::InstallationMode::Server);
+        QCOMPARE(f.server.connection().queryValue(QStringLiteral("select VERSAO from VSERV")).toString(),
+                 f.context.programVersion);
+    }
+};
+
+QTEST_MAIN(TstShopCreation)
+#include "tst_shop_creation.moc"
