@@ -12,6 +12,7 @@
 #include "app/splash_screen.h"
 #include "app/startup_context.h"
 #include "app/startup_sequence.h"
+#include "app/termination.h"
 #include "app/widget_startup_screens.h"
 #include "data/data_module.h"
 #include "platform/db_credentials.h"
@@ -21,6 +22,7 @@
 #include "platform/qt_settings_store.h"
 #include "platform/reachability_probe.h"
 #include "platform/session.h"
+#include "platform/termination_signals.h"
 #include "platform/widget_message_service.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION));
+    app::endProgramOnTerminationSignals();
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
     platform::WidgetMessageService messages;
@@ -66,7 +69,8 @@ int main(int argc, char* argv[])
     });
     app::SplashScreen splash;
     app::StartupSequence startup(context, splash, startupScreens);
-    if (startup.run() == app::StartupSequence::Result::End)
+    // A termination signal ends the login and any other dialog of the start-up.
+    if (startup.run() == app::StartupSequence::Result::End || platform::terminationRequested())
         return 0;
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&monitor] { monitor.stop(); });
