@@ -7,6 +7,7 @@
 #include "app/tfprinc.h"
 #include "app/main_window_services.h"
 #include "app/menu_screen_registry.h"
+#include "app/termination.h"
 #include "forms/screen_catalog.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
@@ -21,6 +22,7 @@
 #include "platform/qt_settings_store.h"
 #include "platform/reachability_probe.h"
 #include "platform/session.h"
+#include "platform/termination_signals.h"
 #include "platform/ui/widget_message_service.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION));
+    app::endProgramOnTerminationSignals();
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
     platform::WidgetMessageService messages;
@@ -65,8 +68,9 @@ int main(int argc, char* argv[])
         mainWindow = std::make_unique<app::TFPrinc>(services);
     });
     startup::SplashScreen splash;
-    startup::StartupSequence startup(context, splash, startupScreens);
-    if (startup.run() == startup::StartupSequence::Result::End)
+    startup::StartupSequence sequence(context, splash, startupScreens);
+    // A termination signal ends the login and any other dialog of the start-up.
+    if (sequence.run() == startup::StartupSequence::Result::End || platform::terminationRequested())
         return 0;
 
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&monitor] { monitor.stop(); });

@@ -9,6 +9,14 @@ namespace data {
 
 namespace {
 
+void (*attachObserver)() = nullptr;
+
+void notifyAttached()
+{
+    if (attachObserver)
+        attachObserver();
+}
+
 void appendDpbString(QByteArray& dpb, char item, const QByteArray& value)
 {
     dpb.append(item);
@@ -40,6 +48,11 @@ QByteArray connectionParameters(const ConnectionParams& params)
 
 } // namespace
 
+void setAttachObserver(void (*observer)())
+{
+    attachObserver = observer;
+}
+
 Database::~Database()
 {
     if (m_handle) {
@@ -61,6 +74,7 @@ void Database::create(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_create_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
+    notifyAttached();
     detail::check(status);
     m_name = params.database;
 }
@@ -74,6 +88,7 @@ void Database::attach(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData());
+    notifyAttached();
     detail::check(status);
     m_name = params.database;
 }

@@ -14,6 +14,12 @@ struct ConnectionParams {
     QString password;
 };
 
+// Called after every attempt to attach or create, failed ones too. The
+// client library installs its own SIGINT and SIGTERM handlers at the first
+// attempt; a program that handles those signals itself installs its handlers
+// again from here.
+void setAttachObserver(void (*observer)());
+
 // One attachment to a Firebird database.
 class Database {
 public:

@@ -1,6 +1,7 @@
 #include "platform/monitor_control.h"
 
 #include "platform/install_root.h"
+#include "platform/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -68,7 +69,8 @@ qint64 MonitorProcess::runningPid() const
 
 void MonitorProcess::start()
 {
-    if (m_program.isEmpty() || runningPid() != 0)
+    // Nothing would stop a monitor started while the program ends on a signal.
+    if (m_program.isEmpty() || terminationRequested() || runningPid() != 0)
         return;
     QProcess process;
     process.setProgram(m_program);

@@ -1,12 +1,12 @@
 // balcora-monitor: keeps the server status value up to date for the program
 // on a client terminal. One instance per install root.
 #include "server_monitor.h"
-#include "termination_signals.h"
 
 #include "platform/install_root.h"
 #include "platform/monitor_control.h"
 #include "platform/qt_settings_store.h"
 #include "platform/reachability_probe.h"
+#include "platform/termination_signals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    monitor::quitOnTerminationSignals();
+    platform::quitOnTerminationSignals();
     platform::SystemReachabilityProbe probe;
     platform::QtSettingsStore settings;
     monitor::ServerMonitor serverMonitor(root, probe, settings);
