@@ -72,16 +72,17 @@ std::optional<StartupMessage> serverVersionMessage(const ServerVersionCheck& che
 
 void recordServerVersion(data::DataModule& server, const QString& programVersion)
 {
-    data::Dataset& versions = server.dts(VersionTable);
-    if (versions.isEmpty()) {
-        versions.insert();
+    const std::unique_ptr<data::Dataset> versions = server.dataset(VersionTable);
+    versions->open();
+    if (versions->isEmpty()) {
+        versions->insert();
     } else {
-        if (versions.value(VersionColumn).toString() == programVersion)
+        if (versions->value(VersionColumn).toString() == programVersion)
             return;
-        versions.edit();
+        versions->edit();
     }
-    versions.setValue(VersionColumn, programVersion);
-    versions.post();
+    versions->setValue(VersionColumn, programVersion);
+    versions->post();
 }
 
 } // namespace startup

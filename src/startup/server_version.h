@@ -36,8 +36,7 @@ std::optional<StartupMessage> serverVersionMessage(const ServerVersionCheck& che
                                                    VersionMessageWording wording);
 
 // On the server machine: VSERV's current row (a new one when the table is
-// empty) gets the program version when it has another. The shared VSERV
-// dataset must be open.
+// empty) gets the program version when it has another.
 void recordServerVersion(data::DataModule& server, const QString& programVersion);
 
 } // namespace startup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/install_root.h"
+#include "startup/due_items.h"
 
 #include <QDate>
 #include <QString>
@@ -41,6 +42,8 @@ struct StartupContext {
     // The main window's cash-register state panels ("VerSitCaixa").
     std::function<void()> refreshCashRegisterState;
     std::function<QDate()> today = [] { return QDate::currentDate(); };
+    // What the start-up checks found, for the reminders check.
+    DueItems dueItems;
 };
 
 } // namespace startup

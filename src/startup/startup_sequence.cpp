@@ -3,14 +3,12 @@
 #include "startup/database_config_file.h"
 #include "startup/database_connector.h"
 #include "startup/database_location.h"
-#include "startup/due_items_queries.h"
-#include "startup/local_sync.h"
+#include "startup/databases_online.h"
 #include "startup/server_version.h"
 #include "startup/splash_reporter.h"
 #include "startup/startup_context.h"
 #include "startup/startup_messages.h"
 #include "startup/startup_screens.h"
-#include "startup/update_script.h"
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "platform/machine_identity.h"
@@ -22,6 +20,27 @@
 #include <QCoreApplication>
 
 namespace startup {
+
+namespace {
+
+// Start-up's wording of the steps, on the splash.
+class SplashOnlineReporter final : public OnlineReporter {
+public:
+    explicit SplashOnlineReporter(SplashReporter& splash)
+        : m_splash(splash)
+    {
+    }
+
+    void setStatus(const QString& text) override { m_splash.setStatus(text); }
+    void updatingDatabase() override { m_splash.setStatus(QStringLiteral("Atualizando Banco de Dados...isso pode demorar")); }
+    void updateFailed() override { m_splash.setStatus(QStringLiteral("Erro de acesso ao script de atualização")); }
+    void mirrorStarts() override { m_splash.setStatus(QStringLiteral("Sinconizando base local...")); }
+
+private:
+    SplashReporter& m_splash;
+};
+
+} // namespace
 
 StartupSequence::StartupSequence(StartupContext& context, SplashReporter& splash, StartupScreens& screens)
     : m_context(context)
@@ -89,15 +108,7 @@ StartupSequence::Result StartupSequence::startOnServerMachine(const QString& dat
         startup_messages::firebirdNotRunning().showWith(m_context.messages);
         return Result::End;
     }
-    applyUpdateScript();
-    m_context.server.openDatasets();
-    recordServerVersion(m_context.server, m_context.programVersion);
-    // The server machine's local database is opened, never filled.
-    m_context.connector.connectLocal(m_context.local);
-    m_context.local.openDatasets();
-
-    runStartupChecks();
-    m_context.session.setInstallationMode(platform::InstallationMode::Server);
+    bringOnline(platform::InstallationMode::Server);
     m_splash.close();
     return showLogin();
 }
@@ -135,39 +146,15 @@ StartupSequence::Result StartupSequence::startAsClient(const QString& database, 
         return Result::End;
     }
 
-    applyUpdateScript();
-    m_context.server.openDatasets();
-    m_context.connector.connectLocal(m_context.local);
-    m_context.local.openDatasets();
-    m_splash.setStatus(QStringLiteral("Sinconizando base local..."));
-    m_context.localSync.synchronize();
-
-    runStartupChecks();
-    m_context.session.setInstallationMode(platform::InstallationMode::Client);
+    bringOnline(platform::InstallationMode::Client);
     m_splash.close();
     return showLogin();
 }
 
-void StartupSequence::applyUpdateScript()
+void StartupSequence::bringOnline(platform::InstallationMode mode)
 {
-    if (!updateScriptExists(m_context.root))
-        return;
-    m_splash.setStatus(QStringLiteral("Atualizando Banco de Dados...isso pode demorar"));
-    if (!consumeUpdateScript(m_context.root, m_context.server.connection()))
-        m_splash.setStatus(QStringLiteral("Erro de acesso ao script de atualização"));
-}
-
-void StartupSequence::runStartupChecks()
-{
-    const QDate today = m_context.today();
-    m_splash.setStatus(QStringLiteral("Verificando tarefas..."));
-    m_splash.setStatus(QStringLiteral("Verificando contas a pagar..."));
-    selectDuePayables(m_context.server, today);
-    m_splash.setStatus(QStringLiteral("Verificando Cheques Recebidos..."));
-    m_splash.setStatus(QStringLiteral("Verificando Contas a Receber..."));
-    selectDueReceivables(m_context.server, today);
-    m_splash.setStatus(QStringLiteral("Verificando estoque..."));
-    selectLowStockProducts(m_context.server);
+    SplashOnlineReporter reporter(m_splash);
+    DatabasesOnline(m_context, reporter).run(mode);
 }
 
 StartupSequence::Result StartupSequence::showLogin()

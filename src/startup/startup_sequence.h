@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace platform {
+enum class InstallationMode;
+}
+
 namespace startup {
 
 struct DatabaseLocation;
@@ -11,9 +15,8 @@ struct StartupContext;
 
 // The program's start, from the splash to the login: reads DB.ini, decides
 // the installation mode, checks a remote server and its recorded version,
-// connects both databases, consumes updbd.sql, opens the shared datasets and
-// runs the start-up checks. Every outcome that ends the program shows its
-// message first.
+// connects the server database and brings both databases online. Every
+// outcome that ends the program shows its message first.
 class StartupSequence {
 public:
     enum class Result {
@@ -30,8 +33,7 @@ public:
 private:
     Result startOnServerMachine(const QString& database);
     Result startAsClient(const QString& database, const DatabaseLocation& location);
-    void applyUpdateScript();
-    void runStartupChecks();
+    void bringOnline(platform::InstallationMode mode);
     Result showLogin();
     Result endWithError(const QString& text);
 

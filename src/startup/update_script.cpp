@@ -1,5 +1,6 @@
 #include "startup/update_script.h"
 
+#include "data/db_error.h"
 #include "data/script_runner.h"
 #include "platform/install_root.h"
 
@@ -7,7 +8,6 @@
 #include <QStringDecoder>
 
 #include <optional>
-#include <stdexcept>
 
 namespace startup {
 
@@ -43,21 +43,10 @@ bool consumeUpdateScript(const platform::InstallRoot& root, data::Connection& se
         return false;
     try {
         data::executeScript(server, *lines);
-    } catch (const std::exception&) {
+    } catch (const data::DbError&) {
         return false;
     }
     return true;
-}
-
-void runUpdateScript(const platform::InstallRoot& root, data::Connection& server)
-{
-    const QString path = root.updateScript();
-    const std::optional<QStringList> lines = readScript(path);
-    if (!lines)
-        throw std::runtime_error("the update script cannot be read");
-    data::executeScript(server, *lines);
-    if (!QFile::remove(path))
-        throw std::runtime_error("the update script cannot be deleted");
 }
 
 } // namespace startup

@@ -14,13 +14,8 @@ namespace startup {
 
 bool updateScriptExists(const platform::InstallRoot& root);
 
-// At start-up: loads the script, deletes the file, then runs it, so a failing
-// script is never retried. False when any of that failed.
+// Loads the script, deletes the file, then runs it, so a failing script is
+// never retried. False when any of that failed.
 bool consumeUpdateScript(const platform::InstallRoot& root, data::Connection& server);
-
-// From the database configuration screen: runs the script and deletes the
-// file after it succeeded. Throws (data::DbError, std::runtime_error) on a
-// failure; the file then stays.
-void runUpdateScript(const platform::InstallRoot& root, data::Connection& server);
 
 } // namespace startup

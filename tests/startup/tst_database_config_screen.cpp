@@ -2,6 +2,7 @@
 // from the main window, the files it writes and the messages it shows.
 #include "startup_fixture.h"
 
+#include "startup/startup_sequence.h"
 #include "startup/ui/tfipservidor.h"
 #include "data/dataset.h"
 
@@ -134,8 +135,7 @@ private Q_SLOTS:
         QCOMPARE(f.cashRegisterRefreshes, 1);
         QCOMPARE(f.localSync.runs, 0);
         QCOMPARE(f.monitor.stops(), 0);
-        QVERIFY(f.server.dts(QStringLiteral("AFCAIXA")).isOpen());
-        QVERIFY(f.local.dts(QStringLiteral("VENDASTMP")).isOpen());
+        QVERIFY(f.local.connection().isOpen());
         QCOMPARE(f.server.connection().queryValue(QStringLiteral("select VERSAO from VSERV")).toString(),
                  StartupFixture::ProgramVersion);
         QVERIFY(!QFile::exists(f.root.pingIni()));
@@ -156,32 +156,53 @@ private Q_SLOTS:
         QCOMPARE(f.monitor.stops(), 1);
         QCOMPARE(f.logins, 0);
         QCOMPARE(screen.outcome(), TFIPServidor::Outcome::ProgramEnds);
-        QVERIFY(!f.server.dts(QStringLiteral("AFCAIXA")).isOpen());
+        // Nothing is brought online before the restart.
+        QCOMPARE(f.cashRegisterRefreshes, 0);
+        QVERIFY(f.server.connection().queryValue(QStringLiteral("select VERSAO from VSERV")).isNull());
     }
 
-    void serverUpdateScript_data()
+    // Start-up and this screen bring the databases online the same way: the
+    // script file is deleted before it runs, a failure is shown and the start
+    // goes on to the login.
+    void updateScriptFromEitherEntry_data()
     {
+        QTest::addColumn<bool>("fromStartup");
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<bool>("failed");
-        QTest::newRow("runs, then the file goes") << QByteArray("insert into MSGCF (NRCAD, MSG) values (1, 'OI');\n") << false;
-        QTest::newRow("fails, the file stays") << QByteArray("insert into NADA (X) values (1);\n") << true;
+        const QByteArray good("insert into MSGCF (NRCAD, MSG) values (1, 'OI');\n");
+        const QByteArray bad("insert into NADA (X) values (1);\n");
+        QTest::newRow("start-up, runs") << true << good << false;
+        QTest::newRow("start-up, fails") << true << bad << true;
+        QTest::newRow("screen, runs") << false << good << false;
+        QTest::newRow("screen, fails") << false << bad << true;
     }
-    void serverUpdateScript()
+    void updateScriptFromEitherEntry()
     {
+        QFETCH(bool, fromStartup);
         QFETCH(QByteArray, script);
         QFETCH(bool, failed);
         StartupFixture f;
         startup_testing::writeFile(f.root.updateScript(), script);
-        TFIPServidor screen(f.context, Startup);
-        screen.show();
-        confirm(screen);
+        QStringList connectionMade;
+        if (fromStartup) {
+            f.writeDatabaseConfig(f.root.serverDatabase());
+            startup_testing::RecordingSplash splash;
+            startup_testing::RecordingScreens screens;
+            QCOMPARE(startup::StartupSequence(f.context, splash, screens).run(), startup::StartupSequence::Result::Run);
+            QCOMPARE(splash.statuses.contains(QStringLiteral("Erro de acesso ao script de atualização")), failed);
+        } else {
+            TFIPServidor screen(f.context, Startup);
+            screen.show();
+            confirm(screen);
+            QCOMPARE(screen.outcome(), TFIPServidor::Outcome::LoggedIn);
+            connectionMade << ConnectionMade;
+        }
 
-        QCOMPARE(QFile::exists(f.root.updateScript()), failed);
-        const QStringList expected = failed ? QStringList{QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!"),
-                                                          ConnectionMade}
-                                            : QStringList{ConnectionMade};
-        QCOMPARE(texts(f), expected);
-        QCOMPARE(screen.outcome(), TFIPServidor::Outcome::LoggedIn);
+        QVERIFY(!QFile::exists(f.root.updateScript()));
+        const QStringList failure{QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!")};
+        QCOMPARE(texts(f), (failed ? failure : QStringList{}) + connectionMade);
+        QCOMPARE(f.server.connection().queryValue(QStringLiteral("select count(*) from MSGCF")).toInt(), failed ? 0 : 1);
+        QCOMPARE(f.logins, 1);
     }
 
     void serverThatCannotConnect()
@@ -240,7 +261,7 @@ private Q_SLOTS:
             QCOMPARE(f.cashRegisterRefreshes, 1);
             QVERIFY(screen.height() >= 300); // grown to show the copy progress
             QCOMPARE(screen.outcome(), TFIPServidor::Outcome::LoggedIn);
-            QVERIFY(f.local.dts(QStringLiteral("VENDASTMP")).isOpen());
+            QVERIFY(f.local.connection().isOpen());
         }
     }
 

@@ -131,7 +131,6 @@ private Q_SLOTS:
             QCOMPARE(terminal.session.installationMode(), platform::InstallationMode::Client);
             QVERIFY(terminal.local.connection().isOpen());
             QVERIFY(protocolOf(terminal.local).isEmpty()); // this terminal's own file, embedded
-            QVERIFY(terminal.server.dts(QStringLiteral("PRODUTO")).isOpen());
             QCOMPARE(terminal.localSync.runs, 1);
             QCOMPARE(terminal.logins, 1);
         } else {

@@ -49,6 +49,7 @@ QList<qint64> keysOf(data::Dataset& dataset, const QString& keyColumn)
     QList<qint64> keys;
     for (int row = 0; row < dataset.recordCount(); ++row)
         keys << dataset.valueAt(row, keyColumn).toLongLong();
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -141,8 +142,6 @@ private Q_SLOTS:
         QCOMPARE(f.logins, 1);
         QVERIFY(f.server.connection().isOpen());
         QVERIFY(f.local.connection().isOpen());
-        QVERIFY(f.server.dts(QStringLiteral("VSERV")).isOpen());
-        QVERIFY(f.local.dts(QStringLiteral("VENDASTMP")).isOpen());
         QCOMPARE(f.server.connection().queryValue(QStringLiteral("select VERSAO from VSERV")).toString(),
                  StartupFixture::ProgramVersion);
         QCOMPARE(run->splash.statuses, LeadingStatuses + QStringList{QStringLiteral("Carregando banco de dados...")}
@@ -342,8 +341,8 @@ private Q_SLOTS:
                             "[fail]\r\ncommand=\r\nfailcount=0\r\n[sites]\r\nsite1=192.168.0.10\r\n"));
         QCOMPARE(f.localSync.runs, 1);
         QCOMPARE(f.logins, 1);
-        QVERIFY(f.server.dts(QStringLiteral("HISTPROD")).isOpen());
-        QVERIFY(f.local.dts(QStringLiteral("MSGCF")).isOpen());
+        QVERIFY(f.server.connection().isOpen());
+        QVERIFY(f.local.connection().isOpen());
         const QStringList clientStatuses = {QStringLiteral("Carregando banco de dados..."),
                                             QStringLiteral("Sinconizando base local...")};
         QCOMPARE(run->splash.statuses, LeadingStatuses + clientStatuses + CheckStatuses);
@@ -392,7 +391,10 @@ private Q_SLOTS:
         const qsizetype running = run->splash.statuses.indexOf(QStringLiteral("Atualizando Banco de Dados...isso pode demorar"));
         QVERIFY(running > 0);
         QCOMPARE(run->splash.statuses.value(running + 1) == QStringLiteral("Erro de acesso ao script de atualização"), failed);
-        QVERIFY(f.messages.shown().isEmpty());
+        // A failure is shown too, and the start goes on.
+        QCOMPARE(f.messages.shown().size(), failed ? 1 : 0);
+        if (failed)
+            QCOMPARE(f.messages.shown().at(0).text, startup::startup_messages::updateScriptFailed().text);
         QCOMPARE(f.logins, 1);
     }
 
@@ -412,7 +414,7 @@ private Q_SLOTS:
                  StartupFixture::ProgramVersion);
     }
 
-    void startupChecksSelectWhatIsDueToday()
+    void startupChecksCountWhatIsDueTodayAndNarrowNothing()
     {
         StartupFixture f;
         const QString cap = QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
@@ -448,9 +450,13 @@ private Q_SLOTS:
         f.writeDatabaseConfig(ServerOnDriveC);
         QCOMPARE(runStartup(f)->result, StartupSequence::Result::Run);
 
-        QCOMPARE(keysOf(f.server.dts(QStringLiteral("CAP")), QStringLiteral("CODCAP")), (QList<qint64>{1, 2}));
-        QCOMPARE(keysOf(f.server.dts(QStringLiteral("CAR")), QStringLiteral("CODCAR")), (QList<qint64>{11, 13}));
-        QCOMPARE(keysOf(f.server.dts(QStringLiteral("PRODUTO")), QStringLiteral("CODPROD")), (QList<qint64>{21, 22}));
+        QCOMPARE(f.context.dueItems.payables, 2);
+        QCOMPARE(f.context.dueItems.receivables, 2);
+        QCOMPARE(f.context.dueItems.lowStockProducts, 2);
+        // The product registry, opened after start-up, lists every product.
+        const std::unique_ptr<data::Dataset> products = f.server.dataset(QStringLiteral("PRODUTO"));
+        products->open();
+        QCOMPARE(keysOf(*products, QStringLiteral("CODPROD")), (QList<qint64>{21, 22, 23, 24}));
     }
 
     void localDatabaseIsCreatedOrMigrated_data()
@@ -473,7 +479,6 @@ private Q_SLOTS:
         QCOMPARE(runStartup(f)->result, StartupSequence::Result::Run);
         QCOMPARE(data::SchemaMigrator::currentLevel(f.local.connection().database(), data::SchemaKind::Local),
                  data::SchemaMigrator::latestLevel(data::SchemaKind::Local));
-        QVERIFY(f.local.dts(QStringLiteral("VENDASTMP")).isOpen());
     }
 };
 

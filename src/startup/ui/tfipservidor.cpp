@@ -3,12 +3,11 @@
 #include "startup/database_config_file.h"
 #include "startup/database_connector.h"
 #include "startup/database_location.h"
-#include "startup/due_items_queries.h"
-#include "startup/local_sync.h"
+#include "startup/databases_online.h"
+#include "forms/screen_action.h"
 #include "startup/server_version.h"
 #include "startup/startup_context.h"
 #include "startup/startup_messages.h"
-#include "startup/update_script.h"
 #include "data/data_module.h"
 #include "platform/ui/enter_navigation.h"
 #include "platform/machine_identity.h"
@@ -53,6 +52,30 @@ void require(bool written)
 }
 
 } // namespace
+
+// The configuration screen's wording of the steps, on its status bar.
+class TFIPServidor::ScreenOnlineReporter final : public OnlineReporter {
+public:
+    explicit ScreenOnlineReporter(TFIPServidor& screen)
+        : m_screen(screen)
+    {
+    }
+
+    void setStatus(const QString& text) override { m_screen.setStatus(text); }
+    void updatingDatabase() override
+    {
+        m_screen.setStatus(QStringLiteral("Atualizando Banco de Dados...Isso pode demorar um pouco."));
+    }
+    void updateFailed() override {}
+    void mirrorStarts() override
+    {
+        m_screen.setStatus(QStringLiteral("Sincronizando base local..."));
+        m_screen.showCopyProgress();
+    }
+
+private:
+    TFIPServidor& m_screen;
+};
 
 TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -180,10 +203,12 @@ void TFIPServidor::setStatus(const QString& text)
 
 void TFIPServidor::confirm()
 {
-    if (m_serverChoice->isChecked())
-        confirmServer();
-    else
-        confirmClient();
+    forms::runScreenAction(m_context.messages, [this] {
+        if (m_serverChoice->isChecked())
+            confirmServer();
+        else
+            confirmClient();
+    });
 }
 
 void TFIPServidor::confirmServer()
@@ -199,24 +224,10 @@ void TFIPServidor::confirmServer()
             endForRestart(true);
             return;
         }
-        setStatus(QStringLiteral("Atualizando Banco de Dados...Isso pode demorar um pouco."));
-        if (updateScriptExists(root)) {
-            try {
-                runUpdateScript(root, m_context.server.connection());
-            } catch (const std::exception&) {
-                startup_messages::updateScriptFailed().showWith(m_context.messages);
-            }
-        }
-        m_context.server.openDatasets();
-        recordServerVersion(m_context.server, m_context.programVersion);
-        m_context.local.openDatasets();
-        selectDueItems(m_context.server, m_context.today());
-        if (m_context.refreshCashRegisterState)
-            m_context.refreshCashRegisterState();
-        m_context.session.setInstallationMode(platform::InstallationMode::Server);
+        bringOnline(platform::InstallationMode::Server);
         startup_messages::connectionMade().showWith(m_context.messages);
         finishAtStartup();
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a database failure, or a configuration file not written
         startup_messages::firebirdNotRunning().showWith(m_context.messages);
         m_statusBar->clearMessage();
     }
@@ -257,21 +268,21 @@ void TFIPServidor::confirmClient()
             endForRestart(false);
             return;
         }
-        m_context.server.openDatasets();
-        m_context.local.openDatasets();
-        setStatus(QStringLiteral("Sincronizando base local..."));
-        showCopyProgress();
-        m_context.localSync.synchronize();
-        selectDueItems(m_context.server, m_context.today());
-        if (m_context.refreshCashRegisterState)
-            m_context.refreshCashRegisterState();
-        m_context.session.setInstallationMode(platform::InstallationMode::Client);
+        bringOnline(platform::InstallationMode::Client);
         startup_messages::connectionMade().showWith(m_context.messages);
         finishAtStartup();
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) { // a database failure, or a configuration file not written
         startup_messages::checkServerAndFirewall().showWith(m_context.messages);
         m_statusBar->clearMessage();
     }
+}
+
+void TFIPServidor::bringOnline(platform::InstallationMode mode)
+{
+    ScreenOnlineReporter reporter(*this);
+    DatabasesOnline(m_context, reporter).run(mode);
+    if (m_context.refreshCashRegisterState)
+        m_context.refreshCashRegisterState();
 }
 
 void TFIPServidor::endForRestart(bool serverChosen)

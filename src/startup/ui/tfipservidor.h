@@ -9,6 +9,10 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 
+namespace platform {
+enum class InstallationMode;
+}
+
 namespace startup {
 
 struct StartupContext;
@@ -39,12 +43,15 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    class ScreenOnlineReporter;
+
     bool openedAtStartup() const;
     void confirm();
     void confirmServer();
     void confirmClient();
     void finishAtStartup();
     void endForRestart(bool serverChosen);
+    void bringOnline(platform::InstallationMode mode);
     void showCopyProgress();
     void setStatus(const QString& text);
     void forceUpperCase(const QString& text);
