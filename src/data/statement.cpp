@@ -293,7 +293,7 @@ void Statement::bindAll(const QVariantList& values)
 void Statement::execute()
 {
     close();
-    FaultInjection::beforeExecute(m_sql);
+    FaultInjection::before(m_tr.database().role(), Step::Execute, m_sql);
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_statementType == isc_info_sql_stmt_select
         || m_statementType == isc_info_sql_stmt_select_for_upd;
@@ -319,6 +319,7 @@ bool Statement::next()
         m_hasRow = false;
         return false;
     }
+    FaultInjection::before(m_tr.database().role(), Step::Fetch, m_sql);
     ISC_STATUS_ARRAY status;
     const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle, 1, m_out->da);
     if (rc == 100) {
