@@ -3,7 +3,7 @@
 // box recorded with its caption, icon and text.
 #include "catalogue/cad_unid_med.h"
 #include "data/data_module.h"
-#include "data/scratch_database.h"
+#include "support/scratch_database.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "forms/testing/scripted_rights.h"

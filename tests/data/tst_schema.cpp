@@ -6,7 +6,7 @@
 #include "data/schema_migrator.h"
 #include "data/statement.h"
 #include "schema_expectations.h"
-#include "scratch_database.h"
+#include "support/scratch_database.h"
 
 #include <QDateTime>
 #include <QFileInfo>
