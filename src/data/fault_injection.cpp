@@ -48,7 +48,8 @@ int& countOf(Role role, Step step)
     };
     switch (fault.error) {
     case FaultInjection::Error::LockConflict:
-        status.push_back(isc_lock_conflict);
+        // What a no-wait writer gets when another transaction holds the row.
+        status.push_back(isc_deadlock);
         status.insert(status.end(), {isc_arg_gds, isc_update_conflict, isc_arg_gds, isc_concurrent_transaction,
                                      isc_arg_number, 1});
         break;
