@@ -19,6 +19,7 @@ struct State {
     int countdown = 0;
     FaultInjection::Fault fault;
     bool fired = false;
+    bool pendingAfter = false;
     std::array<std::array<int, 3>, 2> counts{};
 };
 
@@ -80,6 +81,7 @@ void FaultInjection::failExecution(int n)
     s.armed = n > 0 ? Armed::AnyExecution : Armed::None;
     s.countdown = n;
     s.fired = false;
+    s.pendingAfter = false;
 }
 
 void FaultInjection::fail(const Fault& fault)
@@ -89,12 +91,14 @@ void FaultInjection::fail(const Fault& fault)
     s.countdown = fault.occurrence;
     s.fault = fault;
     s.fired = false;
+    s.pendingAfter = false;
 }
 
 void FaultInjection::disarm()
 {
     state().armed = Armed::None;
     state().countdown = 0;
+    state().pendingAfter = false;
 }
 
 bool FaultInjection::fired()
@@ -115,6 +119,7 @@ int FaultInjection::count(Role role, Step step)
 void FaultInjection::before(std::optional<Role> role, Step step, const QString& sql)
 {
     State& s = state();
+    s.pendingAfter = false; // left over from a step that failed by itself
     if (role)
         ++countOf(*role, step);
 
@@ -131,6 +136,18 @@ void FaultInjection::before(std::optional<Role> role, Step step, const QString& 
     s.fired = true;
     if (armed == Armed::AnyExecution)
         throw DbError(SimulatedFailure + QStringLiteral(" ao executar: %1").arg(sql));
+    if (s.fault.afterStep)
+        s.pendingAfter = true;
+    else
+        throwEngineError(s.fault);
+}
+
+void FaultInjection::after()
+{
+    State& s = state();
+    if (!s.pendingAfter)
+        return;
+    s.pendingAfter = false;
     throwEngineError(s.fault);
 }
 

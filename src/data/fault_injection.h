@@ -26,6 +26,9 @@ public:
         Step step = Step::Execute;
         int occurrence = 1; // 1 fails the next such step on that connection
         Error error = Error::LockConflict;
+        // The step is carried out and the error reported after it, as when
+        // a connection drops while the answer to a commit is on its way.
+        bool afterStep = false;
         // Named in a unique violation's text.
         QString constraint = QStringLiteral("UNQ1_SIMULADA");
         QString table = QStringLiteral("SIMULADA");
@@ -46,8 +49,9 @@ public:
     static void resetCounts();
     static int count(Role role, Step step);
 
-    // Called by the data layer just before each step.
+    // Called by the data layer just before and right after each step.
     static void before(std::optional<Role> role, Step step, const QString& sql);
+    static void after();
 };
 
 } // namespace data

@@ -301,11 +301,13 @@ void Statement::execute()
         isc_dsql_execute2(status, m_tr.handle(), &m_handle, 1, m_in->da, m_out->da);
         detail::check(status);
         m_singletonPending = true;
+        FaultInjection::after();
         return;
     }
     isc_dsql_execute(status, m_tr.handle(), &m_handle, 1, m_in->da);
     detail::check(status);
     m_cursorOpen = isSelect;
+    FaultInjection::after();
 }
 
 bool Statement::next()
@@ -325,10 +327,12 @@ bool Statement::next()
     if (rc == 100) {
         close();
         m_hasRow = false;
+        FaultInjection::after();
         return false;
     }
     detail::check(status);
     m_hasRow = true;
+    FaultInjection::after();
     return true;
 }
 

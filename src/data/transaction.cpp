@@ -62,6 +62,7 @@ void Transaction::commit()
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
     detail::check(status);
+    FaultInjection::after();
 }
 
 void Transaction::commitRetaining()
@@ -72,6 +73,7 @@ void Transaction::commitRetaining()
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &m_handle);
     detail::check(status);
+    FaultInjection::after();
 }
 
 void Transaction::rollback()

@@ -218,22 +218,28 @@ private Q_SLOTS:
         QTest::addColumn<Role>("role");
         QTest::addColumn<Step>("step");
         QTest::addColumn<Error>("error");
+        QTest::addColumn<bool>("afterStep");
         const std::pair<Role, const char*> roles[] = {{Role::Server, "server"}, {Role::Local, "local"}};
         const std::pair<Step, const char*> steps[] = {
             {Step::Execute, "execute"}, {Step::Fetch, "fetch"}, {Step::Commit, "commit"}};
         const std::pair<Error, const char*> errors[] = {{Error::LockConflict, "lock conflict"},
                                                         {Error::ConnectionLost, "lost connection"},
                                                         {Error::UniqueViolation, "unique violation"}};
-        for (const auto& [role, roleName] : roles)
+        for (const auto& [role, roleName] : roles) {
             for (const auto& [step, stepName] : steps)
                 for (const auto& [error, errorName] : errors)
-                    QTest::addRow("%s %s, %s", roleName, stepName, errorName) << role << step << error;
+                    QTest::addRow("%s %s, %s", roleName, stepName, errorName) << role << step << error << false;
+            // Committed, but the program never heard so.
+            QTest::addRow("%s commit, lost connection after it", roleName)
+                << role << Step::Commit << Error::ConnectionLost << true;
+        }
     }
     void movedPaymentSurvivesAFailureAtEveryStep()
     {
         QFETCH(Role, role);
         QFETCH(Step, step);
         QFETCH(Error, error);
+        QFETCH(bool, afterStep);
         TwoDatabases dbs;
 
         dbs.reset();
@@ -246,7 +252,7 @@ private Q_SLOTS:
             const QByteArray where = "failed at step " + QByteArray::number(n);
             dbs.reset();
             dbs.reopen();
-            FaultInjection::fail({.role = role, .step = step, .occurrence = n, .error = error,
+            FaultInjection::fail({.role = role, .step = step, .occurrence = n, .error = error, .afterStep = afterStep,
                                   .constraint = QStringLiteral("UNQ1_RECEBIMENTO"), .table = QStringLiteral("RECEBIMENTO")});
             dbs.move();
             QVERIFY2(FaultInjection::fired(), where);

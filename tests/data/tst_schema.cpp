@@ -378,7 +378,7 @@ private Q_SLOTS:
                 break;
             } catch (const DbError& e) {
                 data::FaultInjection::disarm();
-                QVERIFY2(e.text().startsWith(QStringLiteral("Falha simulada")), qPrintable(e.text()));
+                QVERIFY2(e.text().startsWith(data::FaultInjection::SimulatedFailure), qPrintable(e.text()));
             }
             QVERIFY2(n < 100, "the upgrade never completed");
         }
