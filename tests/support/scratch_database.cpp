@@ -13,6 +13,7 @@ ScratchDatabase::ScratchDatabase(Schema schema, const QString& name)
         data::Database creator;
         creator.create(m_params);
         creator.detach();
+        test_support::skipDiskSync(m_params.database);
     } else {
         test_support::copyTemplateDatabase(schema == Schema::Server ? data::SchemaKind::Server
                                                                     : data::SchemaKind::Local,

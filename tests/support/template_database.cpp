@@ -12,6 +12,8 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <ibase.h>
+
 namespace test_support {
 
 namespace {
@@ -48,7 +50,7 @@ QString makeTemplate(data::SchemaKind kind)
     const QDir dir(QStringLiteral(BALCORA_TEST_TEMPLATE_DIR));
     if (!dir.mkpath(QStringLiteral(".")))
         throw data::DbError(QStringLiteral("Pasta inacessível: %1").arg(dir.path()));
-    const QString file = dir.filePath(schemaKey(kind) + QStringLiteral(".fdb"));
+    const QString file = dir.filePath(schemaKey(kind) + QStringLiteral("-nosync.fdb"));
     if (QFile::exists(file))
         return file;
 
@@ -59,6 +61,7 @@ QString makeTemplate(data::SchemaKind kind)
                                 .arg(QCoreApplication::applicationPid())
                                 .arg(QRandomGenerator::global()->generate());
     data::createMigratedDatabase({partial, QStringLiteral("sysdba"), {}}, kind);
+    skipDiskSync(partial);
     if (!QFile::rename(partial, file)) {
         QFile::remove(partial);
         if (!QFile::exists(file))
@@ -78,6 +81,23 @@ QString templateDatabase(data::SchemaKind kind)
     if (it == made.constEnd())
         it = made.insert(static_cast<int>(kind), makeTemplate(kind));
     return *it;
+}
+
+void skipDiskSync(const QString& file)
+{
+    const QByteArray path = file.toUtf8();
+    const QByteArray user = QByteArrayLiteral("sysdba");
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
+    ISC_STATUS_ARRAY status;
+    isc_db_handle db = 0;
+    isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &db,
+                        static_cast<short>(dpb.size()), dpb.constData());
+    if (status[0] == 1 && status[1] != 0)
+        throw data::DbError(QStringLiteral("Não foi possível abrir %1").arg(file));
+    isc_detach_database(status, &db);
 }
 
 void copyTemplateDatabase(data::SchemaKind kind, const QString& target)

@@ -11,6 +11,10 @@ namespace test_support {
 // to it: the embedded engine must not hold the file while it is copied.
 QString templateDatabase(data::SchemaKind kind);
 
+// Lets the engine write the database's pages without waiting for the disk:
+// a scratch file need not survive a power cut, and tests run much faster.
+void skipDiskSync(const QString& file);
+
 // Copies the template to target (which must not exist yet), writable.
 void copyTemplateDatabase(data::SchemaKind kind, const QString& target);
 
