@@ -39,10 +39,10 @@ int& countOf(Role role, Step step)
 [[noreturn]] void throwEngineError(const FaultInjection::Fault& fault)
 {
     std::vector<ISC_STATUS> status{isc_arg_gds};
-    QByteArray constraint = fault.constraint.toUtf8();
-    QByteArray table = fault.table.toUtf8();
-    QByteArray key = QByteArrayLiteral("(\"ID\" = 1)");
-    QByteArray host = QByteArrayLiteral("localhost");
+    const QByteArray constraint = fault.constraint.toUtf8();
+    const QByteArray table = fault.table.toUtf8();
+    const QByteArray key = QByteArrayLiteral("(\"ID\" = 1)");
+    const QByteArray host = QByteArrayLiteral("localhost");
     auto text = [&](const QByteArray& s) {
         status.push_back(isc_arg_string);
         status.push_back(reinterpret_cast<ISC_STATUS>(s.constData()));
