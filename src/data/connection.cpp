@@ -20,6 +20,7 @@ TransactionOptions readOptions()
 
 Connection::Connection(Role role)
     : m_role(role)
+    , m_db(role)
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database.h"
+#include "role.h"
 #include "table_metadata.h"
 #include "transaction.h"
 
@@ -15,9 +16,6 @@
 namespace data {
 
 class UnitOfWork;
-
-// Which of the program's two databases a connection reaches.
-enum class Role { Server, Local };
 
 // One of the program's two connections. Reads run in a long-lived read-only,
 // read-committed transaction (it holds no locks and keeps no old versions

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "role.h"
+
 #include <QString>
+
+#include <optional>
 
 #include <ibase.h>
 
@@ -23,7 +27,12 @@ void setAttachObserver(void (*observer)());
 // One attachment to a Firebird database.
 class Database {
 public:
-    Database() = default;
+    // A database opened for one of the program's connections knows its role,
+    // so fault injection and step counting can tell the two apart.
+    explicit Database(std::optional<Role> role = std::nullopt)
+        : m_role(role)
+    {
+    }
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -37,12 +46,14 @@ public:
     void drop();
 
     bool isAttached() const { return m_handle != 0; }
+    std::optional<Role> role() const { return m_role; }
     const QString& databaseName() const { return m_name; }
     isc_db_handle* handle() { return &m_handle; }
 
 private:
     isc_db_handle m_handle = 0;
     QString m_name;
+    std::optional<Role> m_role;
 };
 
 } // namespace data

@@ -293,7 +293,7 @@ void Statement::bindAll(const QVariantList& values)
 void Statement::execute()
 {
     close();
-    FaultInjection::beforeExecute(m_sql);
+    FaultInjection::before(m_tr.database().role(), Step::Execute, m_sql);
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_statementType == isc_info_sql_stmt_select
         || m_statementType == isc_info_sql_stmt_select_for_upd;
@@ -301,11 +301,13 @@ void Statement::execute()
         isc_dsql_execute2(status, m_tr.handle(), &m_handle, 1, m_in->da, m_out->da);
         detail::check(status);
         m_singletonPending = true;
+        FaultInjection::after();
         return;
     }
     isc_dsql_execute(status, m_tr.handle(), &m_handle, 1, m_in->da);
     detail::check(status);
     m_cursorOpen = isSelect;
+    FaultInjection::after();
 }
 
 bool Statement::next()
@@ -319,15 +321,18 @@ bool Statement::next()
         m_hasRow = false;
         return false;
     }
+    FaultInjection::before(m_tr.database().role(), Step::Fetch, m_sql);
     ISC_STATUS_ARRAY status;
     const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle, 1, m_out->da);
     if (rc == 100) {
         close();
         m_hasRow = false;
+        FaultInjection::after();
         return false;
     }
     detail::check(status);
     m_hasRow = true;
+    FaultInjection::after();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "db_error.h"
+#include "fault_injection.h"
 #include "fb_status.h"
 #include "statement.h"
 
@@ -57,18 +58,22 @@ void Transaction::commit()
 {
     if (!m_handle)
         return;
+    FaultInjection::before(m_db.role(), Step::Commit, {});
     ISC_STATUS_ARRAY status;
     isc_commit_transaction(status, &m_handle);
     detail::check(status);
+    FaultInjection::after();
 }
 
 void Transaction::commitRetaining()
 {
     if (!m_handle)
         return;
+    FaultInjection::before(m_db.role(), Step::Commit, {});
     ISC_STATUS_ARRAY status;
     isc_commit_retaining(status, &m_handle);
     detail::check(status);
+    FaultInjection::after();
 }
 
 void Transaction::rollback()

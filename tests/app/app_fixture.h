@@ -12,6 +12,7 @@
 #include "platform/testing/fake_monitor_control.h"
 #include "platform/testing/memory_settings_store.h"
 #include "platform/testing/recording_message_service.h"
+#include "support/template_database.h"
 
 #include <QDate>
 #include <QFile>
@@ -19,11 +20,11 @@
 #include <QTest>
 #include <QTime>
 
-// A server database of its own (a copy of one migrated database made once per
-// test program), an install root, and everything the login, the user screens
-// and the main window are given: real rights and logins over the database,
-// recorded messages, settings in memory, a counted monitor and screens that
-// only record that they were opened.
+// A server database of its own (a copy of the build's migrated template), an
+// install root, and everything the login, the user screens and the main window
+// are given: real rights and logins over the database, recorded messages,
+// settings in memory, a counted monitor and screens that only record that they
+// were opened.
 class AppFixture {
 public:
     AppFixture()
@@ -112,16 +113,7 @@ public:
     int endRequests = 0;
 
 private:
-    static QString templateDatabase()
-    {
-        static QTemporaryDir dir;
-        static const QString file = [] {
-            const QString path = dir.filePath(QStringLiteral("template.fdb"));
-            data::createMigratedDatabase({path, QStringLiteral("sysdba"), {}}, data::SchemaKind::Server);
-            return path;
-        }();
-        return file;
-    }
+    static QString templateDatabase() { return test_support::templateDatabase(data::SchemaKind::Server); }
 };
 
 // The access-denied message every screen shows, as users read it.

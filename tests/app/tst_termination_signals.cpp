@@ -2,6 +2,7 @@
 // login screen, and a modal dialog over a running event loop (the main
 // window's case: a login can only be typed in from inside the program).
 #include "app/termination.h"
+#include "platform/ini_file.h"
 #include "data/database.h"
 #include "data/transaction.h"
 #include "platform/install_root.h"
@@ -72,6 +73,14 @@ private Q_SLOTS:
         admin.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), {QStringLiteral("create-demo"), m_root.path()});
         QVERIFY(admin.waitForFinished(120000));
         QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
+        // Where the test run's Firebird server answers on this machine, the
+        // program reaches its database through it: give it that server's login.
+        const QString password = qEnvironmentVariable("BALCORA_TEST_DB_PASSWORD");
+        if (!password.isEmpty()) {
+            platform::IniFile config(m_root.configFile());
+            config.writeString(QStringLiteral("Database"), QStringLiteral("Password"), password);
+            QVERIFY(config.save());
+        }
     }
 
     void programAtLoginScreen_data() { addSignalRows(); }
@@ -89,14 +98,16 @@ private Q_SLOTS:
         QVERIFY(program.waitForStarted());
         const qint64 pid = program.processId();
 
-        // Both databases attached and a dialog waiting: the login screen.
+        // The terminal's own database attached (it always is, by the embedded
+        // engine; the server database may be reached through a local server)
+        // and a dialog waiting: the login screen.
         const auto atLogin = [&] {
-            const QStringList files = openFiles(pid);
-            return files.contains(QFileInfo(m_root.serverDatabase()).canonicalFilePath())
-                && files.contains(QFileInfo(m_root.localDatabase()).canonicalFilePath()) && waitsInEventLoop(pid);
+            return openFiles(pid).contains(QFileInfo(m_root.localDatabase()).canonicalFilePath()) && waitsInEventLoop(pid);
         };
         QTRY_VERIFY_WITH_TIMEOUT(atLogin(), 60000);
 
+        // kill() with 0 would signal this test's whole process group.
+        QVERIFY(pid > 0 && program.state() == QProcess::Running);
         QCOMPARE(::kill(static_cast<pid_t>(pid), signal), 0);
         QVERIFY(program.waitForFinished(10000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);

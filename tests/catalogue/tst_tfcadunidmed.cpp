@@ -3,7 +3,7 @@
 // box recorded with its caption, icon and text.
 #include "catalogue/ui/tfcadunidmed.h"
 #include "data/data_module.h"
-#include "data/scratch_database.h"
+#include "support/scratch_database.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "users/testing/scripted_rights.h"

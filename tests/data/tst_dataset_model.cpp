@@ -5,7 +5,7 @@
 #include "core/money.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
-#include "scratch_database.h"
+#include "support/scratch_database.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "data/state_conflict.h"
 #include "data/unit_of_work.h"
 #include "data/write_error_message.h"
-#include "scratch_database.h"
+#include "support/scratch_database.h"
 
 using core::Money;
 using data::Dataset;

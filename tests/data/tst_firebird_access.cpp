@@ -4,7 +4,7 @@
 #include "core/quantity.h"
 #include "data/db_error.h"
 #include "data/statement.h"
-#include "scratch_database.h"
+#include "support/scratch_database.h"
 
 #include <QDateTime>
 

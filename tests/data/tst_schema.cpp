@@ -6,7 +6,7 @@
 #include "data/schema_migrator.h"
 #include "data/statement.h"
 #include "schema_expectations.h"
-#include "scratch_database.h"
+#include "support/scratch_database.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -378,7 +378,7 @@ private Q_SLOTS:
                 break;
             } catch (const DbError& e) {
                 data::FaultInjection::disarm();
-                QVERIFY2(e.text().startsWith(QStringLiteral("Falha simulada")), qPrintable(e.text()));
+                QVERIFY2(e.text().startsWith(data::FaultInjection::SimulatedFailure), qPrintable(e.text()));
             }
             QVERIFY2(n < 100, "the upgrade never completed");
         }

@@ -4,7 +4,7 @@
 // with the caller tag, and database errors the program has no message for.
 #include "data/data_module.h"
 #include "data/db_error.h"
-#include "data/scratch_database.h"
+#include "support/scratch_database.h"
 #include "forms/register_screen.h"
 #include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"

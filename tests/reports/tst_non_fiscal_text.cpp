@@ -1,7 +1,7 @@
 // A text document printed through the non-fiscal receipt layout from the
 // local database's single CF row, and the sales report over real VENDAS rows.
 #include "data/data_module.h"
-#include "../data/scratch_database.h"
+#include "support/scratch_database.h"
 #include "reports/dataset_rows.h"
 #include "reports/layouts/sales_report.h"
 #include "reports/ui/non_fiscal_text.h"

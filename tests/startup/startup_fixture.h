@@ -19,6 +19,7 @@
 #include "platform/testing/fake_monitor_control.h"
 #include "platform/testing/fake_reachability_probe.h"
 #include "platform/testing/recording_message_service.h"
+#include "support/template_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@
 
 namespace startup_testing {
 
-// Migrated databases made once per test program and copied for each test.
+// The build's migrated template databases, copied for each test.
 class DatabaseTemplates {
 public:
     static const DatabaseTemplates& instance()
@@ -36,16 +37,15 @@ public:
         static const DatabaseTemplates templates;
         return templates;
     }
-    QString server() const { return m_dir.filePath(QStringLiteral("server.fdb")); }
-    QString local() const { return m_dir.filePath(QStringLiteral("local.fdb")); }
+    QString server() const { return test_support::templateDatabase(data::SchemaKind::Server); }
+    QString local() const { return test_support::templateDatabase(data::SchemaKind::Local); }
 
 private:
     DatabaseTemplates()
     {
-        data::createMigratedDatabase({server(), QStringLiteral("sysdba"), {}}, data::SchemaKind::Server);
-        data::createMigratedDatabase({local(), QStringLiteral("sysdba"), {}}, data::SchemaKind::Local);
+        server();
+        local();
     }
-    QTemporaryDir m_dir;
 };
 
 class RedirectingConnector final : public startup::DatabaseConnector {
