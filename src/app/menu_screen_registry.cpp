@@ -2,6 +2,7 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
+#include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
@@ -31,7 +32,7 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFLoginAutoriz"),
                 [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
-        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server);
+        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("UNIDMED")));
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

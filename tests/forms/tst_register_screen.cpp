@@ -26,7 +26,7 @@ namespace {
 class GroupRegistry final : public forms::RegisterScreen {
 public:
     GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
-        : RegisterScreen(services, server.dts(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
     {
         setTitle(QStringLiteral("CADASTRO DE GRUPO"));
         addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
@@ -35,18 +35,17 @@ public:
     }
 };
 
-// Records each request; `choose` is what the user does in the search screen.
+// Records each request and gives the key the user chose there.
 class FakeSearchScreens final : public forms::SearchScreens {
 public:
-    void open(const forms::SearchRequest& request, QWidget*) override
+    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
     {
         requests << request;
-        if (choose)
-            choose();
+        return chosen;
     }
 
     QList<forms::SearchRequest> requests;
-    std::function<void()> choose;
+    std::optional<QVariant> chosen;
 };
 
 } // namespace
@@ -62,7 +61,7 @@ private:
     platform::Session m_session;
     FakeSearchScreens m_searches;
 
-    data::Dataset& groups() { return m_dm->dts(QStringLiteral("GRUPO")); }
+    static data::Dataset& groups(GroupRegistry& screen) { return screen.dataset(); }
 
     std::unique_ptr<GroupRegistry> open(forms::SearchScreens* searches)
     {
@@ -80,12 +79,12 @@ private:
     }
     static QLineEdit* nameEdit(QWidget* screen) { return screen->findChild<QLineEdit*>(QStringLiteral("edNMGRUPO")); }
 
-    void addGroup(const QString& name)
+    QVariant addGroup(const QString& name)
     {
         m_dm->connection().execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) "
                                                   "values (gen_id(GRUPO, 1), ?, current_timestamp, 'adm')"),
                                    {name});
-        groups().reopen();
+        return m_dm->connection().queryValue(QStringLiteral("select CODGRUPO from GRUPO where NMGRUPO = ?"), {name});
     }
 
 private Q_SLOTS:
@@ -94,17 +93,15 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
-        m_dm->openDatasets();
     }
 
     void init()
     {
         m_dm->connection().execute(QStringLiteral("delete from GRUPO"));
-        groups().restoreDesignedQuery();
         m_messages = std::make_unique<platform::testing::RecordingMessageService>();
         m_session.setLogin(QStringLiteral("maria"));
         m_searches.requests.clear();
-        m_searches.choose = nullptr;
+        m_searches.chosen.reset();
     }
 
     void cleanupTestCase()
@@ -125,19 +122,28 @@ private Q_SLOTS:
 
         QCOMPARE(m_messages->shown().size(), 1);
         QCOMPARE(m_messages->shown()[0].text, QStringLiteral("Cadastro efetuado com sucesso!"));
-        data::Dataset& d = groups();
+        data::Dataset& d = groups(*screen);
         QCOMPARE(d.value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS E AÇÚCAR"));
         const QDateTime registered = d.value(QStringLiteral("DTCAD")).toDateTime();
         QVERIFY2(registered >= before && registered <= after, qPrintable(registered.toString(Qt::ISODateWithMs)));
         QCOMPARE(d.value(QStringLiteral("USUARIO")).toString(), QStringLiteral("maria"));
     }
 
+    void searchIsOpenedWithTheCallerTag_data()
+    {
+        QTest::addColumn<QString>("chosen"); // empty: left without choosing
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("a row chosen") << "FRIOS" << "FRIOS";
+        QTest::newRow("nothing chosen") << "" << "BEBIDAS";
+    }
     void searchIsOpenedWithTheCallerTag()
     {
+        QFETCH(QString, chosen);
+        QFETCH(QString, shownAfter);
         addGroup(QStringLiteral("BEBIDAS"));
-        addGroup(QStringLiteral("FRIOS"));
-        QVERIFY(groups().first());
-        m_searches.choose = [this] { QVERIFY(groups().locate(QStringLiteral("NMGRUPO"), QStringLiteral("FRIOS"))); };
+        const QVariant frios = addGroup(QStringLiteral("FRIOS"));
+        if (!chosen.isEmpty())
+            m_searches.chosen = frios;
         auto screen = open(&m_searches);
         QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("BEBIDAS"));
 
@@ -147,8 +153,18 @@ private Q_SLOTS:
         QCOMPARE(m_searches.requests[0].table, QStringLiteral("GRUPO"));
         QCOMPARE(m_searches.requests[0].callerTag, QStringLiteral("CadGrupo"));
         QCOMPARE(m_searches.requests[0].title, QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS"));
-        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("FRIOS")); // the row chosen there
+        QCOMPARE(nameEdit(screen.get())->text(), shownAfter);
         QVERIFY(m_messages->shown().isEmpty());
+    }
+
+    // A row added by another terminal after the screen read its rows is found too.
+    void searchFindsARowAddedSinceOpening()
+    {
+        addGroup(QStringLiteral("BEBIDAS"));
+        auto screen = open(&m_searches);
+        m_searches.chosen = addGroup(QStringLiteral("LATICINIOS"));
+        QTest::mouseClick(button(screen.get(), "btLocalizar"), Qt::LeftButton);
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("LATICINIOS"));
     }
 
     void searchButton_data()
@@ -196,9 +212,9 @@ private Q_SLOTS:
         const platform::testing::ShownMessage message = m_messages->shown()[0];
         QCOMPARE(message.icon, MessageIcon::Error);
         QCOMPARE(message.caption, QStringLiteral("Erro"));
-        QCOMPARE(groups().state(), data::Dataset::State::Insert); // the row stays to be corrected
+        QCOMPARE(groups(*screen).state(), data::Dataset::State::Insert); // the row stays to be corrected
         try {
-            groups().post();
+            groups(*screen).post();
             QFAIL("the post should still be refused");
         } catch (const data::DbError& error) {
             QCOMPARE(message.text, error.text());
@@ -206,13 +222,14 @@ private Q_SLOTS:
         QVERIFY(button(screen.get(), "btSalvar")->isEnabled());
     }
 
-    void aScreenGoneLeavesTheSharedDatasetBrowsing()
+    // The screen's rows go with it: a row being inserted is never stored.
+    void aScreenGoneWhileInsertingStoresNothing()
     {
         auto screen = open(nullptr);
         QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
-        QCOMPARE(groups().state(), data::Dataset::State::Insert);
+        typeText(nameEdit(screen.get()), QStringLiteral("FRIOS"));
         screen.reset();
-        QCOMPARE(groups().state(), data::Dataset::State::Browse);
+        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select count(*) from GRUPO")).toInt(), 0);
     }
 };
 
