@@ -23,9 +23,8 @@ QWidget* CheckField::editor() const
     return m_box;
 }
 
-void CheckField::load()
+void CheckField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     const bool checked = value.isValid() && !value.isNull() && value.toString() == m_checked.toString();
     loading([&] { m_box->setChecked(checked); });
 }

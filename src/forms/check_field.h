@@ -17,7 +17,9 @@ public:
 
     QWidget* editor() const override;
     QCheckBox* checkBox() const { return m_box; }
-    void load() override;
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     QCheckBox* m_box;

@@ -27,9 +27,8 @@ QWidget* DateField::editor() const
     return m_edit;
 }
 
-void DateField::load()
+void DateField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     QString text;
     if (value.isValid() && !value.isNull())
         text = m_kind == Kind::Date ? core::ptbr::date(value.toDate()) : core::ptbr::dateTime(value.toDateTime());

@@ -32,9 +32,9 @@ int DecimalField::decimals() const
     return m_kind == DecimalKind::Quantity ? 3 : 2;
 }
 
-void DecimalField::load()
+void DecimalField::display(const QVariant& value)
 {
-    const auto units = data::numericUnits(m_dataset.value(m_column));
+    const auto units = data::numericUnits(value);
     loading([&] { m_edit->setText(units ? core::ptbr::formatDecimal(*units, decimals()) : QString()); });
     m_valid = true;
 }

@@ -21,8 +21,10 @@ public:
 
     QWidget* editor() const override;
     QLineEdit* lineEdit() const { return m_edit; }
-    void load() override;
     bool hasValidInput() const override { return m_valid; }
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     void changed(const QString& text);

@@ -29,6 +29,11 @@ QString Field::requiredText() const
     return QStringLiteral("O campo \"%1\" é obrigatório!").arg(m_label);
 }
 
+void Field::load()
+{
+    display(m_dataset.value(m_column));
+}
+
 void Field::setEditable(bool editable)
 {
     editor()->setEnabled(editable && !isReadOnly());

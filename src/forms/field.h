@@ -2,6 +2,7 @@
 
 #include <QFlags>
 #include <QString>
+#include <QVariant>
 
 class QWidget;
 
@@ -49,12 +50,15 @@ public:
     // The control put into the panel, and the one that takes the focus.
     virtual QWidget* editor() const = 0;
     virtual QWidget* focusTarget() const { return editor(); }
-    // Shows the dataset's current value.
-    virtual void load() = 0;
+    // Shows the dataset's current value, or no value at all.
+    void load();
+    void clear() { display({}); }
     // Whether the user may change the value now (never for a read-only field).
     void setEditable(bool editable);
 
 protected:
+    // Puts a value on screen (NULL: an empty control) without writing it.
+    virtual void display(const QVariant& value) = 0;
     // The value to write, unless the field is loading what the row holds.
     void store(const QVariant& value);
     bool isLoading() const { return m_loading; }

@@ -63,9 +63,8 @@ QWidget* ImageField::focusTarget() const
     return m_choose;
 }
 
-void ImageField::load()
+void ImageField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     show(value.isValid() && !value.isNull() ? value.toByteArray() : QByteArray());
 }
 

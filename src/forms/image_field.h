@@ -30,9 +30,11 @@ public:
     QWidget* editor() const override;
     QWidget* focusTarget() const override;
     QLabel* picture() const { return m_picture; }
-    void load() override;
     void chooseFile();
     void remove();
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     void show(const QByteArray& bytes);

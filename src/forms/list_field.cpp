@@ -41,9 +41,8 @@ QWidget* ListField::editor() const
     return m_box;
 }
 
-void ListField::load()
+void ListField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     const int index = value.isValid() && !value.isNull() ? m_box->findText(value.toString()) : -1;
     loading([&] { m_box->setCurrentIndex(index); });
 }

@@ -21,7 +21,9 @@ public:
 
     QWidget* editor() const override;
     QComboBox* comboBox() const { return m_box; }
-    void load() override;
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     QComboBox* m_box;

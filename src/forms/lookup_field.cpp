@@ -76,9 +76,8 @@ std::optional<QString> LookupField::nameOf(const QVariant& key) const
     return name.toString();
 }
 
-void LookupField::load()
+void LookupField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     const bool empty = !value.isValid() || value.isNull();
     loading([&] { m_code->setText(data::DatasetModel::displayText(value)); });
     m_name->setText(empty ? QString() : nameOf(value).value_or(QString()));

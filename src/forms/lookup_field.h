@@ -36,8 +36,10 @@ public:
     QLineEdit* codeEdit() const { return m_code; }
     QLabel* nameLabel() const { return m_name; }
     QToolButton* searchButton() const { return m_searchButton; }
-    void load() override;
     bool hasValidInput() const override { return m_valid; }
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     void changed(const QString& text);

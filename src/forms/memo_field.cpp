@@ -28,9 +28,8 @@ QWidget* MemoField::editor() const
     return m_edit;
 }
 
-void MemoField::load()
+void MemoField::display(const QVariant& value)
 {
-    const QVariant value = m_dataset.value(m_column);
     loading([&] { m_edit->setPlainText(value.isValid() && !value.isNull() ? value.toString() : QString()); });
 }
 

@@ -156,6 +156,11 @@ Field& RegisterScreen::addImageField(const QString& column, const QString& label
                                 m_services.messages, options);
 }
 
+QWidget* RegisterScreen::fieldPanel() const
+{
+    return m_fieldPanel;
+}
+
 void RegisterScreen::placeField(std::unique_ptr<Field> field)
 {
     auto* caption = new QLabel(field->label() + QLatin1Char(':'));
@@ -167,7 +172,7 @@ void RegisterScreen::placeField(std::unique_ptr<Field> field)
 
 void RegisterScreen::addPanelRow(const QString& label, QWidget* control)
 {
-    m_fieldLayout->addRow(label, control);
+    m_fieldLayout->addRow(label + QLatin1Char(':'), control);
     m_panelControls << control;
 }
 
@@ -220,6 +225,12 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     body()->insertWidget(2, m_grid, 1);
     connect(m_gridBar, &QToolButton::toggled, this, &RegisterScreen::setGridExpanded);
     setGridExpanded(false);
+}
+
+void RegisterScreen::addGridSeparator()
+{
+    if (m_gridMenu)
+        m_gridMenu->addSeparator();
 }
 
 QAction* RegisterScreen::addGridAction(const QString& text, const char* objectName, std::function<void()> action)
@@ -338,8 +349,9 @@ void RegisterScreen::updateControls()
 
 void RegisterScreen::loadFields()
 {
+    const bool blank = !m_rowShownWhileBrowsing && !isEditing();
     for (const auto& field : m_fields)
-        field->load();
+        blank ? field->clear() : field->load();
 }
 
 void RegisterScreen::focusFirstField()

@@ -80,7 +80,7 @@ protected:
     Kind& addField(const QString& column, const QString& label, Arguments&&... arguments)
     {
         auto field = std::make_unique<Kind>(*m_dataset, column, label, std::forward<Arguments>(arguments)...,
-                                            m_fieldPanel);
+                                            fieldPanel());
         Kind& added = *field;
         placeField(std::move(field));
         return added;
@@ -90,10 +90,14 @@ protected:
     // A control of the panel not bound to a column (it follows the panel's state).
     void addPanelRow(const QString& label, QWidget* control);
     void setPanelTitle(const QString& title);
+    // Whether the fields show the current row while browsing (they do by
+    // default) or stay empty until a row is inserted or changed.
+    void setRowShownWhileBrowsing(bool shown) { m_rowShownWhileBrowsing = shown; }
 
     void setGrid(QList<data::GridColumn> columns, GridPlacement placement = GridPlacement::CollapsedBelow);
     // An entry of the grid's pop-up menu; its action runs on the row clicked.
     QAction* addGridAction(const QString& text, const char* objectName, std::function<void()> action);
+    void addGridSeparator();
     void setSearch(SearchRequest request);
     // The standard buttons shown, in this order (all but "Localizar" by default).
     void setButtons(const QList<Button>& buttons);
@@ -139,6 +143,7 @@ protected:
     void discardChanges() override;
 
 private:
+    QWidget* fieldPanel() const;
     void placeField(std::unique_ptr<Field> field);
     void saveRow();
     void cancelEdits();
@@ -159,6 +164,7 @@ private:
     QList<QWidget*> m_panelControls; // in the order they were added
     std::optional<SearchRequest> m_searchRequest;
     QString m_deleteQuestion = QStringLiteral("Confirma exclusão?");
+    bool m_rowShownWhileBrowsing = true;
 
     QGroupBox* m_fieldPanel;
     QFormLayout* m_fieldLayout;

@@ -51,10 +51,10 @@ QWidget* TextField::editor() const
     return m_edit;
 }
 
-void TextField::load()
+void TextField::display(const QVariant& value)
 {
-    loading([this] {
-        m_edit->setText(data::DatasetModel::displayText(m_dataset.value(m_column)));
+    loading([&] {
+        m_edit->setText(data::DatasetModel::displayText(value));
         m_edit->setCursorPosition(0);
     });
 }

@@ -15,7 +15,9 @@ public:
 
     QWidget* editor() const override;
     QLineEdit* lineEdit() const { return m_edit; }
-    void load() override;
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
     void changed(const QString& text);
