@@ -7,6 +7,7 @@
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
+#include "users/user_accounts.h"
 #include "catalogue/ui/tfcadunidmed.h"
 
 namespace app {
@@ -25,10 +26,14 @@ void showModally(QWidget* parent, Arguments&&... arguments)
 
 void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext)
 {
-    catalog.add(QStringLiteral("TFCadUser"),
-                [&services](const forms::ScreenRequest& r) { showModally<users::TFCadUser>(r.parent, services.screenServices(), services.session, services.screens,
-                                                      services.root, services.server); });
-    catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) { showModally<users::TFCAU>(r.parent, services.screenServices(), services.server); });
+    catalog.add(QStringLiteral("TFCadUser"), [&services](const forms::ScreenRequest& r) {
+        users::UserAccounts accounts(services.server.connection(), services.session, services.rights);
+        showModally<users::TFCadUser>(r.parent, services.screenServices(), accounts, services.screens, services.root,
+                                      services.server.dataset(QStringLiteral("USUARIOS")));
+    });
+    catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) {
+        showModally<users::TFCAU>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CAU")));
+    });
     catalog.add(QStringLiteral("TFLoginAutoriz"),
                 [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
