@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "data/scratch_database.h"
 #include "forms/register_screen.h"
+#include "platform/operation_error.h"
 #include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
@@ -32,6 +33,44 @@ public:
         addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
         addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required | FieldOption::UpperCase);
         setSearch({QStringLiteral("GRUPO"), QStringLiteral("CadGrupo"), QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS")});
+    }
+};
+
+// The groups registry with rules of its own, each hook recording its call.
+class RuledGroupRegistry final : public forms::RegisterScreen {
+public:
+    RuledGroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+    {
+        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
+        addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required);
+        addExtraButton(QStringLiteral("Recusar"), "btRecusar", [] {
+            throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Recusado."));
+        });
+    }
+
+    QStringList calls;
+
+protected:
+    void rowStarted() override { calls << QStringLiteral("started"); }
+    std::optional<Refusal> validateRow() override
+    {
+        calls << QStringLiteral("validate");
+        if (dataset().value(QStringLiteral("NMGRUPO")).toString() == QLatin1String("PROIBIDO"))
+            return Refusal{QStringLiteral("Nome proibido!"), button(Button::Cancel)};
+        return std::nullopt;
+    }
+    void beforePost() override
+    {
+        calls << QStringLiteral("before");
+        dataset().setValue(QStringLiteral("NMGRUPO"), dataset().value(QStringLiteral("NMGRUPO")).toString() + QStringLiteral(" *"));
+    }
+    void afterPost() override { calls << QStringLiteral("after:") + dataset().value(QStringLiteral("CODGRUPO")).toString(); }
+    bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override
+    {
+        // The name is given once, when the group is created.
+        return field.column() != QLatin1String("NMGRUPO") || state == data::Dataset::State::Insert;
     }
 };
 
@@ -198,6 +237,79 @@ private Q_SLOTS:
         QCOMPARE(button(screen.get(), "btLocalizar")->isVisible(), visible);
         if (visible)
             QCOMPARE(button(screen.get(), "btLocalizar")->isEnabled(), enabled);
+    }
+
+    void hooksRunAroundTheWrite_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("refused by the registry")
+            << "PROIBIDO" << QStringList{"started", "validate"} << "Nome proibido!" << "";
+        QTest::newRow("written") << "FRIOS" << QStringList{"started", "validate", "before", "after:"}
+                                 << "Cadastro efetuado com sucesso!" << "FRIOS *";
+        QTest::newRow("required field first") << "" << QStringList{"started"} << "O campo \"Nome do Grupo\" é obrigatório!"
+                                              << "";
+    }
+    void hooksRunAroundTheWrite()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::mouseClick(button(&screen, "btInserir"), Qt::LeftButton);
+        typeText(nameEdit(&screen), name);
+        QTest::mouseClick(button(&screen, "btSalvar"), Qt::LeftButton);
+
+        const QVariant key = m_dm->connection().queryValue(QStringLiteral("select CODGRUPO from GRUPO"));
+        if (calls.last() == QLatin1String("after:"))
+            calls.last() += key.toString(); // after the write, on the row written
+        QCOMPARE(screen.calls, calls);
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown()[0].text, message);
+        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select NMGRUPO from GRUPO")).toString(), stored);
+        if (stored.isEmpty()) {
+            QVERIFY(screen.dataset().state() == data::Dataset::State::Insert);
+            if (name == QLatin1String("PROIBIDO"))
+                QCOMPARE(QApplication::focusWidget(), button(&screen, "btCancelar"));
+        }
+    }
+
+    void fieldsFollowTheState_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("nameEnabled");
+        QTest::newRow("inserting") << "btInserir" << true;
+        QTest::newRow("changing") << "btAlterar" << false;
+    }
+    void fieldsFollowTheState()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, nameEnabled);
+        addGroup(QStringLiteral("FRIOS"));
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QTest::mouseClick(button(&screen, qPrintable(start)), Qt::LeftButton);
+        QCOMPARE(nameEdit(&screen)->isEnabled(), nameEnabled);
+        QVERIFY(!screen.editorOf(QStringLiteral("CODGRUPO"))->isEnabled());
+        QTest::mouseClick(button(&screen, "btCancelar"), Qt::LeftButton);
+        QVERIFY(!nameEdit(&screen)->isEnabled()); // the panel is off while browsing
+    }
+
+    // A refusal thrown by a registry's own button is shown, nothing escapes.
+    void anExtraButtonsRefusalIsShown()
+    {
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QTest::mouseClick(button(&screen, "btRecusar"), Qt::LeftButton);
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown()[0].icon, MessageIcon::Error);
+        QCOMPARE(m_messages->shown()[0].text, QStringLiteral("Recusado."));
+        QVERIFY(screen.isVisible());
     }
 
     void otherDatabaseErrorsShowTheDatabaseText()
