@@ -2,10 +2,12 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
+#include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
+#include "users/user_accounts.h"
 #include "catalogue/ui/tfcadunidmed.h"
 
 namespace app {
@@ -24,14 +26,18 @@ void showModally(QWidget* parent, Arguments&&... arguments)
 
 void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext)
 {
-    catalog.add(QStringLiteral("TFCadUser"),
-                [&services](const forms::ScreenRequest& r) { showModally<users::TFCadUser>(r.parent, services.screenServices(), services.session, services.screens,
-                                                      services.root, services.server); });
-    catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) { showModally<users::TFCAU>(r.parent, services.screenServices(), services.server); });
+    catalog.add(QStringLiteral("TFCadUser"), [&services](const forms::ScreenRequest& r) {
+        users::UserAccounts accounts(services.server.connection(), services.session, services.rights);
+        showModally<users::TFCadUser>(r.parent, services.screenServices(), accounts, services.screens, services.root,
+                                      services.server.dataset(QStringLiteral("USUARIOS")));
+    });
+    catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) {
+        showModally<users::TFCAU>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CAU")));
+    });
     catalog.add(QStringLiteral("TFLoginAutoriz"),
                 [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
-        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server);
+        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("UNIDMED")));
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

@@ -1,23 +1,23 @@
 #include "forms/register_screen.h"
 
-#include "forms/screen_title.h"
-
 #include "data/connection.h"
-#include "data/dataset.h"
 #include "data/db_error.h"
-#include "data/write_error_message.h"
 #include "data/registration_stamp.h"
-#include "users/access_rights.h"
+#include "data/write_error_message.h"
+#include "forms/image_field.h"
+#include "forms/lookup_field.h"
 #include "forms/text_field.h"
-#include "platform/ui/enter_navigation.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
+#include "users/access_rights.h"
 
+#include <QAction>
 #include <QFormLayout>
-#include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableView>
@@ -29,15 +29,6 @@ namespace forms {
 using platform::MessageIcon;
 
 namespace {
-
-QPushButton* addButton(QHBoxLayout* row, const QString& text, const char* name)
-{
-    auto* button = new QPushButton(text);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("Localizar")) + 32);
-    row->addWidget(button);
-    return button;
-}
 
 // Width of a grid column: its header or its values, whichever is wider.
 int gridColumnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
@@ -57,121 +48,144 @@ int gridColumnWidth(const QFontMetrics& metrics, const QString& caption, const d
     return qMax(values, metrics.horizontalAdvance(caption)) + 16;
 }
 
+const QList<RegisterScreen::Button> DefaultButtons = {
+    RegisterScreen::Button::Insert, RegisterScreen::Button::Change, RegisterScreen::Button::Delete,
+    RegisterScreen::Button::Save,   RegisterScreen::Button::Cancel, RegisterScreen::Button::Search,
+};
+
 } // namespace
 
-RegisterScreen::RegisterScreen(const ScreenServices& services, data::Dataset& dataset, QString screenName,
-                               QWidget* parent)
-    : QDialog(parent)
+RegisterScreen::RegisterScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
+                               QString screenName, QWidget* parent)
+    : ScreenShell(services.messages, parent)
     , m_services(services)
-    , m_dataset(dataset)
+    , m_dataset(std::move(dataset))
     , m_screenName(std::move(screenName))
+    , m_shownButtons(DefaultButtons)
 {
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 12);
-    root->setSpacing(10);
-
-    m_title = makeScreenTitle();
-    root->addWidget(m_title);
-
-    m_body = new QVBoxLayout;
-    m_body->setContentsMargins(12, 0, 12, 0);
-    m_body->setSpacing(8);
-    root->addLayout(m_body);
-
-    auto* panel = new QFrame;
-    panel->setObjectName(QStringLiteral("pnlCampos"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    m_fieldPanel = panel;
-    m_fieldLayout = new QFormLayout(panel);
+    m_fieldPanel = new QGroupBox;
+    m_fieldPanel->setObjectName(QStringLiteral("pnlCampos"));
+    m_fieldLayout = new QFormLayout(m_fieldPanel);
     m_fieldLayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_fieldLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_fieldLayout->setContentsMargins(16, 12, 16, 12);
-    m_body->addWidget(panel);
-    m_body->addStretch(0); // takes the height the window is given while no grid shows
+    body()->addWidget(m_fieldPanel);
+    body()->addStretch(0); // takes the height the window is given while no grid shows
 
-    auto* line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    root->addWidget(line);
+    const std::pair<const char*, const char*> standard[] = {
+        {"Inserir", "btInserir"}, {"Alterar", "btAlterar"},   {"Excluir", "btExcluir"},
+        {"Salvar", "btSalvar"},   {"Cancelar", "btCancelar"}, {"Localizar", "btLocalizar"},
+    };
+    for (const auto& [text, name] : standard) {
+        QPushButton* b = makeButton(QString::fromUtf8(text), name);
+        buttonRow()->addWidget(b);
+        m_standardButtons << b;
+    }
+    button(Button::Search)->setVisible(false);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(12, 0, 12, 0);
-    m_insertButton = addButton(buttons, QStringLiteral("Inserir"), "btInserir");
-    m_changeButton = addButton(buttons, QStringLiteral("Alterar"), "btAlterar");
-    m_deleteButton = addButton(buttons, QStringLiteral("Excluir"), "btExcluir");
-    m_saveButton = addButton(buttons, QStringLiteral("Salvar"), "btSalvar");
-    m_cancelButton = addButton(buttons, QStringLiteral("Cancelar"), "btCancelar");
-    m_searchButton = addButton(buttons, QStringLiteral("Localizar"), "btLocalizar");
-    m_searchButton->setVisible(false);
-    root->addLayout(buttons);
+    auto connectButton = [this](Button which, void (RegisterScreen::*slot)()) {
+        connect(button(which), &QPushButton::clicked, this, [this, slot] { run([this, slot] { (this->*slot)(); }); });
+    };
+    connectButton(Button::Insert, &RegisterScreen::insertRow);
+    connectButton(Button::Change, &RegisterScreen::changeRow);
+    connectButton(Button::Delete, &RegisterScreen::deleteRow);
+    connectButton(Button::Save, &RegisterScreen::saveRow);
+    connectButton(Button::Cancel, &RegisterScreen::cancelEdits);
+    connectButton(Button::Search, &RegisterScreen::search);
 
-    connect(m_insertButton, &QPushButton::clicked, this, &RegisterScreen::insertRow);
-    connect(m_changeButton, &QPushButton::clicked, this, &RegisterScreen::changeRow);
-    connect(m_deleteButton, &QPushButton::clicked, this, &RegisterScreen::deleteRow);
-    connect(m_saveButton, &QPushButton::clicked, this, &RegisterScreen::saveRow);
-    connect(m_cancelButton, &QPushButton::clicked, this, &RegisterScreen::cancelEdits);
-    connect(m_searchButton, &QPushButton::clicked, this, &RegisterScreen::search);
-
-    connect(&m_dataset, &data::Dataset::stateChanged, this, [this] {
+    connect(m_dataset.get(), &data::Dataset::stateChanged, this, [this] {
         loadFields();
         updateControls();
     });
-    connect(&m_dataset, &data::Dataset::currentRowChanged, this, &RegisterScreen::loadFields);
-    connect(&m_dataset, &data::Dataset::rowChanged, this, &RegisterScreen::loadFields);
-    connect(&m_dataset, &data::Dataset::rowsReset, this, &RegisterScreen::updateControls);
-    connect(&m_dataset, &data::Dataset::rowInserted, this, &RegisterScreen::updateControls);
-    connect(&m_dataset, &data::Dataset::rowRemoved, this, &RegisterScreen::updateControls);
-
-    platform::EnterNavigation::install(this);
+    connect(m_dataset.get(), &data::Dataset::currentRowChanged, this, [this] {
+        loadFields();
+        controlsUpdated();
+    });
+    connect(m_dataset.get(), &data::Dataset::rowChanged, this, [this] {
+        loadFields();
+        controlsUpdated();
+    });
+    connect(m_dataset.get(), &data::Dataset::rowsReset, this, &RegisterScreen::updateControls);
+    connect(m_dataset.get(), &data::Dataset::rowInserted, this, &RegisterScreen::updateControls);
+    connect(m_dataset.get(), &data::Dataset::rowRemoved, this, &RegisterScreen::updateControls);
 }
 
 RegisterScreen::~RegisterScreen()
 {
-    // The dataset is shared: it must not stay in edit after the screen is gone.
-    if (isEditing())
-        m_dataset.cancel();
+    // The controls go while the dataset they show is still there.
+    m_dataset->disconnect(this);
+    delete m_grid;
+    delete m_model;
+    delete m_fieldPanel;
 }
 
-QWidget* RegisterScreen::editorOf(const QString& column) const
+Field* RegisterScreen::fieldOf(const QString& column) const
 {
     for (const auto& field : m_fields) {
         if (field->column().compare(column, Qt::CaseInsensitive) == 0)
-            return field->editor();
+            return field.get();
     }
     return nullptr;
 }
 
-void RegisterScreen::setTitle(const QString& title)
+QWidget* RegisterScreen::editorOf(const QString& column) const
 {
-    setWindowTitle(title);
-    m_title->setText(title);
+    const Field* field = fieldOf(column);
+    return field ? field->editor() : nullptr;
+}
+
+QPushButton* RegisterScreen::button(Button which) const
+{
+    return m_standardButtons[static_cast<int>(which)];
 }
 
 TextField& RegisterScreen::addTextField(const QString& column, const QString& label, FieldOptions options)
 {
-    auto field = std::make_unique<TextField>(m_dataset, column, label, options, m_fieldPanel);
-    TextField& added = *field;
-    auto* caption = new QLabel(label + QLatin1Char(':'));
-    caption->setBuddy(field->editor());
-    m_fieldLayout->addRow(caption, field->editor());
-    m_fields.push_back(std::move(field));
-    return added;
+    return addField<TextField>(column, label, options);
 }
 
-void RegisterScreen::setGrid(QList<data::GridColumn> columns)
+Field& RegisterScreen::addLookupField(const QString& column, const QString& label, LookupSource source,
+                                      FieldOptions options)
 {
-    m_gridBar = new QToolButton;
-    m_gridBar->setObjectName(QStringLiteral("btGrade"));
-    m_gridBar->setText(QStringLiteral("Grade"));
-    m_gridBar->setCheckable(true);
-    m_gridBar->setAutoRaise(true);
-    m_gridBar->setFocusPolicy(Qt::NoFocus);
-    m_gridBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_gridBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return addField<LookupField>(column, label, std::move(source), m_services.searches, m_services.messages, options);
+}
 
+Field& RegisterScreen::addImageField(const QString& column, const QString& label, FieldOptions options)
+{
+    return addField<ImageField>(column, label, ImageField::FileChooser(&ImageField::choosePictureFile),
+                                m_services.messages, options);
+}
+
+QWidget* RegisterScreen::fieldPanel() const
+{
+    return m_fieldPanel;
+}
+
+void RegisterScreen::placeField(std::unique_ptr<Field> field)
+{
+    auto* caption = new QLabel(field->label() + QLatin1Char(':'));
+    caption->setBuddy(field->focusTarget());
+    m_fieldLayout->addRow(caption, field->editor());
+    m_panelControls << field->focusTarget();
+    m_fields.push_back(std::move(field));
+}
+
+void RegisterScreen::addPanelRow(const QString& label, QWidget* control)
+{
+    m_fieldLayout->addRow(label + QLatin1Char(':'), control);
+    m_panelControls << control;
+}
+
+void RegisterScreen::setPanelTitle(const QString& title)
+{
+    m_fieldPanel->setTitle(title);
+}
+
+void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement placement)
+{
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("dbgDados"));
-    m_model = new data::DatasetModel(m_dataset, columns, this);
+    m_model = new data::DatasetModel(*m_dataset, columns, this);
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this, &RegisterScreen::showDatabaseError);
@@ -184,7 +198,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns)
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    const data::TableMetadata& meta = m_dataset.connection().metadata(m_dataset.table());
+    const data::TableMetadata& meta = m_dataset->connection().metadata(m_dataset->table());
     int width = 2 * m_grid->frameWidth();
     for (int c = 0; c < columns.size(); ++c) {
         const int w = gridColumnWidth(m_grid->fontMetrics(), columns[c].caption, meta.typeOf(columns[c].column));
@@ -195,39 +209,102 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns)
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9
                              + m_grid->horizontalHeader()->sizeHint().height());
 
-    m_body->insertWidget(1, m_gridBar);
-    m_body->insertWidget(2, m_grid, 1);
+    if (placement == GridPlacement::AboveFields) {
+        body()->insertWidget(0, m_grid, 1);
+        return;
+    }
+    m_gridBar = new QToolButton;
+    m_gridBar->setObjectName(QStringLiteral("btGrade"));
+    m_gridBar->setText(QStringLiteral("Grade"));
+    m_gridBar->setCheckable(true);
+    m_gridBar->setAutoRaise(true);
+    m_gridBar->setFocusPolicy(Qt::NoFocus);
+    m_gridBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_gridBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    body()->insertWidget(1, m_gridBar);
+    body()->insertWidget(2, m_grid, 1);
     connect(m_gridBar, &QToolButton::toggled, this, &RegisterScreen::setGridExpanded);
     setGridExpanded(false);
+}
+
+void RegisterScreen::addGridSeparator()
+{
+    if (m_gridMenu)
+        m_gridMenu->addSeparator();
+}
+
+QAction* RegisterScreen::addGridAction(const QString& text, const char* objectName, std::function<void()> action)
+{
+    if (!m_gridMenu) {
+        m_gridMenu = new QMenu(this);
+        m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(m_grid, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+            const QModelIndex index = m_grid->indexAt(at);
+            if (!index.isValid())
+                return;
+            m_grid->selectRow(index.row());
+            controlsUpdated();
+            m_gridMenu->exec(m_grid->viewport()->mapToGlobal(at));
+        });
+    }
+    QAction* entry = m_gridMenu->addAction(text);
+    entry->setObjectName(QString::fromLatin1(objectName));
+    connect(entry, &QAction::triggered, this, [this, action = std::move(action)] { run(action); });
+    return entry;
 }
 
 void RegisterScreen::setSearch(SearchRequest request)
 {
     m_searchRequest = std::move(request);
-    m_searchButton->setVisible(m_services.searches != nullptr);
+    button(Button::Search)->setVisible(m_services.searches != nullptr && m_shownButtons.contains(Button::Search));
+}
+
+void RegisterScreen::setButtons(const QList<Button>& buttons)
+{
+    for (QPushButton* b : m_standardButtons)
+        buttonRow()->removeWidget(b);
+    for (int i = 0; i < m_standardButtons.size(); ++i) {
+        const Button which = static_cast<Button>(i);
+        if (!buttons.contains(which))
+            m_standardButtons[i]->setVisible(false);
+    }
+    for (int i = 0; i < buttons.size(); ++i)
+        buttonRow()->insertWidget(i, button(buttons[i]));
+    m_shownButtons = buttons;
+}
+
+QPushButton* RegisterScreen::addExtraButton(const QString& text, const char* objectName, std::function<void()> action)
+{
+    if (m_extraButtons.isEmpty())
+        buttonRow()->addStretch();
+    QPushButton* b = addButton(text, objectName, std::move(action));
+    m_extraButtons << b;
+    return b;
 }
 
 void RegisterScreen::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    ScreenShell::showEvent(event);
     if (event->spontaneous())
         return;
     // Once per opening.
     setTabOrderOfControls();
     if (m_gridBar)
         m_gridBar->setChecked(false);
+    attempt([this] { m_dataset->isOpen() ? m_dataset->reopen() : m_dataset->open(); }, std::nullopt);
     loadFields();
     updateControls();
-    m_insertButton->setFocus();
+    button(Button::Insert)->setFocus();
 }
 
 void RegisterScreen::setTabOrderOfControls()
 {
     // Enter after the last field lands on "Salvar", the first button enabled then.
-    QList<QWidget*> order;
-    for (const auto& field : m_fields)
-        order << field->editor();
-    order << m_insertButton << m_changeButton << m_deleteButton << m_saveButton << m_cancelButton << m_searchButton;
+    QList<QWidget*> order = m_panelControls;
+    for (const Button which : m_shownButtons)
+        order << button(which);
+    for (QPushButton* extra : m_extraButtons)
+        order << extra;
     if (m_grid)
         order << m_grid;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -244,40 +321,44 @@ void RegisterScreen::setGridExpanded(bool expanded)
 
 bool RegisterScreen::isEditing() const
 {
-    return m_dataset.state() == data::Dataset::State::Insert || m_dataset.state() == data::Dataset::State::Edit;
+    return m_dataset->state() == data::Dataset::State::Insert || m_dataset->state() == data::Dataset::State::Edit;
 }
 
 void RegisterScreen::updateControls()
 {
     const bool editing = isEditing();
-    bool hasRows = m_dataset.fetchedCount() > 0;
+    bool hasRows = m_dataset->fetchedCount() > 0;
     try {
-        hasRows = !m_dataset.isEmpty();
+        hasRows = m_dataset->isOpen() && !m_dataset->isEmpty();
     } catch (const data::DbError& e) {
         showDatabaseError(e.text());
     }
-    m_insertButton->setEnabled(!editing);
-    m_changeButton->setEnabled(!editing && hasRows);
-    m_deleteButton->setEnabled(!editing && hasRows);
-    m_searchButton->setEnabled(!editing && hasRows);
-    m_saveButton->setEnabled(editing);
-    m_cancelButton->setEnabled(editing);
+    button(Button::Insert)->setEnabled(!editing);
+    button(Button::Change)->setEnabled(!editing && hasRows);
+    button(Button::Delete)->setEnabled(!editing && hasRows);
+    button(Button::Search)->setEnabled(!editing && hasRows);
+    button(Button::Save)->setEnabled(editing);
+    button(Button::Cancel)->setEnabled(editing);
     m_fieldPanel->setEnabled(editing);
+    for (const auto& field : m_fields)
+        field->setEditable(!editing || isFieldEditable(*field, m_dataset->state()));
     if (m_grid)
         m_grid->setEnabled(!editing);
+    controlsUpdated();
 }
 
 void RegisterScreen::loadFields()
 {
+    const bool blank = !m_rowShownWhileBrowsing && !isEditing();
     for (const auto& field : m_fields)
-        field->load();
+        blank ? field->clear() : field->load();
 }
 
 void RegisterScreen::focusFirstField()
 {
     for (const auto& field : m_fields) {
-        if (!field->isReadOnly()) {
-            field->editor()->setFocus(Qt::TabFocusReason); // as if tabbed into: the text is selected
+        if (field->focusTarget()->isEnabled()) {
+            field->focusTarget()->setFocus(Qt::TabFocusReason); // as if tabbed into: the text is selected
             return;
         }
     }
@@ -287,7 +368,14 @@ void RegisterScreen::insertRow()
 {
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Insert, m_screenName))
         return;
-    if (attempt([this] { m_dataset.insert(); }, std::nullopt))
+    const bool started = attempt(
+        [this] {
+            m_dataset->insert();
+            rowStarted();
+            loadFields();
+        },
+        std::nullopt);
+    if (started)
         focusFirstField();
 }
 
@@ -295,7 +383,14 @@ void RegisterScreen::changeRow()
 {
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Change, m_screenName))
         return;
-    if (attempt([this] { m_dataset.edit(); }, std::nullopt))
+    const bool started = attempt(
+        [this] {
+            m_dataset->edit();
+            rowStarted();
+            loadFields();
+        },
+        std::nullopt);
+    if (started)
         focusFirstField();
 }
 
@@ -303,74 +398,102 @@ void RegisterScreen::deleteRow()
 {
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Delete, m_screenName))
         return;
-    if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
+    if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), m_deleteQuestion,
                                  platform::DefaultButton::No))
         return;
-    attempt([this] { m_dataset.remove(); }, data::WriteOperation::Delete);
+    attempt([this] { removeRow(); }, data::WriteOperation::Delete);
+}
+
+void RegisterScreen::removeRow()
+{
+    m_dataset->remove();
 }
 
 void RegisterScreen::saveRow()
 {
+    if (!isEditing())
+        return;
+    auto refuse = [this](const QString& text, QWidget* focus) {
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), text);
+        if (focus)
+            focus->setFocus();
+    };
     for (const auto& field : m_fields) {
-        if (field->isRequired() && field->isEmpty()) {
-            m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                     QStringLiteral("O campo \"%1\" é obrigatório!").arg(field->label()));
-            field->editor()->setFocus();
-            return;
-        }
+        if (!field->hasValidInput())
+            return refuse(QStringLiteral("O valor do campo \"%1\" não é válido!").arg(field->label()),
+                          field->focusTarget());
+        if (field->isRequired() && field->isEmpty())
+            return refuse(field->requiredText(), field->focusTarget());
     }
+    if (const std::optional<Refusal> refusal = validateRow())
+        return refuse(refusal->text, refusal->focus);
     const bool posted = attempt(
         [this] {
-            stampRegistration(m_dataset, m_services.session.login(), QDateTime::currentDateTime());
-            m_dataset.post();
+            beforePost();
+            writeRow();
+            afterPost();
         },
         data::WriteOperation::Post);
     if (!posted)
         return;
-    m_insertButton->setFocus();
+    button(Button::Insert)->setFocus();
     m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"),
                              QStringLiteral("Cadastro efetuado com sucesso!"));
 }
 
+void RegisterScreen::writeRow()
+{
+    stampRegistration(*m_dataset, m_services.session.login(), QDateTime::currentDateTime());
+    m_dataset->post();
+}
+
 void RegisterScreen::cancelEdits()
 {
-    m_dataset.cancel();
-    m_insertButton->setFocus();
+    m_dataset->cancel();
+    button(Button::Insert)->setFocus();
+}
+
+void RegisterScreen::discardChanges()
+{
+    m_dataset->cancel();
 }
 
 void RegisterScreen::search()
 {
-    if (m_searchRequest && m_services.searches)
-        m_services.searches->open(*m_searchRequest, this);
-}
-
-void RegisterScreen::reject()
-{
-    if (isEditing()) {
-        if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                     QStringLiteral("Deseja sair sem salvar as alterações?"),
-                                     platform::DefaultButton::Yes))
-            return;
-        m_dataset.cancel();
-    }
-    QDialog::reject();
+    if (!m_searchRequest || !m_services.searches)
+        return;
+    const std::optional<QVariant> key = m_services.searches->open(*m_searchRequest, this);
+    if (!key)
+        return;
+    attempt(
+        [&] {
+            const QString keyColumn = m_dataset->keyColumn();
+            if (!m_dataset->locate(keyColumn, *key)) {
+                m_dataset->reopen(); // a row added since the dataset was read
+                m_dataset->locate(keyColumn, *key);
+            }
+        },
+        std::nullopt);
 }
 
 bool RegisterScreen::attempt(const std::function<void()>& operation, std::optional<data::WriteOperation> write)
 {
-    try {
-        operation();
-        return true;
-    } catch (const data::DbError& error) {
-        showError(error, write);
-        return false;
-    }
+    bool done = false;
+    run([&] {
+        try {
+            operation();
+            done = true;
+        } catch (const data::DbError& error) {
+            showError(error, write);
+        }
+    });
+    return done;
 }
 
 void RegisterScreen::showError(const data::DbError& error, std::optional<data::WriteOperation> write)
 {
     if (write) {
-        const auto message = data::writeErrorMessage(error, *write, m_dataset.connection().role(), m_dataset.table());
+        const auto message = data::writeErrorMessage(error, *write, m_dataset->connection().role(), m_dataset->table());
         if (message) {
             m_services.messages.show(MessageIcon::Error, message->caption, message->text);
             return;

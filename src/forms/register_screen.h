@@ -1,26 +1,26 @@
 #pragma once
 
+#include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "forms/field.h"
 #include "forms/screen_services.h"
+#include "forms/screen_shell.h"
 #include "forms/search_screens.h"
-
-#include <QDialog>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+class QAction;
 class QFormLayout;
-class QLabel;
+class QGroupBox;
+class QMenu;
 class QPushButton;
 class QTableView;
 class QToolButton;
-class QVBoxLayout;
 
 namespace data {
-class Dataset;
 class DbError;
 enum class WriteOperation;
 } // namespace data
@@ -28,85 +28,153 @@ enum class WriteOperation;
 namespace forms {
 
 class TextField;
+struct LookupSource;
 
 // A screen that keeps one table: a field panel over the current row of the
-// table's shared dataset, an optional read-only grid, and the buttons
+// screen's own dataset, a read-only grid of the rows, and the buttons
 // "Inserir", "Alterar", "Excluir", "Salvar", "Cancelar" and "Localizar".
 //
 // Browsing: the panel is disabled, "Salvar" and "Cancelar" too; "Alterar",
 // "Excluir" and "Localizar" need rows. Editing: the panel is enabled, the
 // grid disabled, only "Salvar" and "Cancelar" work. Inserting, changing and
 // deleting ask for the rights of the screen's module name; "Salvar" checks
-// the required fields in the order they were added, stamps a new row
-// (DTCAD/HRCAD/USUARIO), posts and reports. Esc and closing ask before
-// dropping unsaved changes; Enter moves to the next control.
+// the required fields in the order they were added, then what the registry
+// validates, stamps a new row (DTCAD/HRCAD/USUARIO), posts and reports. Esc
+// and closing ask before dropping unsaved changes; Enter moves to the next
+// control. The dataset is opened when the screen is shown and disposed of
+// with the screen.
 //
 // A registry declares itself in its constructor:
 //     setTitle(...); addTextField(column, label, options)...; setGrid({...});
 //     setSearch({table, callerTag, title}); // when the table has a search screen
-class RegisterScreen : public QDialog {
+// and overrides the hooks below for its own rules.
+class RegisterScreen : public ScreenShell {
     Q_OBJECT
 public:
+    enum class Button { Insert, Change, Delete, Save, Cancel, Search };
+    enum class GridPlacement {
+        CollapsedBelow, // under a bar "Grade" below the fields, collapsed at opening
+        AboveFields,    // always shown, above the fields
+    };
+
     ~RegisterScreen() override;
 
-    data::Dataset& dataset() const { return m_dataset; }
-    // The control bound to a column; null when the screen has none.
+    data::Dataset& dataset() const { return *m_dataset; }
+    // The field bound to a column, its control; null when the screen has none.
+    Field* fieldOf(const QString& column) const;
     QWidget* editorOf(const QString& column) const;
-
-public Q_SLOTS:
-    // Esc and closing the window come here.
-    void reject() override;
+    QPushButton* button(Button which) const;
+    QTableView* grid() const { return m_grid; }
 
 protected:
     // screenName: the module name rights are asked for ("FCadUnidMed").
-    RegisterScreen(const ScreenServices& services, data::Dataset& dataset, QString screenName, QWidget* parent);
+    RegisterScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset, QString screenName,
+                   QWidget* parent);
 
-    void setTitle(const QString& title);
+    const ScreenServices& services() const { return m_services; }
+    const QString& screenName() const { return m_screenName; }
+
     TextField& addTextField(const QString& column, const QString& label, FieldOptions options = {});
-    // A read-only grid of the rows under a bar "Grade", collapsed at opening.
-    void setGrid(QList<data::GridColumn> columns);
+    // Any field kind: constructed as Kind(dataset, column, label, arguments..., panel).
+    template <typename Kind, typename... Arguments>
+    Kind& addField(const QString& column, const QString& label, Arguments&&... arguments)
+    {
+        auto field = std::make_unique<Kind>(*m_dataset, column, label, std::forward<Arguments>(arguments)...,
+                                            fieldPanel());
+        Kind& added = *field;
+        placeField(std::move(field));
+        return added;
+    }
+    Field& addLookupField(const QString& column, const QString& label, LookupSource source, FieldOptions options = {});
+    Field& addImageField(const QString& column, const QString& label, FieldOptions options = {});
+    // A control of the panel not bound to a column (it follows the panel's state).
+    void addPanelRow(const QString& label, QWidget* control);
+    void setPanelTitle(const QString& title);
+    // Whether the fields show the current row while browsing (they do by
+    // default) or stay empty until a row is inserted or changed.
+    void setRowShownWhileBrowsing(bool shown) { m_rowShownWhileBrowsing = shown; }
+
+    void setGrid(QList<data::GridColumn> columns, GridPlacement placement = GridPlacement::CollapsedBelow);
+    // An entry of the grid's pop-up menu; its action runs on the row clicked.
+    QAction* addGridAction(const QString& text, const char* objectName, std::function<void()> action);
+    void addGridSeparator();
     void setSearch(SearchRequest request);
+    // The standard buttons shown, in this order (all but "Localizar" by default).
+    void setButtons(const QList<Button>& buttons);
+    // A button of the registry's own, placed at the right end of the row.
+    QPushButton* addExtraButton(const QString& text, const char* objectName, std::function<void()> action);
+    // The question "Excluir" asks ("Confirma exclusão?" by default).
+    void setDeleteQuestion(const QString& question) { m_deleteQuestion = question; }
 
-    void showEvent(QShowEvent* event) override;
-
-private:
+    // What "Inserir", "Alterar" and "Excluir" do, for entries that stand for them.
     void insertRow();
     void changeRow();
     void deleteRow();
+    bool isEditing() const;
+    // Runs an action; a database refusal of a write gets the program's message.
+    bool attempt(const std::function<void()>& operation, std::optional<data::WriteOperation> write);
+
+    // Hooks of the registries with rules.
+    struct Refusal {
+        QString text;              // shown as a warning under "Atenção"
+        QWidget* focus = nullptr;  // the control that gets the focus
+    };
+    // After a new row was started or a row put in edit (defaults, boxes of its own).
+    virtual void rowStarted() {}
+    // After the required fields, before anything is written.
+    virtual std::optional<Refusal> validateRow() { return std::nullopt; }
+    // Derived values set into the row before it is written.
+    virtual void beforePost() {}
+    // Writes the row: by default stamps a new row and posts it. A registry
+    // whose writes go through an operation does them here and leaves the
+    // dataset browsing on the row written.
+    virtual void writeRow();
+    // After the row was written, before the success message.
+    virtual void afterPost() {}
+    // Deletes the current row (already confirmed): by default from the dataset.
+    virtual void removeRow();
+    // Whether a field may be changed in the given state (Insert or Edit).
+    virtual bool isFieldEditable(const Field& field, data::Dataset::State state) const { return true; }
+    // After the buttons followed the state or the current row.
+    virtual void controlsUpdated() {}
+
+    void showEvent(QShowEvent* event) override;
+    bool hasUnsavedChanges() const override { return isEditing(); }
+    void discardChanges() override;
+
+private:
+    QWidget* fieldPanel() const;
+    void placeField(std::unique_ptr<Field> field);
     void saveRow();
     void cancelEdits();
     void search();
 
-    bool isEditing() const;
     void updateControls();
     void loadFields();
     void focusFirstField();
     void setGridExpanded(bool expanded);
     void setTabOrderOfControls();
-    // Runs a dataset operation; a database refusal is shown and gives false.
-    bool attempt(const std::function<void()>& operation, std::optional<data::WriteOperation> write);
     void showError(const data::DbError& error, std::optional<data::WriteOperation> write);
     void showDatabaseError(const QString& databaseText);
 
     ScreenServices m_services;
-    data::Dataset& m_dataset;
+    std::unique_ptr<data::Dataset> m_dataset;
     QString m_screenName;
     std::vector<std::unique_ptr<Field>> m_fields;
+    QList<QWidget*> m_panelControls; // in the order they were added
     std::optional<SearchRequest> m_searchRequest;
+    QString m_deleteQuestion = QStringLiteral("Confirma exclusão?");
+    bool m_rowShownWhileBrowsing = true;
 
-    QVBoxLayout* m_body;
-    QLabel* m_title;
-    QWidget* m_fieldPanel;
+    QGroupBox* m_fieldPanel;
     QFormLayout* m_fieldLayout;
     QToolButton* m_gridBar = nullptr;
     QTableView* m_grid = nullptr;
     data::DatasetModel* m_model = nullptr;
-    QPushButton* m_insertButton;
-    QPushButton* m_changeButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_saveButton;
-    QPushButton* m_cancelButton;
-    QPushButton* m_searchButton;
+    QMenu* m_gridMenu = nullptr;
+    QList<QPushButton*> m_standardButtons; // by Button
+    QList<Button> m_shownButtons;
+    QList<QPushButton*> m_extraButtons;
 };
 
 } // namespace forms

@@ -8,11 +8,9 @@
 
 namespace forms {
 
-namespace {
-
-// Characters a column needs on screen.
-int widthInCharacters(const data::ColumnType& type)
+int widthInCharacters(data::Dataset& dataset, const QString& column)
 {
+    const data::ColumnType type = dataset.connection().metadata(dataset.table()).typeOf(column);
     switch (type.kind) {
     case data::ColumnType::Kind::Text:
         return qBound(4, type.length, 50);
@@ -28,7 +26,11 @@ int widthInCharacters(const data::ColumnType& type)
     }
 }
 
-} // namespace
+int boxWidth(const QWidget* box, int characters)
+{
+    const int m = box->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    return m * characters * 3 / 4 + m * 2;
+}
 
 TextField::TextField(data::Dataset& dataset, const QString& column, const QString& label, FieldOptions options,
                      QWidget* parent)
@@ -39,12 +41,9 @@ TextField::TextField(data::Dataset& dataset, const QString& column, const QStrin
     const data::ColumnType type = dataset.connection().metadata(dataset.table()).typeOf(column);
     if (type.kind == data::ColumnType::Kind::Text && type.length > 0)
         m_edit->setMaxLength(type.length);
-    const QFontMetrics metrics = m_edit->fontMetrics();
-    m_edit->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * widthInCharacters(type) * 3 / 4
-                          + metrics.horizontalAdvance(QLatin1Char('M')) * 2);
-    if (isReadOnly())
-        m_edit->setEnabled(false); // stays disabled when the panel is enabled
-    QObject::connect(m_edit, &QLineEdit::textEdited, m_edit, [this](const QString& text) { typed(text); });
+    m_edit->setFixedWidth(boxWidth(m_edit, widthInCharacters(dataset, column)));
+    setEditable(true);
+    QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this](const QString& text) { changed(text); });
 }
 
 QWidget* TextField::editor() const
@@ -52,23 +51,30 @@ QWidget* TextField::editor() const
     return m_edit;
 }
 
-void TextField::load()
+void TextField::display(const QVariant& value)
 {
-    m_edit->setText(data::DatasetModel::displayText(m_dataset.value(m_column)));
-    m_edit->setCursorPosition(0);
+    loading([&] {
+        m_edit->setText(data::DatasetModel::displayText(value));
+        m_edit->setCursorPosition(0);
+    });
 }
 
-void TextField::typed(const QString& text)
+void TextField::changed(const QString& text)
 {
+    if (isLoading())
+        return;
     QString value = text;
     if (m_options.testFlag(FieldOption::UpperCase))
         value = value.toUpper();
+    else if (m_options.testFlag(FieldOption::LowerCase))
+        value = value.toLower();
     if (value != text) {
         const int cursor = m_edit->cursorPosition();
-        m_edit->setText(value);
+        m_edit->setText(value); // comes back here with the forced text
         m_edit->setCursorPosition(cursor);
+        return;
     }
-    m_dataset.setValue(m_column, value.isEmpty() ? QVariant() : QVariant(value));
+    store(value.isEmpty() ? QVariant() : QVariant(value));
 }
 
 } // namespace forms

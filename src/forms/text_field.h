@@ -14,12 +14,19 @@ public:
               QWidget* parent);
 
     QWidget* editor() const override;
-    void load() override;
+    QLineEdit* lineEdit() const { return m_edit; }
+
+protected:
+    void display(const QVariant& value) override;
 
 private:
-    void typed(const QString& text);
+    void changed(const QString& text);
 
     QLineEdit* m_edit;
 };
+
+// Characters a column needs on screen, and the width of a box of that many.
+int widthInCharacters(data::Dataset& dataset, const QString& column);
+int boxWidth(const QWidget* box, int characters);
 
 } // namespace forms

@@ -1,6 +1,7 @@
 #include "users/access_rights.h"
 
 #include "platform/message_service.h"
+#include "platform/operation_error.h"
 
 namespace users {
 
@@ -16,6 +17,12 @@ bool checkRight(Rights& rights, platform::MessageService& messages, RightKind ki
         return true;
     messages.show(platform::MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
     return false;
+}
+
+void requireRight(Rights& rights, RightKind kind, const QString& screenName)
+{
+    if (!rights.allowed(kind, screenName))
+        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
 }
 
 } // namespace users

@@ -33,4 +33,8 @@ QString accessDeniedText();
 // (caption "Balcora", warning icon) and returns false.
 bool checkRight(Rights& rights, platform::MessageService& messages, RightKind kind, const QString& screenName);
 
+// The same check where an operation runs: a refused right throws
+// platform::OperationError with the access-denied message.
+void requireRight(Rights& rights, RightKind kind, const QString& screenName);
+
 } // namespace users

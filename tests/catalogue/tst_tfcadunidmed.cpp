@@ -91,19 +91,17 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
-        m_dm->openDatasets();
     }
 
     void init()
     {
         m_dm->connection().execute(QStringLiteral("delete from PRODUTO"));
         m_dm->connection().execute(QStringLiteral("delete from UNIDMED"));
-        m_dm->dts(QStringLiteral("UNIDMED")).restoreDesignedQuery();
         m_messages = std::make_unique<platform::testing::RecordingMessageService>();
         m_rights = std::make_unique<users::testing::ScriptedRights>();
         m_session.setLogin(QStringLiteral("maria"));
         m_screen = std::make_unique<catalogue::TFCadUnidMed>(forms::ScreenServices{*m_messages, *m_rights, m_session},
-                                                             *m_dm);
+                                                             m_dm->dataset(QStringLiteral("UNIDMED")));
         m_screen->show();
         QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
     }

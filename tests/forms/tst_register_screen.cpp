@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "support/scratch_database.h"
 #include "forms/register_screen.h"
+#include "platform/operation_error.h"
 #include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
@@ -26,7 +27,7 @@ namespace {
 class GroupRegistry final : public forms::RegisterScreen {
 public:
     GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
-        : RegisterScreen(services, server.dts(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
     {
         setTitle(QStringLiteral("CADASTRO DE GRUPO"));
         addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
@@ -35,18 +36,55 @@ public:
     }
 };
 
-// Records each request; `choose` is what the user does in the search screen.
+// The groups registry with rules of its own, each hook recording its call.
+class RuledGroupRegistry final : public forms::RegisterScreen {
+public:
+    RuledGroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+    {
+        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
+        addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required);
+        addExtraButton(QStringLiteral("Recusar"), "btRecusar", [] {
+            throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Recusado."));
+        });
+    }
+
+    QStringList calls;
+
+protected:
+    void rowStarted() override { calls << QStringLiteral("started"); }
+    std::optional<Refusal> validateRow() override
+    {
+        calls << QStringLiteral("validate");
+        if (dataset().value(QStringLiteral("NMGRUPO")).toString() == QLatin1String("PROIBIDO"))
+            return Refusal{QStringLiteral("Nome proibido!"), button(Button::Cancel)};
+        return std::nullopt;
+    }
+    void beforePost() override
+    {
+        calls << QStringLiteral("before");
+        dataset().setValue(QStringLiteral("NMGRUPO"), dataset().value(QStringLiteral("NMGRUPO")).toString() + QStringLiteral(" *"));
+    }
+    void afterPost() override { calls << QStringLiteral("after:") + dataset().value(QStringLiteral("CODGRUPO")).toString(); }
+    bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override
+    {
+        // The name is given once, when the group is created.
+        return field.column() != QLatin1String("NMGRUPO") || state == data::Dataset::State::Insert;
+    }
+};
+
+// Records each request and gives the key the user chose there.
 class FakeSearchScreens final : public forms::SearchScreens {
 public:
-    void open(const forms::SearchRequest& request, QWidget*) override
+    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
     {
         requests << request;
-        if (choose)
-            choose();
+        return chosen;
     }
 
     QList<forms::SearchRequest> requests;
-    std::function<void()> choose;
+    std::optional<QVariant> chosen;
 };
 
 } // namespace
@@ -62,7 +100,7 @@ private:
     platform::Session m_session;
     FakeSearchScreens m_searches;
 
-    data::Dataset& groups() { return m_dm->dts(QStringLiteral("GRUPO")); }
+    static data::Dataset& groups(GroupRegistry& screen) { return screen.dataset(); }
 
     std::unique_ptr<GroupRegistry> open(forms::SearchScreens* searches)
     {
@@ -80,12 +118,12 @@ private:
     }
     static QLineEdit* nameEdit(QWidget* screen) { return screen->findChild<QLineEdit*>(QStringLiteral("edNMGRUPO")); }
 
-    void addGroup(const QString& name)
+    QVariant addGroup(const QString& name)
     {
         m_dm->connection().execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) "
                                                   "values (gen_id(GRUPO, 1), ?, current_timestamp, 'adm')"),
                                    {name});
-        groups().reopen();
+        return m_dm->connection().queryValue(QStringLiteral("select CODGRUPO from GRUPO where NMGRUPO = ?"), {name});
     }
 
 private Q_SLOTS:
@@ -94,17 +132,15 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
-        m_dm->openDatasets();
     }
 
     void init()
     {
         m_dm->connection().execute(QStringLiteral("delete from GRUPO"));
-        groups().restoreDesignedQuery();
         m_messages = std::make_unique<platform::testing::RecordingMessageService>();
         m_session.setLogin(QStringLiteral("maria"));
         m_searches.requests.clear();
-        m_searches.choose = nullptr;
+        m_searches.chosen.reset();
     }
 
     void cleanupTestCase()
@@ -125,19 +161,28 @@ private Q_SLOTS:
 
         QCOMPARE(m_messages->shown().size(), 1);
         QCOMPARE(m_messages->shown()[0].text, QStringLiteral("Cadastro efetuado com sucesso!"));
-        data::Dataset& d = groups();
+        data::Dataset& d = groups(*screen);
         QCOMPARE(d.value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS E AÇÚCAR"));
         const QDateTime registered = d.value(QStringLiteral("DTCAD")).toDateTime();
         QVERIFY2(registered >= before && registered <= after, qPrintable(registered.toString(Qt::ISODateWithMs)));
         QCOMPARE(d.value(QStringLiteral("USUARIO")).toString(), QStringLiteral("maria"));
     }
 
+    void searchIsOpenedWithTheCallerTag_data()
+    {
+        QTest::addColumn<QString>("chosen"); // empty: left without choosing
+        QTest::addColumn<QString>("shownAfter");
+        QTest::newRow("a row chosen") << "FRIOS" << "FRIOS";
+        QTest::newRow("nothing chosen") << "" << "BEBIDAS";
+    }
     void searchIsOpenedWithTheCallerTag()
     {
+        QFETCH(QString, chosen);
+        QFETCH(QString, shownAfter);
         addGroup(QStringLiteral("BEBIDAS"));
-        addGroup(QStringLiteral("FRIOS"));
-        QVERIFY(groups().first());
-        m_searches.choose = [this] { QVERIFY(groups().locate(QStringLiteral("NMGRUPO"), QStringLiteral("FRIOS"))); };
+        const QVariant frios = addGroup(QStringLiteral("FRIOS"));
+        if (!chosen.isEmpty())
+            m_searches.chosen = frios;
         auto screen = open(&m_searches);
         QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("BEBIDAS"));
 
@@ -147,8 +192,18 @@ private Q_SLOTS:
         QCOMPARE(m_searches.requests[0].table, QStringLiteral("GRUPO"));
         QCOMPARE(m_searches.requests[0].callerTag, QStringLiteral("CadGrupo"));
         QCOMPARE(m_searches.requests[0].title, QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS"));
-        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("FRIOS")); // the row chosen there
+        QCOMPARE(nameEdit(screen.get())->text(), shownAfter);
         QVERIFY(m_messages->shown().isEmpty());
+    }
+
+    // A row added by another terminal after the screen read its rows is found too.
+    void searchFindsARowAddedSinceOpening()
+    {
+        addGroup(QStringLiteral("BEBIDAS"));
+        auto screen = open(&m_searches);
+        m_searches.chosen = addGroup(QStringLiteral("LATICINIOS"));
+        QTest::mouseClick(button(screen.get(), "btLocalizar"), Qt::LeftButton);
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("LATICINIOS"));
     }
 
     void searchButton_data()
@@ -184,6 +239,79 @@ private Q_SLOTS:
             QCOMPARE(button(screen.get(), "btLocalizar")->isEnabled(), enabled);
     }
 
+    void hooksRunAroundTheWrite_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("refused by the registry")
+            << "PROIBIDO" << QStringList{"started", "validate"} << "Nome proibido!" << "";
+        QTest::newRow("written") << "FRIOS" << QStringList{"started", "validate", "before", "after:"}
+                                 << "Cadastro efetuado com sucesso!" << "FRIOS *";
+        QTest::newRow("required field first") << "" << QStringList{"started"} << "O campo \"Nome do Grupo\" é obrigatório!"
+                                              << "";
+    }
+    void hooksRunAroundTheWrite()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, calls);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        QTest::mouseClick(button(&screen, "btInserir"), Qt::LeftButton);
+        typeText(nameEdit(&screen), name);
+        QTest::mouseClick(button(&screen, "btSalvar"), Qt::LeftButton);
+
+        const QVariant key = m_dm->connection().queryValue(QStringLiteral("select CODGRUPO from GRUPO"));
+        if (calls.last() == QLatin1String("after:"))
+            calls.last() += key.toString(); // after the write, on the row written
+        QCOMPARE(screen.calls, calls);
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown()[0].text, message);
+        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select NMGRUPO from GRUPO")).toString(), stored);
+        if (stored.isEmpty()) {
+            QVERIFY(screen.dataset().state() == data::Dataset::State::Insert);
+            if (name == QLatin1String("PROIBIDO"))
+                QCOMPARE(QApplication::focusWidget(), button(&screen, "btCancelar"));
+        }
+    }
+
+    void fieldsFollowTheState_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("nameEnabled");
+        QTest::newRow("inserting") << "btInserir" << true;
+        QTest::newRow("changing") << "btAlterar" << false;
+    }
+    void fieldsFollowTheState()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, nameEnabled);
+        addGroup(QStringLiteral("FRIOS"));
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QTest::mouseClick(button(&screen, qPrintable(start)), Qt::LeftButton);
+        QCOMPARE(nameEdit(&screen)->isEnabled(), nameEnabled);
+        QVERIFY(!screen.editorOf(QStringLiteral("CODGRUPO"))->isEnabled());
+        QTest::mouseClick(button(&screen, "btCancelar"), Qt::LeftButton);
+        QVERIFY(!nameEdit(&screen)->isEnabled()); // the panel is off while browsing
+    }
+
+    // A refusal thrown by a registry's own button is shown, nothing escapes.
+    void anExtraButtonsRefusalIsShown()
+    {
+        RuledGroupRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen.show();
+        QTest::mouseClick(button(&screen, "btRecusar"), Qt::LeftButton);
+        QCOMPARE(m_messages->shown().size(), 1);
+        QCOMPARE(m_messages->shown()[0].icon, MessageIcon::Error);
+        QCOMPARE(m_messages->shown()[0].text, QStringLiteral("Recusado."));
+        QVERIFY(screen.isVisible());
+    }
+
     void otherDatabaseErrorsShowTheDatabaseText()
     {
         m_session.setLogin(QStringLiteral("login.longo.demais.para.a.coluna")); // USUARIO holds 15 characters
@@ -196,9 +324,9 @@ private Q_SLOTS:
         const platform::testing::ShownMessage message = m_messages->shown()[0];
         QCOMPARE(message.icon, MessageIcon::Error);
         QCOMPARE(message.caption, QStringLiteral("Erro"));
-        QCOMPARE(groups().state(), data::Dataset::State::Insert); // the row stays to be corrected
+        QCOMPARE(groups(*screen).state(), data::Dataset::State::Insert); // the row stays to be corrected
         try {
-            groups().post();
+            groups(*screen).post();
             QFAIL("the post should still be refused");
         } catch (const data::DbError& error) {
             QCOMPARE(message.text, error.text());
@@ -206,13 +334,14 @@ private Q_SLOTS:
         QVERIFY(button(screen.get(), "btSalvar")->isEnabled());
     }
 
-    void aScreenGoneLeavesTheSharedDatasetBrowsing()
+    // The screen's rows go with it: a row being inserted is never stored.
+    void aScreenGoneWhileInsertingStoresNothing()
     {
         auto screen = open(nullptr);
         QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
-        QCOMPARE(groups().state(), data::Dataset::State::Insert);
+        typeText(nameEdit(screen.get()), QStringLiteral("FRIOS"));
         screen.reset();
-        QCOMPARE(groups().state(), data::Dataset::State::Browse);
+        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select count(*) from GRUPO")).toInt(), 0);
     }
 };
 

@@ -13,7 +13,7 @@ namespace {
 class GroupRegistry final : public forms::RegisterScreen {
 public:
     GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
-        : RegisterScreen(services, server.dts(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
     {
         setTitle(QStringLiteral("CADASTRO DE GRUPO"));
         addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), forms::FieldOption::Required);
@@ -75,7 +75,6 @@ private Q_SLOTS:
         QFETCH(bool, asksToConfirm);
         f->server.connection().execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values "
                                                       "(next value for GRUPO, 'BEBIDAS', current_timestamp, 'adm')"));
-        f->server.dts(QStringLiteral("GRUPO")).reopen();
         for (const char* column : {"ACESSO", "INSERCAO", "ALTERACAO"})
             f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadGrupo"), QString::fromLatin1(column), 1);
         f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadGrupo"), QStringLiteral("EXCLUSAO"), deleteAllowed);

@@ -3,6 +3,7 @@
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
+#include "users/user_accounts.h"
 #include "app/app_fixture.h"
 #include "data/fault_injection.h"
 #include "data/dataset.h"
@@ -49,10 +50,22 @@ void saveUser(TFCadUser& screen, const QString& name, const QString& login, cons
     click(&screen, "btSalvar");
 }
 
-void selectUser(AppFixture& f, const QString& login)
+void selectUser(TFCadUser& screen, const QString& login)
 {
-    QVERIFY(f.server.dts(QStringLiteral("USUARIOS")).locate(QStringLiteral("LOGIN"), login));
+    QVERIFY(screen.dataset().locate(QStringLiteral("LOGIN"), login));
 }
+
+// The users screen over its own rows, writing through the user operations.
+struct UsersScreen {
+    explicit UsersScreen(AppFixture& f)
+        : accounts(f.server.connection(), f.session, f.rights)
+        , screen(f.services.screenServices(), accounts, f.screens, f.root, f.server.dataset(QStringLiteral("USUARIOS")))
+    {
+    }
+
+    users::UserAccounts accounts;
+    TFCadUser screen;
+};
 
 QAction* popupEntry(QWidget* screen, const char* name)
 {
@@ -80,7 +93,8 @@ private Q_SLOTS:
     void passwordsAreStoredAsSaltedHashes()
     {
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
         for (const QString& login : {QStringLiteral("ana"), QStringLiteral("bia")}) {
             click(&screen, "btInserir");
@@ -125,7 +139,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, focused);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
@@ -158,7 +173,8 @@ private Q_SLOTS:
         QFETCH(QString, value);
         QFETCH(QString, message);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
         click(&screen, "btInserir");
         fill(&screen, box.toLatin1().constData(), value);
@@ -178,9 +194,10 @@ private Q_SLOTS:
         QFETCH(QString, selected);
         QFETCH(bool, deleted);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
-        selectUser(*f, selected);
+        selectUser(screen, selected);
         f->messages.queueAnswer(true);
         click(&screen, "btExcluir");
 
@@ -199,19 +216,20 @@ private Q_SLOTS:
     {
         f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadUser"), QStringLiteral("ALTERACAO"), 1);
         f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
 
-        selectUser(*f, QStringLiteral("adm"));
+        selectUser(screen, QStringLiteral("adm"));
         QVERIFY(!popupEntry(&screen, "mnuAlterarDados")->isEnabled());
         QVERIFY(!popupEntry(&screen, "mnuAtivar")->isEnabled());
         QVERIFY(!popupEntry(&screen, "mnuInativar")->isEnabled());
         popupEntry(&screen, "mnuAlterarDados")->trigger();
-        QCOMPARE(f->server.dts(QStringLiteral("USUARIOS")).state(), data::Dataset::State::Browse);
+        QCOMPARE(screen.dataset().state(), data::Dataset::State::Browse);
         popupEntry(&screen, "mnuInativar")->trigger();
         QCOMPARE(userValue(*f, QStringLiteral("adm"), QStringLiteral("STATUS")), QStringLiteral("Ativo"));
 
-        selectUser(*f, QStringLiteral("caixa"));
+        selectUser(screen, QStringLiteral("caixa"));
         QVERIFY(popupEntry(&screen, "mnuAlterarDados")->isEnabled());
         popupEntry(&screen, "mnuAlterarDados")->trigger();
         auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
@@ -234,7 +252,8 @@ private Q_SLOTS:
     {
         f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadUser"), QStringLiteral("INSERCAO"), 1);
         f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
         click(&screen, "btInserir");
         auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
@@ -258,7 +277,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, box);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
         click(&screen, "btInserir");
         if (box == QLatin1String("btSalvar")) {
@@ -299,9 +319,10 @@ private Q_SLOTS:
         QFETCH(QString, statusAfter);
         f->addUser(QStringLiteral("joao"), QStringLiteral("Usuário"), QStringLiteral("x1"), status);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        TFCadUser screen(f->services.screenServices(), f->session, f->screens, f->root, f->server);
+        UsersScreen opened(*f);
+        TFCadUser& screen = opened.screen;
         screen.show();
-        selectUser(*f, QStringLiteral("joao"));
+        selectUser(screen, QStringLiteral("joao"));
         QVERIFY(!popupEntry(&screen, disabledEntry.toLatin1().constData())->isEnabled());
         QVERIFY(popupEntry(&screen, entry.toLatin1().constData())->isEnabled());
         popupEntry(&screen, entry.toLatin1().constData())->trigger();
@@ -319,7 +340,7 @@ private Q_SLOTS:
             QStringLiteral("select NRCAD from CAU where NMGRUPO = 'Usuário' and MODULO = 'FCadCliente'"));
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
 
-        users::TFCAU screen(f->services.screenServices(), f->server);
+        users::TFCAU screen(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
         QTreeWidgetItem* clicked = nullptr;
         for (int i = 0; i < screen.tree()->topLevelItemCount(); ++i) {
             QTreeWidgetItem* rule = screen.tree()->topLevelItem(i);
@@ -345,7 +366,7 @@ private Q_SLOTS:
     void accessRulesChangeOnlyByAdministrators()
     {
         f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));
-        users::TFCAU screen(f->services.screenServices(), f->server);
+        users::TFCAU screen(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
         QTreeWidgetItem* access = screen.tree()->topLevelItem(0)->child(0);
         const int before = access->data(0, users::TFCAU::RightValueRole).toInt();
         screen.flip(access);
@@ -366,7 +387,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, found);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        users::TFCAU screen(f->services.screenServices(), f->server);
+        users::TFCAU screen(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
         screen.findChild<QLineEdit*>(QStringLiteral("edLocalizar"))->setText(text);
         click(&screen, "btLocalizar");
         if (found.isEmpty()) {

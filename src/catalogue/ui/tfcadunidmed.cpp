@@ -1,13 +1,11 @@
 #include "catalogue/ui/tfcadunidmed.h"
 
-#include "data/data_module.h"
-
 namespace catalogue {
 
 using forms::FieldOption;
 
-TFCadUnidMed::TFCadUnidMed(const forms::ScreenServices& services, data::DataModule& server, QWidget* parent)
-    : RegisterScreen(services, server.dts(QStringLiteral("UNIDMED")), QStringLiteral("FCadUnidMed"), parent)
+TFCadUnidMed::TFCadUnidMed(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> units, QWidget* parent)
+    : RegisterScreen(services, std::move(units), QStringLiteral("FCadUnidMed"), parent)
 {
     setTitle(QStringLiteral("CADASTRO DE UNIDADE DE MEDIDA"));
     addTextField(QStringLiteral("CODIGO"), QStringLiteral("Código"), FieldOption::ReadOnly);

@@ -2,17 +2,14 @@
 
 #include "forms/register_screen.h"
 
-namespace data {
-class DataModule;
-}
-
 namespace catalogue {
 
 // The units registry: the units products are sold in (UNIDMED).
 class TFCadUnidMed final : public forms::RegisterScreen {
     Q_OBJECT
 public:
-    TFCadUnidMed(const forms::ScreenServices& services, data::DataModule& server, QWidget* parent = nullptr);
+    // units: a dataset of UNIDMED, owned by the screen.
+    TFCadUnidMed(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> units, QWidget* parent = nullptr);
 };
 
 } // namespace catalogue

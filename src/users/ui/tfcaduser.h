@@ -1,99 +1,66 @@
 #pragma once
 
-#include "forms/screen_services.h"
+#include "forms/register_screen.h"
 #include "platform/install_root.h"
 
-#include <QDialog>
-
-#include <optional>
-
-#include <functional>
-
 class QAction;
-class QComboBox;
 class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTableView;
-class QWidget;
-
-namespace data {
-class DataModule;
-class Dataset;
-}
 
 namespace forms {
+class ListField;
 class ScreenCatalog;
-}
-namespace platform {
-class Session;
-}
+class TextField;
+} // namespace forms
 
 namespace users {
 
-
+class UserAccounts;
 
 // "CADASTRO DE USUÁRIO": the users (USUARIOS) with their group, state and
-// password. Passwords are typed twice and stored as hashes only.
-//
-// A user of the group "Usuário" can change only their own name, login and
-// password ("Alterar Dados" on their own row) and never a group or a state.
-// Nobody can delete the row they are logged in with.
-class TFCadUser final : public QDialog {
+// password. Passwords are typed twice and stored as hashes only; every write
+// goes through UserAccounts, which holds the rules (a user of the group
+// "Usuário" changes only their own data, nobody deletes their own row).
+// The boxes stay empty while browsing: "Inserir" starts a new user,
+// "Alterar Dados" on the grid's pop-up menu loads the selected one.
+class TFCadUser final : public forms::RegisterScreen {
     Q_OBJECT
 public:
-    TFCadUser(const forms::ScreenServices& services, platform::Session& session, const forms::ScreenCatalog& screens,
-              platform::InstallRoot root, data::DataModule& server, QWidget* parent = nullptr);
-    ~TFCadUser() override;
-
-public Q_SLOTS:
-    void reject() override;
+    // users: a dataset of USUARIOS, owned by the screen.
+    TFCadUser(const forms::ScreenServices& services, UserAccounts& accounts, const forms::ScreenCatalog& screens,
+              platform::InstallRoot root, std::unique_ptr<data::Dataset> users, QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void rowStarted() override;
+    std::optional<Refusal> validateRow() override;
+    void writeRow() override;
+    void removeRow() override;
+    bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
+    void controlsUpdated() override;
 
 private:
-    void insertRow();
-    void changeData();
-    void saveRow();
-    void deleteRow();
-    void cancelEdits();
-    void setStatus(const QString& status);
+    void setStatus(QAction* entry, bool active);
     void showHelp();
-
     void loginLeft();
     void nameLeft();
+    // Empties a box whose value another user already has (while inserting).
+    void refuseTakenValue(forms::TextField& box, bool taken, const QString& message);
 
-    bool isEditing() const;
-    bool ownRowSelected() const;
     bool actsAsUserGroup() const;
-    // A row other than the one being changed already has this value.
-    // Nothing when the database could not be asked (the error is shown).
-    std::optional<bool> valueTaken(const QString& column, const QString& value) const;
-    void warn(const QString& text, QWidget* focus);
-    bool attempt(const std::function<void()>& operation, bool deleting);
-    void clearBoxes();
-    void updateControls();
-    void updatePopup();
+    bool ownRowSelected() const;
+    qint64 currentUser() const;
+    // Rereads the users and stands on this one.
+    void showUser(qint64 user);
+    void clearPasswords();
 
-    forms::ScreenServices m_services;
-    platform::Session& m_session;
+    UserAccounts& m_accounts;
     const forms::ScreenCatalog& m_screens;
     platform::InstallRoot m_root;
-    data::Dataset& m_users;
 
-    QTableView* m_grid;
-    QWidget* m_panel;
-    QLineEdit* m_name;
-    QLineEdit* m_login;
-    QComboBox* m_group;
+    forms::TextField* m_name;
+    forms::TextField* m_login;
+    forms::ListField* m_group;
     QLineEdit* m_password;
     QLineEdit* m_confirmation;
-    QPushButton* m_insertButton;
-    QPushButton* m_saveButton;
-    QPushButton* m_deleteButton;
-    QPushButton* m_cancelButton;
-    QMenu* m_popup;
     QAction* m_activate;
     QAction* m_deactivate;
     QAction* m_changeData;

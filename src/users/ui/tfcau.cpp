@@ -1,7 +1,6 @@
 #include "users/ui/tfcau.h"
 
 #include "users/user_groups.h"
-#include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/db_error.h"
 #include "users/access_rights.h"
@@ -25,7 +24,6 @@ using platform::MessageIcon;
 
 namespace {
 
-const QString DesignedQuery = QStringLiteral("select * from CAU order by NRCAD");
 constexpr int KeyRole = Qt::UserRole;
 constexpr int ColumnRole = Qt::UserRole + 2;
 
@@ -73,10 +71,10 @@ QIcon rightIcon(bool allowed)
 
 } // namespace
 
-TFCAU::TFCAU(const forms::ScreenServices& services, data::DataModule& server, QWidget* parent)
+TFCAU::TFCAU(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> rules, QWidget* parent)
     : QDialog(parent)
     , m_services(services)
-    , m_rules(server.dts(QStringLiteral("CAU")))
+    , m_rules(std::move(rules))
 {
     setObjectName(QStringLiteral("FCAU"));
     setWindowTitle(QStringLiteral("CONTROLE DE ACESSO DE USUÁRIOS"));
@@ -138,17 +136,19 @@ TFCAU::TFCAU(const forms::ScreenServices& services, data::DataModule& server, QW
     loadTree();
 }
 
+TFCAU::~TFCAU() = default;
+
 void TFCAU::loadTree()
 {
     m_tree->clear();
     try {
-        m_rules.setQuery(DesignedQuery);
-        m_rules.recordCount();
-        for (int row = 0; row < m_rules.fetchedCount(); ++row) {
-            auto* rule = new QTreeWidgetItem(m_tree, {m_rules.valueAt(row, QStringLiteral("DESCRMODULO")).toString()});
-            rule->setData(0, KeyRole, m_rules.valueAt(row, QStringLiteral("NRCAD")));
+        m_rules->open(); // in NRCAD order
+        m_rules->recordCount();
+        for (int row = 0; row < m_rules->fetchedCount(); ++row) {
+            auto* rule = new QTreeWidgetItem(m_tree, {m_rules->valueAt(row, QStringLiteral("DESCRMODULO")).toString()});
+            rule->setData(0, KeyRole, m_rules->valueAt(row, QStringLiteral("NRCAD")));
             for (const RightColumn& right : RightColumns) {
-                const QVariant value = m_rules.valueAt(row, QString::fromLatin1(right.column));
+                const QVariant value = m_rules->valueAt(row, QString::fromLatin1(right.column));
                 if (!isRuleValue(value))
                     continue;
                 auto* child = new QTreeWidgetItem(rule, {right.caption});
@@ -180,18 +180,18 @@ void TFCAU::flip(QTreeWidgetItem* right)
     const QString column = right->data(0, ColumnRole).toString();
     const int flipped = isAllowed(right->data(0, RightValueRole)) ? 0 : 1;
     try {
-        if (!m_rules.locate(QStringLiteral("NRCAD"), key))
+        if (!m_rules->locate(QStringLiteral("NRCAD"), key))
             return;
-        m_rules.edit();
-        m_rules.setValue(column, flipped);
-        m_rules.post();
+        m_rules->edit();
+        m_rules->setValue(column, flipped);
+        m_rules->post();
     } catch (const data::DbError& error) {
-        if (m_rules.state() == data::Dataset::State::Edit)
-            m_rules.cancel();
+        if (m_rules->state() == data::Dataset::State::Edit)
+            m_rules->cancel();
         m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
         return;
     }
-    drawRight(right, m_rules.value(column));
+    drawRight(right, m_rules->value(column));
 }
 
 void TFCAU::findMatches(const QString& text)
@@ -242,16 +242,6 @@ bool TFCAU::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TFCAU::done(int result)
-{
-    try {
-        m_rules.setQuery(DesignedQuery);
-    } catch (const data::DbError&) {
-        // The screen closes all the same; the next user of the rules reopens them.
-    }
-    QDialog::done(result);
 }
 
 } // namespace users

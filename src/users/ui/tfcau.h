@@ -4,12 +4,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QLineEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace data {
-class DataModule;
 class Dataset;
 }
 
@@ -27,14 +28,13 @@ public:
     // The data role of a right's node holding its value (1, 0 or empty).
     static constexpr int RightValueRole = Qt::UserRole + 1;
 
-    explicit TFCAU(const forms::ScreenServices& services, data::DataModule& server, QWidget* parent = nullptr);
+    // rules: a dataset of CAU, owned by the screen.
+    TFCAU(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> rules, QWidget* parent = nullptr);
+    ~TFCAU() override;
 
     QTreeWidget* tree() const { return m_tree; }
     // Flips the right a child node stands for.
     void flip(QTreeWidgetItem* right);
-
-public Q_SLOTS:
-    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,7 +47,7 @@ private:
     void locate();
 
     forms::ScreenServices m_services;
-    data::Dataset& m_rules;
+    std::unique_ptr<data::Dataset> m_rules;
     QTreeWidget* m_tree;
     QLineEdit* m_search;
     QList<QTreeWidgetItem*> m_matches;

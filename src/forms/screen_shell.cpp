@@ -1,0 +1,89 @@
+#include "forms/screen_shell.h"
+
+#include "forms/screen_action.h"
+#include "forms/screen_title.h"
+#include "platform/message_service.h"
+#include "platform/ui/enter_navigation.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace forms {
+
+ScreenShell::ScreenShell(platform::MessageService& messages, QWidget* parent)
+    : QDialog(parent)
+    , m_messages(messages)
+{
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 12);
+    root->setSpacing(10);
+
+    m_title = makeScreenTitle();
+    root->addWidget(m_title);
+
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(12, 0, 12, 0);
+    m_body->setSpacing(8);
+    root->addLayout(m_body, 1);
+
+    m_separator = new QFrame;
+    m_separator->setFrameShape(QFrame::HLine);
+    m_separator->setFrameShadow(QFrame::Sunken);
+    root->addWidget(m_separator);
+
+    m_buttons = new QHBoxLayout;
+    m_buttons->setContentsMargins(12, 0, 12, 0);
+    root->addLayout(m_buttons);
+
+    platform::EnterNavigation::install(this);
+}
+
+void ScreenShell::setTitle(const QString& title)
+{
+    setWindowTitle(title);
+    m_title->setText(title);
+}
+
+void ScreenShell::setSeparatorVisible(bool visible)
+{
+    m_separator->setVisible(visible);
+}
+
+QPushButton* ScreenShell::makeButton(const QString& text, const char* objectName)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(QString::fromLatin1(objectName));
+    const QFontMetrics metrics = button->fontMetrics();
+    button->setMinimumWidth(qMax(metrics.horizontalAdvance(QStringLiteral("Localizar")), metrics.horizontalAdvance(text))
+                            + 32);
+    return button;
+}
+
+QPushButton* ScreenShell::addButton(const QString& text, const char* objectName, std::function<void()> action)
+{
+    QPushButton* button = makeButton(text, objectName);
+    m_buttons->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] { run(action); });
+    return button;
+}
+
+bool ScreenShell::run(const std::function<void()>& action)
+{
+    return runScreenAction(m_messages, action);
+}
+
+void ScreenShell::reject()
+{
+    if (hasUnsavedChanges()) {
+        if (!m_messages.ask(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+                            QStringLiteral("Deseja sair sem salvar as alterações?"), platform::DefaultButton::Yes))
+            return;
+        discardChanges();
+    }
+    QDialog::reject();
+}
+
+} // namespace forms
