@@ -4,7 +4,7 @@ namespace app {
 
 namespace {
 
-using C = MenuCheck;
+using C = cash::AdmissionRule;
 
 QKeySequence keys(const char* text)
 {
@@ -13,7 +13,7 @@ QKeySequence keys(const char* text)
 
 // An entry that opens a screen after its checks; the module of a right is the
 // screen's class name without its leading "T".
-MenuCommand screen(const char* id, QStringList path, QKeySequence shortcut, MenuCheck check, const char* screenClass)
+MenuCommand screen(const char* id, QStringList path, QKeySequence shortcut, cash::AdmissionRule check, const char* screenClass)
 {
     MenuCommand command;
     command.id = QString::fromLatin1(id);
@@ -38,7 +38,7 @@ MenuCommand special(const char* id, QStringList path, QKeySequence shortcut, Men
 }
 
 // A search screen opened in report mode.
-MenuCommand report(const char* id, QStringList path, MenuCheck check, const char* screenClass, const char* tag,
+MenuCommand report(const char* id, QStringList path, cash::AdmissionRule check, const char* screenClass, const char* tag,
                    QString title)
 {
     MenuCommand command = screen(id, std::move(path), {}, check, screenClass);

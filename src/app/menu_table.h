@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/menu_icons.h"
+#include "cash/screen_admission.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -8,17 +9,6 @@
 #include <QStringList>
 
 namespace app {
-
-// What a command checks before it acts; a failed check shows its message
-// and stops.
-enum class MenuCheck {
-    None,
-    Right,                 // right kind 1 on the command's module
-    ShiftThenRight,        // an open shift (message A), then the right
-    OpenShiftThenRight,    // an open shift (message B), then the right
-    RightThenOpenShift,    // the right, then an open shift (message B)
-    AdministrativeGroup,   // the group "Administrador" or "Programador"
-};
 
 // What a command does once its checks pass.
 enum class MenuAction {
@@ -34,7 +24,7 @@ struct MenuCommand {
     QString id;         // object name of its action
     QStringList path;   // menu titles down to the entry; empty for a toolbar-only command
     QKeySequence shortcut;
-    MenuCheck check = MenuCheck::None;
+    cash::AdmissionRule check = cash::AdmissionRule::None; // checked before it acts
     QString module;     // the module name its right is asked for
     MenuAction action = MenuAction::OpenScreen;
     QString screen;     // class name in the screen catalog

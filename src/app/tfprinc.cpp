@@ -1,6 +1,12 @@
 #include "app/tfprinc.h"
 
 #include "app/main_window_services.h"
+#include "cash/cash_register_state.h"
+#include "cash/screen_admission.h"
+#include "platform/operation_error.h"
+#include "forms/screen_action.h"
+#include "platform/terminal_config.h"
+#include "pos/sale_start.h"
 #include "app/main_window_surface.h"
 #include "forms/screen_catalog.h"
 #include "app/menu_table.h"
@@ -211,8 +217,9 @@ void TFPrinc::applyConfiguration()
 {
     const platform::IniFile config(m_services.root.configZozIni());
     m_surface->applyStyle(config);
-    m_services.session.setCashRegisterName(config.readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION")));
-    m_services.session.setMachineNumber(config.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")));
+    const platform::TerminalConfig terminal(m_services.root);
+    m_services.session.setCashRegisterName(terminal.cashRegisterName());
+    m_services.session.setMachineNumber(terminal.machineNumber());
 }
 
 QLabel* TFPrinc::statusPanel(Panel panel) const
@@ -326,25 +333,16 @@ void TFPrinc::checkServerStatus()
 
 void TFPrinc::refreshCashRegisterState()
 {
-    platform::Session& session = m_services.session;
-    const QString cashRegister = session.cashRegisterName();
     try {
-        data::Dataset& openShift = m_services.server.dts(QStringLiteral("AFCAIXA_TMP"));
-        openShift.setQuery(QStringLiteral("select * from AFCAIXA_TMP where NM_CAIXA = ?"), {cashRegister});
-        if (openShift.isEmpty()) {
-            session.setCurrentShift(0);
-        } else {
-            openShift.first();
-            m_panels[OpeningDate]->setText(core::ptbr::date(openShift.value(QStringLiteral("DT_ABERT")).toDate()));
-            session.setCurrentShift(openShift.value(QStringLiteral("COD_AFCAIXA")).toLongLong());
-        }
-        data::Dataset& closings = m_services.server.dts(QStringLiteral("AFCAIXA_ULT"));
-        closings.setQuery(QStringLiteral("select * from AFCAIXA_ULT where NM_CAIXA = ? order by COD_AFCAIXA"),
-                          {cashRegister});
-        if (closings.last())
-            m_panels[ClosingDate]->setText(core::ptbr::date(closings.value(QStringLiteral("DT_FECH")).toDate()));
-    } catch (const data::DbError&) {
+        const cash::CashRegisterState state =
+            cash::refreshCashRegisterState(m_services.server.connection(), m_services.session);
+        if (state.shiftOpen())
+            m_panels[OpeningDate]->setText(core::ptbr::date(state.openingDate));
+        if (state.lastClosingDate.isValid())
+            m_panels[ClosingDate]->setText(core::ptbr::date(state.lastClosingDate));
+    } catch (const data::DbError& error) {
         // An unreachable server leaves the panels as they were; the status check reports it.
+        qWarning("Situação do caixa não lida: %s", qPrintable(error.text()));
     }
     sessionChanged();
 }
@@ -394,20 +392,13 @@ void TFPrinc::checkCashRegisterDefinition()
     const QString name = m_services.session.cashRegisterName();
     if (name.isEmpty())
         return;
-    bool registered = true;
-    try {
-        registered = m_services.server.connection()
-                         .queryValue(QStringLiteral("select first 1 1 from CADCAIXAS where NM_CAIXA = ?"), {name})
-                         .isValid();
-    } catch (const data::DbError&) {
-        return;
-    }
-    if (registered)
-        return;
-    m_services.session.setCashRegisterName(QString());
-    platform::IniFile config(m_services.root.configZozIni());
-    config.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), QString());
-    config.save();
+    forms::runScreenAction(m_services.messages, [&] {
+        if (cash::cashRegisterRegistered(m_services.server.connection(), name))
+            return;
+        m_services.session.setCashRegisterName(QString());
+        if (!platform::TerminalConfig(m_services.root).setCashRegisterName(QString()))
+            throw std::runtime_error("ConfigZoz.ini could not be written");
+    });
 }
 
 bool TFPrinc::tableHasRows(const QString& table)
@@ -417,7 +408,9 @@ bool TFPrinc::tableHasRows(const QString& table)
         return m_services.server.connection()
             .queryValue(QStringLiteral("select first 1 1 from %1").arg(table))
             .isValid();
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& error) {
+        // An unreachable server marks nothing; the status check reports it.
+        qWarning("Tabela %s não lida: %s", qPrintable(table), qPrintable(error.text()));
         return true;
     }
 }
@@ -462,37 +455,9 @@ void TFPrinc::runCommand(const QString& id)
 
 bool TFPrinc::passesChecks(const MenuCommand& command)
 {
-    switch (command.check) {
-    case MenuCheck::None: return true;
-    case MenuCheck::Right: return allowed(command.module);
-    case MenuCheck::ShiftThenRight: return shiftOpen(true) && allowed(command.module);
-    case MenuCheck::OpenShiftThenRight: return shiftOpen(false) && allowed(command.module);
-    case MenuCheck::RightThenOpenShift: return allowed(command.module) && shiftOpen(false);
-    case MenuCheck::AdministrativeGroup:
-        if (users::holdsEveryRight(m_services.session.userGroup()))
-            return true;
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
-        return false;
-    }
-    return false;
-}
-
-bool TFPrinc::allowed(const QString& module)
-{
-    return users::checkRight(m_services.rights, m_services.messages, users::RightKind::Access, module);
-}
-
-bool TFPrinc::shiftOpen(bool messageA)
-{
-    if (m_services.session.hasOpenShift())
-        return true;
-    if (messageA)
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção: Caixa Fechado"),
-                                 QStringLiteral("É necessário fazer a abertura do caixa antes de efetuar qualquer operação!"));
-    else
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                 QStringLiteral("É necessário efetuar a abertura do caixa para ter acesso a este módulo."));
-    return false;
+    return forms::runScreenAction(m_services.messages, [&] {
+        cash::requireAdmission(command.check, command.module, m_services.session, m_services.rights);
+    });
 }
 
 void TFPrinc::openScreen(const MenuCommand& command)
@@ -513,46 +478,44 @@ void TFPrinc::switchUser()
 
 void TFPrinc::sell()
 {
-    if (!shiftOpen(false))
+    pos::SaleStart start = pos::SaleStart::Allowed;
+    if (!forms::runScreenAction(m_services.messages, [&] {
+            start = pos::checkSaleStart(m_services.server.connection(), m_services.session, m_services.rights);
+        }))
         return;
-    if (!tableHasRows(QStringLiteral("EMPRESA"))) {
-        if (m_services.messages.ask(MessageIcon::Question, QStringLiteral("Empresa não cadastrada"),
-                                    QStringLiteral("Para realizar esta operação, é necessário cadastrar\r\n"
-                                                   "a empresa. Deseja cadastrar agora?"),
-                                    platform::DefaultButton::Yes))
-            m_services.screens.open({QStringLiteral("TFCadEmpresa"), this});
+    const auto offer = [this](MessageIcon icon, const QString& caption, const QString& text, const QString& screen) {
+        if (m_services.messages.ask(icon, caption, text, platform::DefaultButton::Yes))
+            m_services.screens.open({screen, this});
+    };
+    switch (start) {
+    case pos::SaleStart::ShiftClosed:
+        cash::shiftClosedForModule().showWith(m_services.messages);
         return;
+    case pos::SaleStart::CompanyMissing:
+        offer(MessageIcon::Question, QStringLiteral("Empresa não cadastrada"),
+              QStringLiteral("Para realizar esta operação, é necessário cadastrar\r\n"
+                             "a empresa. Deseja cadastrar agora?"),
+              QStringLiteral("TFCadEmpresa"));
+        return;
+    case pos::SaleStart::MachineNumberMissing:
+        offer(MessageIcon::Warning, QStringLiteral("Atenção"),
+              QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\n"
+                             "Deseja vincular agora?"),
+              QStringLiteral("TFVincNrMAQ"));
+        return;
+    case pos::SaleStart::CardTypesMissing:
+        offer(MessageIcon::Warning, QStringLiteral("Atenção"),
+              QStringLiteral("Você precisa atualizar o cadastro de cartões, informando\r\n"
+                             "o tipo de cada cartão cadastrado: DÉBITO ou CRÉDITO.\r\n\r\n"
+                             "Deseja fazer isso agora?"),
+              QStringLiteral("TFCadOpCartao"));
+        return;
+    case pos::SaleStart::RightRefused:
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        return;
+    case pos::SaleStart::Allowed:
+        break;
     }
-    if (m_services.session.machineNumber().isEmpty()) {
-        if (m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                    QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\n"
-                                                   "Deseja vincular agora?"),
-                                    platform::DefaultButton::Yes))
-            m_services.screens.open({QStringLiteral("TFVincNrMAQ"), this});
-        return;
-    }
-    bool cardTypesMissing = false;
-    try {
-        data::Dataset& cards = m_services.server.dts(QStringLiteral("OPCARTAO"));
-        cards.setQuery(QStringLiteral("select * from OPCARTAO"));
-        cards.recordCount();
-        for (int row = 0; row < cards.fetchedCount() && !cardTypesMissing; ++row)
-            cardTypesMissing = cards.valueAt(row, QStringLiteral("TPCARTAO")).toString().trimmed().isEmpty();
-    } catch (const data::DbError& error) {
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
-        return;
-    }
-    if (cardTypesMissing) {
-        if (m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                    QStringLiteral("Você precisa atualizar o cadastro de cartões, informando\r\n"
-                                                   "o tipo de cada cartão cadastrado: DÉBITO ou CRÉDITO.\r\n\r\n"
-                                                   "Deseja fazer isso agora?"),
-                                    platform::DefaultButton::Yes))
-            m_services.screens.open({QStringLiteral("TFCadOpCartao"), this});
-        return;
-    }
-    if (!allowed(QStringLiteral("FVendas")))
-        return;
     // The sale screen has its own status check while it is open.
     m_statusTimer->stop();
     m_services.screens.open({QStringLiteral("TFVendas"), this});
@@ -562,7 +525,9 @@ void TFPrinc::sell()
 void TFPrinc::printPriceLabels()
 {
     const bool administrative = users::holdsEveryRight(m_services.session.userGroup());
-    if (!administrative && !allowed(QStringLiteral("FLocProduto")))
+    if (!administrative
+        && !users::checkRight(m_services.rights, m_services.messages, users::RightKind::Access,
+                              QStringLiteral("FLocProduto")))
         return;
     forms::ScreenRequest request{QStringLiteral("TFLocProduto"), this};
     request.callerTag = QStringLiteral("Etiquetas");
@@ -584,7 +549,10 @@ bool TFPrinc::askToCloseShift()
 
 void TFPrinc::closeEvent(QCloseEvent* event)
 {
-    if (askToCloseShift() && shiftOpen(false) && allowed(QStringLiteral("FFechCaixa")))
+    if (askToCloseShift() && forms::runScreenAction(m_services.messages, [this] {
+            cash::requireAdmission(cash::AdmissionRule::OpenShiftThenRight, QStringLiteral("FFechCaixa"),
+                                   m_services.session, m_services.rights);
+        }))
         m_services.screens.open({QStringLiteral("TFFechCaixa"), this});
     event->accept();
     m_statusTimer->stop();

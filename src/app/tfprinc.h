@@ -79,8 +79,6 @@ private:
     void updateToolbar();
 
     bool passesChecks(const MenuCommand& command);
-    bool allowed(const QString& module);
-    bool shiftOpen(bool messageA);
     void openScreen(const MenuCommand& command);
     void switchUser();
     void sell();

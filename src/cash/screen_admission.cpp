@@ -1,0 +1,64 @@
+#include "cash/screen_admission.h"
+
+#include "platform/operation_error.h"
+#include "platform/session.h"
+#include "users/access_rights.h"
+#include "users/user_groups.h"
+
+namespace cash {
+
+using platform::MessageIcon;
+using platform::OperationError;
+
+namespace {
+
+void requireOpenShift(const platform::Session& session, bool forOperations)
+{
+    if (!session.hasOpenShift())
+        throw forOperations ? shiftClosedForOperations() : shiftClosedForModule();
+}
+
+} // namespace
+
+OperationError shiftClosedForOperations()
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção: Caixa Fechado"),
+            QStringLiteral("É necessário fazer a abertura do caixa antes de efetuar qualquer operação!")};
+}
+
+OperationError shiftClosedForModule()
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("É necessário efetuar a abertura do caixa para ter acesso a este módulo.")};
+}
+
+void requireAdmission(AdmissionRule rule, const QString& module, const platform::Session& session,
+                      users::Rights& rights)
+{
+    const auto right = [&] { users::requireRight(rights, users::RightKind::Access, module); };
+    switch (rule) {
+    case AdmissionRule::None:
+        return;
+    case AdmissionRule::Right:
+        right();
+        return;
+    case AdmissionRule::ShiftThenRight:
+        requireOpenShift(session, true);
+        right();
+        return;
+    case AdmissionRule::OpenShiftThenRight:
+        requireOpenShift(session, false);
+        right();
+        return;
+    case AdmissionRule::RightThenOpenShift:
+        right();
+        requireOpenShift(session, false);
+        return;
+    case AdmissionRule::AdministrativeGroup:
+        if (!users::holdsEveryRight(session.userGroup()))
+            throw OperationError(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        return;
+    }
+}
+
+} // namespace cash

@@ -1,0 +1,38 @@
+#include "platform/terminal_config.h"
+
+#include "platform/ini_file.h"
+
+namespace platform {
+
+namespace {
+
+const QString CashRegisterSection = QStringLiteral("TEXTO3");
+const QString CashRegisterKey = QStringLiteral("CAPTION");
+const QString MachineSection = QStringLiteral("MAQUINA");
+const QString MachineKey = QStringLiteral("NRMAQUINA");
+
+} // namespace
+
+TerminalConfig::TerminalConfig(InstallRoot root)
+    : m_root(std::move(root))
+{
+}
+
+QString TerminalConfig::cashRegisterName() const
+{
+    return IniFile(m_root.configZozIni()).readString(CashRegisterSection, CashRegisterKey);
+}
+
+bool TerminalConfig::setCashRegisterName(const QString& name)
+{
+    IniFile config(m_root.configZozIni());
+    config.writeString(CashRegisterSection, CashRegisterKey, name);
+    return config.save();
+}
+
+QString TerminalConfig::machineNumber() const
+{
+    return IniFile(m_root.configZozIni()).readString(MachineSection, MachineKey);
+}
+
+} // namespace platform

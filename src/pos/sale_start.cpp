@@ -1,0 +1,25 @@
+#include "pos/sale_start.h"
+
+#include "data/connection.h"
+#include "platform/session.h"
+#include "users/access_rights.h"
+
+namespace pos {
+
+SaleStart checkSaleStart(data::Connection& server, const platform::Session& session, users::Rights& rights)
+{
+    if (!session.hasOpenShift())
+        return SaleStart::ShiftClosed;
+    if (!server.queryValue(QStringLiteral("select first 1 1 from EMPRESA")).isValid())
+        return SaleStart::CompanyMissing;
+    if (session.machineNumber().isEmpty())
+        return SaleStart::MachineNumberMissing;
+    if (server.queryValue(QStringLiteral("select first 1 1 from OPCARTAO where coalesce(trim(TPCARTAO), '') = ''"))
+            .isValid())
+        return SaleStart::CardTypesMissing;
+    if (!rights.allowed(users::RightKind::Access, QStringLiteral("FVendas")))
+        return SaleStart::RightRefused;
+    return SaleStart::Allowed;
+}
+
+} // namespace pos

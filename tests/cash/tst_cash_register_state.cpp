@@ -1,0 +1,116 @@
+// The cash register's state and the rules that guard the screens that need
+// an open shift, over a real server database and without any screen.
+#include "cash/cash_register_state.h"
+#include "cash/screen_admission.h"
+#include "data/connection.h"
+#include "platform/operation_error.h"
+#include "platform/session.h"
+#include "support/scratch_database.h"
+#include "users/access_rights.h"
+#include "users/testing/scripted_rights.h"
+
+#include <QTest>
+
+using cash::AdmissionRule;
+using users::RightKind;
+
+Q_DECLARE_METATYPE(cash::AdmissionRule)
+
+namespace {
+
+const QString ClosedForOperations = cash::shiftClosedForOperations().text();
+const QString ClosedForModule = cash::shiftClosedForModule().text();
+
+} // namespace
+
+class TstCashRegisterState : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stateOfThisTerminalsRegisterOnly()
+    {
+        ScratchDatabase scratch(ScratchDatabase::Schema::Server);
+        data::Connection server(data::Role::Server);
+        server.open(scratch.params());
+        const auto shift = [&](const char* table, int key, const char* cashRegister, QDate opened, QDate closed) {
+            server.execute(QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, DT_FECH) values (?, ?, ?, ?)")
+                               .arg(QLatin1String(table)),
+                           {key, QString::fromLatin1(cashRegister), opened, closed.isValid() ? QVariant(closed) : QVariant()});
+        };
+        shift("AFCAIXA_ULT", 1, "CAIXA 01", QDate(2024, 5, 1), QDate(2024, 5, 1));
+        shift("AFCAIXA_ULT", 2, "CAIXA 01", QDate(2024, 5, 2), QDate(2024, 5, 3));
+        shift("AFCAIXA_ULT", 3, "CAIXA 02", QDate(2024, 5, 4), QDate(2024, 5, 9));
+        shift("AFCAIXA_TMP", 7, "CAIXA 02", QDate(2024, 5, 10), {});
+
+        platform::Session session;
+        session.setCashRegisterName(QStringLiteral("CAIXA 01"));
+        session.setCurrentShift(99); // left over: the register has no open shift now
+        const cash::CashRegisterState first = cash::refreshCashRegisterState(server, session);
+        QVERIFY(!first.shiftOpen());
+        QCOMPARE(first.lastClosingDate, QDate(2024, 5, 3));
+        QCOMPARE(session.currentShift(), 0);
+
+        session.setCashRegisterName(QStringLiteral("CAIXA 02"));
+        const cash::CashRegisterState second = cash::refreshCashRegisterState(server, session);
+        QCOMPARE(second.openShift, 7);
+        QCOMPARE(second.openingDate, QDate(2024, 5, 10));
+        QCOMPARE(second.lastClosingDate, QDate(2024, 5, 9));
+        QCOMPARE(session.currentShift(), 7);
+
+        QVERIFY(!cash::readCashRegisterState(server, QStringLiteral("CAIXA 03")).lastClosingDate.isValid());
+    }
+
+    void admission_data()
+    {
+        QTest::addColumn<AdmissionRule>("rule");
+        QTest::addColumn<bool>("shiftOpen");
+        QTest::addColumn<bool>("rightGranted");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("refusal"); // empty: admitted
+        const QString user = QStringLiteral("Usuário");
+        const QString denied = users::accessDeniedText();
+        QTest::newRow("no rule") << AdmissionRule::None << false << false << user << QString();
+        QTest::newRow("right granted") << AdmissionRule::Right << false << true << user << QString();
+        QTest::newRow("right refused") << AdmissionRule::Right << true << false << user << denied;
+        QTest::newRow("shift closed, any operation") << AdmissionRule::ShiftThenRight << false << false << user
+                                                     << ClosedForOperations;
+        QTest::newRow("shift open, right refused") << AdmissionRule::ShiftThenRight << true << false << user << denied;
+        QTest::newRow("shift closed, module") << AdmissionRule::OpenShiftThenRight << false << false << user
+                                              << ClosedForModule;
+        QTest::newRow("right first, then the shift") << AdmissionRule::RightThenOpenShift << false << false << user
+                                                     << denied;
+        QTest::newRow("right granted, shift closed") << AdmissionRule::RightThenOpenShift << false << true << user
+                                                     << ClosedForModule;
+        QTest::newRow("all met") << AdmissionRule::RightThenOpenShift << true << true << user << QString();
+        QTest::newRow("administrative, user") << AdmissionRule::AdministrativeGroup << true << true << user << denied;
+        QTest::newRow("administrative, administrator")
+            << AdmissionRule::AdministrativeGroup << false << false << QStringLiteral("Administrador") << QString();
+    }
+    void admission()
+    {
+        QFETCH(AdmissionRule, rule);
+        QFETCH(bool, shiftOpen);
+        QFETCH(bool, rightGranted);
+        QFETCH(QString, group);
+        QFETCH(QString, refusal);
+        platform::Session session;
+        session.setUserGroup(group);
+        session.setCurrentShift(shiftOpen ? 5 : 0);
+        users::testing::ScriptedRights rights;
+        if (!rightGranted)
+            rights.refuse(RightKind::Access);
+
+        QString shown;
+        try {
+            cash::requireAdmission(rule, QStringLiteral("FLancCaixa"), session, rights);
+        } catch (const platform::OperationError& error) {
+            shown = error.text();
+        }
+        QCOMPARE(shown, refusal);
+        for (const auto& asked : rights.asked())
+            QCOMPARE(asked.second, QStringLiteral("FLancCaixa"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCashRegisterState)
+#include "tst_cash_register_state.moc"
