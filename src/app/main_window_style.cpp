@@ -35,23 +35,6 @@ QPalette::ColorRole systemColourRole(int index)
     }
 }
 
-qint64 readNumber(const platform::IniFile& config, const QString& section, const QString& key, qint64 defaultValue)
-{
-    bool ok = false;
-    const qint64 value = config.readString(section, key).trimmed().toLongLong(&ok);
-    return ok ? value : defaultValue;
-}
-
-int readInt(const platform::IniFile& config, const QString& section, const char* key, int defaultValue)
-{
-    return config.readInt(section, QString::fromLatin1(key), defaultValue);
-}
-
-bool readBool(const platform::IniFile& config, const QString& section, const char* key, bool defaultValue)
-{
-    return config.readBool(section, QString::fromLatin1(key), defaultValue);
-}
-
 } // namespace
 
 QColor decodeColour(qint64 value)
@@ -84,7 +67,7 @@ FontStyle decodeFontStyle(const QString& letters)
 
 QColor windowColour(const platform::IniFile& config)
 {
-    return decodeColour(readNumber(config, QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), 12615680));
+    return decodeColour(config.readInt64(QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), 12615680));
 }
 
 TextStyle TextStyle::read(const platform::IniFile& config, const QString& section, const QString& defaultCaption)
@@ -92,16 +75,16 @@ TextStyle TextStyle::read(const platform::IniFile& config, const QString& sectio
     TextStyle text;
     text.caption = config.readString(section, QStringLiteral("CAPTION"), defaultCaption);
     text.alignment = decodeAlignment(config.readString(section, QStringLiteral("ALIGNMENT")));
-    text.autoSize = readBool(config, section, "AUTOSIZE", true);
-    text.colour = decodeColour(readNumber(config, section, QStringLiteral("COLOR"), 0));
-    text.fontColour = decodeColour(readNumber(config, section, QStringLiteral("FONT.COLOR"), 16777215));
+    text.autoSize = config.readBool(section, QStringLiteral("AUTOSIZE"), true);
+    text.colour = decodeColour(config.readInt64(section, QStringLiteral("COLOR"), 0));
+    text.fontColour = decodeColour(config.readInt64(section, QStringLiteral("FONT.COLOR"), 16777215));
     text.fontName = config.readString(section, QStringLiteral("FONT.NAME"), QStringLiteral("Tahoma"));
-    text.fontSize = readInt(config, section, "FONT.SIZE", 8);
+    text.fontSize = config.readInt(section, QStringLiteral("FONT.SIZE"), 8);
     text.fontStyle = decodeFontStyle(config.readString(section, QStringLiteral("FONT.STYLE"), QStringLiteral("FFFF")));
-    text.geometry = QRect(readInt(config, section, "LEFT", 0), readInt(config, section, "TOP", 92),
-                          readInt(config, section, "WIDTH", 0), readInt(config, section, "HEIGHT", 13));
-    text.transparent = readBool(config, section, "TRANSPARENT", true);
-    text.wordWrap = readBool(config, section, "WORDWRAP", false);
+    text.geometry = QRect(config.readInt(section, QStringLiteral("LEFT"), 0), config.readInt(section, QStringLiteral("TOP"), 92),
+                          config.readInt(section, QStringLiteral("WIDTH"), 0), config.readInt(section, QStringLiteral("HEIGHT"), 13));
+    text.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
+    text.wordWrap = config.readBool(section, QStringLiteral("WORDWRAP"), false);
     return text;
 }
 
@@ -161,13 +144,13 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
     const QString section = QStringLiteral("WALLPAPER");
     WallpaperStyle wallpaper;
     wallpaper.align = decodePictureAlign(config.readString(section, QStringLiteral("ALIGN"), QStringLiteral("alNone")));
-    wallpaper.autoSize = readBool(config, section, "AUTOSIZE", false);
-    wallpaper.center = readBool(config, section, "CENTER", false);
-    wallpaper.proportional = readBool(config, section, "PROPORTIONAL", false);
-    wallpaper.stretch = readBool(config, section, "STRETCH", false);
+    wallpaper.autoSize = config.readBool(section, QStringLiteral("AUTOSIZE"), false);
+    wallpaper.center = config.readBool(section, QStringLiteral("CENTER"), false);
+    wallpaper.proportional = config.readBool(section, QStringLiteral("PROPORTIONAL"), false);
+    wallpaper.stretch = config.readBool(section, QStringLiteral("STRETCH"), false);
     // The designed box: the top left corner of the surface.
-    wallpaper.geometry = QRect(readInt(config, section, "LEFT", 0), readInt(config, section, "TOP", 0),
-                               readInt(config, section, "WIDTH", 105), readInt(config, section, "HEIGHT", 105));
+    wallpaper.geometry = QRect(config.readInt(section, QStringLiteral("LEFT"), 0), config.readInt(section, QStringLiteral("TOP"), 0),
+                               config.readInt(section, QStringLiteral("WIDTH"), 105), config.readInt(section, QStringLiteral("HEIGHT"), 105));
     if (config.valueExists(section, QStringLiteral("PICTURE")))
         wallpaper.picture = config.readString(section, QStringLiteral("PICTURE"));
     return wallpaper;

@@ -144,6 +144,13 @@ int IniFile::readInt(const QString& section, const QString& key, int defaultValu
     return ok ? value : defaultValue;
 }
 
+qint64 IniFile::readInt64(const QString& section, const QString& key, qint64 defaultValue) const
+{
+    bool ok = false;
+    const qint64 value = readString(section, key).toLongLong(&ok, 10);
+    return ok ? value : defaultValue;
+}
+
 bool IniFile::readBool(const QString& section, const QString& key, bool defaultValue) const
 {
     return readInt(section, key, defaultValue ? 1 : 0) != 0;

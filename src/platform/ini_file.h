@@ -37,6 +37,7 @@ public:
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // The default also when the value is not a decimal integer.
     int readInt(const QString& section, const QString& key, int defaultValue) const;
+    qint64 readInt64(const QString& section, const QString& key, qint64 defaultValue) const;
     // A value is true when it is a non-zero integer.
     bool readBool(const QString& section, const QString& key, bool defaultValue) const;
 

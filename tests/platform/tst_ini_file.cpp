@@ -86,16 +86,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<int>("expectedInt");  // default 42
         QTest::addColumn<bool>("expectedBool"); // default true
+        QTest::addColumn<qint64>("expectedInt64"); // default 42
 
-        QTest::newRow("decimal") << QByteArray("k=12632256") << 12632256 << true;
-        QTest::newRow("zero") << QByteArray("k=0") << 0 << false;
-        QTest::newRow("negative") << QByteArray("k=-3") << -3 << true;
-        QTest::newRow("blanks around") << QByteArray("k =  7 ") << 7 << true;
-        QTest::newRow("trailing text") << QByteArray("k=12abc") << 42 << true;
-        QTest::newRow("not a number") << QByteArray("k=Sim") << 42 << true;
-        QTest::newRow("empty") << QByteArray("k=") << 42 << true;
-        QTest::newRow("too large") << QByteArray("k=99999999999") << 42 << true;
-        QTest::newRow("missing") << QByteArray("j=1") << 42 << true;
+        QTest::newRow("decimal") << QByteArray("k=12632256") << 12632256 << true << qint64(12632256);
+        QTest::newRow("zero") << QByteArray("k=0") << 0 << false << qint64(0);
+        QTest::newRow("negative") << QByteArray("k=-3") << -3 << true << qint64(-3);
+        QTest::newRow("blanks around") << QByteArray("k =  7 ") << 7 << true << qint64(7);
+        QTest::newRow("trailing text") << QByteArray("k=12abc") << 42 << true << qint64(42);
+        QTest::newRow("not a number") << QByteArray("k=Sim") << 42 << true << qint64(42);
+        QTest::newRow("empty") << QByteArray("k=") << 42 << true << qint64(42);
+        QTest::newRow("too large") << QByteArray("k=99999999999") << 42 << true << qint64(Q_INT64_C(99999999999));
+        QTest::newRow("missing") << QByteArray("j=1") << 42 << true << qint64(42);
     }
 
     void readNumbers()
@@ -107,6 +108,7 @@ private Q_SLOTS:
         const IniFile ini(fileWith("[BALANCA]\r\n" + value + "\r\n"));
         QCOMPARE(ini.readInt(QStringLiteral("balanca"), QStringLiteral("K"), 42), expectedInt);
         QCOMPARE(ini.readBool(QStringLiteral("balanca"), QStringLiteral("K"), true), expectedBool);
+        QTEST(ini.readInt64(QStringLiteral("balanca"), QStringLiteral("K"), 42), "expectedInt64");
     }
 
     void namesKeepFileOrder()
