@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
+#include "forms/letter_case.h"
 
 #include <QLineEdit>
 
@@ -63,18 +64,12 @@ void TextField::changed(const QString& text)
 {
     if (isLoading())
         return;
-    QString value = text;
-    if (m_options.testFlag(FieldOption::UpperCase))
-        value = value.toUpper();
-    else if (m_options.testFlag(FieldOption::LowerCase))
-        value = value.toLower();
-    if (value != text) {
-        const int cursor = m_edit->cursorPosition();
-        m_edit->setText(value); // comes back here with the forced text
-        m_edit->setCursorPosition(cursor);
+    // A text put in its letter case comes back here.
+    if (m_options.testFlag(FieldOption::UpperCase) && putInLetterCase(m_edit, LetterCase::Upper))
         return;
-    }
-    store(value.isEmpty() ? QVariant() : QVariant(value));
+    if (m_options.testFlag(FieldOption::LowerCase) && putInLetterCase(m_edit, LetterCase::Lower))
+        return;
+    store(text.isEmpty() ? QVariant() : QVariant(text));
 }
 
 } // namespace forms

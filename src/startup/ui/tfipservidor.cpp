@@ -4,6 +4,7 @@
 #include "startup/database_connector.h"
 #include "startup/database_location.h"
 #include "startup/databases_online.h"
+#include "forms/letter_case.h"
 #include "forms/screen_action.h"
 #include "startup/server_version.h"
 #include "startup/startup_context.h"
@@ -166,7 +167,7 @@ TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, Q
         if (client)
             m_edIP->setFocus();
     });
-    connect(m_edIP, &QLineEdit::textEdited, this, &TFIPServidor::forceUpperCase);
+    forms::keepInLetterCase(m_edIP, forms::LetterCase::Upper);
     connect(m_confirm, &QPushButton::clicked, this, &TFIPServidor::confirm);
     connect(m_cancel, &QPushButton::clicked, this, &TFIPServidor::reject);
     platform::EnterNavigation::install(this);
@@ -183,16 +184,6 @@ void TFIPServidor::reject()
     // Opened at start-up, the program cannot go on without a database.
     m_outcome = openedAtStartup() ? Outcome::ProgramEnds : Outcome::Closed;
     QDialog::reject();
-}
-
-void TFIPServidor::forceUpperCase(const QString& text)
-{
-    const QString upper = text.toUpper();
-    if (upper == text)
-        return;
-    const int cursor = m_edIP->cursorPosition();
-    m_edIP->setText(upper);
-    m_edIP->setCursorPosition(cursor);
 }
 
 void TFIPServidor::setStatus(const QString& text)

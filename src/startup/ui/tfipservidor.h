@@ -54,7 +54,6 @@ private:
     void bringOnline(platform::InstallationMode mode);
     void showCopyProgress();
     void setStatus(const QString& text);
-    void forceUpperCase(const QString& text);
 
     StartupContext& m_context;
     Outcome m_outcome = Outcome::Closed;

@@ -1,6 +1,7 @@
 #include "users/ui/tfcaduser.h"
 
 #include "data/dataset.h"
+#include "forms/letter_case.h"
 #include "forms/list_field.h"
 #include "forms/screen_catalog.h"
 #include "forms/text_field.h"
@@ -34,14 +35,7 @@ QLineEdit* passwordBox(const char* name)
     edit->setMaxLength(PasswordMaxLength);
     edit->setEchoMode(QLineEdit::Password);
     edit->setStyleSheet(QStringLiteral("lineedit-password-character: 35"));
-    // Typed letters become small letters.
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        if (text == text.toLower())
-            return;
-        const int cursor = edit->cursorPosition();
-        edit->setText(text.toLower());
-        edit->setCursorPosition(cursor);
-    });
+    forms::keepInLetterCase(edit, forms::LetterCase::Lower);
     return edit;
 }
 
