@@ -83,15 +83,15 @@ int main(int argc, char* argv[])
     dm.connect(params);
     QElapsedTimer gridTimer;
     gridTimer.start();
-    data::Dataset& products = dm.dts(QStringLiteral("PRODUTO"));
-    products.open();
+    const std::unique_ptr<data::Dataset> products = dm.dataset(QStringLiteral("PRODUTO"));
+    products->open();
     out << QStringLiteral("  abrir a grade de produtos: %1 ms, %2 linhas lidas\n")
                .arg(gridTimer.nsecsElapsed() / 1e6, 0, 'f', 1)
-               .arg(products.fetchedCount());
+               .arg(products->fetchedCount());
     gridTimer.restart();
-    products.setCurrentRow(products.fetchedCount() + 10);
+    products->setCurrentRow(products->fetchedCount() + 10);
     out << QStringLiteral("  rolar a grade um bloco: %1 ms, %2 linhas lidas\n")
                .arg(gridTimer.nsecsElapsed() / 1e6, 0, 'f', 1)
-               .arg(products.fetchedCount());
+               .arg(products->fetchedCount());
     return 0;
 }

@@ -55,11 +55,6 @@ void Dataset::setQuery(const QString& sql, const QVariantList& params)
     open();
 }
 
-void Dataset::restoreDesignedQuery()
-{
-    setQuery(m_definition.designedSql);
-}
-
 void Dataset::startCursor()
 {
     m_cursor = std::make_unique<Statement>(m_connection.browseTransaction(), m_sql);

@@ -17,11 +17,12 @@ namespace data {
 class Connection;
 class Statement;
 
-// The shared dataset of one table on one connection: a query whose rows are
-// fetched as they are needed, a current row, and the insert / edit / post /
-// cancel / delete cycle. Writes are keyed by the table's key column (the old
-// key value in the where of update and delete); every post reads its row
-// back so values set by the database show at once.
+// A dataset of one table on one connection, owned by the screen or operation
+// that opened it and disposed with it: a query whose rows are fetched as they
+// are needed, a current row, and the insert / edit / post / cancel / delete
+// cycle. Writes are keyed by the table's key column (the old key value in the
+// where of update and delete); every post reads its row back so values set
+// by the database show at once.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -37,10 +38,9 @@ public:
     QString keyColumn() const;
     State state() const { return m_state; }
 
-    // The select text and its bound values. setQuery closes, replaces and
-    // reopens (the shared "TrocaConsulta"); restoreDesignedQuery goes back.
+    // The select text and its bound values; a new dataset starts on the
+    // table's designed query. setQuery closes, replaces and opens.
     void setQuery(const QString& sql, const QVariantList& params = {});
-    void restoreDesignedQuery();
     const QString& query() const { return m_sql; }
     void open();
     void close();

@@ -11,14 +11,15 @@ namespace data {
 // When a new row's key is drawn from the table's generator.
 enum class KeyDraw { AtPost, AtStart, Never };
 
-// How the shared dataset of one table behaves on one connection.
+// What every new dataset of one table starts from on one connection: its
+// designed query and how its new rows draw their key.
 struct TableDefinition {
     QString table;
     QString designedSql;
     KeyDraw keyDraw = KeyDraw::AtPost;
 };
 
-// Every shared dataset of a connection, in the order they are opened.
+// The definition of every table a connection has datasets for.
 const std::vector<TableDefinition>& tableDefinitions(Role role);
 
 } // namespace data

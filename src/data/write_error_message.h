@@ -19,7 +19,7 @@ struct WriteErrorMessage {
 };
 
 // A refused delete of a row that others refer to, or a post refused by one of
-// the named unique constraints, on the server's shared datasets. Anything else
+// the named unique constraints, on the server's datasets. Anything else
 // (and everything on the local database) is shown with the database's text.
 std::optional<WriteErrorMessage> writeErrorMessage(const DbError& error, WriteOperation operation, Role role,
                                                    const QString& table);

@@ -8,7 +8,7 @@ class Dataset;
 
 namespace reports {
 
-// The rows of a shared dataset, as its caller left it (query and order). A
+// The rows of a dataset its caller opened, on the caller's query and order. A
 // report needs them all, so the remaining rows are read when the report asks
 // for the row count.
 class DatasetRows : public RowSource {

@@ -1,4 +1,4 @@
-// The grid model over a shared dataset on a real server database: it fetches
+// The grid model over a dataset on a real server database: it fetches
 // block by block as a view scrolls, follows every change of the dataset,
 // shows values as pt-BR text, edits only where a screen asks, and keeps the
 // dataset's current row and the grid's selection together.
@@ -13,6 +13,8 @@
 #include <QItemSelectionModel>
 #include <QSignalSpy>
 #include <QTableView>
+
+#include <map>
 
 using data::Dataset;
 using data::DatasetModel;
@@ -33,8 +35,19 @@ class TstDatasetModel : public QObject {
 private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
+    std::map<QString, std::unique_ptr<Dataset>> m_datasets;
 
-    Dataset& units() { return m_dm->dts(QStringLiteral("UNIDMED")); }
+    // The test's own dataset of a table, opened the first time it is asked for.
+    Dataset& dataset(const QString& table)
+    {
+        std::unique_ptr<Dataset>& d = m_datasets[table];
+        if (!d) {
+            d = m_dm->dataset(table);
+            d->open();
+        }
+        return *d;
+    }
+    Dataset& units() { return dataset(QStringLiteral("UNIDMED")); }
 
     // Units "U000", "U001", ... in SIGLA order, then the dataset reopened.
     void addUnits(int count)
@@ -61,14 +74,15 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
-        m_dm->openDatasets();
     }
     void init()
     {
-        for (const QString& table : {QStringLiteral("PRODUTO"), QStringLiteral("UNIDMED")}) {
+        for (const QString& table : {QStringLiteral("PRODUTO"), QStringLiteral("UNIDMED")})
             m_dm->connection().execute(QStringLiteral("delete from ") + table);
-            m_dm->dts(table).restoreDesignedQuery();
-        }
+    }
+    void cleanup()
+    {
+        m_datasets.clear();
     }
     void cleanupTestCase()
     {
@@ -203,7 +217,7 @@ private Q_SLOTS:
     void editsOnlyTheCurrentRowOfAnEditableColumn()
     {
         // A money column edited as pt-BR text.
-        Dataset& d = m_dm->dts(QStringLiteral("PRODUTO"));
+        Dataset& d = dataset(QStringLiteral("PRODUTO"));
         for (const char* name : {"ARROZ", "FEIJAO"}) {
             d.insert();
             d.setValue(QStringLiteral("NMPROD"), QString::fromLatin1(name));
@@ -271,9 +285,9 @@ private Q_SLOTS:
         addUnits(260);
         data::DataModule other(data::Role::Server);
         other.connect(m_scratch->params());
-        Dataset& d = other.dts(QStringLiteral("UNIDMED"));
-        d.open();
-        DatasetModel model(d, unitColumns());
+        const std::unique_ptr<Dataset> d = other.dataset(QStringLiteral("UNIDMED"));
+        d->open();
+        DatasetModel model(*d, unitColumns());
         QSignalSpy failures(&model, &DatasetModel::fetchFailed);
         const qint64 victim = other.connection().queryValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
 

@@ -1,4 +1,4 @@
-// The shared datasets over a real server database: keys, defaults, derived
+// Datasets over a real server database: keys, defaults, derived
 // values, re-read after post, refusals and their messages, lazy fetching and
 // units of work.
 #include "core/money.h"
@@ -11,6 +11,8 @@
 #include "data/unit_of_work.h"
 #include "data/write_error_message.h"
 #include "support/scratch_database.h"
+
+#include <map>
 
 using core::Money;
 using data::Dataset;
@@ -51,8 +53,19 @@ class TstDatasets : public QObject {
 private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
+    std::map<QString, std::unique_ptr<Dataset>> m_datasets;
 
-    Dataset& products() { return m_dm->dts(QStringLiteral("PRODUTO")); }
+    // The test's own dataset of a table, opened the first time it is asked for.
+    Dataset& dataset(const QString& table)
+    {
+        std::unique_ptr<Dataset>& d = m_datasets[table];
+        if (!d) {
+            d = m_dm->dataset(table);
+            d->open();
+        }
+        return *d;
+    }
+    Dataset& products() { return dataset(QStringLiteral("PRODUTO")); }
 
     int insertProduct(const QString& name, const QVariant& barcode)
     {
@@ -69,11 +82,11 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
-        m_dm->openDatasets();
     }
     void cleanup()
     {
         data::FaultInjection::disarm();
+        m_datasets.clear();
         m_dm.reset();
         m_scratch.reset();
     }
@@ -96,7 +109,7 @@ private Q_SLOTS:
 
     void keysDrawnWhenTheRowIsStarted()
     {
-        Dataset& users = m_dm->dts(QStringLiteral("USUARIOS"));
+        Dataset& users = dataset(QStringLiteral("USUARIOS"));
         users.insert();
         QVERIFY(users.value(QStringLiteral("CODUSER")).toInt() > 0);
         QCOMPARE(users.value(QStringLiteral("STATUS")).toString(), QStringLiteral("Ativo"));
@@ -105,7 +118,7 @@ private Q_SLOTS:
 
     void explicitKeyIsKept()
     {
-        Dataset& groups = m_dm->dts(QStringLiteral("GRUPO"));
+        Dataset& groups = dataset(QStringLiteral("GRUPO"));
         groups.insert();
         groups.setValue(QStringLiteral("CODGRUPO"), 777);
         groups.setValue(QStringLiteral("NMGRUPO"), QStringLiteral("COPIADO"));
@@ -172,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(int, shift);
         m_dm->setCurrentShiftSource([shift] { return shift; });
-        Dataset& d = m_dm->dts(table);
+        Dataset& d = dataset(table);
         d.insert();
         QCOMPARE(d.value(QStringLiteral("NRAFCAIXA")).toInt(), shift);
         d.cancel();
@@ -180,7 +193,7 @@ private Q_SLOTS:
 
     void remainingCreditFollowsCreditUsed()
     {
-        Dataset& c = m_dm->dts(QStringLiteral("CLIENTE"));
+        Dataset& c = dataset(QStringLiteral("CLIENTE"));
         c.insert();
         c.setValue(QStringLiteral("NMCLI"), QStringLiteral("MARIA"));
         c.setValue(QStringLiteral("LIMCRED"), money("500,00"));
@@ -191,7 +204,7 @@ private Q_SLOTS:
 
     void quotedNameIsSavedAndFoundThroughABoundValue()
     {
-        Dataset& c = m_dm->dts(QStringLiteral("CLIENTE"));
+        Dataset& c = dataset(QStringLiteral("CLIENTE"));
         c.insert();
         c.setValue(QStringLiteral("NMCLI"), QStringLiteral("D'ÁVILA"));
         c.setValue(QStringLiteral("DTCAD"), QDate::currentDate());
@@ -201,8 +214,8 @@ private Q_SLOTS:
         c.setQuery(QStringLiteral("select * from CLIENTE where NMCLI like ?"), {QStringLiteral("%'ÁV%")});
         QCOMPARE(c.recordCount(), 1);
         QCOMPARE(c.value(QStringLiteral("NMCLI")).toString(), QStringLiteral("D'ÁVILA"));
-        c.restoreDesignedQuery();
-        QCOMPARE(c.query(), QStringLiteral("select * from CLIENTE"));
+        // Another dataset of the table starts on the designed query all the same.
+        QCOMPARE(m_dm->dataset(QStringLiteral("CLIENTE"))->query(), QStringLiteral("select * from CLIENTE"));
     }
 
     void editWritesOnlyWhatChanged()
@@ -222,7 +235,7 @@ private Q_SLOTS:
 
     void rowOrderNumberIsComputed()
     {
-        Dataset& items = m_dm->dts(QStringLiteral("LISTAPEDCOMPRAS"));
+        Dataset& items = dataset(QStringLiteral("LISTAPEDCOMPRAS"));
         QVERIFY(items.columns().contains(QStringLiteral("NRORDEM")));
         for (int i = 1; i <= 3; ++i)
             m_dm->connection().execute(QStringLiteral(
@@ -242,8 +255,7 @@ private Q_SLOTS:
                            "current_timestamp, 'adm'); i = i + 1; end end^"),
             QStringLiteral("SET TERM ; ^"),
             QStringLiteral("Commit work;")});
-        Dataset& groups = m_dm->dts(QStringLiteral("GRUPO"));
-        groups.reopen();
+        Dataset& groups = dataset(QStringLiteral("GRUPO"));
         QCOMPARE(groups.fetchedCount(), Dataset::FetchBlock);
         QVERIFY(groups.canFetchMore());
         QVERIFY(groups.setCurrentRow(150));
@@ -253,12 +265,11 @@ private Q_SLOTS:
 
     void rowPostedWhileReadingIsListedOnce()
     {
-        Dataset& groups = m_dm->dts(QStringLiteral("GRUPO"));
         for (int i = 0; i < 250; ++i)
             m_dm->connection().execute(QStringLiteral(
                 "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
                 {i + 1, QStringLiteral("G%1").arg(i)});
-        groups.reopen();
+        Dataset& groups = dataset(QStringLiteral("GRUPO"));
         QVERIFY(groups.canFetchMore());
         groups.insert();
         groups.setValue(QStringLiteral("CODGRUPO"), 9999);
@@ -282,10 +293,11 @@ private Q_SLOTS:
     void interruptedOperationLeavesNothing()
     {
         // A three-row operation failed at every possible step: afterwards
-        // either all of it is there or none of it.
+        // either all of it is there or none of it, and the dataset that
+        // wrote shows the same.
+        Dataset& groups = dataset(QStringLiteral("GRUPO"));
         auto operation = [&] {
             data::UnitOfWork work(m_dm->connection());
-            Dataset& groups = m_dm->dts(QStringLiteral("GRUPO"));
             for (const char* name : {"A", "B"}) {
                 groups.insert();
                 groups.setValue(QStringLiteral("NMGRUPO"), QString::fromLatin1(name));
@@ -315,9 +327,9 @@ private Q_SLOTS:
                 break;
             }
             QCOMPARE(rows(), 0);
-            QCOMPARE(m_dm->dts(QStringLiteral("GRUPO")).recordCount(), 0);
-            QCOMPARE(m_dm->dts(QStringLiteral("GRUPO")).state(), Dataset::State::Browse);
-            m_dm->dts(QStringLiteral("GRUPO")).cancel();
+            QCOMPARE(groups.recordCount(), 0);
+            QCOMPARE(groups.state(), Dataset::State::Browse);
+            groups.cancel();
             QVERIFY2(n < 50, "the operation never completed");
         }
     }

@@ -10,21 +10,19 @@ namespace reports {
 Delivery printNonFiscalText(data::DataModule& local, const QString& text, const PrinterPicker& printers,
                             const QString& pdfPath)
 {
-    data::Dataset& cf = local.dts(QStringLiteral("CF"));
-    cf.setQuery(QStringLiteral("select * from CF where NRCAD = ?"), {1});
-    if (cf.isEmpty()) {
-        cf.insert();
-        cf.setValue(QStringLiteral("NRCAD"), 1);
+    const std::unique_ptr<data::Dataset> cf = local.dataset(QStringLiteral("CF"));
+    cf->setQuery(QStringLiteral("select * from CF where NRCAD = ?"), {1});
+    if (cf->isEmpty()) {
+        cf->insert();
+        cf->setValue(QStringLiteral("NRCAD"), 1);
     } else {
-        cf.edit();
+        cf->edit();
     }
-    cf.setValue(QStringLiteral("CONTEUDO"), text);
-    cf.post();
+    cf->setValue(QStringLiteral("CONTEUDO"), text);
+    cf->post();
 
-    const DatasetRows rows(cf);
-    const Delivery delivery = printWithoutPreview(layOutReport(layouts::nonFiscalReceipt(), rows, {}), printers, pdfPath);
-    cf.restoreDesignedQuery();
-    return delivery;
+    const DatasetRows rows(*cf);
+    return printWithoutPreview(layOutReport(layouts::nonFiscalReceipt(), rows, {}), printers, pdfPath);
 }
 
 } // namespace reports
