@@ -8,12 +8,6 @@ namespace data {
 DataModule::DataModule(Role role)
     : m_connection(role)
 {
-    for (const TableDefinition& def : tableDefinitions(role)) {
-        auto dataset = std::make_unique<Dataset>(m_connection, def);
-        installDatasetRules(*dataset, *this);
-        m_byTable.insert(def.table, dataset.get());
-        m_datasets.push_back(std::move(dataset));
-    }
 }
 
 DataModule::~DataModule()
@@ -27,16 +21,8 @@ void DataModule::connect(const ConnectionParams& params)
     m_connection.open(params);
 }
 
-void DataModule::openDatasets()
-{
-    for (auto& d : m_datasets)
-        d->open();
-}
-
 void DataModule::disconnect()
 {
-    for (auto& d : m_datasets)
-        d->close();
     m_connection.close();
 }
 
@@ -50,14 +36,6 @@ std::unique_ptr<Dataset> DataModule::dataset(const QString& table)
         }
     }
     throw DbError(QStringLiteral("Não há conjunto de dados para a tabela %1.").arg(table));
-}
-
-Dataset& DataModule::dts(const QString& table)
-{
-    Dataset* d = m_byTable.value(table.toUpper());
-    if (!d)
-        throw DbError(QStringLiteral("Não há conjunto de dados para a tabela %1.").arg(table));
-    return *d;
 }
 
 } // namespace data

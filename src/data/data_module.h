@@ -3,15 +3,15 @@
 #include "connection.h"
 #include "dataset.h"
 
-#include <QHash>
-
 #include <functional>
 #include <memory>
 
 namespace data {
 
-// One connection and the shared dataset of each of its tables, alive for the
-// whole process: the server module and the local (terminal) module.
+// One of the program's two connections (the server module and the local,
+// terminal, module) and the factory of the datasets over its tables. A
+// dataset belongs to the screen or operation that asked for it and is
+// disposed of with it; none is shared across the process.
 class DataModule {
 public:
     explicit DataModule(Role role);
@@ -23,16 +23,10 @@ public:
     Connection& connection() { return m_connection; }
 
     void connect(const ConnectionParams& params);
-    // Opens every shared dataset in the designed order.
-    void openDatasets();
-    // Closes the datasets, then the connection.
     void disconnect();
 
-    // The shared dataset of a table ("PRODUTO" is dtsProduto).
-    Dataset& dts(const QString& table);
-
     // A new dataset of a table on this connection, closed, on the table's
-    // designed query and with its rules; owned and disposed of by the caller.
+    // designed query and with its rules.
     std::unique_ptr<Dataset> dataset(const QString& table);
 
     // Where new rows take their shift number from (0 when no shift is open).
@@ -41,8 +35,6 @@ public:
 
 private:
     Connection m_connection;
-    std::vector<std::unique_ptr<Dataset>> m_datasets;
-    QHash<QString, Dataset*> m_byTable;
     std::function<int()> m_currentShift;
 };
 

@@ -39,7 +39,6 @@ public:
         QVERIFY(QFile::copy(templateDatabase(), file));
         QFile(file).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         server.connect({file, QStringLiteral("sysdba"), {}});
-        server.openDatasets();
     }
 
     // Records every opening of a screen instead of showing it.
@@ -64,7 +63,6 @@ public:
                            "values (next value for USUARIOS, ?, ?, ?, ?, ?, ?, ?)"),
             {login.toUpper() + QStringLiteral(" DA SILVA"), group, login, platform::hashPassword(password),
              QDate::currentDate(), QTime::currentTime(), status});
-        server.dts(QStringLiteral("USUARIOS")).reopen();
     }
 
     // Sets one right of a group's rule for a screen, adding the rule when missing.

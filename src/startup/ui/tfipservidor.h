@@ -21,7 +21,7 @@ struct StartupContext;
 // machine ("Servidor") or on another one ("Cliente"), checks the choice by
 // connecting, and writes DB.ini (and PING.INI for a client).
 //
-// Opened at start-up it opens the datasets and shows the login; opened from
+// Opened at start-up it brings the databases online and shows the login; opened from
 // the main window (edQuemChamou "FPrinc") a confirmed change ends the program,
 // so the new configuration applies at the next start.
 class TFIPServidor final : public QDialog {
