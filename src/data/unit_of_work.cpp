@@ -19,7 +19,9 @@ UnitOfWork::~UnitOfWork()
     if (!m_done) {
         try {
             rollback();
-        } catch (...) {
+        } catch (const std::exception& error) {
+            // A destructor cannot throw: the engine drops the transaction with the attachment.
+            qWarning("Desfazer a operação falhou: %s", error.what());
         }
     }
     if (m_connection.m_work == this)
