@@ -5,6 +5,7 @@
 #include "core/money.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
+#include "support/opened_datasets.h"
 #include "support/scratch_database.h"
 
 #include <QAbstractItemModelTester>
@@ -35,18 +36,9 @@ class TstDatasetModel : public QObject {
 private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
-    std::map<QString, std::unique_ptr<Dataset>> m_datasets;
+    OpenedDatasets m_datasets;
 
-    // The test's own dataset of a table, opened the first time it is asked for.
-    Dataset& dataset(const QString& table)
-    {
-        std::unique_ptr<Dataset>& d = m_datasets[table];
-        if (!d) {
-            d = m_dm->dataset(table);
-            d->open();
-        }
-        return *d;
-    }
+    Dataset& dataset(const QString& table) { return m_datasets.of(*m_dm, table); }
     Dataset& units() { return dataset(QStringLiteral("UNIDMED")); }
 
     // Units "U000", "U001", ... in SIGLA order, then the dataset reopened.

@@ -10,6 +10,7 @@
 #include "data/state_conflict.h"
 #include "data/unit_of_work.h"
 #include "data/write_error_message.h"
+#include "support/opened_datasets.h"
 #include "support/scratch_database.h"
 
 #include <map>
@@ -53,18 +54,9 @@ class TstDatasets : public QObject {
 private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
-    std::map<QString, std::unique_ptr<Dataset>> m_datasets;
+    OpenedDatasets m_datasets;
 
-    // The test's own dataset of a table, opened the first time it is asked for.
-    Dataset& dataset(const QString& table)
-    {
-        std::unique_ptr<Dataset>& d = m_datasets[table];
-        if (!d) {
-            d = m_dm->dataset(table);
-            d->open();
-        }
-        return *d;
-    }
+    Dataset& dataset(const QString& table) { return m_datasets.of(*m_dm, table); }
     Dataset& products() { return dataset(QStringLiteral("PRODUTO")); }
 
     int insertProduct(const QString& name, const QVariant& barcode)
