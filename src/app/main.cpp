@@ -17,6 +17,7 @@
 #include "data/data_module.h"
 #include "platform/db_credentials.h"
 #include "platform/install_root.h"
+#include "platform/install_root_exposure.h"
 #include "platform/machine_identity.h"
 #include "platform/monitor_control.h"
 #include "platform/qt_settings_store.h"
@@ -35,6 +36,11 @@ int main(int argc, char* argv[])
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
     platform::WidgetMessageService messages;
+    const QString exposure = platform::writableByOthersWarning(platform::writableByOthers(root));
+    if (!exposure.isEmpty()) {
+        qWarning().noquote() << exposure;
+        messages.show(platform::MessageIcon::Warning, QStringLiteral("Atenção"), exposure);
+    }
     platform::QtSettingsStore settings;
     platform::SystemMachineIdentity machine;
     platform::SystemReachabilityProbe probe;

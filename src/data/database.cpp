@@ -33,6 +33,8 @@ void appendDpbInt(QByteArray& dpb, char item, int value)
 }
 
 // Login, connection character set and dialect, shared by attach and create.
+// A server is only offered the password-proof login plugins, and the
+// connection is encrypted or not made at all.
 QByteArray connectionParameters(const ConnectionParams& params)
 {
     QByteArray dpb;
@@ -41,9 +43,26 @@ QByteArray connectionParameters(const ConnectionParams& params)
         appendDpbString(dpb, isc_dpb_user_name, params.user.toUtf8());
         appendDpbString(dpb, isc_dpb_password, params.password.toUtf8());
     }
+    appendDpbString(dpb, isc_dpb_auth_plugin_list, "Srp256,Srp");
+    appendDpbString(dpb, isc_dpb_config, "WireCrypt = Required");
     appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
     appendDpbInt(dpb, isc_dpb_sql_dialect, 3);
     return dpb;
+}
+
+// An attach or create failed: a server that cannot encrypt the connection
+// is told apart from the other failures.
+void checkAttach(const ISC_STATUS* status)
+{
+    try {
+        detail::check(status);
+    } catch (const DbError& error) {
+        if (!error.hasEngineCode(isc_wirecrypt_incompatible) && !error.hasEngineCode(isc_miss_wirecrypt))
+            throw;
+        throw DbError(error.sqlCode(), error.engineCodes(),
+                      QStringLiteral("O servidor do banco de dados não oferece conexão criptografada. "
+                                     "Ative a criptografia da conexão (WireCrypt) no servidor e tente novamente."));
+    }
 }
 
 } // namespace
@@ -75,7 +94,7 @@ void Database::create(const ConnectionParams& params)
     isc_create_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
     notifyAttached();
-    detail::check(status);
+    checkAttach(status);
     m_name = params.database;
 }
 
@@ -89,7 +108,7 @@ void Database::attach(const ConnectionParams& params)
     isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData());
     notifyAttached();
-    detail::check(status);
+    checkAttach(status);
     m_name = params.database;
 }
 

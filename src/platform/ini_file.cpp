@@ -239,7 +239,12 @@ bool IniFile::save(QString* errorMessage) const
             *errorMessage = message;
         return false;
     };
-    const QString folder = QFileInfo(m_path).absolutePath();
+    const QFileInfo target(m_path);
+    if (target.isSymLink())
+        return fail(QStringLiteral("%1 é um link simbólico: o arquivo não foi gravado. "
+                                   "Substitua o link por um arquivo comum.")
+                        .arg(m_path));
+    const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
 

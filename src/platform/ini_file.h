@@ -49,7 +49,8 @@ public:
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
-    // Replaces the file atomically, creating its folder when missing.
+    // Replaces the file atomically, creating its folder when missing. Refuses
+    // a file that is a symbolic link.
     bool save(QString* errorMessage = nullptr) const;
 
 private:

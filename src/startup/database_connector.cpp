@@ -4,6 +4,7 @@
 #include "data/data_module.h"
 #include "data/database_setup.h"
 #include "data/db_error.h"
+#include "platform/ini_file.h"
 #include "platform/reachability_probe.h"
 
 #include <ibase.h>
@@ -14,6 +15,11 @@ namespace {
 
 constexpr std::chrono::milliseconds LocalServerTimeout{500};
 
+bool localServerConfigured(const platform::InstallRoot& root)
+{
+    return platform::IniFile(root.configFile()).readBool(QStringLiteral("Database"), QStringLiteral("LocalServer"), false);
+}
+
 } // namespace
 
 FirebirdConnector::FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
@@ -21,6 +27,7 @@ FirebirdConnector::FirebirdConnector(platform::InstallRoot root, platform::DbCre
     : m_root(std::move(root))
     , m_credentials(std::move(credentials))
     , m_localServerAnswers(std::move(localServerAnswers))
+    , m_useLocalServer(localServerConfigured(m_root))
 {
 }
 
@@ -35,7 +42,7 @@ void FirebirdConnector::connectServer(data::DataModule& server, const QString& c
     const auto paramsFor = [this](const QString& database) {
         return data::ConnectionParams{database, m_credentials.user(), m_credentials.password()};
     };
-    if (data::isLocalPath(connectionString) && m_localServerAnswers()) {
+    if (data::isLocalPath(connectionString) && m_useLocalServer && m_localServerAnswers()) {
         try {
             server.connect(paramsFor(QStringLiteral("localhost:") + connectionString));
             return;

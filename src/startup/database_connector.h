@@ -25,10 +25,12 @@ public:
     virtual void connectLocal(data::DataModule& local) = 0;
 };
 
-// Firebird with the installation's credentials. A local path is opened
-// through the Firebird server of this machine when one answers on
-// 127.0.0.1:3050 (so the other terminals share the file), otherwise — or when
-// that server cannot open it — by the embedded engine.
+// Firebird with the installation's credentials. A local path is opened by
+// the embedded engine, unless balcora.conf sets [Database] LocalServer=1:
+// then through the Firebird server of this machine when one answers on
+// 127.0.0.1:3050 (so the other terminals share the file), falling back to the
+// embedded engine when that server cannot open it. Any local user can listen
+// on that port, so it is only trusted when configured.
 class FirebirdConnector final : public DatabaseConnector {
 public:
     FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
@@ -44,6 +46,7 @@ private:
     platform::InstallRoot m_root;
     platform::DbCredentials m_credentials;
     std::function<bool()> m_localServerAnswers;
+    bool m_useLocalServer;
 };
 
 } // namespace startup

@@ -39,10 +39,18 @@ void DatabasesOnline::applyUpdateScript()
     if (!updateScriptExists(m_context.root))
         return;
     m_reporter.updatingDatabase();
-    if (consumeUpdateScript(m_context.root, m_context.server.connection()))
+    switch (consumeUpdateScript(m_context.root, m_context.server.connection())) {
+    case UpdateScriptOutcome::Applied:
         return;
-    m_reporter.updateFailed();
-    startup_messages::updateScriptFailed().showWith(m_context.messages);
+    case UpdateScriptOutcome::Failed:
+        m_reporter.updateFailed();
+        startup_messages::updateScriptFailed().showWith(m_context.messages);
+        return;
+    case UpdateScriptOutcome::Untrusted:
+        m_reporter.updateFailed();
+        startup_messages::updateScriptNotTrusted().showWith(m_context.messages);
+        return;
+    }
 }
 
 void DatabasesOnline::runStartupChecks()

@@ -91,4 +91,12 @@ StartupMessage updateScriptFailed()
     return {MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!")};
 }
 
+StartupMessage updateScriptNotTrusted()
+{
+    return {MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("O script de atualização do banco de dados (updbd.sql) não foi executado.\r\n\r\n"
+                           "Por segurança, ele só é executado quando pertence ao usuário que executa o Balcora "
+                           "e não pode ser alterado por outros usuários. O arquivo foi mantido na pasta do Balcora.")};
+}
+
 } // namespace startup::startup_messages

@@ -32,6 +32,8 @@ StartupMessage connectionMade();
 StartupMessage programMustRestart();
 StartupMessage systemMustRestart();
 StartupMessage updateScriptFailed();
+// updbd.sql left in place: it could have been written by another user.
+StartupMessage updateScriptNotTrusted();
 
 } // namespace startup_messages
 

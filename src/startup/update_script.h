@@ -14,8 +14,16 @@ namespace startup {
 
 bool updateScriptExists(const platform::InstallRoot& root);
 
+enum class UpdateScriptOutcome {
+    Applied,
+    Failed,
+    // Not a regular file owned by this program's user and writable by it
+    // alone (anyone else could have written the SQL): left in place, not run.
+    Untrusted,
+};
+
 // Loads the script, deletes the file, then runs it, so a failing script is
-// never retried. False when any of that failed.
-bool consumeUpdateScript(const platform::InstallRoot& root, data::Connection& server);
+// never retried.
+UpdateScriptOutcome consumeUpdateScript(const platform::InstallRoot& root, data::Connection& server);
 
 } // namespace startup

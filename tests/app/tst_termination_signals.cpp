@@ -2,7 +2,6 @@
 // login screen, and a modal dialog over a running event loop (the main
 // window's case: a login can only be typed in from inside the program).
 #include "app/termination.h"
-#include "platform/ini_file.h"
 #include "data/database.h"
 #include "data/transaction.h"
 #include "platform/install_root.h"
@@ -73,14 +72,6 @@ private Q_SLOTS:
         admin.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), {QStringLiteral("create-demo"), m_root.path()});
         QVERIFY(admin.waitForFinished(120000));
         QVERIFY2(admin.exitCode() == 0, admin.readAllStandardError().constData());
-        // Where the test run's Firebird server answers on this machine, the
-        // program reaches its database through it: give it that server's login.
-        const QString password = qEnvironmentVariable("BALCORA_TEST_DB_PASSWORD");
-        if (!password.isEmpty()) {
-            platform::IniFile config(m_root.configFile());
-            config.writeString(QStringLiteral("Database"), QStringLiteral("Password"), password);
-            QVERIFY(config.save());
-        }
     }
 
     void programAtLoginScreen_data() { addSignalRows(); }

@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -216,6 +217,51 @@ private Q_SLOTS:
         ini.writeString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("2"));
         QCOMPARE(bytesOf(path), QByteArray("[A]\r\nk=1\r\n"));
         QCOMPARE(ini.readString(QStringLiteral("A"), QStringLiteral("K")), QStringLiteral("2"));
+    }
+
+    // A link planted where a configuration file belongs must not redirect a
+    // save (run as root, it would rewrite whatever file the link names).
+    void saveRefusesASymlinkedFile_data()
+    {
+        QTest::addColumn<QString>("linkTarget"); // empty: DB.ini is a regular file
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("regular file") << QString() << true;
+        QTest::newRow("link to another file") << QStringLiteral("shadow") << false;
+        QTest::newRow("link to a missing file") << QStringLiteral("missing") << false;
+    }
+    void saveRefusesASymlinkedFile()
+    {
+        QFETCH(QString, linkTarget);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString shadow = dir.filePath(QStringLiteral("shadow"));
+        {
+            QFile file(shadow);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("root:x:0:0\n");
+        }
+        const QString path = dir.filePath(QStringLiteral("DB.ini"));
+        if (linkTarget.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[DATABASE]\r\nDATABASE=\r\n");
+        } else {
+            QVERIFY(QFile::link(dir.filePath(linkTarget), path));
+        }
+
+        IniFile ini(path);
+        ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("DATABASE"), QStringLiteral("/srv/BALCORA.FDB"));
+        QString error;
+        QCOMPARE(ini.save(&error), saved);
+
+        QCOMPARE(bytesOf(shadow), QByteArray("root:x:0:0\n"));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("missing"))));
+        if (saved) {
+            QCOMPARE(bytesOf(path), QByteArray("[DATABASE]\r\nDATABASE=/srv/BALCORA.FDB\r\n"));
+        } else {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QVERIFY2(error.contains(QStringLiteral("link simbólico")) && error.contains(path), qPrintable(error));
+        }
     }
 };
 

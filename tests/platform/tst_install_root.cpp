@@ -1,4 +1,5 @@
 #include "platform/install_root.h"
+#include "platform/install_root_exposure.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,6 +92,48 @@ private Q_SLOTS:
         QCOMPARE(root.pingIni(), dir.filePath(QStringLiteral("Ping.ini")));
         QCOMPARE(root.maintenanceBackup(), dir.filePath(QStringLiteral("TMP/manut.fbk")));
         QCOMPARE(root.entry(QStringLiteral("tmp/novo.txt")), dir.filePath(QStringLiteral("TMP/novo.txt")));
+    }
+
+    // The start-up warning names every configuration path others may write.
+    void writableByOthers_data()
+    {
+        QTest::addColumn<QString>("name"); // empty: the root folder itself
+        QTest::addColumn<QFile::Permissions>("permissions");
+        QTest::addColumn<bool>("exposed");
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+        const QFile::Permissions readByAll = ownerOnly | QFile::ReadGroup | QFile::ReadOther;
+        const QFile::Permissions folder = QFile::ExeOwner | QFile::ExeUser;
+        QTest::newRow("DB.ini read by all") << QStringLiteral("DB.ini") << readByAll << false;
+        QTest::newRow("DB.ini, group may write") << QStringLiteral("DB.ini") << (readByAll | QFile::WriteGroup) << true;
+        QTest::newRow("balcora.conf, anyone may write") << QStringLiteral("balcora.conf") << (ownerOnly | QFile::WriteOther) << true;
+        QTest::newRow("PING.INI, anyone may write") << QStringLiteral("PING.INI") << (ownerOnly | QFile::WriteOther) << true;
+        QTest::newRow("root folder owner only") << QString() << (ownerOnly | folder) << false;
+        QTest::newRow("root folder, anyone may write")
+            << QString() << (readByAll | folder | QFile::ExeOther | QFile::WriteOther) << true;
+    }
+    void writableByOthers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QFile::Permissions, permissions);
+        QFETCH(bool, exposed);
+        QTemporaryDir dir;
+        const InstallRoot root(dir.path());
+        for (const QString& file : {root.dbIni(), root.configFile(), root.pingIni()}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
+        }
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                                      | QFile::WriteUser | QFile::ExeUser));
+        const QString path = name.isEmpty() ? root.path() : root.entry(name);
+        QVERIFY(QFile::setPermissions(path, permissions));
+
+        const QStringList found = platform::writableByOthers(root);
+        QCOMPARE(found, exposed ? QStringList{path} : QStringList{});
+        const QString warning = platform::writableByOthersWarning(found);
+        QCOMPARE(warning.contains(path), exposed);
+        QCOMPARE(warning.isEmpty(), !exposed);
     }
 };
 

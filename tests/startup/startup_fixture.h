@@ -132,6 +132,13 @@ inline void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// updbd.sql as the program's own user leaves it: writable by that user alone.
+inline void writeUpdateScript(const platform::InstallRoot& root, const QByteArray& bytes)
+{
+    writeFile(root.updateScript(), bytes);
+    QVERIFY(QFile::setPermissions(root.updateScript(), QFile::ReadOwner | QFile::WriteOwner));
+}
+
 // This machine: "caixa01", 127.0.0.1 and 192.168.0.20. The server database
 // file starts as a copy of the migrated template.
 class StartupFixture {

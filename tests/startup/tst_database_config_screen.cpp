@@ -182,7 +182,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, script);
         QFETCH(bool, failed);
         StartupFixture f;
-        startup_testing::writeFile(f.root.updateScript(), script);
+        startup_testing::writeUpdateScript(f.root, script);
         QStringList connectionMade;
         if (fromStartup) {
             f.writeDatabaseConfig(f.root.serverDatabase());

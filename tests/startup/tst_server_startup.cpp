@@ -60,12 +60,13 @@ class TstServerStartup : public QObject {
     }
 
     // What start-up needs, with the program's own connector and the
-    // credentials of the install root's balcora.conf.
+    // credentials (and local server setting) of the install root's balcora.conf.
     struct Terminal {
-        explicit Terminal(const QString& password)
+        explicit Terminal(const QString& password, bool localServer = false)
             : root(dir.path())
         {
-            startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=SYSDBA\r\nPassword=" + password.toUtf8() + "\r\n");
+            startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=SYSDBA\r\nPassword=" + password.toUtf8()
+                                                              + "\r\nLocalServer=" + (localServer ? "1" : "0") + "\r\n");
         }
 
         StartupSequence::Result start(const QString& database)
@@ -144,19 +145,20 @@ private Q_SLOTS:
         QFile::remove(file);
     }
 
-    // On the server machine the file is shared through the local server when
-    // that server can open it, and opened in-process otherwise.
+    // On a server machine configured for it the file is shared through the
+    // local server when that server can open it, and opened in-process
+    // otherwise.
     void serverMachineUsesTheLocalServerWhenItCan()
     {
         const QString shared = createServerDatabase({});
-        Terminal throughServer(m_password);
+        Terminal throughServer(m_password, true);
         QCOMPARE(throughServer.start(shared), StartupSequence::Result::Run);
         QCOMPARE(throughServer.session.installationMode(), platform::InstallationMode::Server);
         QVERIFY(!protocolOf(throughServer.server).isEmpty());
         throughServer.server.disconnect();
         QFile::remove(shared);
 
-        Terminal embedded(m_password);
+        Terminal embedded(m_password, true);
         const QString privateFile = embedded.dir.filePath(QStringLiteral("BALCORA.FDB")); // the server cannot read it
         StartupFixture::copyTemplate(startup_testing::DatabaseTemplates::instance().server(), privateFile);
         QCOMPARE(embedded.start(privateFile), StartupSequence::Result::Run);

@@ -381,7 +381,7 @@ private Q_SLOTS:
         StartupFixture f;
         f.setServerVersion(StartupFixture::ProgramVersion);
         f.probe.setReachable(QStringLiteral("SERVIDOR"));
-        startup_testing::writeFile(f.root.updateScript(), script);
+        startup_testing::writeUpdateScript(f.root, script);
         f.writeDatabaseConfig(database);
         const auto run = runStartup(f);
 
@@ -398,15 +398,57 @@ private Q_SLOTS:
         QCOMPARE(f.logins, 1);
     }
 
+    // Anyone who could write updbd.sql could run SQL as the shop: a script
+    // writable by others, or a link to one, is left in place and reported.
+    void updateScriptRunsOnlyWhenWritableByThisUserAlone_data()
+    {
+        QTest::addColumn<QFile::Permissions>("permissions");
+        QTest::addColumn<bool>("link");
+        QTest::addColumn<bool>("runs");
+        const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+        QTest::newRow("owner only") << ownerOnly << false << true;
+        QTest::newRow("owner only, read by all") << (ownerOnly | QFile::ReadGroup | QFile::ReadOther) << false << true;
+        QTest::newRow("group may write") << (ownerOnly | QFile::WriteGroup) << false << false;
+        QTest::newRow("anyone may write") << (ownerOnly | QFile::WriteOther) << false << false;
+        QTest::newRow("link to an owner-only file") << ownerOnly << true << false;
+    }
+    void updateScriptRunsOnlyWhenWritableByThisUserAlone()
+    {
+        QFETCH(QFile::Permissions, permissions);
+        QFETCH(bool, link);
+        QFETCH(bool, runs);
+        StartupFixture f;
+        const QString script = link ? f.root.entry(QStringLiteral("tmp")) + QStringLiteral("/script.sql") : f.root.updateScript();
+        QVERIFY(QDir().mkpath(QFileInfo(script).absolutePath()));
+        startup_testing::writeFile(script, "insert into MSGCF (NRCAD, MSG, ATIVO) values (100, 'VOLTE SEMPRE', 1);\r\n");
+        QVERIFY(QFile::setPermissions(script, permissions));
+        if (link)
+            QVERIFY(QFile::link(script, f.root.updateScript()));
+        f.writeDatabaseConfig(ServerOnDriveC);
+
+        QCOMPARE(runStartup(f)->result, StartupSequence::Result::Run);
+
+        QCOMPARE(f.server.connection().queryValue(QStringLiteral("select count(*) from MSGCF")).toInt(), runs ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(script), !runs);
+        if (runs) {
+            QVERIFY(f.messages.shown().isEmpty());
+        } else {
+            QCOMPARE(f.messages.shown().size(), 1);
+            QCOMPARE(f.messages.shown().at(0).text, startup::startup_messages::updateScriptNotTrusted().text);
+            QVERIFY(f.messages.shown().at(0).text.contains(QStringLiteral("updbd.sql")));
+        }
+        QCOMPARE(f.logins, 1);
+    }
+
     // The server machine makes no test for a missing version table: the
     // update script is expected to create it.
     void serverMachineWithoutVersionTableGoesOnWithTheScript()
     {
         StartupFixture f;
         f.onServerFile({QStringLiteral("drop table VSERV"), QStringLiteral("drop sequence VSERV")});
-        startup_testing::writeFile(f.root.updateScript(),
-                                   "CREATE TABLE VSERV (CODCAD INTEGER NOT NULL, VERSAO VARCHAR(15) NOT NULL,\n"
-                                   "  CONSTRAINT PK_VSERV PRIMARY KEY (CODCAD));\nCREATE SEQUENCE VSERV;\n");
+        startup_testing::writeUpdateScript(f.root,
+                                           "CREATE TABLE VSERV (CODCAD INTEGER NOT NULL, VERSAO VARCHAR(15) NOT NULL,\n"
+                                           "  CONSTRAINT PK_VSERV PRIMARY KEY (CODCAD));\nCREATE SEQUENCE VSERV;\n");
         f.writeDatabaseConfig(ServerOnDriveC);
         QCOMPARE(runStartup(f)->result, StartupSequence::Result::Run);
         QVERIFY(f.messages.shown().isEmpty());
