@@ -1,6 +1,8 @@
 // Prepared statements: handles released on every path, parameters that must
-// all be bound and rebinding by the new value's type.
+// all be bound, rebinding by the new value's type, and table metadata that
+// stays valid.
 #include "core/money.h"
+#include "data/connection.h"
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "support/scratch_database.h"
@@ -130,6 +132,22 @@ private Q_SLOTS:
         QCOMPARE(back, stored);
     }
 
+    void metadataStaysValidAfterMoreTablesAreRead()
+    {
+        QStringList tables;
+        for (int i = 0; i < 80; ++i)
+            tables << createTable(QStringLiteral("ID INTEGER NOT NULL PRIMARY KEY, N%1 VARCHAR(10)").arg(i));
+        data::Connection connection(data::Role::Server);
+        connection.open(m_scratch->params());
+        const auto& first = connection.metadata(tables.first());
+        for (const QString& table : tables)
+            connection.metadata(table);
+        QCOMPARE(first.table, tables.first());
+        QCOMPARE(first.columns, (QStringList{QStringLiteral("ID"), QStringLiteral("N0")}));
+        QCOMPARE(first.keyColumn, QStringLiteral("ID"));
+        connection.close();
+        QCOMPARE(first.columns.size(), 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstStatement)
