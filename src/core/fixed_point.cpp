@@ -1,8 +1,11 @@
 #include "fixed_point.h"
 
-#include <limits>
-
 namespace core::detail {
+
+void throwOutOfRange()
+{
+    throw OutOfRange();
+}
 
 std::int64_t pow10(int n)
 {
@@ -23,7 +26,7 @@ std::int64_t divideHalfEven(__int128 numerator, __int128 denominator)
     const __int128 twice = (r < 0 ? -r : r) * 2;
     if (twice > denominator || (twice == denominator && (q % 2) != 0))
         q += numerator < 0 ? -1 : 1;
-    return static_cast<std::int64_t>(q);
+    return toUnits(q);
 }
 
 std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places)
@@ -35,14 +38,7 @@ std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places)
     const std::int64_t r = units % factor;
     if ((r < 0 ? -r : r) * 2 >= factor)
         q += units < 0 ? -1 : 1;
-    // Rounding the largest values up would leave the 64-bit range: those stay
-    // at the nearest multiple inside it.
-    const __int128 rounded = static_cast<__int128>(q) * factor;
-    if (rounded > std::numeric_limits<std::int64_t>::max())
-        return (q - 1) * factor;
-    if (rounded < std::numeric_limits<std::int64_t>::min())
-        return (q + 1) * factor;
-    return static_cast<std::int64_t>(rounded);
+    return toUnits(static_cast<__int128>(q) * factor);
 }
 
 } // namespace core::detail

@@ -1,10 +1,42 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
+#include <stdexcept>
 
 namespace core {
 
-// Exact decimal with four places, held as a count of 0.0001 units.
+// Amounts and quantities hold at most ±922.337.203.685.477,5807: the 64-bit
+// count of 0.0001 units. A NUMERIC(18,2) column holds more (up to
+// 9.999.999.999.999.999,99); the smaller limit is the one the program accepts,
+// typed, computed, stored or read.
+inline constexpr std::int64_t MaxUnits = std::numeric_limits<std::int64_t>::max();
+
+// Text of every refusal of a value beyond MaxUnits.
+inline constexpr char OutOfRangeText[] = "Valor fora do limite: o maior aceito é 922.337.203.685.477,5807.";
+
+// A result beyond MaxUnits: the value is refused, never wrapped or clamped.
+class OutOfRange : public std::overflow_error {
+public:
+    OutOfRange() : std::overflow_error(OutOfRangeText) {}
+};
+
+namespace detail {
+[[noreturn]] void throwOutOfRange();
+// The 128-bit value as units, or OutOfRange.
+constexpr std::int64_t toUnits(__int128 value)
+{
+    if (value > MaxUnits || value < -MaxUnits)
+        throwOutOfRange();
+    return static_cast<std::int64_t>(value);
+}
+std::int64_t divideHalfEven(__int128 numerator, __int128 denominator);
+std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places);
+std::int64_t pow10(int n);
+}
+
+// Exact decimal with four places, held as a count of 0.0001 units. Every
+// operation is checked: a result beyond MaxUnits throws OutOfRange.
 // Money and Quantity are distinct instantiations so they cannot be mixed by
 // accident; a product or quotient takes the type of its left operand.
 template <typename Tag>
@@ -15,9 +47,15 @@ public:
 
     constexpr FixedPoint() = default;
 
-    static constexpr FixedPoint fromUnits(std::int64_t units) { FixedPoint v; v.m_units = units; return v; }
-    static constexpr FixedPoint fromInt(std::int64_t whole) { return fromUnits(whole * Scale); }
-    // A value stored with `scale` decimals (e.g. a NUMERIC(18,2) column holds cents).
+    static constexpr FixedPoint fromUnits(std::int64_t units)
+    {
+        FixedPoint v;
+        v.m_units = detail::toUnits(units);
+        return v;
+    }
+    static constexpr FixedPoint fromInt(std::int64_t whole) { return fromUnits(detail::toUnits(static_cast<__int128>(whole) * Scale)); }
+    // A value stored with `scale` decimals (e.g. a NUMERIC(18,2) column holds
+    // cents); more than four decimals round halves to even.
     static FixedPoint fromScaled(std::int64_t value, int scale);
     template <typename Other>
     static constexpr FixedPoint from(FixedPoint<Other> other) { return fromUnits(other.units()); }
@@ -34,11 +72,11 @@ public:
     std::int64_t toScaled(int scale) const;
 
     constexpr FixedPoint operator-() const { return fromUnits(-m_units); }
-    constexpr FixedPoint operator+(FixedPoint o) const { return fromUnits(m_units + o.m_units); }
-    constexpr FixedPoint operator-(FixedPoint o) const { return fromUnits(m_units - o.m_units); }
-    FixedPoint& operator+=(FixedPoint o) { m_units += o.m_units; return *this; }
-    FixedPoint& operator-=(FixedPoint o) { m_units -= o.m_units; return *this; }
-    constexpr FixedPoint operator*(std::int64_t n) const { return fromUnits(m_units * n); }
+    constexpr FixedPoint operator+(FixedPoint o) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) + o.m_units)); }
+    constexpr FixedPoint operator-(FixedPoint o) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) - o.m_units)); }
+    FixedPoint& operator+=(FixedPoint o) { return *this = *this + o; }
+    FixedPoint& operator-=(FixedPoint o) { return *this = *this - o; }
+    constexpr FixedPoint operator*(std::int64_t n) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) * n)); }
 
     // Rounded to 0.0001, halves to even.
     template <typename Other>
@@ -63,17 +101,11 @@ private:
     std::int64_t m_units = 0;
 };
 
-namespace detail {
-std::int64_t divideHalfEven(__int128 numerator, __int128 denominator);
-std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places);
-std::int64_t pow10(int n);
-}
-
 template <typename Tag>
 FixedPoint<Tag> FixedPoint<Tag>::fromScaled(std::int64_t value, int scale)
 {
     if (scale <= Places)
-        return fromUnits(value * detail::pow10(Places - scale));
+        return fromUnits(detail::toUnits(static_cast<__int128>(value) * detail::pow10(Places - scale)));
     return fromUnits(detail::divideHalfEven(value, detail::pow10(scale - Places)));
 }
 
@@ -86,8 +118,12 @@ FixedPoint<Tag> FixedPoint<Tag>::rounded(int places) const
 template <typename Tag>
 std::int64_t FixedPoint<Tag>::toScaled(int scale) const
 {
-    if (scale >= Places)
-        return m_units * detail::pow10(scale - Places);
+    if (scale >= Places) {
+        std::int64_t scaled = 0;
+        if (__builtin_mul_overflow(m_units, detail::pow10(scale - Places), &scaled))
+            detail::throwOutOfRange();
+        return scaled;
+    }
     return detail::roundUnitsAwayFromZero(m_units, scale) / detail::pow10(Places - scale);
 }
 

@@ -6,13 +6,15 @@ namespace core::ptbr {
 
 QString formatDecimal(std::int64_t units4, int decimals, Grouping grouping)
 {
-    const std::int64_t rounded = detail::roundUnitsAwayFromZero(units4, decimals);
-    const bool negative = rounded < 0;
-    // Magnitude as unsigned so INT64_MIN cannot overflow.
-    const unsigned long long magnitude = negative ? 0ull - static_cast<unsigned long long>(rounded)
-                                                  : static_cast<unsigned long long>(rounded);
-    const unsigned long long whole = magnitude / 10000ull;
-    const unsigned long long fraction = magnitude % 10000ull;
+    // Rounded on the magnitude, as unsigned: no value in range can overflow.
+    const unsigned long long magnitude = units4 < 0 ? 0ull - static_cast<unsigned long long>(units4)
+                                                    : static_cast<unsigned long long>(units4);
+    const int places = decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals);
+    const unsigned long long factor = static_cast<unsigned long long>(detail::pow10(4 - places));
+    const unsigned long long rounded = (magnitude / factor + (magnitude % factor * 2 >= factor ? 1 : 0)) * factor;
+    const bool negative = units4 < 0 && rounded != 0;
+    const unsigned long long whole = rounded / 10000ull;
+    const unsigned long long fraction = rounded % 10000ull;
 
     QString digits = QString::number(whole);
     if (grouping == Grouping::Thousands) {
@@ -61,30 +63,24 @@ std::optional<std::int64_t> parseDecimalUnits(QStringView text)
 
     // Thousands groups must be exactly three digits after the first.
     const auto groups = wholePart.split(QLatin1Char('.'));
-    unsigned long long whole = 0;
+    std::int64_t units = 0;
+    auto addDigit = [&units](QChar c) {
+        return c.isDigit() && c.unicode() <= '9' && !__builtin_mul_overflow(units, 10, &units)
+            && !__builtin_add_overflow(units, c.unicode() - '0', &units);
+    };
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QStringView g = groups[i];
         if (groups.size() > 1 && ((i > 0 && g.size() != 3) || (i == 0 && (g.isEmpty() || g.size() > 3))))
             return std::nullopt;
         for (QChar c : g) {
-            if (!c.isDigit() || c.unicode() > '9')
-                return std::nullopt;
-            whole = whole * 10 + (c.unicode() - '0');
-            if (whole > 900000000000000ull)
+            if (!addDigit(c))
                 return std::nullopt;
         }
     }
-    long long fraction = 0;
     for (qsizetype i = 0; i < 4; ++i) {
-        fraction *= 10;
-        if (i < fracPart.size()) {
-            const QChar c = fracPart[i];
-            if (!c.isDigit() || c.unicode() > '9')
-                return std::nullopt;
-            fraction += c.unicode() - '0';
-        }
+        if (!addDigit(i < fracPart.size() ? fracPart[i] : QLatin1Char('0')))
+            return std::nullopt;
     }
-    const std::int64_t units = static_cast<std::int64_t>(whole) * 10000 + fraction;
     return negative ? -units : units;
 }
 

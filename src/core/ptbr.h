@@ -27,7 +27,8 @@ QString time(const QTime& t);      // HH:mm:ss
 QString dateTime(const QDateTime& dt); // dd/MM/yyyy HH:mm:ss
 
 // Reads "1.234,56", "1234,56", "-0,5", "12". Dots are thousands separators.
-// Returns nothing for text that is not a number or has more than four decimals.
+// Returns nothing for text that is not a number, has more than four decimals
+// or lies beyond the limit of amounts (core::MaxUnits).
 std::optional<std::int64_t> parseDecimalUnits(QStringView text);
 std::optional<Money> parseMoney(QStringView text);
 std::optional<Quantity> parseQuantity(QStringView text);

@@ -83,7 +83,7 @@ qint64 Connection::execute(const QString& sql, const QVariantList& params)
     return rows;
 }
 
-const TableMetadata& Connection::metadata(const QString& table)
+TableMetadata Connection::metadata(const QString& table)
 {
     const QString name = table.toUpper();
     auto it = m_metadata.find(name);

@@ -50,7 +50,9 @@ public:
     qint64 execute(const QString& sql, const QVariantList& params = {});
 
     // Columns and key of a table of this database (read once, then cached).
-    const TableMetadata& metadata(const QString& table);
+    // A copy (its lists are shared, so it is cheap): it stays valid whatever
+    // is read or cleared later.
+    TableMetadata metadata(const QString& table);
 
     // Draws the next value of a generator (named as its table).
     qint64 nextKey(const QString& generator);

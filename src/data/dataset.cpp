@@ -325,7 +325,7 @@ QVariantList Dataset::rowFromBuffer(const QHash<QString, QVariant>& stored) cons
 void Dataset::post()
 {
     requireEditing("salvar");
-    const TableMetadata& meta = m_connection.metadata(m_definition.table);
+    const TableMetadata meta = m_connection.metadata(m_definition.table);
     const QString key = meta.keyColumn;
     if (m_state == State::Insert && m_definition.keyDraw == KeyDraw::AtPost && isEmptyValue(m_buffer.value(key)))
         setValue(key, m_connection.nextKey(m_definition.table));

@@ -7,7 +7,7 @@ namespace data {
 
 void stampRegistration(data::Dataset& dataset, const QString& login, const QDateTime& now)
 {
-    const data::TableMetadata& meta = dataset.connection().metadata(dataset.table());
+    const data::TableMetadata meta = dataset.connection().metadata(dataset.table());
     const QString dateColumn = QStringLiteral("DTCAD");
     if (!meta.hasColumn(dateColumn))
         return;

@@ -7,9 +7,11 @@
 #include "fault_injection.h"
 #include "fb_status.h"
 #include "transaction.h"
+#include "values.h"
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,14 +33,6 @@ ISC_TIME encodeTime(const QTime& t)
 QTime decodeTime(ISC_TIME t)
 {
     return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / (TimeUnitsPerSecond / 1000)));
-}
-
-std::int64_t pow10(int n)
-{
-    std::int64_t r = 1;
-    while (n-- > 0)
-        r *= 10;
-    return r;
 }
 
 bool isMoney(const QVariant& v) { return v.metaType() == QMetaType::fromType<core::Money>(); }
@@ -85,22 +79,18 @@ Statement::Statement(Transaction& transaction, const QString& sql)
     , m_sql(sql)
 {
     ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, m_tr.database().handle(), &m_handle);
+    isc_dsql_allocate_statement(status, m_tr.database().handle(), &m_handle.value);
     detail::check(status);
 
     m_out = std::make_unique<Sqlda>(1);
     const QByteArray text = sql.toUtf8();
-    isc_dsql_prepare(status, m_tr.handle(), &m_handle, 0, text.constData(), 3, m_out->da);
-    if (status[0] == 1 && status[1] != 0) {
-        ISC_STATUS_ARRAY ignored;
-        isc_dsql_free_statement(ignored, &m_handle, DSQL_drop);
-        detail::throwStatus(status);
-    }
+    isc_dsql_prepare(status, m_tr.handle(), &m_handle.value, 0, text.constData(), 3, m_out->da);
+    detail::check(status);
 
     // Statement type decides between a cursor and a singleton result.
     char item = isc_info_sql_stmt_type;
     char info[16] = {};
-    isc_dsql_sql_info(status, &m_handle, 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, &m_handle.value, 1, &item, sizeof info, info);
     detail::check(status);
     if (info[0] == isc_info_sql_stmt_type) {
         const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
@@ -110,25 +100,29 @@ Statement::Statement(Transaction& transaction, const QString& sql)
     describeOutput();
 
     m_in = std::make_unique<Sqlda>(1);
-    isc_dsql_describe_bind(status, &m_handle, 1, m_in->da);
+    isc_dsql_describe_bind(status, &m_handle.value, 1, m_in->da);
     detail::check(status);
     if (m_in->da->sqld > m_in->da->sqln) {
         m_in = std::make_unique<Sqlda>(m_in->da->sqld);
-        isc_dsql_describe_bind(status, &m_handle, 1, m_in->da);
+        isc_dsql_describe_bind(status, &m_handle.value, 1, m_in->da);
         detail::check(status);
     }
     m_in->allocate();
     for (int i = 0; i < m_in->da->sqld; ++i) {
-        m_in->da->sqlvar[i].sqltype |= 1;
-        m_in->nulls[i] = -1; // unbound parameters are NULL
+        XSQLVAR& v = m_in->da->sqlvar[i];
+        m_parameters.push_back({static_cast<short>(v.sqltype & ~1), v.sqlsubtype, v.sqlscale, v.sqllen});
+        v.sqltype |= 1;
+        m_in->nulls[i] = -1;
     }
 }
 
-Statement::~Statement()
+Statement::~Statement() = default;
+
+Statement::Handle::~Handle()
 {
-    if (m_handle) {
+    if (value) {
         ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &m_handle, DSQL_drop);
+        isc_dsql_free_statement(status, &value, DSQL_drop);
     }
 }
 
@@ -138,7 +132,7 @@ void Statement::describeOutput()
     if (m_out->da->sqld > m_out->da->sqln) {
         const int n = m_out->da->sqld;
         m_out = std::make_unique<Sqlda>(n);
-        isc_dsql_describe(status, &m_handle, 1, m_out->da);
+        isc_dsql_describe(status, &m_handle.value, 1, m_out->da);
         detail::check(status);
     }
     m_out->allocate();
@@ -170,7 +164,9 @@ void Statement::bind(int index, const QVariant& value)
     XSQLVAR& v = m_in->da->sqlvar[index];
     std::vector<char>& buf = m_in->buffers[index];
     short& nullFlag = m_in->nulls[index];
-    const short described = v.sqltype & ~1;
+    Parameter& param = m_parameters[index];
+    const short described = param.type;
+    v.sqlsubtype = param.subType;
 
     auto setData = [&](short type, short scale, const void* data, int size) {
         buf.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
@@ -208,17 +204,22 @@ void Statement::bind(int index, const QVariant& value)
         || (value.typeId() == QMetaType::QTime && !value.toTime().isValid())
         || (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
     if (!value.isValid() || value.isNull() || nullText || invalidMoment) {
+        buf.assign(param.type == SQL_VARYING ? param.length + 2 : std::max<int>(param.length, 1), 0);
+        v.sqltype = static_cast<short>(param.type | 1);
+        v.sqlscale = param.scale;
+        v.sqllen = param.length;
+        v.sqldata = buf.data();
         nullFlag = -1;
-        v.sqltype |= 1;
+        param.bound = true;
         return;
     }
+    param.bound = true;
 
     if (isMoney(value) || isQuantity(value)) {
         const std::int64_t units = isMoney(value) ? value.value<core::Money>().units()
                                                   : value.value<core::Quantity>().units();
-        const core::Money m = core::Money::fromUnits(units);
-        if (isIntegerType(described) && v.sqlscale <= 0)
-            setInt64(m.toScaled(-v.sqlscale), v.sqlscale);
+        if (isIntegerType(described) && param.scale <= 0)
+            setInt64(columnFromUnits(units, -param.scale), param.scale);
         else
             setInt64(units, -4);
         return;
@@ -240,9 +241,9 @@ void Statement::bind(int index, const QVariant& value)
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::ULongLong: {
-        const std::int64_t n = value.toLongLong();
-        if (isIntegerType(described) && v.sqlscale < 0)
-            setInt64(n * pow10(-v.sqlscale), v.sqlscale);
+        const std::int64_t n = integerOf(value);
+        if (isIntegerType(described) && param.scale < 0)
+            setInt64(columnFromInteger(n, -param.scale), param.scale);
         else
             setInt64(n, 0);
         return;
@@ -292,19 +293,23 @@ void Statement::bindAll(const QVariantList& values)
 
 void Statement::execute()
 {
+    for (size_t i = 0; i < m_parameters.size(); ++i) {
+        if (!m_parameters[i].bound)
+            throw DbError(QStringLiteral("Parâmetro %1 sem valor em: %2").arg(i + 1).arg(m_sql));
+    }
     close();
     FaultInjection::before(m_tr.database().role(), Step::Execute, m_sql);
     ISC_STATUS_ARRAY status;
     const bool isSelect = m_statementType == isc_info_sql_stmt_select
         || m_statementType == isc_info_sql_stmt_select_for_upd;
     if (!isSelect && m_out->da->sqld > 0) {
-        isc_dsql_execute2(status, m_tr.handle(), &m_handle, 1, m_in->da, m_out->da);
+        isc_dsql_execute2(status, m_tr.handle(), &m_handle.value, 1, m_in->da, m_out->da);
         detail::check(status);
         m_singletonPending = true;
         FaultInjection::after();
         return;
     }
-    isc_dsql_execute(status, m_tr.handle(), &m_handle, 1, m_in->da);
+    isc_dsql_execute(status, m_tr.handle(), &m_handle.value, 1, m_in->da);
     detail::check(status);
     m_cursorOpen = isSelect;
     FaultInjection::after();
@@ -323,7 +328,7 @@ bool Statement::next()
     }
     FaultInjection::before(m_tr.database().role(), Step::Fetch, m_sql);
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle, 1, m_out->da);
+    const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle.value, 1, m_out->da);
     if (rc == 100) {
         close();
         m_hasRow = false;
@@ -344,7 +349,7 @@ void Statement::close()
         return;
     m_cursorOpen = false;
     ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &m_handle, DSQL_close);
+    isc_dsql_free_statement(status, &m_handle.value, DSQL_close);
     detail::check(status);
 }
 
@@ -412,8 +417,8 @@ QVariant Statement::readColumn(int index) const
         // (money columns and the products and quotients computed from them)
         // is money.
         if (c.scale == -3)
-            return QVariant::fromValue(core::Quantity::fromScaled(raw, 3));
-        return QVariant::fromValue(core::Money::fromScaled(raw, -c.scale));
+            return QVariant::fromValue(core::Quantity::fromUnits(unitsFromColumn(raw, 3)));
+        return QVariant::fromValue(core::Money::fromUnits(unitsFromColumn(raw, -c.scale)));
     };
 
     switch (c.type) {
@@ -541,7 +546,7 @@ qint64 Statement::rowsAffected() const
     ISC_STATUS_ARRAY status;
     char item = isc_info_sql_records;
     char info[64] = {};
-    isc_dsql_sql_info(status, const_cast<isc_stmt_handle*>(&m_handle), 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, const_cast<isc_stmt_handle*>(&m_handle.value), 1, &item, sizeof info, info);
     detail::check(status);
     if (info[0] != isc_info_sql_records)
         return 0;

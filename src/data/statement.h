@@ -37,7 +37,9 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     int parameterCount() const;
-    // Index is 0-based.
+    // Index is 0-based. Each bind converts by the type of the value given,
+    // whatever was bound there before. Every parameter must be bound (NULL
+    // included) before execute().
     void bind(int index, const QVariant& value);
     void bindAll(const QVariantList& values);
 
@@ -60,6 +62,22 @@ public:
 
 private:
     struct Sqlda;
+    // Freed however the statement ends, a failed prepare or describe included.
+    struct Handle {
+        Handle() = default;
+        ~Handle();
+        Handle(const Handle&) = delete;
+        Handle& operator=(const Handle&) = delete;
+        isc_stmt_handle value = 0;
+    };
+    // A parameter as the database describes it, whatever was bound to it last.
+    struct Parameter {
+        short type = 0; // SQL_* without the nullable bit
+        short subType = 0;
+        short scale = 0;
+        short length = 0;
+        bool bound = false;
+    };
     void describeOutput();
     void readBlob(const ISC_QUAD& id, bool text, QVariant& out) const;
     ISC_QUAD writeBlob(const QByteArray& bytes);
@@ -67,10 +85,11 @@ private:
 
     Transaction& m_tr;
     QString m_sql;
-    isc_stmt_handle m_handle = 0;
+    Handle m_handle;
     int m_statementType = 0;
     std::unique_ptr<Sqlda> m_in;
     std::unique_ptr<Sqlda> m_out;
+    std::vector<Parameter> m_parameters;
     std::vector<ColumnInfo> m_columns;
     bool m_cursorOpen = false;
     bool m_singletonPending = false; // execute2 already filled the one row

@@ -198,7 +198,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    const data::TableMetadata& meta = m_dataset->connection().metadata(m_dataset->table());
+    const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
     int width = 2 * m_grid->frameWidth();
     for (int c = 0; c < columns.size(); ++c) {
         const int w = gridColumnWidth(m_grid->fontMetrics(), columns[c].caption, meta.typeOf(columns[c].column));

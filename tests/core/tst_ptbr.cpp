@@ -53,6 +53,50 @@ private Q_SLOTS:
         QVERIFY(!ptbr::parseMoney(text).has_value());
     }
 
+    // Typed amounts stop at the limit of amounts, ±922.337.203.685.477,5807.
+    void parseStopsAtTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<qint64>>("units");
+        const std::optional<qint64> refused;
+        QTest::newRow("largest") << "922.337.203.685.477,5807" << std::optional<qint64>(MaxUnits);
+        QTest::newRow("smallest") << "-922.337.203.685.477,5807" << std::optional<qint64>(-MaxUnits);
+        QTest::newRow("largest in cents") << "922337203685477,58" << std::optional<qint64>(9223372036854775800);
+        QTest::newRow("900 trillion") << "900.000.000.000.000,00" << std::optional<qint64>(9000000000000000000);
+        QTest::newRow("one unit more") << "922.337.203.685.477,5808" << refused;
+        QTest::newRow("one unit less") << "-922.337.203.685.477,5808" << refused;
+        QTest::newRow("whole number past it") << "922337203685478" << refused;
+        QTest::newRow("largest (18,2) column value") << "9.999.999.999.999.999,99" << refused;
+        QTest::newRow("20 digits") << "18446744073709551616" << refused;
+    }
+    void parseStopsAtTheLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(std::optional<qint64>, units);
+        QCOMPARE(ptbr::parseDecimalUnits(text), units);
+        QCOMPARE(ptbr::parseMoney(text).has_value(), units.has_value());
+        QCOMPARE(ptbr::parseQuantity(text).has_value(), units.has_value());
+    }
+
+    void formatsTheLimits_data()
+    {
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("largest, 2") << qint64(MaxUnits) << 2 << "922.337.203.685.477,58";
+        QTest::newRow("largest, 3") << qint64(MaxUnits) << 3 << "922.337.203.685.477,581";
+        QTest::newRow("largest, whole") << qint64(MaxUnits) << 0 << "922.337.203.685.478";
+        QTest::newRow("smallest, whole") << qint64(-MaxUnits) << 0 << "-922.337.203.685.478";
+        QTest::newRow("rounds to zero") << qint64(-49) << 2 << "0,00";
+    }
+    void formatsTheLimits()
+    {
+        QFETCH(qint64, units);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(ptbr::formatDecimal(units, decimals), text);
+    }
+
     void datesAndTimes()
     {
         QCOMPARE(ptbr::date(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));

@@ -4,9 +4,12 @@
 #include "core/quantity.h"
 #include "data/db_error.h"
 #include "data/statement.h"
+#include "data/values.h"
 #include "support/scratch_database.h"
 
 #include <QDateTime>
+
+#include <limits>
 
 using core::Money;
 using core::Quantity;
@@ -56,6 +59,10 @@ private Q_SLOTS:
         QTest::newRow("negative") << "NUMERIC(18,2)" << qint64(-12345600) << qint64(-12345600);
         QTest::newRow("stored rounded half away") << "NUMERIC(18,2)" << qint64(10050) << qint64(10100);
         QTest::newRow("negative half away") << "NUMERIC(18,2)" << qint64(-50) << qint64(-100);
+        QTest::newRow("limit in cents") << "NUMERIC(18,2)" << qint64(core::MaxUnits) << qint64(9223372036854775800);
+        QTest::newRow("negative limit in cents") << "NUMERIC(18,2)" << qint64(-core::MaxUnits) << qint64(-9223372036854775800);
+        QTest::newRow("limit, four decimals") << "NUMERIC(18,4)" << qint64(core::MaxUnits) << qint64(core::MaxUnits);
+        QTest::newRow("negative limit, four decimals") << "NUMERIC(18,4)" << qint64(-core::MaxUnits) << qint64(-core::MaxUnits);
     }
     void moneyIsExact()
     {
@@ -74,6 +81,9 @@ private Q_SLOTS:
         QTest::newRow("1,500") << qint64(15000) << qint64(15000);
         QTest::newRow("0,001") << qint64(10) << qint64(10);
         QTest::newRow("rounded to three") << qint64(12345) << qint64(12350);
+        QTest::newRow("limit in thousandths") << qint64(9223372036854775800) << qint64(9223372036854775800);
+        QTest::newRow("rounded up to the limit") << qint64(9223372036854775799) << qint64(9223372036854775800);
+        QTest::newRow("negative limit in thousandths") << qint64(-9223372036854775800) << qint64(-9223372036854775800);
     }
     void quantityIsExact()
     {
@@ -82,6 +92,52 @@ private Q_SLOTS:
         const QVariant back = roundTrip(QStringLiteral("NUMERIC(18,3)"), QVariant::fromValue(Quantity::fromUnits(units)));
         QCOMPARE(back.metaType(), QMetaType::fromType<Quantity>());
         QCOMPARE(back.value<Quantity>().units(), expectedUnits);
+    }
+
+    // Beyond ±922.337.203.685.477,5807 a value is refused with one clear
+    // error, written or read, rather than stored or shown as another number.
+    void outOfRangeIsRefused_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("refusedOnWrite");
+        const auto money = [](qint64 units) { return QVariant::fromValue(Money::fromUnits(units)); };
+        const auto quantity = [](qint64 units) { return QVariant::fromValue(Quantity::fromUnits(units)); };
+        QTest::newRow("integer 1e17 into (18,2)") << "NUMERIC(18,2)" << QVariant(qint64(100000000000000000)) << true;
+        QTest::newRow("integer past the limit into (18,2)") << "NUMERIC(18,2)" << QVariant(qint64(922337203685478)) << true;
+        QTest::newRow("negative integer past the limit into (18,3)") << "NUMERIC(18,3)" << QVariant(qint64(-922337203685478)) << true;
+        QTest::newRow("integer past the limit into (18,4)") << "NUMERIC(18,4)" << QVariant(qint64(922337203685478)) << true;
+        QTest::newRow("limit rounded up into (18,3)") << "NUMERIC(18,3)" << quantity(core::MaxUnits) << true;
+        QTest::newRow("negative limit rounded into (18,3)") << "NUMERIC(18,3)" << money(-core::MaxUnits) << true;
+        QTest::newRow("limit into an integer column") << "BIGINT" << money(core::MaxUnits) << true;
+        QTest::newRow("unsigned past 64 bits") << "BIGINT" << QVariant(std::numeric_limits<quint64>::max()) << true;
+        // Text reaches the column through the engine's own conversion.
+        QTest::newRow("1.000.000.000.000.000,00 read from (18,2)") << "NUMERIC(18,2)" << QVariant("1000000000000000.00") << false;
+        QTest::newRow("one cent past the limit read from (18,2)") << "NUMERIC(18,2)" << QVariant("922337203685477.59") << false;
+        QTest::newRow("negative past the limit read from (18,2)") << "NUMERIC(18,2)" << QVariant("-922337203685478") << false;
+        QTest::newRow("past the limit read from (18,3)") << "NUMERIC(18,3)" << QVariant("922337203685477.581") << false;
+    }
+    void outOfRangeIsRefused()
+    {
+        QFETCH(QString, type);
+        QFETCH(QVariant, value);
+        QFETCH(bool, refusedOnWrite);
+        static int n = 0;
+        const QString table = QStringLiteral("OOR%1").arg(++n);
+        Transaction tr(m_scratch->db);
+        tr.execute(QStringLiteral("create table %1 (V %2)").arg(table, type));
+        tr.commit();
+        try {
+            tr.execute(QStringLiteral("insert into %1 (V) values (?)").arg(table), {value});
+            QVERIFY2(!refusedOnWrite, "a value beyond the limit was written");
+            tr.commit();
+            const QVariant back = tr.queryValue(QStringLiteral("select V from %1").arg(table));
+            QFAIL(qPrintable(QStringLiteral("read as %1").arg(back.toString())));
+        } catch (const DbError& e) {
+            QCOMPARE(e.text(), data::outOfRangeText());
+        }
+        if (refusedOnWrite)
+            QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 0);
     }
 
     void otherTypesRoundTrip_data()
