@@ -49,8 +49,13 @@ public:
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
+    enum class Access {
+        Shared,    // as a new file of the process (umask) or as the file was
+        OwnerOnly, // read and written by its owner alone (0600), from the start
+    };
+
     // Replaces the file atomically, creating its folder when missing.
-    bool save(QString* errorMessage = nullptr) const;
+    bool save(QString* errorMessage = nullptr, Access access = Access::Shared) const;
 
 private:
     struct Line {
