@@ -28,6 +28,17 @@ void build(Database& db, const ConnectionParams& params, SchemaKind kind, const 
     db.detach();
 }
 
+// The engine's header page: page type 1, then (at byte 18) the on-disk
+// structure version with its high bit set.
+bool startsWithDatabaseHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(20);
+    return head.size() == 20 && head[0] == 1 && (static_cast<unsigned char>(head[19]) & 0x80) != 0;
+}
+
 } // namespace
 
 void buildMigratedDatabase(const ConnectionParams& params, SchemaKind kind, const std::function<void(Database&)>& fill)
@@ -74,14 +85,16 @@ bool isInterruptedCreation(const ConnectionParams& params)
         return false;
     if (file.size() == 0)
         return true;
+    if (!startsWithDatabaseHeader(params.database))
+        return false;
     Database db;
     try {
         db.attach(params);
     } catch (const DbError& error) {
         // The engine writes a new file's header first and the rest of it
-        // afterwards.
-        return error.hasEngineCode(isc_io_error) && error.hasEngineCode(isc_io_read_err)
-            && error.text().contains(QLatin1String("less than expected"));
+        // afterwards; this is its own (untranslated) text for the header
+        // promising more pages than the file holds.
+        return error.hasEngineCode(isc_io_error) && error.text().contains(QLatin1String("File size is less than expected"));
     }
     Transaction tr(db, {.readOnly = true});
     const QString description = tr.queryValue(QStringLiteral("select RDB$DESCRIPTION from RDB$DATABASE")).toString();

@@ -28,7 +28,9 @@ public:
 // Firebird with the installation's credentials. A local path is opened
 // through the Firebird server of this machine when one answers on
 // 127.0.0.1:3050 (so the other terminals share the file), otherwise — or when
-// that server cannot open it — by the embedded engine.
+// that server cannot open it — by the embedded engine. Warns once in the log
+// when balcora.conf can be read by others than its owner, or when a server
+// on the network is reached with the built-in password.
 class FirebirdConnector final : public DatabaseConnector {
 public:
     FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
@@ -41,9 +43,12 @@ public:
     static bool localServerListens();
 
 private:
+    void warnAboutExposedLogin(const QString& connectionString);
+
     platform::InstallRoot m_root;
     platform::DbCredentials m_credentials;
     std::function<bool()> m_localServerAnswers;
+    bool m_warned = false;
 };
 
 } // namespace startup
