@@ -3,6 +3,8 @@
 #include "platform/ini_file.h"
 #include "platform/install_root.h"
 
+#include <QFileInfo>
+
 namespace platform {
 
 namespace {
@@ -23,6 +25,25 @@ DbCredentials::DbCredentials(QString user, QString password)
     : m_user(std::move(user))
     , m_password(std::move(password))
 {
+}
+
+bool DbCredentials::usesBuiltInPassword() const
+{
+    return m_password == DefaultPassword;
+}
+
+bool DbCredentials::write(const InstallRoot& root, QString* errorMessage) const
+{
+    IniFile config(root.configFile());
+    config.writeString(Section, QStringLiteral("User"), m_user);
+    config.writeString(Section, QStringLiteral("Password"), m_password);
+    return config.save(errorMessage, IniFile::Access::OwnerOnly);
+}
+
+bool DbCredentials::readableByOthers(const InstallRoot& root)
+{
+    const QFileInfo file(root.configFile());
+    return file.exists() && (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
 DbCredentials DbCredentials::read(const InstallRoot& root)

@@ -16,7 +16,7 @@ class IniFile;
 //
 // A missing or empty value falls back to the built-in default. These values
 // must never reach a log, a message or a command line; the class offers no
-// text form of itself.
+// text form of itself. The file is written readable by its owner only.
 class DbCredentials {
 public:
     static DbCredentials read(const InstallRoot& root);
@@ -26,6 +26,15 @@ public:
 
     const QString& user() const { return m_user; }
     const QString& password() const { return m_password; }
+    // The password every installation has until someone changes it.
+    bool usesBuiltInPassword() const;
+
+    // Stores these values in the root's balcora.conf, keeping its other
+    // settings; the file is replaced atomically with mode 0600.
+    bool write(const InstallRoot& root, QString* errorMessage = nullptr) const;
+
+    // Whether the root's balcora.conf can be read by its group or others.
+    static bool readableByOthers(const InstallRoot& root);
 
 private:
 

@@ -3,11 +3,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -31,6 +38,47 @@ QString oneLine(QString value)
 bool fitsLatin1(const QString& text)
 {
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xFF; });
+}
+
+// Created with mode 0600 (never readable by others, not even for a moment),
+// written in full and renamed over the file.
+bool saveOwnerOnly(const QString& path, const QByteArray& bytes, QString* errorMessage)
+{
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = target + ".tmp-" + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    const auto fail = [&](int error) {
+        if (errorMessage)
+            *errorMessage = QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temporary.constData());
+        return false;
+    };
+    if (fd < 0)
+        return fail(errno);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno != EINTR)
+            return fail(errno);
+        if (n > 0)
+            done += n;
+    }
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(temporary.constData(), target.constData()) != 0)
+        return fail(errno);
+    return true;
 }
 
 } // namespace
@@ -232,7 +280,7 @@ QByteArray IniFile::toBytes() const
     return bytes + text.toUtf8();
 }
 
-bool IniFile::save(QString* errorMessage) const
+bool IniFile::save(QString* errorMessage, Access access) const
 {
     const auto fail = [errorMessage](const QString& message) {
         if (errorMessage)
@@ -247,6 +295,8 @@ bool IniFile::save(QString* errorMessage) const
     const QString folder = target.absolutePath();
     if (!QDir().mkpath(folder))
         return fail(QStringLiteral("Não foi possível criar a pasta %1").arg(folder));
+    if (access == Access::OwnerOnly)
+        return saveOwnerOnly(m_path, toBytes(), errorMessage);
 
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))

@@ -49,9 +49,14 @@ public:
     void eraseSection(const QString& section);
     void deleteKey(const QString& section, const QString& key);
 
+    enum class Access {
+        Shared,    // as a new file of the process (umask) or as the file was
+        OwnerOnly, // read and written by its owner alone (0600), from the start
+    };
+
     // Replaces the file atomically, creating its folder when missing. Refuses
     // a file that is a symbolic link.
-    bool save(QString* errorMessage = nullptr) const;
+    bool save(QString* errorMessage = nullptr, Access access = Access::Shared) const;
 
 private:
     struct Line {

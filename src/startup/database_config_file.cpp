@@ -39,10 +39,10 @@ QString clientConnectionString(const platform::InstallRoot& root, const QString&
     return server + QLatin1Char(':') + root.serverDatabase();
 }
 
-bool writeServerDatabaseConfig(const platform::InstallRoot& root)
+bool writeServerDatabaseConfig(const platform::InstallRoot& root, const QString& serverDatabase)
 {
     platform::IniFile ini(root.dbIni());
-    ini.writeString(Section, Database, root.serverDatabase());
+    ini.writeString(Section, Database, serverDatabase.isEmpty() ? root.serverDatabase() : serverDatabase);
     ini.writeString(Section, InstallType, QStringLiteral("0"));
     ini.deleteKey(Section, Server);
     return ini.save();

@@ -19,9 +19,10 @@ QString configuredDatabase(const platform::InstallRoot& root);
 // The connection string of a client whose server is `server`.
 QString clientConnectionString(const platform::InstallRoot& root, const QString& server);
 
-// This machine is the server: DATABASE = the install root's BALCORA.FDB,
+// This machine is the server: DATABASE = the install root's BALCORA.FDB (or
+// serverDatabase, for a root built under another name than its final one),
 // TPINST = "0", SERVER removed.
-bool writeServerDatabaseConfig(const platform::InstallRoot& root);
+bool writeServerDatabaseConfig(const platform::InstallRoot& root, const QString& serverDatabase = {});
 // DATABASE = clientConnectionString(server), TPINST = "1", SERVER = server.
 bool writeClientDatabaseConfig(const platform::InstallRoot& root, const QString& server);
 

@@ -7,6 +7,8 @@
 #include "platform/ini_file.h"
 #include "platform/reachability_probe.h"
 
+#include <QtDebug>
+
 #include <ibase.h>
 
 namespace startup {
@@ -37,8 +39,23 @@ bool FirebirdConnector::localServerListens()
                                     LocalServerTimeout);
 }
 
+void FirebirdConnector::warnAboutExposedLogin(const QString& connectionString)
+{
+    if (m_warned)
+        return;
+    m_warned = true;
+    if (platform::DbCredentials::readableByOthers(m_root))
+        qWarning().noquote() << "O arquivo" << m_root.configFile()
+                             << "guarda a senha da base de dados e pode ser lido por outros usuários desta máquina;"
+                                " deixe-o legível só pelo dono (chmod 600).";
+    if (!data::isLocalPath(connectionString) && m_credentials.usesBuiltInPassword())
+        qWarning().noquote() << "O servidor de banco de dados da rede é acessado com a senha padrão;"
+                                " troque-a no servidor e grave a nova com balcora-admin set-db-password.";
+}
+
 void FirebirdConnector::connectServer(data::DataModule& server, const QString& connectionString)
 {
+    warnAboutExposedLogin(connectionString);
     const auto paramsFor = [this](const QString& database) {
         return data::ConnectionParams{database, m_credentials.user(), m_credentials.password()};
     };

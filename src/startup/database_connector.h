@@ -30,7 +30,9 @@ public:
 // then through the Firebird server of this machine when one answers on
 // 127.0.0.1:3050 (so the other terminals share the file), falling back to the
 // embedded engine when that server cannot open it. Any local user can listen
-// on that port, so it is only trusted when configured.
+// on that port, so it is only trusted when configured. Warns once in the log
+// when balcora.conf can be read by others than its owner, or when a server
+// on the network is reached with the built-in password.
 class FirebirdConnector final : public DatabaseConnector {
 public:
     FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
@@ -43,10 +45,13 @@ public:
     static bool localServerListens();
 
 private:
+    void warnAboutExposedLogin(const QString& connectionString);
+
     platform::InstallRoot m_root;
     platform::DbCredentials m_credentials;
     std::function<bool()> m_localServerAnswers;
     bool m_useLocalServer;
+    bool m_warned = false;
 };
 
 } // namespace startup

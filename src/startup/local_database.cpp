@@ -6,12 +6,16 @@
 #include "platform/db_credentials.h"
 
 #include <QFileInfo>
+#include <QtDebug>
 
 namespace startup {
 
 void prepareLocalDatabase(const QString& path, const platform::DbCredentials& credentials)
 {
     const data::ConnectionParams params{path, credentials.user(), credentials.password()};
+    if (data::isInterruptedCreation(params))
+        qWarning().noquote() << "Base local incompleta, deixada por uma criação interrompida, movida para"
+                             << data::moveAside(path) << "; uma nova será criada.";
     if (!QFileInfo::exists(path)) {
         data::createMigratedDatabase(params, data::SchemaKind::Local);
         return;

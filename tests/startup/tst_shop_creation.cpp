@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 
 using startup::StartupSequence;
 
@@ -34,6 +35,18 @@ Command admin(const QStringList& arguments, const QByteArray& input = {})
         return {};
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+// Whether an entry named "*.part-*" other than a lock exists in the folder.
+bool buildingIn(const QString& folder)
+{
+    const QStringList entries = QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(), [](const QString& e) { return !e.endsWith(QLatin1String("-lock")); });
+}
+
+QFile::Permissions groupAndOthers()
+{
+    return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 }
 
 // Rows of a query on a database file nothing else has open.
@@ -89,6 +102,145 @@ private Q_SLOTS:
         const platform::IniFile configZoz(root.configZozIni());
         QCOMPARE(configZoz.readString(QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM")),
                  QStringLiteral("Qtd. * Cód. Barras"));
+
+        // The database login, for the owner's eyes only.
+        QCOMPARE(QFileInfo(root.configFile()).permissions() & groupAndOthers(), QFile::Permissions());
+        const platform::DbCredentials login = platform::DbCredentials::read(root);
+        QCOMPARE(login.user(), QStringLiteral("sysdba"));
+        QVERIFY(login.usesBuiltInPassword());
+    }
+
+    void storedDatabasePasswordIsChanged_data()
+    {
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QString>("stored"); // empty when refused
+        QTest::newRow("one line from standard input") << QByteArray("n0va-senha\n") << "n0va-senha";
+        QTest::newRow("empty") << QByteArray("\n") << "";
+        QTest::newRow("no input") << QByteArray() << "";
+    }
+    void storedDatabasePasswordIsChanged()
+    {
+        QFETCH(QByteArray, input);
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=LOJA\r\nPassword=antiga\r\n[Maintenance]\r\nLogin=suporte\r\n");
+        QVERIFY(QFile::setPermissions(root.configFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+
+        const Command run = admin({QStringLiteral("set-db-password"), root.path()}, input);
+        QCOMPARE(run.exitCode == 0, !stored.isEmpty());
+        if (!stored.isEmpty())
+            QVERIFY(!run.output.contains(stored) && !run.errors.contains(stored));
+        const platform::DbCredentials login = platform::DbCredentials::read(root);
+        QCOMPARE(login.user(), QStringLiteral("LOJA"));
+        QCOMPARE(login.password(), stored.isEmpty() ? QStringLiteral("antiga") : stored);
+        const platform::IniFile conf(root.configFile());
+        QCOMPARE(conf.readString(QStringLiteral("Maintenance"), QStringLiteral("Login")), QStringLiteral("suporte"));
+        if (!stored.isEmpty())
+            QCOMPARE(QFileInfo(root.configFile()).permissions() & groupAndOthers(), QFile::Permissions());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("balcora.conf")});
+    }
+
+    // Killed at any moment, the next run finishes the shop: nothing
+    // half-built ever stands under a final name.
+    void interruptedCreationIsFinishedByTheNextRun_data()
+    {
+        QTest::addColumn<bool>("rootExists");
+        QTest::addColumn<int>("killAfterMs"); // after the first temporary entry appeared
+        for (const bool rootExists : {false, true}) {
+            for (const int ms : {0, 150, 600, 1500, 3000}) {
+                QTest::addRow("%s, %d ms into the build", rootExists ? "existing folder" : "new folder", ms)
+                    << rootExists << ms;
+            }
+        }
+    }
+    void interruptedCreationIsFinishedByTheNextRun()
+    {
+        QFETCH(bool, rootExists);
+        QFETCH(int, killAfterMs);
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.filePath(QStringLiteral("loja")));
+        if (rootExists)
+            QVERIFY(QDir().mkpath(root.path()));
+
+        QProcess process;
+        process.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), {QStringLiteral("create-demo"), root.path()});
+        QVERIFY(process.waitForStarted());
+        const QString watched = rootExists ? root.path() : dir.path();
+        while (process.state() == QProcess::Running && !buildingIn(watched))
+            QThread::msleep(5);
+        QThread::msleep(killAfterMs);
+        process.kill();
+        process.waitForFinished();
+
+        // The server database stands under its final name only once the shop
+        // is complete: killed after that, the next run refuses to touch it.
+        const bool completeBeforeRerun = QFile::exists(root.serverDatabase());
+        const Command rerun = admin({QStringLiteral("create-demo"), root.path()});
+        if (completeBeforeRerun)
+            QVERIFY2(rerun.exitCode != 0 && rerun.errors.contains(QStringLiteral("já existe")), qPrintable(rerun.errors));
+        else
+            QVERIFY2(rerun.exitCode == 0, qPrintable(rerun.errors));
+        QVERIFY(!rows(root.serverDatabase(), QStringLiteral("select 1 from USUARIOS where LOGIN = 'adm'")).isEmpty());
+        QVERIFY(rows(root.serverDatabase(), QStringLiteral("select CODBARRAS from PRODUTO")).size() >= 200);
+        data::Database local;
+        local.attach({root.localDatabase(), QStringLiteral("sysdba"), {}});
+        QCOMPARE(data::SchemaMigrator::currentLevel(local, data::SchemaKind::Local),
+                 data::SchemaMigrator::latestLevel(data::SchemaKind::Local));
+        QCOMPARE(startup::configuredDatabase(root), root.serverDatabase());
+        QVERIFY(!buildingIn(dir.path()) && !buildingIn(root.path()));
+    }
+
+    // What an older build left when it was interrupted is moved aside and
+    // built again.
+    void halfBuiltDatabasesOfAnInterruptedRunAreRebuilt_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("server created, not migrated") << "BALCORA.FDB" << "created";
+        QTest::newRow("server migrated, not filled") << "BALCORA.FDB" << "migrated";
+        QTest::newRow("server cut short") << "BALCORA.FDB" << "truncated";
+        QTest::newRow("local cut short") << "STANDALONE.FDB" << "truncated";
+    }
+    void halfBuiltDatabasesOfAnInterruptedRunAreRebuilt()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, state);
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        const QString path = dir.filePath(file);
+        {
+            data::Database db;
+            db.create({path, QStringLiteral("sysdba"), {}});
+            if (state == QLatin1String("migrated"))
+                data::SchemaMigrator::migrate(db, data::SchemaKind::Server);
+            db.detach();
+        }
+        if (state == QLatin1String("truncated"))
+            QVERIFY(QFile::resize(path, QFileInfo(path).size() / 2));
+
+        const Command run = admin({QStringLiteral("create-shop"), root.path()}, "s3nha\n");
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select LOGIN from USUARIOS")).size(), 1);
+        QCOMPARE(QDir(dir.path()).entryList({file + QStringLiteral(".incompleto-*")}).size(), 1);
+    }
+
+    // A complete shop is never touched, whatever the other files say.
+    void completeShopIsRefused()
+    {
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        QVERIFY2(admin({QStringLiteral("create-shop"), root.path()}, "primeira\n").exitCode == 0, "first run");
+        QVERIFY(QFile::remove(root.dbIni()));
+        QVERIFY(QFile::remove(root.localDatabase()));
+
+        const Command run = admin({QStringLiteral("create-shop"), root.path()}, "segunda\n");
+        QVERIFY(run.exitCode != 0);
+        QVERIFY(run.errors.contains(QStringLiteral("BALCORA.FDB")));
+        const auto users = rows(root.serverDatabase(), QStringLiteral("select SENHA from USUARIOS"));
+        QCOMPARE(users.size(), 1);
+        QVERIFY(platform::verifyPassword(users[0][0].toString(), QStringLiteral("primeira")));
+        QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.incompleto-*")}).isEmpty());
     }
 
     // A password on the command line would be visible to every user of the

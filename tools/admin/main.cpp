@@ -38,7 +38,8 @@ int usage()
              "  balcora-admin create-shop PASTA       (a senha do adm é pedida no terminal ou lida da entrada)\n"
              "                                        cria uma instalação \"Servidor\" vazia com o usuário adm\n"
              "  balcora-admin create-demo PASTA       cria uma instalação \"Servidor\" com a loja de demonstração\n"
-             "  balcora-admin hash-password           pede uma senha e mostra o hash a gravar em balcora.conf\n";
+             "  balcora-admin hash-password           pede uma senha e mostra o hash a gravar em balcora.conf\n"
+             "  balcora-admin set-db-password PASTA   troca a senha da base de dados gravada em balcora.conf\n";
     err().flush();
     return 2;
 }
@@ -98,6 +99,30 @@ int hashPassword()
     return 0;
 }
 
+// Only the stored copy changes: the database server's own password is
+// changed on the server.
+int setDbPassword(const QString& folder)
+{
+    const platform::InstallRoot root(folder);
+    if (!QFileInfo(root.path()).isDir()) {
+        err() << "Erro: a pasta " << root.path() << " não existe.\n";
+        return 1;
+    }
+    const auto typed = admin::promptNewPassword(QStringLiteral("Nova senha da base de dados: "));
+    if (!typed || typed->isEmpty()) {
+        err() << "Erro: as senhas não conferem ou estão vazias.\n";
+        return 1;
+    }
+    const platform::DbCredentials current = platform::DbCredentials::read(root);
+    QString error;
+    if (!platform::DbCredentials(current.user(), *typed).write(root, &error)) {
+        err() << "Erro: " << error << "\n";
+        return 1;
+    }
+    out() << "Senha da base de dados gravada em " << root.configFile() << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -118,6 +143,8 @@ int main(int argc, char* argv[])
             return createShop(args[1]);
         if (command == QLatin1String("create-demo") && args.size() == 2)
             return createDemo(args[1]);
+        if (command == QLatin1String("set-db-password") && args.size() == 2)
+            return setDbPassword(args[1]);
     } catch (const data::DbError& e) {
         err() << "Erro: " << e.text() << "\n";
         return 1;

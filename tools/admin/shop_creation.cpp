@@ -3,6 +3,8 @@
 #include "startup/database_config_file.h"
 #include "data/database.h"
 #include "data/database_setup.h"
+#include "data/db_error.h"
+#include "data/staged_path.h"
 #include "data/transaction.h"
 #include "platform/db_credentials.h"
 #include "platform/ini_file.h"
@@ -19,12 +21,6 @@
 namespace admin {
 
 namespace {
-
-void refuseExisting(const QString& database)
-{
-    if (QFileInfo::exists(database))
-        throw std::runtime_error(QStringLiteral("%1 já existe; nada foi alterado.").arg(database).toStdString());
-}
 
 void addUsers(data::Transaction& server, const std::vector<ShopUser>& users)
 {
@@ -58,50 +54,113 @@ void writeBasicTerminalSettings(platform::IniFile& configZoz)
         writeDefault(configZoz, QStringLiteral("BALANCA"), QString::fromLatin1(key), QString::fromLatin1(value));
 }
 
-} // namespace
-
-void createShop(const platform::InstallRoot& root, const ShopContents& contents)
+[[noreturn]] void refuseExisting(const QString& database)
 {
-    if (!QDir().mkpath(root.path()))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(root.path()).toStdString());
-    refuseExisting(root.serverDatabase());
-    refuseExisting(root.localDatabase());
+    throw std::runtime_error(QStringLiteral("%1 já existe; nada foi alterado.").arg(database).toStdString());
+}
 
-    const platform::DbCredentials credentials = platform::DbCredentials::read(root);
+bool hasUsers(const data::ConnectionParams& server)
+{
+    data::Database db;
+    db.attach(server);
+    data::Transaction tr(db, {.readOnly = true});
+    return tr.queryValue(QStringLiteral("select count(*) from USUARIOS")).toInt() > 0;
+}
+
+// An earlier run that was interrupted may have left databases in the root:
+// what it provably left half-built is moved aside and built again, and a
+// complete local database is kept. The server database is placed last, so a
+// root holding a complete one is finished. Anything else is refused before
+// anything is changed.
+void fillRoot(const platform::InstallRoot& root, const QString& finalServerDatabase,
+              const platform::DbCredentials& credentials, const ShopContents& contents)
+{
     const data::ConnectionParams server{root.serverDatabase(), credentials.user(), credentials.password()};
     const data::ConnectionParams local{root.localDatabase(), credentials.user(), credentials.password()};
-    QStringList created;
-    try {
-        data::createMigratedDatabase(server, data::SchemaKind::Server);
-        created << server.database;
-        data::createMigratedDatabase(local, data::SchemaKind::Local);
-        created << local.database;
 
-        data::Database db;
-        db.attach(server);
-        {
-            data::Transaction tr(db);
-            addUsers(tr, contents.users);
-            if (contents.fillServer)
-                contents.fillServer(tr);
-            tr.commit();
+    QStringList leftovers;
+    if (QFileInfo::exists(server.database)) {
+        bool unfinished = data::isInterruptedCreation(server);
+        if (!unfinished) {
+            try {
+                unfinished = !hasUsers(server);
+            } catch (const data::DbError&) {
+                refuseExisting(server.database);
+            }
         }
-        db.detach();
+        if (!unfinished)
+            refuseExisting(server.database);
+        leftovers << server.database;
+    }
+    bool keepLocal = false;
+    if (QFileInfo::exists(local.database)) {
+        if (data::isInterruptedCreation(local)) {
+            leftovers << local.database;
+        } else {
+            try {
+                data::Database db;
+                db.attach(local);
+                keepLocal = data::SchemaMigrator::currentLevel(db, data::SchemaKind::Local) > 0;
+            } catch (const data::DbError&) {
+            }
+            if (!keepLocal)
+                refuseExisting(local.database);
+        }
+    }
+    for (const QString& file : leftovers)
+        data::moveAside(file);
 
+    data::StagedPath serverStage(server.database);
+    data::buildMigratedDatabase({serverStage.path(), server.user, server.password}, data::SchemaKind::Server,
+                                [&contents](data::Database& db) {
+                                    data::Transaction tr(db);
+                                    addUsers(tr, contents.users);
+                                    if (contents.fillServer)
+                                        contents.fillServer(tr);
+                                    tr.commit();
+                                });
+    bool localCreated = false;
+    try {
+        if (!keepLocal) {
+            data::createMigratedDatabase(local, data::SchemaKind::Local);
+            localCreated = true;
+        }
         platform::IniFile configZoz(root.configZozIni());
         writeBasicTerminalSettings(configZoz);
         if (contents.configureTerminal)
             contents.configureTerminal(configZoz);
         QString error;
-        if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root))
+        if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root, finalServerDatabase)
+            || !credentials.write(root, &error))
             throw std::runtime_error(QStringLiteral("Não foi possível gravar a configuração em %1. %2")
                                          .arg(root.path(), error)
                                          .toStdString());
+        serverStage.commit();
     } catch (...) {
-        for (const QString& file : created)
-            QFile::remove(file);
+        if (localCreated)
+            QFile::remove(local.database);
         throw;
     }
+}
+
+} // namespace
+
+void createShop(const platform::InstallRoot& root, const ShopContents& contents)
+{
+    const platform::DbCredentials credentials = platform::DbCredentials::read(root);
+    if (QFileInfo::exists(root.path())) {
+        fillRoot(root, root.serverDatabase(), credentials, contents);
+        return;
+    }
+    const QString parent = QFileInfo(root.path()).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(parent).toStdString());
+    // A new root appears under its name only once it is complete.
+    data::StagedPath staged(root.path());
+    if (!QDir().mkdir(staged.path()))
+        throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(staged.path()).toStdString());
+    fillRoot(platform::InstallRoot(staged.path()), root.serverDatabase(), credentials, contents);
+    staged.commit();
 }
 
 } // namespace admin

@@ -35,9 +35,13 @@ struct ShopContents {
 // Creates the install root of a "Servidor" installation: an empty server
 // database and local database (latest schemas), the users (passwords stored
 // as hashes), DB.ini naming the server database and the basic ConfigZoz.ini
-// values. Refuses a root that already has either database. On a failure the
-// databases it created are removed again. Throws data::DbError or
-// std::runtime_error.
+// values, and balcora.conf with the database login (mode 0600). A new root
+// and every database are built under temporary names and moved into place
+// when complete, so running it again after an interruption finishes the
+// work: what an interrupted run provably left half-built is moved aside and
+// built again. Refuses a root that already has a complete server database,
+// or a database file it cannot prove half-built. On a failure what it
+// created is removed again. Throws data::DbError or std::runtime_error.
 void createShop(const platform::InstallRoot& root, const ShopContents& contents);
 
 } // namespace admin
