@@ -1,5 +1,7 @@
 #include "shop_creation.h"
 
+#include "password_prompt.h"
+
 #include "startup/database_config_file.h"
 #include "data/database.h"
 #include "data/database_setup.h"
@@ -62,6 +64,10 @@ void writeBasicTerminalSettings(platform::IniFile& configZoz)
 
 void createShop(const platform::InstallRoot& root, const ShopContents& contents)
 {
+    for (const ShopUser& user : contents.users) {
+        if (const QString problem = loginPasswordProblem(user.password); !problem.isEmpty())
+            throw std::runtime_error(QStringLiteral("Usuário %1: %2").arg(user.login, problem).toStdString());
+    }
     if (!QDir().mkpath(root.path()))
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(root.path()).toStdString());
     refuseExisting(root.serverDatabase());

@@ -35,9 +35,9 @@ struct ShopContents {
 // Creates the install root of a "Servidor" installation: an empty server
 // database and local database (latest schemas), the users (passwords stored
 // as hashes), DB.ini naming the server database and the basic ConfigZoz.ini
-// values. Refuses a root that already has either database. On a failure the
-// databases it created are removed again. Throws data::DbError or
-// std::runtime_error.
+// values. Refuses a root that already has either database, and a password
+// longer than the login box takes. On a failure the databases it created are
+// removed again. Throws data::DbError or std::runtime_error.
 void createShop(const platform::InstallRoot& root, const ShopContents& contents);
 
 } // namespace admin
