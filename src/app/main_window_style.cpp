@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace app::style {
 
 namespace {
@@ -33,6 +35,11 @@ QPalette::ColorRole systemColourRole(int index)
     case 24: return QPalette::ToolTipBase;
     default: return QPalette::Window;
     }
+}
+
+int readGeometry(const platform::IniFile& config, const QString& section, const QString& key, int defaultValue)
+{
+    return static_cast<int>(std::clamp<qint64>(config.readInt64(section, key, defaultValue), 0, MaxGeometry));
 }
 
 } // namespace
@@ -81,8 +88,9 @@ TextStyle TextStyle::read(const platform::IniFile& config, const QString& sectio
     text.fontName = config.readString(section, QStringLiteral("FONT.NAME"), QStringLiteral("Tahoma"));
     text.fontSize = config.readInt(section, QStringLiteral("FONT.SIZE"), 8);
     text.fontStyle = decodeFontStyle(config.readString(section, QStringLiteral("FONT.STYLE"), QStringLiteral("FFFF")));
-    text.geometry = QRect(config.readInt(section, QStringLiteral("LEFT"), 0), config.readInt(section, QStringLiteral("TOP"), 92),
-                          config.readInt(section, QStringLiteral("WIDTH"), 0), config.readInt(section, QStringLiteral("HEIGHT"), 13));
+    text.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0), readGeometry(config, section, QStringLiteral("TOP"), 92),
+                          readGeometry(config, section, QStringLiteral("WIDTH"), 0),
+                          readGeometry(config, section, QStringLiteral("HEIGHT"), 13));
     text.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
     text.wordWrap = config.readBool(section, QStringLiteral("WORDWRAP"), false);
     return text;
@@ -149,8 +157,9 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
     wallpaper.proportional = config.readBool(section, QStringLiteral("PROPORTIONAL"), false);
     wallpaper.stretch = config.readBool(section, QStringLiteral("STRETCH"), false);
     // The designed box: the top left corner of the surface.
-    wallpaper.geometry = QRect(config.readInt(section, QStringLiteral("LEFT"), 0), config.readInt(section, QStringLiteral("TOP"), 0),
-                               config.readInt(section, QStringLiteral("WIDTH"), 105), config.readInt(section, QStringLiteral("HEIGHT"), 105));
+    wallpaper.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0), readGeometry(config, section, QStringLiteral("TOP"), 0),
+                               readGeometry(config, section, QStringLiteral("WIDTH"), 105),
+                               readGeometry(config, section, QStringLiteral("HEIGHT"), 105));
     if (config.valueExists(section, QStringLiteral("PICTURE")))
         wallpaper.picture = config.readString(section, QStringLiteral("PICTURE"));
     return wallpaper;
@@ -158,7 +167,7 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
 
 QRect WallpaperStyle::boxOn(const QSize& surface, const QSize& pictureSize) const
 {
-    const QSize own = autoSize && pictureSize.isValid() ? pictureSize : geometry.size();
+    const QSize own = autoSize && pictureSize.isValid() ? pictureSize.boundedTo(QSize(MaxGeometry, MaxGeometry)) : geometry.size();
     switch (align) {
     case PictureAlign::Top: return QRect(0, 0, surface.width(), own.height());
     case PictureAlign::Bottom: return QRect(0, surface.height() - own.height(), surface.width(), own.height());

@@ -16,6 +16,10 @@ class IniFile;
 // TEXTO3, the last one naming the cash register) and the wallpaper picture.
 namespace app::style {
 
+// Positions and sizes read from ConfigZoz.ini are kept within 0..MaxGeometry
+// pixels: the wallpaper is drawn into memory at its box's full size.
+constexpr int MaxGeometry = 4096;
+
 // A colour as the ini keeps it: the decimal value of 0x00BBGGRR. Values with
 // the high byte set name a system colour and are taken from the palette.
 QColor decodeColour(qint64 value);

@@ -17,8 +17,18 @@ void notifyAttached()
         attachObserver();
 }
 
-void appendDpbString(QByteArray& dpb, char item, const QByteArray& value)
+// A string item carries its length in one byte; a longer value would be cut
+// and its excess read as further items.
+constexpr qsizetype DpbStringMaxBytes = 255;
+// The client library takes the path's length as a signed 16-bit count.
+constexpr qsizetype PathMaxBytes = 32767;
+
+void appendDpbString(QByteArray& dpb, char item, const QByteArray& value, const QString& name)
 {
+    if (value.size() > DpbStringMaxBytes)
+        throw DbError(QStringLiteral("%1 tem mais de %2 bytes; não é possível conectar ao banco de dados.")
+                          .arg(name)
+                          .arg(DpbStringMaxBytes));
     dpb.append(item);
     dpb.append(static_cast<char>(value.size()));
     dpb.append(value);
@@ -40,14 +50,22 @@ QByteArray connectionParameters(const ConnectionParams& params)
     QByteArray dpb;
     dpb.append(static_cast<char>(isc_dpb_version1));
     if (!params.user.isEmpty()) {
-        appendDpbString(dpb, isc_dpb_user_name, params.user.toUtf8());
-        appendDpbString(dpb, isc_dpb_password, params.password.toUtf8());
+        appendDpbString(dpb, isc_dpb_user_name, params.user.toUtf8(), QStringLiteral("O usuário do banco de dados"));
+        appendDpbString(dpb, isc_dpb_password, params.password.toUtf8(), QStringLiteral("A senha do banco de dados"));
     }
-    appendDpbString(dpb, isc_dpb_auth_plugin_list, "Srp256,Srp");
-    appendDpbString(dpb, isc_dpb_config, "WireCrypt = Required");
-    appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8");
+    appendDpbString(dpb, isc_dpb_auth_plugin_list, "Srp256,Srp", QStringLiteral("A lista de métodos de login"));
+    appendDpbString(dpb, isc_dpb_config, "WireCrypt = Required", QStringLiteral("A configuração da conexão"));
+    appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8", QStringLiteral("O conjunto de caracteres da conexão"));
     appendDpbInt(dpb, isc_dpb_sql_dialect, 3);
     return dpb;
+}
+
+QByteArray databasePath(const ConnectionParams& params)
+{
+    QByteArray path = params.database.toUtf8();
+    if (path.size() > PathMaxBytes)
+        throw DbError(QStringLiteral("O caminho do banco de dados tem mais de %1 bytes; não é possível abri-lo.").arg(PathMaxBytes));
+    return path;
 }
 
 // An attach or create failed: a server that cannot encrypt the connection
@@ -86,10 +104,10 @@ void Database::create(const ConnectionParams& params)
         throw DbError(QStringLiteral("A base de dados já está conectada."));
     QByteArray dpb = connectionParameters(params);
     appendDpbInt(dpb, isc_dpb_page_size, 8192);
-    appendDpbString(dpb, isc_dpb_set_db_charset, "UTF8");
+    appendDpbString(dpb, isc_dpb_set_db_charset, "UTF8", QStringLiteral("O conjunto de caracteres do banco de dados"));
     appendDpbInt(dpb, isc_dpb_set_db_sql_dialect, 3);
 
-    const QByteArray path = params.database.toUtf8();
+    const QByteArray path = databasePath(params);
     ISC_STATUS_ARRAY status;
     isc_create_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
@@ -103,7 +121,7 @@ void Database::attach(const ConnectionParams& params)
     if (m_handle)
         throw DbError(QStringLiteral("A base de dados já está conectada."));
     const QByteArray dpb = connectionParameters(params);
-    const QByteArray path = params.database.toUtf8();
+    const QByteArray path = databasePath(params);
     ISC_STATUS_ARRAY status;
     isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData());

@@ -3,6 +3,8 @@
 #include "platform/ini_file.h"
 #include "platform/install_root.h"
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -24,7 +26,8 @@ MonitorConfig MonitorConfig::read(const InstallRoot& root)
 {
     const IniFile ini(root.pingIni());
     MonitorConfig config;
-    config.intervalSeconds = ini.readInt(Settings, QStringLiteral("time"), config.intervalSeconds);
+    config.intervalSeconds = static_cast<int>(std::clamp<qint64>(ini.readInt64(Settings, QStringLiteral("time"), config.intervalSeconds),
+                                                                 MinIntervalSeconds, MaxIntervalSeconds));
     config.active = ini.readBool(Settings, QStringLiteral("active"), config.active);
     config.failCount = ini.readInt(Fail, QStringLiteral("failcount"), config.failCount);
     config.site = ini.readString(Sites, Site1);

@@ -355,6 +355,51 @@ private Q_SLOTS:
         QCOMPARE(wallpaper.boxOn(QSize(800, 600), QSize(300, 300)), box);
     }
 
+    // Positions and sizes are held within 0..4096 pixels when read; the
+    // wallpaper box would otherwise be drawn into a pixmap of that size.
+    void geometryIsBounded_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("wallpaper width at the bound") << "WALLPAPER" << "WIDTH" << "4096" << QRect(10, 20, 4096, 50);
+        QTest::newRow("wallpaper width") << "WALLPAPER" << "WIDTH" << "16000" << QRect(10, 20, 4096, 50);
+        QTest::newRow("wallpaper height") << "WALLPAPER" << "HEIGHT" << "16000" << QRect(10, 20, 100, 4096);
+        QTest::newRow("wallpaper height beyond 32 bits") << "WALLPAPER" << "HEIGHT" << "99999999999" << QRect(10, 20, 100, 4096);
+        QTest::newRow("wallpaper negative width") << "WALLPAPER" << "WIDTH" << "-100" << QRect(10, 20, 0, 50);
+        QTest::newRow("wallpaper far left") << "WALLPAPER" << "LEFT" << "-2147483648" << QRect(0, 20, 100, 50);
+        QTest::newRow("wallpaper far down") << "WALLPAPER" << "TOP" << "2147483647" << QRect(10, 4096, 100, 50);
+        QTest::newRow("text width") << "TEXTO1" << "WIDTH" << "16000" << QRect(10, 20, 4096, 50);
+        QTest::newRow("text height") << "TEXTO2" << "HEIGHT" << "16000" << QRect(10, 20, 100, 4096);
+    }
+    void geometryIsBounded()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QRect, geometry);
+        platform::IniFile config(f->root.configZozIni());
+        for (const auto& [name, stored] : {std::pair{"LEFT", "10"}, {"TOP", "20"}, {"WIDTH", "100"}, {"HEIGHT", "50"}})
+            config.writeString(section, QString::fromLatin1(name), QString::fromLatin1(stored));
+        config.writeString(section, key, value);
+        if (section == QLatin1String("WALLPAPER")) {
+            const auto wallpaper = app::style::WallpaperStyle::read(config);
+            QCOMPARE(wallpaper.geometry, geometry);
+            QCOMPARE(wallpaper.boxOn(QSize(800, 600), QSize(300, 300)), geometry);
+        } else {
+            QCOMPARE(app::style::TextStyle::read(config, section).geometry, geometry);
+        }
+    }
+
+    void autoSizedWallpaperIsBounded()
+    {
+        platform::IniFile config(f->root.configZozIni());
+        config.writeString(QStringLiteral("WALLPAPER"), QStringLiteral("AUTOSIZE"), QStringLiteral("1"));
+        const auto wallpaper = app::style::WallpaperStyle::read(config);
+        QCOMPARE(wallpaper.boxOn(QSize(800, 600), QSize(16000, 300)), QRect(0, 0, 4096, 300));
+    }
+
     // A cash register the configuration names but the database no longer has.
     void deletedCashRegisterIsForgotten()
     {

@@ -307,6 +307,59 @@ private Q_SLOTS:
         }
     }
 
+    // A login value longer than a connection parameter holds (255 bytes) or
+    // a path longer than the client library takes (32,767 bytes) is refused
+    // before the engine sees it: cut, it would read as further parameters or
+    // name another file (here: the database already open).
+    void overlongConnectionValuesAreRefused_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("pathTail");
+        QTest::addColumn<QString>("named");
+        const QString user = QStringLiteral("SYSDBA");
+        const QString password = QStringLiteral("masterkey");
+        QTest::newRow("user, 256 bytes") << QString(256, u'u') << password << QString() << "usuário";
+        QTest::newRow("user, 128 letters of 2 bytes") << QString(128, u'ç') << password << QString() << "usuário";
+        QTest::newRow("password, 256 bytes") << user << QString(256, u'p') << QString() << "senha";
+        QTest::newRow("password, 1,000 bytes") << user << QString(1000, u'p') << QString() << "senha";
+        QTest::newRow("path, 32,768 bytes") << user << password << QStringLiteral("*") << "caminho";
+        QTest::newRow("path cut to the open database") << user << password << QString(65536, u'/') << "caminho";
+    }
+    void overlongConnectionValuesAreRefused()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, pathTail);
+        QFETCH(QString, named);
+        QString path = m_scratch->params().database;
+        if (pathTail == QLatin1String("*"))
+            path += QLatin1Char('/') + QString(32767 - path.toUtf8().size(), u'x');
+        else
+            path += pathTail;
+        const data::ConnectionParams params{path, user, password};
+
+        for (const bool create : {false, true}) {
+            data::Database db;
+            try {
+                create ? db.create(params) : db.attach(params);
+                QFAIL("connected");
+            } catch (const DbError& e) {
+                QVERIFY2(e.engineCodes().empty(), qPrintable(e.text()));
+                QVERIFY2(e.text().contains(named), qPrintable(e.text()));
+                QVERIFY(!e.text().contains(password));
+            }
+            QVERIFY(!db.isAttached());
+        }
+    }
+
+    void longestLoginValuesConnect()
+    {
+        data::Database db;
+        db.attach({m_scratch->params().database, QStringLiteral("SYSDBA"), QString(255, u'p')});
+        QVERIFY(db.isAttached());
+    }
+
     void createRefusesAnExistingFile()
     {
         data::Database again;

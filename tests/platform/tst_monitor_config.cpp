@@ -102,6 +102,32 @@ private Q_SLOTS:
         QTEST(config.failCount, "failCount");
         QTEST(config.site, "site");
     }
+
+    // An interval beyond what the timer counts in milliseconds would wrap
+    // (to a short or a negative one, which stops the monitor).
+    void intervalStaysWithinBounds_data()
+    {
+        QTest::addColumn<QByteArray>("time");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("lowest") << QByteArray("1") << 1;
+        QTest::newRow("highest") << QByteArray("3600") << 3600;
+        QTest::newRow("zero") << QByteArray("0") << 1;
+        QTest::newRow("negative") << QByteArray("-5") << 1;
+        QTest::newRow("an hour and a second") << QByteArray("3601") << 3600;
+        QTest::newRow("wraps to 0.7 s in 32 bits") << QByteArray("4294968") << 3600;
+        QTest::newRow("wraps negative in 32 bits") << QByteArray("3000000") << 3600;
+        QTest::newRow("beyond 32 bits") << QByteArray("99999999999") << 3600;
+        QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999") << 5;
+    }
+    void intervalStaysWithinBounds()
+    {
+        QFETCH(QByteArray, time);
+        QFETCH(int, seconds);
+        writeFile(m_root->pingIni(), "[settings]\r\ntime=" + time + "\r\n");
+        const platform::MonitorConfig config = platform::MonitorConfig::read(*m_root);
+        QCOMPARE(config.intervalSeconds, seconds);
+        QCOMPARE(config.interval(), std::chrono::milliseconds(qint64(seconds) * 1000));
+    }
 };
 
 QTEST_APPLESS_MAIN(TstMonitorConfig)

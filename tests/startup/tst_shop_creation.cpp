@@ -253,6 +253,48 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
     }
 
+    // The login box takes at most 64 characters; a longer password could
+    // never be typed there.
+    void passwordsFitTheLoginBox_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("create-shop, 70 characters") << "create-shop" << QString(70, u'a') << false;
+        QTest::newRow("create-shop, 65 characters") << "create-shop" << QString(65, u'a') << false;
+        QTest::newRow("create-shop, 64 characters") << "create-shop" << QString(64, u'a') << true;
+        QTest::newRow("hash-password, 65 characters") << "hash-password" << QString(65, u'b') << false;
+        QTest::newRow("hash-password, 64 accented letters") << "hash-password" << QString(64, u'ç') << true;
+    }
+    void passwordsFitTheLoginBox()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        const QString folder = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
+        QStringList arguments{command};
+        if (command == QLatin1String("create-shop"))
+            arguments << folder;
+        const Command run = admin(arguments, password.toUtf8() + "\n");
+        QVERIFY(!run.errors.contains(password));
+        if (!accepted) {
+            QVERIFY(run.exitCode != 0);
+            QVERIFY2(run.errors.contains(QStringLiteral("64 caracteres")), qPrintable(run.errors));
+            QVERIFY(run.output.isEmpty());
+            QVERIFY(!QFileInfo::exists(folder));
+            return;
+        }
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        const QString stored = command == QLatin1String("hash-password")
+                                   ? run.output.trimmed()
+                                   : rows(platform::InstallRoot(folder).serverDatabase(),
+                                          QStringLiteral("select SENHA from USUARIOS where LOGIN = 'adm'"))
+                                         .value(0)
+                                         .value(0)
+                                         .toString();
+        QVERIFY(platform::verifyPassword(stored, password));
+    }
+
     void existingDatabasesAreNeverOverwritten_data()
     {
         QTest::addColumn<QString>("existing");

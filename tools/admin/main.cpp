@@ -95,6 +95,10 @@ int hashPassword()
         err() << "Erro: as senhas não conferem ou estão vazias.\n";
         return 1;
     }
+    if (const QString problem = admin::loginPasswordProblem(*typed); !problem.isEmpty()) {
+        err() << "Erro: " << problem << "\n";
+        return 1;
+    }
     out() << platform::hashPassword(*typed) << "\n";
     return 0;
 }

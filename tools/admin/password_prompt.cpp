@@ -1,5 +1,7 @@
 #include "password_prompt.h"
 
+#include "users/user_groups.h"
+
 #include <QTextStream>
 
 #include <cstdio>
@@ -48,6 +50,14 @@ std::optional<QString> promptNewPassword(const QString& prompt)
     if (!second || *second != *first)
         return std::nullopt;
     return first;
+}
+
+QString loginPasswordProblem(const QString& password)
+{
+    if (password.size() <= users::PasswordMaxLength)
+        return {};
+    return QStringLiteral("a senha tem mais de %1 caracteres, o máximo que a tela de entrada aceita.")
+        .arg(users::PasswordMaxLength);
 }
 
 } // namespace admin

@@ -11,4 +11,7 @@ namespace admin {
 // entries differ or the input ends.
 std::optional<QString> promptNewPassword(const QString& prompt);
 
+// Why the login box could never take this password; empty when it can.
+QString loginPasswordProblem(const QString& password);
+
 } // namespace admin

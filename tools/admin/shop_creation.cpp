@@ -1,5 +1,7 @@
 #include "shop_creation.h"
 
+#include "password_prompt.h"
+
 #include "startup/database_config_file.h"
 #include "data/database.h"
 #include "data/database_setup.h"
@@ -147,6 +149,10 @@ void fillRoot(const platform::InstallRoot& root, const QString& finalServerDatab
 
 void createShop(const platform::InstallRoot& root, const ShopContents& contents)
 {
+    for (const ShopUser& user : contents.users) {
+        if (const QString problem = loginPasswordProblem(user.password); !problem.isEmpty())
+            throw std::runtime_error(QStringLiteral("Usuário %1: %2").arg(user.login, problem).toStdString());
+    }
     const platform::DbCredentials credentials = platform::DbCredentials::read(root);
     if (QFileInfo::exists(root.path())) {
         fillRoot(root, root.serverDatabase(), credentials, contents);

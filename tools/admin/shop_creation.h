@@ -40,7 +40,8 @@ struct ShopContents {
 // when complete, so running it again after an interruption finishes the
 // work: what an interrupted run provably left half-built is moved aside and
 // built again. Refuses a root that already has a complete server database,
-// or a database file it cannot prove half-built. On a failure what it
+// a database file it cannot prove half-built, and a password longer than the
+// login box takes. On a failure what it
 // created is removed again. Throws data::DbError or std::runtime_error.
 void createShop(const platform::InstallRoot& root, const ShopContents& contents);
 

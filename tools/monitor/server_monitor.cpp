@@ -27,7 +27,7 @@ void ServerMonitor::start()
 void ServerMonitor::probeOnce()
 {
     const platform::MonitorConfig config = platform::MonitorConfig::read(m_root);
-    const std::chrono::milliseconds interval = std::chrono::seconds(std::max(1, config.intervalSeconds));
+    const std::chrono::milliseconds interval = config.interval();
     m_timer.setInterval(interval);
     if (!config.active || config.site.isEmpty())
         return;
