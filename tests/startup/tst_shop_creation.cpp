@@ -101,6 +101,59 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
     }
 
+    void emptyInputGivesNoPassword_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "%1": a new folder
+        QTest::newRow("create-shop") << QStringList{QStringLiteral("create-shop"), QStringLiteral("%1")};
+        QTest::newRow("hash-password") << QStringList{QStringLiteral("hash-password")};
+    }
+    void emptyInputGivesNoPassword()
+    {
+        QFETCH(QStringList, arguments);
+        const QString folder = m_dir.filePath(QStringLiteral("no-password-") + arguments.first());
+        arguments.replaceInStrings(QStringLiteral("%1"), folder);
+        const Command run = admin(arguments, "");
+        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.errors, QStringLiteral("Erro: nenhuma senha foi informada.\n"));
+        QVERIFY(run.output.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
+    // DB.ini would take "folder:..." for a server's name.
+    void folderWithAColonIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create-shop") << QStringLiteral("create-shop");
+        QTest::newRow("create-demo") << QStringLiteral("create-demo");
+    }
+    void folderWithAColonIsRefused()
+    {
+        QFETCH(QString, command);
+        const QString folder = m_dir.filePath(command + QStringLiteral(":loja"));
+        const Command run = admin({command, folder}, "s3nha forte\n");
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: O caminho da pasta de instalação ")), qPrintable(run.errors));
+        QVERIFY(run.errors.contains(QStringLiteral("\"servidor:caminho\"")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // The engine's own text follows the description of what failed.
+    void databaseFailuresShowTheEnginesReason_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create-server") << QStringLiteral("create-server");
+        QTest::newRow("create-local") << QStringLiteral("create-local");
+    }
+    void databaseFailuresShowTheEnginesReason()
+    {
+        QFETCH(QString, command);
+        const Command run = admin({command, m_dir.filePath(QStringLiteral("missing/BALCORA.FDB"))});
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: não foi possível criar a base de dados.\nDetalhe: ")),
+                 qPrintable(run.errors));
+        QVERIFY2(run.errors.contains(QStringLiteral("No such file or directory")), qPrintable(run.errors));
+    }
+
     void existingDatabasesAreNeverOverwritten_data()
     {
         QTest::addColumn<QString>("existing");
