@@ -14,6 +14,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 using startup::StartupSequence;
 
 namespace {
@@ -53,6 +60,65 @@ QList<QVariantList> rows(const QString& file, const QString& sql)
     }
     return result;
 }
+
+// balcora-admin on a pseudo-terminal of its own; killed if still running at the end.
+struct AdminOnTerminal {
+    explicit AdminOnTerminal(const QStringList& arguments)
+    {
+        QList<QByteArray> bytes{QByteArrayLiteral(BALCORA_ADMIN_PROGRAM)};
+        for (const QString& argument : arguments)
+            bytes << argument.toLocal8Bit();
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~AdminOnTerminal()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (terminal >= 0)
+            close(terminal);
+    }
+
+    // What the program wrote until text appeared or its output ended.
+    QByteArray readUntil(const QByteArray& text)
+    {
+        QByteArray seen;
+        char buffer[256];
+        pollfd ready{terminal, POLLIN, 0};
+        while (!seen.contains(text) && poll(&ready, 1, 60000) > 0) {
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            seen.append(buffer, n);
+        }
+        return seen;
+    }
+    bool echoes() const
+    {
+        termios settings{};
+        return tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    }
+    // The wait status once the program ended.
+    int wait()
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        return status;
+    }
+
+    pid_t child = -1;
+    int terminal = -1;
+};
 
 } // namespace
 
@@ -116,6 +182,24 @@ private Q_SLOTS:
         QVERIFY(run.exitCode != 0);
         QCOMPARE(run.errors, QStringLiteral("Erro: nenhuma senha foi informada.\n"));
         QVERIFY(run.output.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
+    // Ctrl-C at the prompt ends the program with the terminal's echo back on.
+    void interruptedPromptRestoresEcho()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
+        AdminOnTerminal run({QStringLiteral("create-shop"), folder});
+        QVERIFY(run.child > 0);
+        const QByteArray prompt = QStringLiteral("Senha do usuário adm: ").toUtf8();
+        QVERIFY2(run.readUntil(prompt).contains(prompt), "no prompt");
+        QVERIFY(!run.echoes());
+
+        QCOMPARE(write(run.terminal, "\x03", 1), 1);
+        const int status = run.wait();
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGINT);
+        QVERIFY(run.echoes());
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
     }
 
