@@ -36,6 +36,10 @@ int main(int argc, char* argv[])
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
     platform::WidgetMessageService messages;
+    if (const QString reason = root.unusableReason(); !reason.isEmpty()) {
+        messages.show(platform::MessageIcon::Error, QStringLiteral("Erro"), reason);
+        return 1;
+    }
     const QString exposure = platform::writableByOthersWarning(platform::writableByOthers(root));
     if (!exposure.isEmpty()) {
         qWarning().noquote() << exposure;

@@ -36,6 +36,18 @@ InstallRoot InstallRoot::fromEnvironment()
     return InstallRoot(QDir::homePath() + QStringLiteral("/.local/share/balcora"));
 }
 
+QString InstallRoot::unusableReason() const
+{
+    if (m_path.contains(QLatin1Char(':')))
+        return QStringLiteral("O caminho da pasta de instalação %1 contém \":\", que não é permitido: "
+                              "no DB.ini ele seria lido como \"servidor:caminho\". Use uma pasta sem \":\" no caminho.")
+            .arg(m_path);
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("%1 não é uma pasta; a pasta de instalação precisa ser uma pasta.").arg(m_path);
+    return {};
+}
+
 QString InstallRoot::entry(const QString& relativePath) const
 {
     QDir dir(m_path);

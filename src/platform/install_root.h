@@ -22,6 +22,11 @@ public:
 
     QString path() const { return m_path; }
 
+    // Why the program cannot keep its files here, in Portuguese; empty when
+    // it can. A path holding ":" is refused: DB.ini would read it as
+    // "server:path".
+    QString unusableReason() const;
+
     QString dbIni() const;             // DB.ini: where the database is
     QString configZozIni() const;      // ConfigZoz.ini: per-terminal settings
     QString pingIni() const;           // PING.INI: read by the server monitor

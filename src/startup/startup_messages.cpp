@@ -34,7 +34,7 @@ StartupMessage nameUnreachable()
             QStringLiteral("O servidor não respondeu à solicitação.\r\nVerifique se o servidor está ligado!")};
 }
 
-StartupMessage firebirdNotRunning()
+StartupMessage firebirdNotRunning(const QString& detail)
 {
     return {MessageIcon::Error, QStringLiteral("Não foi possível fazer a conexão"),
             QStringLiteral("Verifique se o servidor Firebird está ativo ou instalado corretamente.\r\n"
@@ -46,7 +46,9 @@ StartupMessage firebirdNotRunning()
                            "5-Faça uma nova tentativa.\r\n"
                            "\r\n"
                            "Caso você não visualize o servidor Firebird no Painel de Controle ou não consiga iniciá-lo, tente reinstalar o Balcora.\r\n"
-                           "Se o problema persistir, é possível que haja uma versão conflitante do firebird instalada.")};
+                           "Se o problema persistir, é possível que haja uma versão conflitante do firebird instalada."
+                           "\r\n\r\nDetalhe: ")
+                + detail};
 }
 
 StartupMessage checkServerAndFirewall()

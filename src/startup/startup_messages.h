@@ -22,8 +22,9 @@ StartupMessage sameAddressAsThisMachine();
 StartupMessage sameNameAsThisMachine();
 StartupMessage addressUnreachable();
 StartupMessage nameUnreachable();
-// The local database server could not be reached or could not open the file.
-StartupMessage firebirdNotRunning();
+// The local database server could not be reached or could not open the file;
+// detail is the engine's own reason, shown after the advice.
+StartupMessage firebirdNotRunning(const QString& detail);
 // A client configuration whose server could not be used.
 StartupMessage checkServerAndFirewall();
 

@@ -103,9 +103,9 @@ StartupSequence::Result StartupSequence::startOnServerMachine(const QString& dat
     try {
         m_context.server.disconnect();
         m_context.connector.connectServer(m_context.server, database);
-    } catch (const data::DbError&) {
+    } catch (const data::DbError& e) {
         m_splash.close();
-        startup_messages::firebirdNotRunning().showWith(m_context.messages);
+        startup_messages::firebirdNotRunning(e.text()).showWith(m_context.messages);
         return Result::End;
     }
     bringOnline(platform::InstallationMode::Server);

@@ -79,6 +79,38 @@ private Q_SLOTS:
         QCOMPARE(accessor(InstallRoot(dir.path())), dir.path() + QLatin1Char('/') + relative);
     }
 
+    void unusableRoots_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<QString>("reasonPart"); // empty when usable
+
+        QTest::newRow("missing folder") << "nova/loja" << "";
+        QTest::newRow("existing folder") << "pasta" << "";
+        QTest::newRow("regular file") << "arquivo" << "não é uma pasta";
+        QTest::newRow("colon in the name") << "loja:1" << "\"servidor:caminho\"";
+        QTest::newRow("colon in a parent folder") << "c:/loja" << "\"servidor:caminho\"";
+    }
+
+    // Holds a folder "pasta" and a file "arquivo".
+    void unusableRoots()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(QString, reasonPart);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("pasta")));
+        QFile file(dir.filePath(QStringLiteral("arquivo")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        const InstallRoot root(dir.filePath(relativePath));
+        if (reasonPart.isEmpty()) {
+            QCOMPARE(root.unusableReason(), QString());
+        } else {
+            QVERIFY2(root.unusableReason().contains(reasonPart), qPrintable(root.unusableReason()));
+            QVERIFY(root.unusableReason().contains(root.path()));
+        }
+    }
+
     void existingEntryInAnotherCaseIsUsed()
     {
         QTemporaryDir dir;

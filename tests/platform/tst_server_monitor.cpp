@@ -92,6 +92,35 @@ private Q_SLOTS:
         QCOMPARE(m_monitor->runningPid(), running);
     }
 
+    void refusesAnUnusableRoot_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reasonPart");
+        QTest::newRow("regular file") << "arquivo" << "não é uma pasta";
+        QTest::newRow("colon in the path") << "loja:1" << "\"servidor:caminho\"";
+    }
+    void refusesAnUnusableRoot()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reasonPart);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("arquivo")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        QProcess monitor;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BALCORA_HOME"), dir.filePath(name));
+        monitor.setProcessEnvironment(environment);
+        monitor.start(QStringLiteral(BALCORA_MONITOR_PROGRAM));
+        QVERIFY(monitor.waitForFinished(Patience));
+        QVERIFY(monitor.exitCode() != 0);
+        const QString errors = QString::fromUtf8(monitor.readAllStandardError());
+        QVERIFY2(errors.contains(reasonPart), qPrintable(errors));
+        QVERIFY(!errors.contains(QStringLiteral("já está em execução")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("arquivo")});
+    }
+
     void stopsByItsPid()
     {
         const qint64 running = m_monitor->runningPid();

@@ -51,10 +51,14 @@ private:
 class RedirectingConnector final : public startup::DatabaseConnector {
 public:
     RedirectingConnector(const platform::InstallRoot& root, QString serverFile)
-        : m_real(root, platform::DbCredentials::read(root), [] { return false; })
+        : m_root(root)
+        , m_real(root, platform::DbCredentials::read(root), [] { return false; })
         , m_serverFile(std::move(serverFile))
     {
     }
+
+    // Connects from now on with what balcora.conf says.
+    void readCredentialsAgain() { m_real = startup::FirebirdConnector(m_root, platform::DbCredentials::read(m_root), [] { return false; }); }
 
     void connectServer(data::DataModule& server, const QString& connectionString) override
     {
@@ -74,6 +78,7 @@ public:
     bool refuseServer = false;
 
 private:
+    platform::InstallRoot m_root;
     startup::FirebirdConnector m_real;
     QString m_serverFile;
 };

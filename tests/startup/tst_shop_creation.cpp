@@ -15,6 +15,13 @@
 #include <QRegularExpression>
 #include <QThread>
 
+#include <csignal>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 using startup::StartupSequence;
 
 namespace {
@@ -66,6 +73,65 @@ QList<QVariantList> rows(const QString& file, const QString& sql)
     }
     return result;
 }
+
+// balcora-admin on a pseudo-terminal of its own; killed if still running at the end.
+struct AdminOnTerminal {
+    explicit AdminOnTerminal(const QStringList& arguments)
+    {
+        QList<QByteArray> bytes{QByteArrayLiteral(BALCORA_ADMIN_PROGRAM)};
+        for (const QString& argument : arguments)
+            bytes << argument.toLocal8Bit();
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        if (child == 0) {
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~AdminOnTerminal()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+        if (terminal >= 0)
+            close(terminal);
+    }
+
+    // What the program wrote until text appeared or its output ended.
+    QByteArray readUntil(const QByteArray& text)
+    {
+        QByteArray seen;
+        char buffer[256];
+        pollfd ready{terminal, POLLIN, 0};
+        while (!seen.contains(text) && poll(&ready, 1, 60000) > 0) {
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            seen.append(buffer, n);
+        }
+        return seen;
+    }
+    bool echoes() const
+    {
+        termios settings{};
+        return tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    }
+    // The wait status once the program ended.
+    int wait()
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = -1;
+        return status;
+    }
+
+    pid_t child = -1;
+    int terminal = -1;
+};
 
 } // namespace
 
@@ -293,6 +359,85 @@ private Q_SLOTS:
                                          .value(0)
                                          .toString();
         QVERIFY(platform::verifyPassword(stored, password));
+    }
+
+    void emptyInputGivesNoPassword_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "%1": a new folder
+        QTest::newRow("create-shop") << QStringList{QStringLiteral("create-shop"), QStringLiteral("%1")};
+        QTest::newRow("hash-password") << QStringList{QStringLiteral("hash-password")};
+    }
+    void emptyInputGivesNoPassword()
+    {
+        QFETCH(QStringList, arguments);
+        const QString folder = m_dir.filePath(QStringLiteral("no-password-") + arguments.first());
+        arguments.replaceInStrings(QStringLiteral("%1"), folder);
+        const Command run = admin(arguments, "");
+        QVERIFY(run.exitCode != 0);
+        QCOMPARE(run.errors, QStringLiteral("Erro: nenhuma senha foi informada.\n"));
+        QVERIFY(run.output.isEmpty());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
+    // Ctrl-C at the prompt ends the program with the terminal's echo back on.
+    void interruptedPromptRestoresEcho()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("interrupted"));
+        AdminOnTerminal run({QStringLiteral("create-shop"), folder});
+        QVERIFY(run.child > 0);
+        const QByteArray prompt = QStringLiteral("Senha do usuário adm: ").toUtf8();
+        QVERIFY2(run.readUntil(prompt).contains(prompt), "no prompt");
+        QVERIFY(!run.echoes());
+
+        QCOMPARE(write(run.terminal, "\x03", 1), 1);
+        const int status = run.wait();
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGINT);
+        QVERIFY(run.echoes());
+        QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
+    }
+
+    // DB.ini would take "folder:..." for a server's name.
+    void folderWithAColonIsRefused_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create-shop") << QStringLiteral("create-shop");
+        QTest::newRow("create-demo") << QStringLiteral("create-demo");
+    }
+    void folderWithAColonIsRefused()
+    {
+        QFETCH(QString, command);
+        const QString folder = m_dir.filePath(command + QStringLiteral(":loja"));
+        const Command run = admin({command, folder}, "s3nha forte\n");
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: O caminho da pasta de instalação ")), qPrintable(run.errors));
+        QVERIFY(run.errors.contains(QStringLiteral("\"servidor:caminho\"")));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    // A refusal of the data layer is reported in its own words, without the secret.
+    void databaseRefusalsAreReported_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("create-server") << QStringLiteral("create-server");
+        QTest::newRow("create-local") << QStringLiteral("create-local");
+    }
+    void databaseRefusalsAreReported()
+    {
+        QFETCH(QString, command);
+        // A database login the connection cannot carry: refused before the engine is asked.
+        QTemporaryDir home;
+        const QByteArray password(300, 'p');
+        startup_testing::writeFile(platform::InstallRoot(home.path()).configFile(), "[Database]\nPassword=" + password + "\n");
+        const QByteArray previousHome = qgetenv("BALCORA_HOME");
+        qputenv("BALCORA_HOME", home.path().toUtf8());
+        const Command run = admin({command, m_dir.filePath(command + QStringLiteral(".fdb"))});
+        qputenv("BALCORA_HOME", previousHome);
+        QVERIFY(run.exitCode != 0);
+        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: A senha do banco de dados tem mais de 255 bytes")),
+                 qPrintable(run.errors));
+        QVERIFY(!run.errors.contains(QString::fromLatin1(password)));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(command + QStringLiteral(".fdb"))));
     }
 
     void existingDatabasesAreNeverOverwritten_data()

@@ -173,19 +173,50 @@ private Q_SLOTS:
                  StartupFixture::ProgramVersion);
     }
 
+    // The advice is followed by the engine's own reason.
+    void serverMachineThatCannotConnectShowsHowToStartTheServer_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason"); // part of the engine's (or the refusal's) text
+        QTest::newRow("server not answering") << "refused" << "Unable to complete network request";
+        QTest::newRow("missing file") << "missing" << "No such file or directory";
+        QTest::newRow("directory") << "directory" << "Is a directory";
+        QTest::newRow("not a database") << "not a database" << "is not a valid database";
+        QTest::newRow("long password") << "long password" << "mais de 255 bytes";
+    }
     void serverMachineThatCannotConnectShowsHowToStartTheServer()
     {
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
         StartupFixture f;
-        f.connector.refuseServer = true;
+        if (fault == QLatin1String("refused")) {
+            f.connector.refuseServer = true;
+        } else if (fault == QLatin1String("long password")) {
+            startup_testing::writeFile(f.root.configFile(), "[Database]\nPassword=" + QByteArray(300, 'p') + "\n");
+            f.connector.readCredentialsAgain();
+        } else {
+            QVERIFY(QFile::remove(f.serverFile));
+            if (fault == QLatin1String("directory"))
+                QVERIFY(QDir().mkdir(f.serverFile));
+            else if (fault == QLatin1String("not a database"))
+                startup_testing::writeFile(f.serverFile, QByteArray(16384, 'x'));
+        }
         f.writeDatabaseConfig(ServerOnDriveC);
         const auto run = runStartup(f);
+
         QCOMPARE(run->result, StartupSequence::Result::End);
         QCOMPARE(f.messages.shown().size(), 1);
-        const startup::StartupMessage expected = startup::startup_messages::firebirdNotRunning();
         QCOMPARE(f.messages.shown().at(0).caption, QStringLiteral("Não foi possível fazer a conexão"));
         QCOMPARE(f.messages.shown().at(0).icon, MessageIcon::Error);
-        QCOMPARE(f.messages.shown().at(0).text, expected.text);
-        QVERIFY(f.messages.shown().at(0).text.startsWith(QStringLiteral("Verifique se o servidor Firebird está ativo")));
+        const QString text = f.messages.shown().at(0).text;
+        QVERIFY(text.startsWith(QStringLiteral("Verifique se o servidor Firebird está ativo")));
+        const QString marker = QStringLiteral("\r\n\r\nDetalhe: ");
+        const qsizetype detailAt = text.lastIndexOf(marker);
+        QVERIFY(detailAt > 0);
+        const QString detail = text.mid(detailAt + marker.size());
+        QVERIFY2(detail.contains(reason), qPrintable(detail));
+        QCOMPARE(text, startup::startup_messages::firebirdNotRunning(detail).text);
+        QVERIFY(!detail.contains(QByteArray(300, 'p')));
         QCOMPARE(f.logins, 0);
     }
 

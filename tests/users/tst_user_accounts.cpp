@@ -7,6 +7,7 @@
 #include "platform/password_hash.h"
 #include "platform/session.h"
 #include "users/access_rights.h"
+#include "users/login_check.h"
 #include "support/template_database.h"
 #include "users/testing/scripted_rights.h"
 
@@ -280,6 +281,40 @@ private Q_SLOTS:
         const QString changed = shop.stored(ana, "SENHA").toString();
         QVERIFY(platform::verifyPassword(changed, QStringLiteral("nova")));
         QVERIFY(!platform::verifyPassword(changed, QStringLiteral("abc123")));
+    }
+
+    // Every check verifies one password against one hash, a login without a
+    // row against the fixed hash, so no answer comes quicker than another.
+    void everyLoginCheckVerifiesOnePassword_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("againstStoredHash"); // else the unknown login's hash
+        QTest::addColumn<bool>("found");
+        QTest::newRow("unknown login") << "beto" << "beto" << false << false;
+        QTest::newRow("login with a trailing blank") << "caixa " << "caixa" << false << false;
+        QTest::newRow("login in capitals") << "CAIXA" << "caixa" << false << false;
+        QTest::newRow("wrong password") << "caixa" << "errada" << true << false;
+        QTest::newRow("right password") << "caixa" << "caixa" << true << true;
+    }
+    void everyLoginCheckVerifiesOnePassword()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, password);
+        QFETCH(bool, againstStoredHash);
+        QFETCH(bool, found);
+        Shop shop;
+        QStringList verifiedHashes;
+        const users::LoginCheck check(shop.server, std::nullopt, [&](const QString& hash, const QString& typed) {
+            verifiedHashes << hash;
+            return platform::verifyPassword(hash, typed);
+        });
+
+        QCOMPARE(check.check(login, password).found(), found);
+        const QString expected = againstStoredHash ? shop.stored(shop.caixa, "SENHA").toString()
+                                                   : users::LoginCheck::unknownLoginHash();
+        QCOMPARE(verifiedHashes, QStringList{expected});
+        QVERIFY(users::LoginCheck::unknownLoginHash().startsWith(QStringLiteral("$argon2id$")));
     }
 
     // Changing one's own login keeps the session on one's own row.

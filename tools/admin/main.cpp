@@ -44,6 +44,35 @@ int usage()
     return 2;
 }
 
+// The program's own refusals are already Portuguese; the engine's text comes
+// after a description of what failed.
+int reportDbError(const QString& failure, const data::DbError& e)
+{
+    if (e.engineCodes().empty())
+        err() << "Erro: " << e.text() << "\n";
+    else
+        err() << "Erro: " << failure << "\nDetalhe: " << e.text() << "\n";
+    return 1;
+}
+
+// A root that could not be used as the program's install root.
+bool refuseUnusable(const platform::InstallRoot& root)
+{
+    const QString reason = root.unusableReason();
+    if (!reason.isEmpty())
+        err() << "Erro: " << reason << "\n";
+    return !reason.isEmpty();
+}
+
+bool passwordGiven(const admin::NewPassword& typed)
+{
+    if (typed.outcome == admin::NewPassword::Outcome::NotGiven)
+        err() << "Erro: nenhuma senha foi informada.\n";
+    else if (typed.outcome == admin::NewPassword::Outcome::Mismatch)
+        err() << "Erro: as senhas não conferem.\n";
+    return typed.outcome == admin::NewPassword::Outcome::Typed;
+}
+
 int createDatabase(const QString& file, data::SchemaKind kind)
 {
     const auto credentials = platform::DbCredentials::read(platform::InstallRoot::fromEnvironment());
@@ -57,18 +86,18 @@ int createDatabase(const QString& file, data::SchemaKind kind)
 // user of the machine could read it).
 int createShop(const QString& folder)
 {
-    const auto typed = admin::promptNewPassword(QStringLiteral("Senha do usuário adm: "));
-    if (!typed) {
-        err() << "Erro: as senhas não conferem.\n";
+    const platform::InstallRoot root(folder);
+    if (refuseUnusable(root))
         return 1;
-    }
-    const QString password = *typed;
+    const admin::NewPassword typed = admin::promptNewPassword(QStringLiteral("Senha do usuário adm: "));
+    if (!passwordGiven(typed))
+        return 1;
+    const QString password = typed.text;
     if (password.isEmpty()) {
         err() << "Erro: a senha do usuário adm não pode ser vazia.\n";
         return 1;
     }
 
-    const platform::InstallRoot root(folder);
     admin::ShopContents contents;
     contents.users = {{QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"), password}};
     admin::createShop(root, contents);
@@ -79,6 +108,8 @@ int createShop(const QString& folder)
 int createDemo(const QString& folder)
 {
     const platform::InstallRoot root(folder);
+    if (refuseUnusable(root))
+        return 1;
     const admin::ShopContents contents = admin::demoShopContents(QSysInfo::machineHostName());
     admin::createShop(root, contents);
     out() << "Loja de demonstração criada em " << root.path() << "\n"
@@ -90,16 +121,18 @@ int createDemo(const QString& folder)
 
 int hashPassword()
 {
-    const auto typed = admin::promptNewPassword(QStringLiteral("Senha: "));
-    if (!typed || typed->isEmpty()) {
-        err() << "Erro: as senhas não conferem ou estão vazias.\n";
+    const admin::NewPassword typed = admin::promptNewPassword(QStringLiteral("Senha: "));
+    if (!passwordGiven(typed))
+        return 1;
+    if (typed.text.isEmpty()) {
+        err() << "Erro: a senha não pode ser vazia.\n";
         return 1;
     }
-    if (const QString problem = admin::loginPasswordProblem(*typed); !problem.isEmpty()) {
+    if (const QString problem = admin::loginPasswordProblem(typed.text); !problem.isEmpty()) {
         err() << "Erro: " << problem << "\n";
         return 1;
     }
-    out() << platform::hashPassword(*typed) << "\n";
+    out() << platform::hashPassword(typed.text) << "\n";
     return 0;
 }
 
@@ -112,14 +145,16 @@ int setDbPassword(const QString& folder)
         err() << "Erro: a pasta " << root.path() << " não existe.\n";
         return 1;
     }
-    const auto typed = admin::promptNewPassword(QStringLiteral("Nova senha da base de dados: "));
-    if (!typed || typed->isEmpty()) {
-        err() << "Erro: as senhas não conferem ou estão vazias.\n";
+    const admin::NewPassword typed = admin::promptNewPassword(QStringLiteral("Nova senha da base de dados: "));
+    if (!passwordGiven(typed))
+        return 1;
+    if (typed.text.isEmpty()) {
+        err() << "Erro: a senha não pode ser vazia.\n";
         return 1;
     }
     const platform::DbCredentials current = platform::DbCredentials::read(root);
     QString error;
-    if (!platform::DbCredentials(current.user(), *typed).write(root, &error)) {
+    if (!platform::DbCredentials(current.user(), typed.text).write(root, &error)) {
         err() << "Erro: " << error << "\n";
         return 1;
     }
@@ -138,6 +173,9 @@ int main(int argc, char* argv[])
     if (args.size() < 2)
         return usage();
     const QString& command = args.at(0);
+    const bool onDatabase = command == QLatin1String("create-server") || command == QLatin1String("create-local");
+    const QString failure = onDatabase ? QStringLiteral("não foi possível criar a base de dados.")
+                                       : QStringLiteral("não foi possível criar a instalação.");
     try {
         if (command == QLatin1String("create-server") && args.size() == 2)
             return createDatabase(args[1], data::SchemaKind::Server);
@@ -150,8 +188,7 @@ int main(int argc, char* argv[])
         if (command == QLatin1String("set-db-password") && args.size() == 2)
             return setDbPassword(args[1]);
     } catch (const data::DbError& e) {
-        err() << "Erro: " << e.text() << "\n";
-        return 1;
+        return reportDbError(failure, e);
     } catch (const std::exception& e) {
         err() << "Erro: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -19,6 +19,10 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(platform::MonitorProgramName);
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();
+    if (const QString reason = root.unusableReason(); !reason.isEmpty()) {
+        QTextStream(stderr) << reason << "\n";
+        return 1;
+    }
     QDir().mkpath(root.path());
     // The program recognises its monitor by the folder it runs in.
     QDir::setCurrent(root.path());

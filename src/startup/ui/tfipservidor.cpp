@@ -49,7 +49,7 @@ QLabel* explanation(const QString& text, QWidget* parent)
 void require(bool written)
 {
     if (!written)
-        throw std::runtime_error("a configuration file could not be written");
+        throw std::runtime_error("Não foi possível gravar o arquivo de configuração.");
 }
 
 } // namespace
@@ -218,8 +218,8 @@ void TFIPServidor::confirmServer()
         bringOnline(platform::InstallationMode::Server);
         startup_messages::connectionMade().showWith(m_context.messages);
         finishAtStartup();
-    } catch (const std::runtime_error&) { // a database failure, or a configuration file not written
-        startup_messages::firebirdNotRunning().showWith(m_context.messages);
+    } catch (const std::runtime_error& e) { // a database failure, or a configuration file not written
+        startup_messages::firebirdNotRunning(QString::fromUtf8(e.what())).showWith(m_context.messages);
         m_statusBar->clearMessage();
     }
 }
