@@ -24,6 +24,20 @@ bool localServerConfigured(const platform::InstallRoot& root)
 
 } // namespace
 
+QStringList exposedLoginWarnings(const platform::InstallRoot& root, const platform::DbCredentials& credentials,
+                                 const QString& connectionString)
+{
+    QStringList warnings;
+    if (platform::DbCredentials::readableByOthers(root))
+        warnings << QStringLiteral("O arquivo %1 guarda a senha da base de dados e pode ser lido por outros usuários "
+                                   "desta máquina; deixe-o legível só pelo dono (chmod 600).")
+                        .arg(root.configFile());
+    if (!connectionString.isEmpty() && !data::isLocalPath(connectionString) && credentials.usesBuiltInPassword())
+        warnings << QStringLiteral("O servidor de banco de dados da rede é acessado com a senha padrão; troque-a no "
+                                   "servidor e grave a nova com balcora-admin set-db-password.");
+    return warnings;
+}
+
 FirebirdConnector::FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
                                      std::function<bool()> localServerAnswers)
     : m_root(std::move(root))
@@ -44,13 +58,8 @@ void FirebirdConnector::warnAboutExposedLogin(const QString& connectionString)
     if (m_warned)
         return;
     m_warned = true;
-    if (platform::DbCredentials::readableByOthers(m_root))
-        qWarning().noquote() << "O arquivo" << m_root.configFile()
-                             << "guarda a senha da base de dados e pode ser lido por outros usuários desta máquina;"
-                                " deixe-o legível só pelo dono (chmod 600).";
-    if (!data::isLocalPath(connectionString) && m_credentials.usesBuiltInPassword())
-        qWarning().noquote() << "O servidor de banco de dados da rede é acessado com a senha padrão;"
-                                " troque-a no servidor e grave a nova com balcora-admin set-db-password.";
+    for (const QString& warning : exposedLoginWarnings(m_root, m_credentials, connectionString))
+        qWarning().noquote() << warning;
 }
 
 void FirebirdConnector::connectServer(data::DataModule& server, const QString& connectionString)

@@ -4,6 +4,7 @@
 #include "platform/install_root.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,12 @@ public:
     // This terminal's STANDALONE.FDB, created or migrated first when needed.
     virtual void connectLocal(data::DataModule& local) = 0;
 };
+
+// What the installation's database login risks: balcora.conf readable by
+// others than its owner, or the built-in password sent to a server on the
+// network (connectionString as DB.ini's DATABASE). Never holds the secret.
+QStringList exposedLoginWarnings(const platform::InstallRoot& root, const platform::DbCredentials& credentials,
+                                 const QString& connectionString);
 
 // Firebird with the installation's credentials. A local path is opened by
 // the embedded engine, unless balcora.conf sets [Database] LocalServer=1:

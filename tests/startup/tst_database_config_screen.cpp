@@ -112,6 +112,37 @@ private Q_SLOTS:
         QCOMPARE(f.logins, 0);
     }
 
+    // The screen says at once when the database login is exposed.
+    void exposedLoginIsShown_data()
+    {
+        QTest::addColumn<bool>("readableByOthers");
+        QTest::addColumn<bool>("networkServer");
+        QTest::addColumn<QStringList>("shown"); // parts of the status text; none: empty
+        QTest::newRow("owner only, this machine") << false << false << QStringList{};
+        QTest::newRow("readable by others") << true << false << QStringList{QStringLiteral("chmod 600")};
+        QTest::newRow("built-in password to a network server")
+            << false << true << QStringList{QStringLiteral("senha padrão")};
+        QTest::newRow("both") << true << true << QStringList{QStringLiteral("chmod 600"), QStringLiteral("senha padrão")};
+    }
+    void exposedLoginIsShown()
+    {
+        QFETCH(bool, readableByOthers);
+        QFETCH(bool, networkServer);
+        QFETCH(QStringList, shown);
+        StartupFixture f;
+        startup_testing::writeFile(f.root.configFile(), "[Database]\r\nUser=sysdba\r\n");
+        QVERIFY(QFile::setPermissions(f.root.configFile(), readableByOthers
+                                                               ? QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                                               : QFile::ReadOwner | QFile::WriteOwner));
+        f.writeDatabaseConfig(networkServer ? QStringLiteral("192.168.0.10:/srv/balcora/BALCORA.FDB")
+                                            : f.root.serverDatabase());
+        TFIPServidor screen(f.context, Startup);
+        const QString status = child<QStatusBar>(screen, "stbStatus")->currentMessage();
+        QCOMPARE(status.isEmpty(), shown.isEmpty());
+        for (const QString& part : shown)
+            QVERIFY2(status.contains(part), qPrintable(status));
+    }
+
     void serverAtStartup()
     {
         StartupFixture f;

@@ -172,6 +172,11 @@ TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, Q
     connect(m_cancel, &QPushButton::clicked, this, &TFIPServidor::reject);
     platform::EnterNavigation::install(this);
     setFixedSize(sizeHint());
+
+    const QStringList warnings = exposedLoginWarnings(m_context.root, platform::DbCredentials::read(m_context.root),
+                                                      configuredDatabase(m_context.root));
+    if (!warnings.isEmpty())
+        m_statusBar->showMessage(warnings.join(QLatin1Char(' ')));
 }
 
 bool TFIPServidor::openedAtStartup() const
