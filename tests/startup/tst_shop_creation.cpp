@@ -32,9 +32,19 @@ struct Command {
     QString errors;
 };
 
-Command admin(const QStringList& arguments, const QByteArray& input = {})
+// The engine's lock files in a folder of their own (none: the test's).
+QProcessEnvironment withLockFolder(const QString& lockFolder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!lockFolder.isEmpty())
+        environment.insert(QStringLiteral("FIREBIRD_LOCK"), lockFolder);
+    return environment;
+}
+
+Command admin(const QStringList& arguments, const QByteArray& input = {}, const QString& lockFolder = {})
 {
     QProcess process;
+    process.setProcessEnvironment(withLockFolder(lockFolder));
     process.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), arguments);
     process.write(input);
     process.closeWriteChannel();
@@ -229,7 +239,13 @@ private Q_SLOTS:
         if (rootExists)
             QVERIFY(QDir().mkpath(root.path()));
 
+        // A process killed inside the engine may leave the engine's shared
+        // lock state held, as only a restart clears it: the killed run and the
+        // next one each get lock files of their own, so no other test waits.
+        QTemporaryDir killedLocks;
+        QTemporaryDir rerunLocks;
         QProcess process;
+        process.setProcessEnvironment(withLockFolder(killedLocks.path()));
         process.start(QStringLiteral(BALCORA_ADMIN_PROGRAM), {QStringLiteral("create-demo"), root.path()});
         QVERIFY(process.waitForStarted());
         const QString watched = rootExists ? root.path() : dir.path();
@@ -242,7 +258,7 @@ private Q_SLOTS:
         // The server database stands under its final name only once the shop
         // is complete: killed after that, the next run refuses to touch it.
         const bool completeBeforeRerun = QFile::exists(root.serverDatabase());
-        const Command rerun = admin({QStringLiteral("create-demo"), root.path()});
+        const Command rerun = admin({QStringLiteral("create-demo"), root.path()}, {}, rerunLocks.path());
         if (completeBeforeRerun)
             QVERIFY2(rerun.exitCode != 0 && rerun.errors.contains(QStringLiteral("já existe")), qPrintable(rerun.errors));
         else
