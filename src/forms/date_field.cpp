@@ -1,7 +1,6 @@
 #include "forms/date_field.h"
 
 #include "core/ptbr.h"
-#include "data/dataset.h"
 #include "forms/text_field.h"
 
 #include <QDateTime>
@@ -11,59 +10,31 @@ namespace forms {
 
 DateField::DateField(data::Dataset& dataset, const QString& column, const QString& label, Kind kind,
                      FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_edit(new QLineEdit(parent))
+    : ParsedField(dataset, column, label, options, parent)
     , m_kind(kind)
 {
-    m_edit->setObjectName(QStringLiteral("ed") + column);
-    m_edit->setPlaceholderText(kind == Kind::Date ? QStringLiteral("dd/mm/aaaa") : QStringLiteral("dd/mm/aaaa hh:mm:ss"));
-    m_edit->setFixedWidth(boxWidth(m_edit, kind == Kind::Date ? 10 : 19));
-    setEditable(true);
-    QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this](const QString& text) { changed(text); });
+    lineEdit()->setPlaceholderText(kind == Kind::Date ? QStringLiteral("dd/mm/aaaa")
+                                                      : QStringLiteral("dd/mm/aaaa hh:mm:ss"));
+    lineEdit()->setFixedWidth(boxWidth(lineEdit(), kind == Kind::Date ? 10 : 19));
 }
 
-QWidget* DateField::editor() const
+QString DateField::format(const QVariant& value) const
 {
-    return m_edit;
+    return m_kind == Kind::Date ? core::ptbr::date(value.toDate()) : core::ptbr::dateTime(value.toDateTime());
 }
 
-void DateField::display(const QVariant& value)
-{
-    QString text;
-    if (value.isValid() && !value.isNull())
-        text = m_kind == Kind::Date ? core::ptbr::date(value.toDate()) : core::ptbr::dateTime(value.toDateTime());
-    loading([&] { m_edit->setText(text); });
-    m_valid = true;
-}
-
-QVariant DateField::parse(const QString& text) const
+std::optional<QVariant> DateField::parse(const QString& text) const
 {
     if (m_kind == Kind::Date) {
         const auto date = core::ptbr::parseDate(text);
-        return date ? QVariant(*date) : QVariant();
+        return date ? std::optional<QVariant>(*date) : std::nullopt;
     }
     for (const QString& format : {QStringLiteral("dd/MM/yyyy HH:mm:ss"), QStringLiteral("dd/MM/yyyy HH:mm")}) {
         const QDateTime moment = QDateTime::fromString(text, format);
         if (moment.isValid())
-            return moment;
+            return QVariant(moment);
     }
-    return {};
-}
-
-void DateField::changed(const QString& text)
-{
-    if (isLoading())
-        return;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        m_valid = true;
-        store({});
-        return;
-    }
-    const QVariant value = parse(trimmed);
-    m_valid = value.isValid();
-    if (m_valid)
-        store(value);
+    return std::nullopt;
 }
 
 } // namespace forms

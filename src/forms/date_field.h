@@ -1,8 +1,6 @@
 #pragma once
 
-#include "forms/field.h"
-
-class QLineEdit;
+#include "forms/parsed_field.h"
 
 namespace forms {
 
@@ -10,27 +8,19 @@ namespace forms {
 // ("dd/mm/aaaa hh:mm:ss", a TIMESTAMP column; the seconds may be left out).
 // An empty box is NULL; text that is no such date is not written and leaves
 // the input invalid.
-class DateField final : public Field {
+class DateField final : public ParsedField {
 public:
     enum class Kind { Date, DateTime };
 
     DateField(data::Dataset& dataset, const QString& column, const QString& label, Kind kind, FieldOptions options,
               QWidget* parent);
 
-    QWidget* editor() const override;
-    QLineEdit* lineEdit() const { return m_edit; }
-    bool hasValidInput() const override { return m_valid; }
-
 protected:
-    void display(const QVariant& value) override;
+    QString format(const QVariant& value) const override;
+    std::optional<QVariant> parse(const QString& text) const override;
 
 private:
-    void changed(const QString& text);
-    QVariant parse(const QString& text) const;
-
-    QLineEdit* m_edit;
     Kind m_kind;
-    bool m_valid = true;
 };
 
 } // namespace forms

@@ -1,7 +1,6 @@
 #include "forms/decimal_field.h"
 
 #include "core/ptbr.h"
-#include "data/dataset.h"
 #include "data/values.h"
 #include "forms/text_field.h"
 
@@ -11,20 +10,11 @@ namespace forms {
 
 DecimalField::DecimalField(data::Dataset& dataset, const QString& column, const QString& label, DecimalKind kind,
                            FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_edit(new QLineEdit(parent))
+    : ParsedField(dataset, column, label, options, parent)
     , m_kind(kind)
 {
-    m_edit->setObjectName(QStringLiteral("ed") + column);
-    m_edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_edit->setFixedWidth(boxWidth(m_edit, 14));
-    setEditable(true);
-    QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this](const QString& text) { changed(text); });
-}
-
-QWidget* DecimalField::editor() const
-{
-    return m_edit;
+    lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lineEdit()->setFixedWidth(boxWidth(lineEdit(), 14));
 }
 
 int DecimalField::decimals() const
@@ -32,32 +22,21 @@ int DecimalField::decimals() const
     return m_kind == DecimalKind::Quantity ? 3 : 2;
 }
 
-void DecimalField::display(const QVariant& value)
+QString DecimalField::format(const QVariant& value) const
 {
     const auto units = data::numericUnits(value);
-    loading([&] { m_edit->setText(units ? core::ptbr::formatDecimal(*units, decimals()) : QString()); });
-    m_valid = true;
+    return units ? core::ptbr::formatDecimal(*units, decimals()) : QString();
 }
 
-void DecimalField::changed(const QString& text)
+std::optional<QVariant> DecimalField::parse(const QString& text) const
 {
-    if (isLoading())
-        return;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) {
-        m_valid = true;
-        store({});
-        return;
-    }
-    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
-    const auto units = core::ptbr::parseDecimalUnits(trimmed);
-    m_valid = units && (comma < 0 || trimmed.size() - comma - 1 <= decimals());
-    if (!m_valid)
-        return;
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    const auto units = core::ptbr::parseDecimalUnits(text);
+    if (!units || (comma >= 0 && text.size() - comma - 1 > decimals()))
+        return std::nullopt;
     if (m_kind == DecimalKind::Quantity)
-        store(QVariant::fromValue(core::Quantity::fromUnits(*units)));
-    else
-        store(QVariant::fromValue(core::Money::fromUnits(*units)));
+        return QVariant::fromValue(core::Quantity::fromUnits(*units));
+    return QVariant::fromValue(core::Money::fromUnits(*units));
 }
 
 } // namespace forms

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "forms/field.h"
-
-class QLineEdit;
+#include "forms/parsed_field.h"
 
 namespace forms {
 
@@ -14,25 +12,19 @@ enum class DecimalKind { Money, Percentage, Quantity };
 // exact scaled value, never through floating point. An empty box is NULL;
 // text that is not a number, or has more decimals than the kind, is not
 // written and leaves the input invalid.
-class DecimalField final : public Field {
+class DecimalField final : public ParsedField {
 public:
     DecimalField(data::Dataset& dataset, const QString& column, const QString& label, DecimalKind kind,
                  FieldOptions options, QWidget* parent);
 
-    QWidget* editor() const override;
-    QLineEdit* lineEdit() const { return m_edit; }
-    bool hasValidInput() const override { return m_valid; }
-
 protected:
-    void display(const QVariant& value) override;
+    QString format(const QVariant& value) const override;
+    std::optional<QVariant> parse(const QString& text) const override;
 
 private:
-    void changed(const QString& text);
     int decimals() const;
 
-    QLineEdit* m_edit;
     DecimalKind m_kind;
-    bool m_valid = true;
 };
 
 } // namespace forms

@@ -15,8 +15,6 @@ struct DueItems {
     qint64 payables = 0;
     qint64 receivables = 0;
     qint64 lowStockProducts = 0;
-
-    bool any() const { return payables > 0 || receivables > 0 || lowStockProducts > 0; }
 };
 
 // Each count is its own query with bound values; nothing is left narrowed.
