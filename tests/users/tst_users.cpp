@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <optional>
+
 using users::TFCadUser;
 
 namespace {
@@ -39,14 +41,14 @@ void fill(QWidget* screen, const char* box, const QString& text)
 
 // Fills the detail boxes and saves.
 void saveUser(TFCadUser& screen, const QString& name, const QString& login, const QString& group,
-              const QString& password)
+              const QString& password, const std::optional<QString>& confirmation = std::nullopt)
 {
     fill(&screen, "edNome", name);
     fill(&screen, "edLogin", login);
     auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
     groups->setCurrentIndex(groups->findText(group));
     fill(&screen, "edSenha", password);
-    fill(&screen, "edConfSenha", password);
+    fill(&screen, "edConfSenha", confirmation.value_or(password));
     click(&screen, "btSalvar");
 }
 
@@ -145,13 +147,7 @@ private Q_SLOTS:
         screen.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&screen));
         click(&screen, "btInserir");
-        fill(&screen, "edNome", name);
-        fill(&screen, "edLogin", login);
-        auto* groups = screen.findChild<QComboBox*>(QStringLiteral("cbTipo"));
-        groups->setCurrentIndex(groups->findText(group));
-        fill(&screen, "edSenha", password);
-        fill(&screen, "edConfSenha", confirmation);
-        click(&screen, "btSalvar");
+        saveUser(screen, name, login, group, password, confirmation);
 
         QCOMPARE(f->shownTexts(), QStringList{message});
         QCOMPARE(f->messages.shown().first().caption, QStringLiteral("Atenção"));
