@@ -40,8 +40,8 @@ QString formatted(QStringView digits)
 {
     if (digits.size() != 14 || digitsOf(digits).size() != 14)
         return digits.toString();
-    return digits.left(2) + QLatin1Char('.') + digits.mid(2, 3) + QLatin1Char('.') + digits.mid(5, 3) + QLatin1Char('/')
-           + digits.mid(8, 4) + QLatin1Char('-') + digits.mid(12, 2);
+    const QString d = digits.toString();
+    return QStringLiteral("%1.%2.%3/%4-%5").arg(d.left(2), d.mid(2, 3), d.mid(5, 3), d.mid(8, 4), d.mid(12, 2));
 }
 
 } // namespace core::cnpj
