@@ -9,6 +9,7 @@
 #include "users/ui/tfloginautoriz.h"
 #include "users/user_accounts.h"
 #include "catalogue/ui/tfcadunidmed.h"
+#include "shop/ui/tfcadempresa.h"
 
 namespace app {
 
@@ -38,6 +39,10 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
                 [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("UNIDMED")));
+    });
+    catalog.add(QStringLiteral("TFCadEmpresa"), [&services](const forms::ScreenRequest& r) {
+        showModally<shop::TFCadEmpresa>(r.parent, services.screenServices(), services.server.connection(), services.screens,
+                                        &shop::TFCadEmpresa::choosePictureFile);
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);
