@@ -380,9 +380,16 @@ void TFPrinc::markEmptyRegistries()
     for (const RegistryHint& registry : RegistryHints) {
         const QString menu = QString::fromLatin1(registry.menu);
         QAction* entry = m_commands.contains(menu) ? m_commands.value(menu) : m_menus.value(menu)->menuAction();
+        const bool marked = m_plainIcons.contains(entry);
         if (!tableHasRows(QString::fromLatin1(registry.table))) {
+            if (!marked)
+                m_plainIcons.insert(entry, entry->icon());
             entry->setIcon(menuIcon(MenuIcon::Warning));
             entry->setToolTip(registry.hint);
+        } else if (marked) {
+            // Registered since: the entry loses its warning.
+            entry->setIcon(m_plainIcons.take(entry));
+            entry->setToolTip(QString());
         }
     }
 }
@@ -466,6 +473,8 @@ void TFPrinc::openScreen(const MenuCommand& command)
     request.callerTag = command.callerTag;
     request.title = command.title;
     m_services.screens.open(request);
+    if (m_shownBefore)
+        markEmptyRegistries();
 }
 
 void TFPrinc::switchUser()

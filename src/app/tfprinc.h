@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 
 class QLabel;
@@ -94,6 +95,7 @@ private:
     QHash<QString, QAction*> m_commands;
     QHash<QString, QMenu*> m_menus; // by path: "Cadastros", "Cadastros/Produto"
     QHash<QString, QAction*> m_toolbarButtons;
+    QHash<QAction*, QIcon> m_plainIcons; // entries marked as empty registries, with their own icons
     bool m_loggedIn = false;
     bool m_menusShown = true;
     bool m_shownBefore = false;

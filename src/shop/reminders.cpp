@@ -2,6 +2,8 @@
 
 #include "data/connection.h"
 #include "data/values.h"
+#include "platform/settings_store.h"
+#include "users/access_rights.h"
 
 namespace shop::reminders {
 
@@ -52,6 +54,17 @@ void setStockMonitored(data::Connection& server, qint64 productCode, bool monito
 {
     server.execute(QStringLiteral("update PRODUTO set MOSTRA_ESTQ_BAIXO = ? where CODPROD = ?"),
                    {monitored ? QStringLiteral("Sim") : QStringLiteral("Não"), productCode});
+}
+
+} // namespace shop::reminders
+
+namespace shop::reminders {
+
+bool showAtStart(users::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue)
+{
+    if (!rights.allowed(users::RightKind::Access, QStringLiteral("FLembrete")))
+        return false;
+    return settings.value(platform::settings::ShowReminders).toInt() == 1 && itemsDue > 0;
 }
 
 } // namespace shop::reminders

@@ -37,3 +37,18 @@ core::Money dueReceivablesTotal(data::Connection& server, const QDate& today);
 void setStockMonitored(data::Connection& server, qint64 productCode, bool monitored);
 
 } // namespace shop::reminders
+
+namespace users {
+class Rights;
+}
+namespace platform {
+class SettingsStore;
+}
+
+namespace shop::reminders {
+
+// Whether the reminders screen opens at start: the user may open it (without
+// being told otherwise), the user's setting asks for it, and something is due.
+bool showAtStart(users::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue);
+
+} // namespace shop::reminders
