@@ -1,3 +1,4 @@
+#include "shop/reminders.h"
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
 #include "users/login_attempts.h"
@@ -59,7 +60,7 @@ int main(int argc, char* argv[])
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
-    // No search screens and no reminders check yet.
+    // No search screens yet.
     app::Services services{server,        local,   session, settings, messages,
                            root,          rights,  logins,  loginAttempts, screens,
                            monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}};
@@ -73,6 +74,12 @@ int main(int argc, char* argv[])
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState};
     app::registerProgramScreens(screens, services, context);
+    services.checkReminders = [&services, &context, &mainWindow] {
+        const startup::DueItems& due = context.dueItems;
+        if (shop::reminders::showAtStart(services.rights, services.settings,
+                                         due.payables + due.receivables + due.lowStockProducts))
+            services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
+    };
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

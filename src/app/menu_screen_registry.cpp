@@ -10,6 +10,7 @@
 #include "users/user_accounts.h"
 #include "catalogue/ui/tfcadunidmed.h"
 #include "shop/ui/tfcadempresa.h"
+#include "shop/ui/tflembrete.h"
 
 namespace app {
 
@@ -43,6 +44,13 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFCadEmpresa"), [&services](const forms::ScreenRequest& r) {
         showModally<shop::TFCadEmpresa>(r.parent, services.screenServices(), services.server.connection(), services.screens,
                                         &shop::TFCadEmpresa::choosePictureFile);
+    });
+    catalog.add(QStringLiteral("TFLembrete"), [&services](const forms::ScreenRequest& r) {
+        // Not modal: it stays on top while the user works.
+        auto* screen = new shop::TFLembrete(services.screenServices(), services.server, services.settings,
+                                            &shop::TFLembrete::previewReport, QDate::currentDate(), r.parent);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

@@ -1,5 +1,7 @@
 #include "demo_shop.h"
 
+#include "demo_reminders.h"
+
 #include "core/ean13.h"
 #include "core/money.h"
 #include "core/quantity.h"
@@ -293,6 +295,7 @@ ShopContents demoShopContents(const QString& machineName)
         addCatalogue(tr, now);
         addCustomers(tr, now);
         addPaymentSettings(tr, now);
+        addReminderDemo(tr, now);
     };
     contents.configureTerminal = [terminalName](platform::IniFile& configZoz) {
         // The main screen's three texts: shop name, address and this
