@@ -4,6 +4,7 @@
 #include "app/main_window_services.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
+#include "forms/tftips.h"
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
@@ -51,6 +52,9 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
                                             &shop::TFLembrete::previewReport, QDate::currentDate(), r.parent);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
+    });
+    catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
+        showModally<forms::TFTips>(r.parent, r.title, r.document);
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);
