@@ -2,6 +2,7 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
+#include "app/tfsobre.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "forms/tftips.h"
@@ -10,8 +11,12 @@
 #include "users/ui/tfloginautoriz.h"
 #include "users/user_accounts.h"
 #include "catalogue/ui/tfcadunidmed.h"
+#include "platform/session.h"
 #include "shop/ui/tfcadempresa.h"
 #include "shop/ui/tflembrete.h"
+
+#include <QDesktopServices>
+#include <QUrl>
 
 namespace app {
 
@@ -52,6 +57,14 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
                                             &shop::TFLembrete::previewReport, QDate::currentDate(), r.parent);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
+    });
+    catalog.add(QStringLiteral("TFSobre"), [&services](const forms::ScreenRequest& r) {
+        TFSobre screen(QStringLiteral(BALCORA_VERSION), services.server.connection().database().databaseName(),
+                       services.session.machineNumber(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                       r.parent);
+        if (r.parent)
+            screen.move(r.parent->geometry().center() - screen.rect().center());
+        screen.exec();
     });
     catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
         showModally<forms::TFTips>(r.parent, r.title, r.document);
