@@ -2,7 +2,10 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
+#include "app/tfcentralizar.h"
+#include "app/tfprinc.h"
 #include "app/tfsobre.h"
+#include "shop/receipt_message.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "forms/tftips.h"
@@ -65,6 +68,14 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
         if (r.parent)
             screen.move(r.parent->geometry().center() - screen.rect().center());
         screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCentralizar"), [&services](const forms::ScreenRequest& r) {
+        auto* window = qobject_cast<TFPrinc*>(r.parent);
+        if (!window)
+            return;
+        shop::ReceiptMessage message(services.server.connection());
+        showModally<TFCentralizar>(r.parent, services.messages, *window->surface(), services.root, message,
+                                   &TFCentralizar::chooseColourWithDialog, &TFCentralizar::choosePictureWithDialog);
     });
     catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
         showModally<forms::TFTips>(r.parent, r.title, r.document);
