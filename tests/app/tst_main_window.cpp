@@ -423,6 +423,29 @@ private Q_SLOTS:
         QVERIFY(window.command(QStringLiteral("mnuEstabelecimento"))->icon().cacheKey() != warning);
     }
 
+    // Registering the shop from its menu entry takes the entry's warning away.
+    void aRegistryFilledInLosesItsWarning()
+    {
+        // Closed without saving at the first show; saved when opened from the menu.
+        int openings = 0;
+        f->screens.add(QStringLiteral("TFCadEmpresa"), [this, &openings](const forms::ScreenRequest&) {
+            if (++openings == 2)
+                addCompany(*f);
+        });
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.show();
+        QAction* entry = window.command(QStringLiteral("mnuEstabelecimento"));
+        const qint64 warning = app::menuIcon(app::MenuIcon::Warning).cacheKey();
+        QTRY_COMPARE(entry->toolTip(), QStringLiteral("Empresa não cadastrada!"));
+        QCOMPARE(entry->icon().cacheKey(), warning);
+        window.runCommand(QStringLiteral("mnuEstabelecimento"));
+        QCOMPARE(openings, 2);
+        QCOMPARE(entry->toolTip(), QStringLiteral("Estabelecimento")); // the entry's own text again
+        QVERIFY(entry->icon().cacheKey() != warning);
+        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(), QStringLiteral("Nenhum fornecedor cadastrado!"));
+    }
+
     void firstShowOnAClientStartsTheMonitor()
     {
         f->session.setInstallationMode(InstallationMode::Client);
