@@ -23,14 +23,25 @@ QString lowStockPredicate()
     return QStringLiteral("iif(MOSTRA_ESTQ_BAIXO = 'Sim' and QTDESTATU <= QTDESTMIN, 1, null) = 1");
 }
 
+QString dueAccountsPlan(const QString& table, bool sorted)
+{
+    const QString index = table == QLatin1String("CAP") ? QStringLiteral("IDX_CAP_SITCAP_DTVENC")
+                                                        : QStringLiteral("IDX_CAR_SITCAR_DTVENC");
+    return QStringLiteral("plan %1(%2 index (%3))").arg(sorted ? QStringLiteral("sort ") : QString(), table, index);
+}
+
 Query duePayables(const QDate& today)
 {
-    return {QStringLiteral("select * from CAP where SITCAP = ? and DTVENC <= ? order by CODCAP"), {Open, today}};
+    return {QStringLiteral("select * from CAP where SITCAP = ? and DTVENC <= ? %1 order by CODCAP")
+                .arg(dueAccountsPlan(QStringLiteral("CAP"), true)),
+            {Open, today}};
 }
 
 Query dueReceivables(const QDate& today)
 {
-    return {QStringLiteral("select * from CAR where SITCAR = ? and DTVENC <= ? order by CODCAR"), {Open, today}};
+    return {QStringLiteral("select * from CAR where SITCAR = ? and DTVENC <= ? %1 order by CODCAR")
+                .arg(dueAccountsPlan(QStringLiteral("CAR"), true)),
+            {Open, today}};
 }
 
 Query lowStockProducts()
@@ -41,13 +52,17 @@ Query lowStockProducts()
 core::Money duePayablesTotal(data::Connection& server, const QDate& today)
 {
     return money(server.queryValue(
-        QStringLiteral("select sum(SLDDEV) from CAP where SITCAP = ? and DTVENC <= ?"), {Open, today}));
+        QStringLiteral("select sum(SLDDEV) from CAP where SITCAP = ? and DTVENC <= ? %1")
+            .arg(dueAccountsPlan(QStringLiteral("CAP"))),
+        {Open, today}));
 }
 
 core::Money dueReceivablesTotal(data::Connection& server, const QDate& today)
 {
     return money(server.queryValue(
-        QStringLiteral("select sum(SLDDEV) from CAR where SITCAR = ? and DTVENC <= ?"), {Open, today}));
+        QStringLiteral("select sum(SLDDEV) from CAR where SITCAR = ? and DTVENC <= ? %1")
+            .arg(dueAccountsPlan(QStringLiteral("CAR"))),
+        {Open, today}));
 }
 
 void setStockMonitored(data::Connection& server, qint64 productCode, bool monitored)

@@ -25,6 +25,12 @@ struct Query {
 // engine serves it from that index.
 QString lowStockPredicate();
 
+// The plan that reads a table's open accounts due up to a day through the
+// index on state and due date (IDX_CAP_SITCAP_DTVENC, IDX_CAR_SITCAR_DTVENC):
+// left to itself the engine takes the due date's own index and walks every
+// past account. sorted: for a query that is ordered as well.
+QString dueAccountsPlan(const QString& table, bool sorted = false);
+
 Query duePayables(const QDate& today);
 Query dueReceivables(const QDate& today);
 Query lowStockProducts();

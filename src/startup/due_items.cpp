@@ -13,13 +13,19 @@ const QString Open = QStringLiteral("ABERTA");
 
 qint64 countDuePayables(data::Connection& server, const QDate& today)
 {
-    return server.queryValue(QStringLiteral("select count(*) from CAP where SITCAP = ? and DTVENC <= ?"), {Open, today})
+    return server
+        .queryValue(QStringLiteral("select count(*) from CAP where SITCAP = ? and DTVENC <= ? %1")
+                        .arg(shop::reminders::dueAccountsPlan(QStringLiteral("CAP"))),
+                    {Open, today})
         .toLongLong();
 }
 
 qint64 countDueReceivables(data::Connection& server, const QDate& today)
 {
-    return server.queryValue(QStringLiteral("select count(*) from CAR where SITCAR = ? and DTVENC <= ?"), {Open, today})
+    return server
+        .queryValue(QStringLiteral("select count(*) from CAR where SITCAR = ? and DTVENC <= ? %1")
+                        .arg(shop::reminders::dueAccountsPlan(QStringLiteral("CAR"))),
+                    {Open, today})
         .toLongLong();
 }
 

@@ -19,6 +19,8 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace shop {
 
 using platform::MessageIcon;
@@ -59,6 +61,7 @@ TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connecti
         auto* box = new QGroupBox(title);
         box->setObjectName(QString::fromLatin1(name));
         auto* form = new QFormLayout(box);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
         left->addWidget(box);
         return form;
@@ -132,6 +135,8 @@ QLineEdit* TFCadEmpresa::addEdit(QFormLayout* form, const QString& column, const
     auto* edit = new QLineEdit;
     edit->setObjectName(QStringLiteral("ed") + column);
     edit->setMaxLength(maxLength);
+    const QFontMetrics metrics = edit->fontMetrics();
+    edit->setMinimumWidth(metrics.horizontalAdvance(QLatin1Char('M')) * std::min(maxLength, 32) * 3 / 4 + 16);
     form->addRow(label, edit);
     m_edits.insert(column, edit);
     return edit;

@@ -199,8 +199,12 @@ QTableView* TFLembrete::addBand(QVBoxLayout* layout, QLabel*& title, data::Datas
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
     grid->horizontalHeader()->setStretchLastSection(true);
-    if (!colour.isEmpty())
-        grid->setStyleSheet(QStringLiteral("QTableView { color: %1; }").arg(colour));
+    grid->setWordWrap(false);
+    if (!colour.isEmpty()) {
+        QPalette palette = grid->palette();
+        palette.setColor(QPalette::Text, QColor(colour));
+        grid->setPalette(palette);
+    }
     layout->addWidget(grid, 1);
     return grid;
 }
@@ -226,6 +230,8 @@ void TFLembrete::load()
                                 + plainMoney(reminders::dueReceivablesTotal(db, m_today)));
     const reminders::Query products = reminders::lowStockProducts();
     m_products->setQuery(products.sql, products.params);
+    for (QTableView* grid : {m_payablesGrid, m_receivablesGrid, m_productsGrid})
+        grid->resizeColumnsToContents();
     updateMenu();
 }
 
