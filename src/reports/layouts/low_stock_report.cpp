@@ -14,12 +14,12 @@ QList<TableColumn> productColumns()
 {
     const auto right = Qt::AlignRight;
     return {
-        {QStringLiteral("Cód. Barras"), 0, 28, columnValue(QStringLiteral("CODBARRAS"))},
-        {QStringLiteral("Nome"), 29, 61, columnValue(QStringLiteral("NMPROD"))},
-        {QStringLiteral("Estq. Atual"), 91, 17, columnValue(QStringLiteral("QTDESTATU")), Format::quantity(), right},
-        {QStringLiteral("Estq. Mín."), 109, 17, columnValue(QStringLiteral("QTDESTMIN")), Format::quantity(), right},
-        {QStringLiteral("Custo Total de Compra"), 127, 23, columnValue(QStringLiteral("VLTC")), Format::money(), right},
-        {QStringLiteral("Valor à Prazo"), 151, 19, columnValue(QStringLiteral("VLVENDA2")), Format::money(), right},
+        {QStringLiteral("Cód. Barras"), 0, 26, columnValue(QStringLiteral("CODBARRAS"))},
+        {QStringLiteral("Nome"), 27, 54, columnValue(QStringLiteral("NMPROD"))},
+        {QStringLiteral("Estq. Atual"), 82, 15, columnValue(QStringLiteral("QTDESTATU")), Format::quantity(), right},
+        {QStringLiteral("Estq. Mín."), 98, 15, columnValue(QStringLiteral("QTDESTMIN")), Format::quantity(), right},
+        {QStringLiteral("Custo Total de Compra"), 114, 35, columnValue(QStringLiteral("VLTC")), Format::money(), right},
+        {QStringLiteral("Valor à Prazo"), 150, 19, columnValue(QStringLiteral("VLVENDA2")), Format::money(), right},
         {QStringLiteral("Valor à Vista"), 171, 19, columnValue(QStringLiteral("VLVENDA")), Format::money(), right},
     };
 }
