@@ -10,8 +10,14 @@ namespace shop {
 
 namespace {
 
-const QString Columns = QStringLiteral(
-    "NMFANT, RZSOC, CNPJ, IE, ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, CIDADE, TEL, FAX, SITE, EMAIL, IMAGEM");
+// The text columns, then the picture.
+QString columnList()
+{
+    QStringList names;
+    for (const CompanyTextColumn& c : companyTextColumns())
+        names << QString::fromLatin1(c.column);
+    return names.join(QStringLiteral(", ")) + QStringLiteral(", IMAGEM");
+}
 
 QVariant textOrNull(const QString& text)
 {
@@ -22,15 +28,28 @@ QVariant textOrNull(const QString& text)
 QVariantList values(const CompanyRecord& r)
 {
     QVariantList list;
-    for (const QString* text : {&r.tradeName, &r.legalName, &r.cnpj, &r.stateRegistration, &r.street, &r.number,
-                                &r.postalCode, &r.complement, &r.district, &r.state, &r.city, &r.phone, &r.fax,
-                                &r.site, &r.email})
-        list << textOrNull(*text);
+    for (const CompanyTextColumn& c : companyTextColumns())
+        list << textOrNull(r.*c.member);
     list << (r.picture.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(r.picture));
     return list;
 }
 
 } // namespace
+
+const std::vector<CompanyTextColumn>& companyTextColumns()
+{
+    static const std::vector<CompanyTextColumn> columns{
+        {"NMFANT", &CompanyRecord::tradeName},   {"RZSOC", &CompanyRecord::legalName},
+        {"CNPJ", &CompanyRecord::cnpj},          {"IE", &CompanyRecord::stateRegistration},
+        {"ENDERECO", &CompanyRecord::street},    {"NUMERO", &CompanyRecord::number},
+        {"CEP", &CompanyRecord::postalCode},     {"COMPL", &CompanyRecord::complement},
+        {"BAIRRO", &CompanyRecord::district},    {"UF", &CompanyRecord::state},
+        {"CIDADE", &CompanyRecord::city},        {"TEL", &CompanyRecord::phone},
+        {"FAX", &CompanyRecord::fax},            {"SITE", &CompanyRecord::site},
+        {"EMAIL", &CompanyRecord::email},
+    };
+    return columns;
+}
 
 CompanyRegistry::CompanyRegistry(data::Connection& server)
     : m_server(server)
@@ -40,7 +59,7 @@ CompanyRegistry::CompanyRegistry(data::Connection& server)
 std::optional<CompanyRecord> CompanyRegistry::read()
 {
     data::Statement row(m_server.readTransaction(),
-                        QStringLiteral("select first 1 CODEMP, DTCAD, %1 from EMPRESA order by CODEMP").arg(Columns));
+                        QStringLiteral("select first 1 CODEMP, DTCAD, %1 from EMPRESA order by CODEMP").arg(columnList()));
     row.execute();
     if (!row.next())
         return std::nullopt;
@@ -48,10 +67,8 @@ std::optional<CompanyRecord> CompanyRegistry::read()
     r.code = row.value(0).toLongLong();
     r.registered = row.value(1).toDateTime();
     int i = 2;
-    for (QString* text : {&r.tradeName, &r.legalName, &r.cnpj, &r.stateRegistration, &r.street, &r.number,
-                          &r.postalCode, &r.complement, &r.district, &r.state, &r.city, &r.phone, &r.fax, &r.site,
-                          &r.email})
-        *text = row.value(i++).toString();
+    for (const CompanyTextColumn& c : companyTextColumns())
+        r.*c.member = row.value(i++).toString();
     r.picture = row.value(i).toByteArray();
     // Rows written before the number was kept as digits only.
     r.cnpj = core::cnpj::digitsOf(r.cnpj);
@@ -75,7 +92,7 @@ CompanySave CompanyRegistry::save(CompanyRecord& record, const QDateTime& now)
         const QDateTime registered = record.registered.isValid() ? record.registered : now;
         m_server.execute(QStringLiteral("insert into EMPRESA (CODEMP, DTCAD, %1) "
                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                             .arg(Columns),
+                             .arg(columnList()),
                          QVariantList{code, registered} + values(record));
         record.code = code;
         record.registered = registered;

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace data {
 class Connection;
@@ -33,6 +34,14 @@ struct CompanyRecord {
     QDateTime registered;       // DTCAD, set by the first save
     QByteArray picture;         // IMAGEM: the bytes of a picture file; empty for none
 };
+
+// The text columns of EMPRESA, in the order they are read and written, with
+// the member each is kept in.
+struct CompanyTextColumn {
+    const char* column;
+    QString CompanyRecord::*member;
+};
+const std::vector<CompanyTextColumn>& companyTextColumns();
 
 enum class CompanySave { Registered, Changed };
 

@@ -168,33 +168,17 @@ void TFCadEmpresa::load()
 
 void TFCadEmpresa::showRecord()
 {
-    const CompanyRecord& r = m_record;
-    const std::pair<const char*, const QString*> texts[] = {
-        {"NMFANT", &r.tradeName}, {"RZSOC", &r.legalName}, {"IE", &r.stateRegistration},
-        {"ENDERECO", &r.street},  {"NUMERO", &r.number},   {"CEP", &r.postalCode},
-        {"COMPL", &r.complement}, {"BAIRRO", &r.district}, {"UF", &r.state},
-        {"CIDADE", &r.city},      {"TEL", &r.phone},       {"FAX", &r.fax},
-        {"SITE", &r.site},        {"EMAIL", &r.email},
-    };
-    for (const auto& [column, text] : texts)
-        edit(QString::fromLatin1(column))->setText(*text);
-    edit(QStringLiteral("CNPJ"))->setText(r.cnpj);
-    m_pictureBytes = r.picture;
+    for (const CompanyTextColumn& c : companyTextColumns())
+        edit(QString::fromLatin1(c.column))->setText(m_record.*c.member);
+    m_pictureBytes = m_record.picture;
     showPicture();
 }
 
 CompanyRecord TFCadEmpresa::recordOnScreen() const
 {
     CompanyRecord r = m_record;
-    const std::pair<const char*, QString*> texts[] = {
-        {"NMFANT", &r.tradeName}, {"RZSOC", &r.legalName}, {"IE", &r.stateRegistration},
-        {"ENDERECO", &r.street},  {"NUMERO", &r.number},   {"CEP", &r.postalCode},
-        {"COMPL", &r.complement}, {"BAIRRO", &r.district}, {"UF", &r.state},
-        {"CIDADE", &r.city},      {"TEL", &r.phone},       {"FAX", &r.fax},
-        {"SITE", &r.site},        {"EMAIL", &r.email},
-    };
-    for (const auto& [column, text] : texts)
-        *text = edit(QString::fromLatin1(column))->text().trimmed();
+    for (const CompanyTextColumn& c : companyTextColumns())
+        r.*c.member = edit(QString::fromLatin1(c.column))->text().trimmed();
     r.cnpj = core::cnpj::digitsOf(edit(QStringLiteral("CNPJ"))->text());
     r.picture = m_pictureBytes;
     return r;
