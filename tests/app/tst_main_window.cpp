@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(panel(window, TFPrinc::Installation), platform::installationModeName(mode));
         QCOMPARE(panel(window, TFPrinc::ShiftCaption), QStringLiteral("Turno:"));
         QCOMPARE(panel(window, TFPrinc::Shift), shiftOpen ? QStringLiteral("43") : QString());
-        QCOMPARE(f->session.currentShift(), shiftOpen ? 43 : 0);
+        QCOMPARE(f->cashRegister.currentShift(), shiftOpen ? 43 : 0);
         window.show();
         QCOMPARE(panel(window, TFPrinc::Version), QStringLiteral("v") + QStringLiteral(BALCORA_VERSION));
     }
