@@ -50,4 +50,14 @@ bool anyCashRegisterRegistered(data::Connection& server)
     return server.queryValue(QStringLiteral("select first 1 1 from CADCAIXAS")).isValid();
 }
 
+QStringList cashRegisterNames(data::Connection& server)
+{
+    QStringList names;
+    data::Statement all(server.readTransaction(), QStringLiteral("select NM_CAIXA from CADCAIXAS order by NM_CAIXA"));
+    all.execute();
+    while (all.next())
+        names << all.value(0).toString();
+    return names;
+}
+
 } // namespace cash

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -51,5 +52,7 @@ CashRegisterState readCashRegisterState(data::Connection& server, const QString&
 bool cashRegisterRegistered(data::Connection& server, const QString& cashRegister);
 // Whether any cash register is registered.
 bool anyCashRegisterRegistered(data::Connection& server);
+// The names of the registered cash registers, in alphabetical order.
+QStringList cashRegisterNames(data::Connection& server);
 
 } // namespace cash

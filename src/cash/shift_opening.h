@@ -63,6 +63,8 @@ public:
     // The balance the opening proposes: the last closing's, 0 when the cash
     // register was never closed (as the status last read it).
     core::Money presetBalance() const;
+    // The date a shift opened now gets.
+    QDate today() const { return m_clock().date(); }
 
     // Opens the shift with the balance the user confirmed. Throws
     // platform::OperationError and data::DbError; nothing is written then.
