@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/state_conflict.h"
+#include "data/unit_of_work.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 
@@ -73,9 +74,16 @@ qint64 TerminalRegistry::bind(qint64 code, const QString& computerName, const st
     // Bound meanwhile by another computer: the user was not asked about that one.
     const QString condition = takenFrom ? QStringLiteral("NMMAQ = ?")
                                         : QStringLiteral("(NMMAQ is null or trim(NMMAQ) = '' or upper(NMMAQ) = upper(?))");
+    data::UnitOfWork work(m_server);
     m_server.changeStateOnce(QStringLiteral("update NRMAQ set NMMAQ = ? where NRCAD = ? and ") + condition,
                              {storedName(computerName), code, takenFrom ? *takenFrom : storedName(computerName)});
-    return m_server.queryValue(QStringLiteral("select NRMAQ from NRMAQ where NRCAD = ?"), {code}).toLongLong();
+    // The computer leaves the number it was bound to before.
+    m_server.execute(QStringLiteral("update NRMAQ set NMMAQ = null where NRCAD <> ? and upper(NMMAQ) = upper(?)"),
+                     {code, storedName(computerName)});
+    const qint64 number =
+        m_server.queryValue(QStringLiteral("select NRMAQ from NRMAQ where NRCAD = ?"), {code}).toLongLong();
+    work.commit();
+    return number;
 }
 
 QString takeOverQuestion(qint64 number, const QString& computerName)

@@ -36,7 +36,8 @@ public:
 
     // Binds the terminal number to this computer, provided it is still bound
     // to whom boundElsewhere() reported (otherwise data::StateConflict), and
-    // returns the number.
+    // returns the number. The number the computer was bound to before is
+    // left free.
     qint64 bind(qint64 code, const QString& computerName, const std::optional<QString>& takenFrom);
 
     // Throw platform::OperationError with the user's message, or data::DbError.

@@ -176,6 +176,8 @@ private Q_SLOTS:
         QCOMPARE(terminals.bind(taken, QStringLiteral("frente-1"), QStringLiteral("ESTOQUE")), 2);
         QCOMPARE(shop.server.queryValue(QStringLiteral("select NMMAQ from NRMAQ where NRCAD = ?"), {taken}).toString(),
                  QStringLiteral("frente-1"));
+        // The number this computer had before is free again.
+        QVERIFY(!shop.server.queryValue(QStringLiteral("select NMMAQ from NRMAQ where NRCAD = ?"), {free}).isValid());
 
         // A computer name longer than the column keeps its start.
         const QString longName = QStringLiteral("caixa-da-loja-principal.local");

@@ -27,8 +27,8 @@ Report shiftOpeningReport()
     for (int i = 0; i < lines.size(); ++i) {
         const auto& [caption, column, format] = lines[i];
         const double y = 4 + i * lineHeight;
-        r.detail.add(label(QRectF(10, y, 90, 5), caption, mono));
-        r.detail.add(field(QRectF(100, y, width - 100, 5), column, format, mono));
+        r.detail.add(label(QRectF(10, y, 78, 5), caption, mono));
+        r.detail.add(field(QRectF(88, y, width - 88, 5), column, format, mono));
     }
     r.detail.height = 4 + lines.size() * lineHeight + 2;
     return r;
