@@ -9,6 +9,7 @@
 #include "app/main_window_services.h"
 #include "app/menu_screen_registry.h"
 #include "app/termination.h"
+#include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
@@ -60,10 +61,11 @@ int main(int argc, char* argv[])
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
+    cash::CashRegisterStatus cashRegister(server.connection(), session);
     // No search screens yet.
     app::Services services{server,        local,   session, settings, messages,
                            root,          rights,  logins,  loginAttempts, screens,
-                           monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}};
+                           monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}, cashRegister};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };

@@ -131,6 +131,8 @@ protected:
     virtual void writeRow();
     // After the row was written, before the success message.
     virtual void afterPost() {}
+    // After the success message of a saved row.
+    virtual void rowSaved() {}
     // Deletes the current row (already confirmed): by default from the dataset.
     virtual void removeRow();
     // Whether a field may be changed in the given state (Insert or Edit).

@@ -1,5 +1,6 @@
 #include "demo_shop.h"
 
+#include "demo_cash.h"
 #include "demo_reminders.h"
 
 #include "core/ean13.h"
@@ -292,6 +293,7 @@ ShopContents demoShopContents(const QString& machineName)
         const QDateTime now = QDateTime::currentDateTime();
         addCompany(tr, now);
         addTerminal(tr, now, terminalName);
+        addDemoCashRegisters(tr, now);
         addCatalogue(tr, now);
         addCustomers(tr, now);
         addPaymentSettings(tr, now);
