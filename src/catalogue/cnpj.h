@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace catalogue {
+
+// Whether fourteen digits (punctuation ignored) carry valid CNPJ check
+// digits. Fewer or more digits are not a valid CNPJ.
+bool isValidCnpj(const QString& cnpj);
+
+} // namespace catalogue
