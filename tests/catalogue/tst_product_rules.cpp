@@ -298,6 +298,13 @@ private Q_SLOTS:
         QFETCH(bool, valid);
         QCOMPARE(catalogue::isValidCnpj(cnpj), valid);
     }
+
+    void cnpjCompletedWithItsCheckDigits()
+    {
+        QCOMPARE(catalogue::completeCnpj(QStringLiteral("112223330001")), QStringLiteral("11222333000181"));
+        QCOMPARE(catalogue::completeCnpj(QStringLiteral("114447770001")), QStringLiteral("11444777000161"));
+        QCOMPARE(catalogue::completeCnpj(QStringLiteral("11.222.333/0001")), QString());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstProductRules)

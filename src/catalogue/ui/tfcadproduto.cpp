@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -374,6 +375,11 @@ void TFCadProduto::arrangeFields()
 
 bool TFCadProduto::eventFilter(QObject* watched, QEvent* event)
 {
+    // The focus may come back with the window after the barcode box closed:
+    // the barcode shows selected, as when tabbed into.
+    auto* barcode = static_cast<forms::TextField*>(fieldOf(QStringLiteral("CODBARRAS")))->lineEdit();
+    if (watched == barcode && event->type() == QEvent::FocusIn && isEditing())
+        QTimer::singleShot(0, barcode, &QLineEdit::selectAll);
     const auto hint = m_hints.constFind(static_cast<QWidget*>(watched));
     if (hint != m_hints.constEnd()) {
         if (event->type() == QEvent::FocusIn)
