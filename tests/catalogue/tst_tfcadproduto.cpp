@@ -213,6 +213,7 @@ private Q_SLOTS:
         type("VLCOMPRA", QStringLiteral("20,00"));
         QCOMPARE(shownText("VLTC"), QStringLiteral("20,00"));
         type("PCTICMS", QStringLiteral("10"));
+        QCOMPARE(shownText("PCTICMS"), QStringLiteral("10,00"));
         QCOMPARE(shownText("VLICMS"), QStringLiteral("2,00"));
         QCOMPARE(shownText("VLTC"), QStringLiteral("22,00"));
         type("PCTLPU", QStringLiteral("50"));

@@ -446,6 +446,8 @@ void TFCadProduto::recomputeAfterLeaving(const QString& column)
         values[c] = v.isNull() || !v.isValid() ? std::nullopt : std::optional(data::moneyOf(v));
     }
     const PriceRecomputation result = catalogue::recomputeAfterLeaving(column, values);
+    if (fieldOf(column)->hasValidInput())
+        fieldOf(column)->load(); // as typed, now written as every amount is ("18" shows "18,00")
     for (const QString& c : result.changed) {
         const std::optional<core::Money> v = values.value(c);
         dataset().setValue(c, v ? QVariant::fromValue(*v) : QVariant());
