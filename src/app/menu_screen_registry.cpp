@@ -15,6 +15,10 @@
 #include "users/ui/tfloginautoriz.h"
 #include "users/access_rights.h"
 #include "users/user_accounts.h"
+#include "catalogue/ui/tfcadfabricante.h"
+#include "catalogue/ui/tfcadfornecedor.h"
+#include "catalogue/ui/tfcadgrupo.h"
+#include "catalogue/ui/tfcadproduto.h"
 #include "catalogue/ui/tfcadunidmed.h"
 #include "platform/session.h"
 #include "shop/ui/tfcadempresa.h"
@@ -144,6 +148,21 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
         showModally<forms::TFTips>(r.parent, r.title, r.document);
     });
     registerCashScreens(catalog, services);
+    catalog.add(QStringLiteral("TFCadProduto"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadProduto>(r.parent, services.screenServices(), services.screens, services.root,
+                                             catalogue::askForBarcode, services.server.dataset(QStringLiteral("PRODUTO")));
+    });
+    catalog.add(QStringLiteral("TFCadGrupo"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadGrupo>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("GRUPO")));
+    });
+    catalog.add(QStringLiteral("TFCadFabricante"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadFabricante>(r.parent, services.screenServices(),
+                                                services.server.dataset(QStringLiteral("FABRICANTE")));
+    });
+    catalog.add(QStringLiteral("TFCadFornecedor"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadFornecedor>(r.parent, services.screenServices(),
+                                                services.server.dataset(QStringLiteral("FORNECEDOR")));
+    });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);
         screen.exec();

@@ -368,6 +368,9 @@ void RegisterScreen::insertRow()
 {
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Insert, m_screenName))
         return;
+    bool mayStart = false;
+    if (!attempt([this, &mayStart] { mayStart = mayInsert(); }, std::nullopt) || !mayStart)
+        return;
     const bool started = attempt(
         [this] {
             m_dataset->insert();

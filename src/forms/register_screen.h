@@ -119,6 +119,9 @@ protected:
         QString text;              // shown as a warning under "Atenção"
         QWidget* focus = nullptr;  // the control that gets the focus
     };
+    // Before a new row is started, once the right was granted: false stops
+    // "Inserir" (the registry has told the user why).
+    virtual bool mayInsert() { return true; }
     // After a new row was started or a row put in edit (defaults, boxes of its own).
     virtual void rowStarted() {}
     // After the required fields, before anything is written.
