@@ -9,6 +9,8 @@
 #include "app/menu_screen_registry.h"
 #include "app/termination.h"
 #include "forms/screen_catalog.h"
+#include "forms/search_screen_registry.h"
+#include "catalogue/ui/catalogue_searches.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -59,10 +61,11 @@ int main(int argc, char* argv[])
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
-    // No search screens and no reminders check yet.
-    app::Services services{server,        local,   session, settings, messages,
-                           root,          rights,  logins,  loginAttempts, screens,
-                           monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}};
+    forms::SearchScreenRegistry searches;
+    // No reminders check yet.
+    app::Services services{server,        local,     session, settings, messages,
+                           root,          rights,    logins,  loginAttempts, screens,
+                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
@@ -73,6 +76,7 @@ int main(int argc, char* argv[])
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState};
     app::registerProgramScreens(screens, services, context);
+    catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
