@@ -63,7 +63,7 @@ Report productReport()
     Band& d = r.detail;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
     addLabelled(d, 1, 1, 15, 18, QStringLiteral("CÓDIGO:"), col("CODPROD"), Format::integer(), Body.withSize(8.5).asBold());
-    addLabelled(d, 36, 1, 22, 32, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body.withSize(8.5).asBold());
+    addLabelled(d, 34, 1, 25, 32, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body.withSize(8.5).asBold());
     addLabelled(d, 92, 1, 18, 80, QStringLiteral("PRODUTO:"), col("NMPROD"), {}, Body.withSize(8.5).asBold());
     double y = 6.4;
     addLabelled(d, 1, y, 20, 40, QStringLiteral("REFERÊNCIA:"), col("REFERENCIA"), {}, Body);
