@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTest::newRow("products, full") << layouts::productReport() << twoProducts() << "CADASTRO DE PRODUTOS"
                                         << QStringList{"PRODUTO: ARROZ|CÓDIGO: 1 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1",
                                                        "GRUPO:|GRUPO: 3 - MERCEARIA FABRICANTE/MARCA: FORNECEDOR:",
-                                                       "ICMS:|ICMS: 18,00 % / 0,00 ISS: / IPI: / OUTROS CUSTOS:",
+                                                       "ICMS:|ICMS: 18,00 % / 0,00 ISS: IPI: OUTROS CUSTOS:",
                                                        "ITENS CADASTRADOS:|ITENS CADASTRADOS: 2",
                                                        "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 149,75",
                                                        "TOTAL GASTO|TOTAL GASTO NO ESTOQUE ATUAL: 95,00",

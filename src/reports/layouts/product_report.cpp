@@ -27,7 +27,7 @@ ValueFn stockTimes(const QString& column)
 ValueFn percentAndAmount(const QString& percent, const QString& amount)
 {
     return [percent, amount](const Scope& s) {
-        if (!s.hasRow())
+        if (!s.hasRow() || (s.column(percent).isNull() && s.column(amount).isNull()))
             return QVariant();
         return QVariant(Format::percent().apply(s.column(percent)) + QStringLiteral(" / ")
                         + Format::money().apply(s.column(amount)));

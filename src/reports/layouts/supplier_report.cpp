@@ -29,7 +29,7 @@ Report supplierReport()
     Band& d = r.detail;
     const double h = 4.6;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
-    addLabelled(d, 1, 1, 24, 110, QStringLiteral("FORNECEDOR:"), codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANT")),
+    addLabelled(d, 1, 1, 27, 107, QStringLiteral("FORNECEDOR:"), codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANT")),
                 {}, Body.withSize(9).asBold());
     addLabelled(d, 140, 1, 20, 30, QStringLiteral("CADASTRO:"), col("DTCAD"), Format::date(), Body);
     double y = 6.5;
