@@ -45,6 +45,27 @@ QLineEdit* dateEdit(const char* objectName)
     return edit;
 }
 
+// A grid column as wide as its caption or its values, whichever is wider.
+int columnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
+{
+    int characters = 10;
+    switch (type.kind) {
+    case data::ColumnType::Kind::Text:
+        characters = qBound(4, type.length, 40);
+        break;
+    case data::ColumnType::Kind::Timestamp:
+        characters = 18;
+        break;
+    case data::ColumnType::Kind::Integer:
+        characters = 7;
+        break;
+    default:
+        break;
+    }
+    const int values = metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4;
+    return qMax(values, metrics.horizontalAdvance(caption)) + 16;
+}
+
 QString systemSavePath(QWidget* parent, const QString& suggestedName)
 {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), suggestedName,
@@ -103,9 +124,9 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     dates->addWidget(m_toLabel);
     dates->addWidget(m_to);
     dates->addStretch();
-    grid->addLayout(dates, 2, 1, 1, 3);
+    grid->addLayout(dates, 1, 1, 1, 3); // in the value's place: one or the other shows
 
-    int row = 3;
+    int row = 2;
     if (m_layout.orderChoice) {
         m_order = new QComboBox;
         m_order->setObjectName(QStringLiteral("cbOrdenarPor"));
@@ -141,10 +162,10 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
-    for (int c = 0; c < m_layout.grid.size(); ++c) {
-        const QString caption = m_layout.grid[c].caption;
-        m_grid->setColumnWidth(c, qMax(m_grid->fontMetrics().horizontalAdvance(caption) + 24, 80));
-    }
+    const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
+    for (int c = 0; c < m_layout.grid.size(); ++c)
+        m_grid->setColumnWidth(c, columnWidth(m_grid->fontMetrics(), m_layout.grid[c].caption,
+                                              meta.typeOf(m_layout.grid[c].column)));
     body()->addWidget(m_grid, 1);
     if (m_fixed) {
         m_frozen = std::make_unique<FrozenColumns>(m_grid);
@@ -243,7 +264,8 @@ void SearchScreen::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_chosen.reset();
-    run([this] { m_dataset->isOpen() ? m_dataset->reopen() : m_dataset->open(); });
+    // Every row in the order shown, read as the grid scrolls.
+    run([this] { m_dataset->setQuery(m_query.all(m_order ? m_order->currentIndex() : 0).select); });
     m_column->setFocus();
 }
 
