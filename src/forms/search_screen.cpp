@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -68,7 +69,7 @@ int columnWidth(const QFontMetrics& metrics, const QString& caption, const data:
 
 QString systemSavePath(QWidget* parent, const QString& suggestedName)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), suggestedName,
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QDir::home().filePath(suggestedName),
                                         QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
 }
 
