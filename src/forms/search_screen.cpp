@@ -340,8 +340,11 @@ void SearchScreen::runStatement(const data::SearchStatement& statement)
 {
     m_countPanel->clear();
     m_dataset->setQuery(statement.select, statement.params);
-    // Counted by the database: the grid reads only the rows it shows.
-    const qlonglong count = m_dataset->connection().queryValue(statement.count, statement.params).toLongLong();
+    // The grid reads only the rows it shows: unless they are all read
+    // already, the database counts them.
+    const qlonglong count = m_dataset->canFetchMore()
+        ? m_dataset->connection().queryValue(statement.count, statement.params).toLongLong()
+        : m_dataset->fetchedCount();
     m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
 }
 
