@@ -11,6 +11,8 @@
 #include "app/termination.h"
 #include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
+#include "forms/search_screen_registry.h"
+#include "catalogue/ui/catalogue_searches.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -62,10 +64,10 @@ int main(int argc, char* argv[])
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
     cash::CashRegisterStatus cashRegister(server.connection(), session);
-    // No search screens yet.
-    app::Services services{server,        local,   session, settings, messages,
-                           root,          rights,  logins,  loginAttempts, screens,
-                           monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}, cashRegister};
+    forms::SearchScreenRegistry searches;
+    app::Services services{server,        local,     session, settings, messages,
+                           root,          rights,    logins,  loginAttempts, screens,
+                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}, cashRegister};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
@@ -82,6 +84,7 @@ int main(int argc, char* argv[])
                                          due.payables + due.receivables + due.lowStockProducts))
             services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
     };
+    catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
