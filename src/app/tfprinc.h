@@ -55,7 +55,7 @@ public:
     bool menusShown() const { return m_menusShown; }
 
     // "VerSitCaixa": reads the open shift and the last closing of this
-    // terminal's cash register into the session and the status bar.
+    // terminal's cash register again; the status bar follows.
     void refreshCashRegisterState();
 
     // One tick of the status timer.
@@ -83,6 +83,9 @@ private:
     void openScreen(const MenuCommand& command);
     void switchUser();
     void sell();
+    void openShift();
+    void offerMachineBinding();
+    void showCashRegisterState();
     void printPriceLabels();
     bool tableHasRows(const QString& table);
     bool askToCloseShift();
