@@ -5,6 +5,9 @@ namespace core::cnpj {
 namespace {
 
 // A remainder below 2 gives 0, otherwise 11 - remainder.
+const std::initializer_list<int> FirstWeights{5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+const std::initializer_list<int> SecondWeights{6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2};
+
 int checkDigit(QStringView digits, std::initializer_list<int> weights)
 {
     int sum = 0;
@@ -31,9 +34,18 @@ bool isValid(QStringView digits)
 {
     if (digits.size() != 14 || digitsOf(digits).size() != 14)
         return false;
-    const int first = checkDigit(digits, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    const int second = checkDigit(digits, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2});
-    return digits[12].digitValue() == first && digits[13].digitValue() == second;
+    return digits[12].digitValue() == checkDigit(digits, FirstWeights)
+           && digits[13].digitValue() == checkDigit(digits, SecondWeights);
+}
+
+QString complete(QStringView firstTwelve)
+{
+    if (firstTwelve.size() != 12 || digitsOf(firstTwelve).size() != 12)
+        return {};
+    QString digits = firstTwelve.toString();
+    digits += QString::number(checkDigit(digits, FirstWeights));
+    digits += QString::number(checkDigit(digits, SecondWeights));
+    return digits;
 }
 
 QString formatted(QStringView digits)
