@@ -58,6 +58,9 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
         return cash::TerminalSettings(services.root, services.session, services.cashRegister);
     };
     catalog.add(QStringLiteral("TFCadCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
+        // Also opened from the shift opening and the company registry.
+        if (!users::checkRight(services.rights, services.messages, users::RightKind::Access, QStringLiteral("FCadCaixas")))
+            return;
         cash::CashRegisterRegistry registry(services.server.connection(), services.rights);
         cash::TerminalSettings terminal = terminalSettings();
         showModally<cash::TFCadCaixas>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CADCAIXAS")),

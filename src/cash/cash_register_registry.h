@@ -21,12 +21,12 @@ class CashRegisterRegistry {
 public:
     CashRegisterRegistry(data::Connection& server, users::Rights& rights);
 
+    // Both throw platform::OperationError with the user's message, or data::DbError.
+
     // Registers a new cash register (insert right) and returns its NRCAD.
     qint64 add(const QString& name);
     // Renames one (change right); the same name again changes nothing.
     void rename(qint64 code, const QString& name);
-
-    // Throw platform::OperationError with the user's message, or data::DbError.
 
 private:
     static QString checkedName(const QString& name);

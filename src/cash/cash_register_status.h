@@ -35,7 +35,7 @@ public:
     // COD_AFCAIXA of the open shift; 0 when none.
     qint64 currentShift() const { return m_state.shiftNumber(); }
 
-    // A shift this terminal has just opened.
+    // A shift this terminal has just opened, or found open when opening.
     void shiftOpened(const OpenShift& shift);
     // A cash register was saved: the registry is no longer empty.
     void noteCashRegisterSaved();

@@ -24,6 +24,8 @@ public:
 
     TerminalRegistry(data::Connection& server, const platform::Session& session, Clock clock = {});
 
+    // Each throws platform::OperationError with the user's message, or data::DbError.
+
     // Registers a terminal number, stamped with today, now and the user;
     // returns its NRCAD.
     qint64 add(qint64 number);
@@ -39,8 +41,6 @@ public:
     // returns the number. The number the computer was bound to before is
     // left free.
     qint64 bind(qint64 code, const QString& computerName, const std::optional<QString>& takenFrom);
-
-    // Throw platform::OperationError with the user's message, or data::DbError.
 
 private:
     data::Connection& m_server;

@@ -36,11 +36,6 @@ QString TerminalConfig::machineNumber() const
     return IniFile(m_root.configZozIni()).readString(MachineSection, MachineKey);
 }
 
-QString TerminalConfig::machineName() const
-{
-    return IniFile(m_root.configZozIni()).readString(MachineSection, MachineNameKey);
-}
-
 bool TerminalConfig::setMachine(const QString& number, const QString& computerName)
 {
     IniFile config(m_root.configZozIni());

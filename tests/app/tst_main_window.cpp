@@ -10,6 +10,7 @@
 #include "platform/settings_store.h"
 #include "cash/cash_register_status.h"
 #include "cash/shift_opening.h"
+#include "cash/terminal_settings.h"
 #include "core/ptbr.h"
 #include "users/access_rights.h"
 
@@ -603,6 +604,25 @@ private Q_SLOTS:
         // The guards see it too.
         window.command(QStringLiteral("mnuLancCaixa"))->trigger();
         QCOMPARE(f->openedScreens(), QStringList{QStringLiteral("TFCadLancCaixa")});
+    }
+
+    // The terminal's settings changed by its screens show on the main window at once.
+    void terminalSettingsShowAtOnce()
+    {
+        registerCashRegister(*f, QStringLiteral("CAIXA 02"));
+        closedShift(*f, QStringLiteral("CAIXA 02"), 5, QDate(2024, 5, 9));
+        openShift(*f, QStringLiteral("CAIXA 02"), 6, QDate(2024, 5, 10));
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        cash::TerminalSettings terminal(f->root, f->session, f->cashRegister);
+        terminal.setMachine(7, QStringLiteral("frente-1"));
+        terminal.defineCashRegister(QStringLiteral("CAIXA 02"));
+        QCOMPARE(window.surface()->machineNumber()->text(), QStringLiteral("7"));
+        QCOMPARE(window.surface()->cashRegisterText()->text(), QStringLiteral("CAIXA 02"));
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("ABERTO"));
+        QCOMPARE(panel(window, TFPrinc::OpeningDate), QStringLiteral("10/05/2024"));
+        QCOMPARE(panel(window, TFPrinc::ClosingDate), QStringLiteral("09/05/2024"));
+        QCOMPARE(panel(window, TFPrinc::Shift), QStringLiteral("6"));
     }
 
     void savedCashRegisterClearsTheMenuHint()

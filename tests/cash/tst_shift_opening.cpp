@@ -474,6 +474,26 @@ private Q_SLOTS:
         cash::copyOpenShiftToLocal(shop.local, outcome.shift);
         QCOMPARE(localRows(), rows);
     }
+
+    // The local database failing to take the copy does not undo the opening.
+    void clientCopyFailureLeavesTheShiftOpen()
+    {
+        Shop shop;
+        Terminal& t = shop.terminal;
+        t.session.setInstallationMode(platform::InstallationMode::Client);
+        FaultInjection::fail({.role = Role::Local, .step = Step::Commit, .occurrence = 1, .error = Error::ConnectionLost});
+        const cash::OpeningOutcome outcome = t.opening().open(money("10,00"));
+        QVERIFY(FaultInjection::fired());
+        QVERIFY(!outcome.localCopyFailure.isEmpty());
+        QCOMPARE(t.status.currentShift(), outcome.shift.number);
+        QVERIFY(shop.openShifts() == 1 && shop.entries() == 1 && shop.shiftsMatchEntries());
+        shop.local.open(shop.localFile.params());
+        QVERIFY(!shop.local.queryValue(QStringLiteral("select first 1 1 from AFCAIXA_TMP")).isValid());
+        // Copied once the local database answers again.
+        cash::copyOpenShiftToLocal(shop.local, outcome.shift);
+        QCOMPARE(shop.local.queryValue(QStringLiteral("select COD_AFCAIXA from AFCAIXA_TMP")).toLongLong(),
+                 outcome.shift.number);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstShiftOpening)

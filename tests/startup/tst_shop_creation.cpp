@@ -518,14 +518,22 @@ private Q_SLOTS:
         for (const char* table : {"EMPRESA", "GRUPO", "FABRICANTE", "FORNECEDOR", "CLIENTE", "MSGCF"})
             QVERIFY2(!rows(root.serverDatabase(), QStringLiteral("select 1 from %1").arg(QLatin1String(table))).isEmpty(), table);
 
-        // This terminal is bound to the shop's cash register and machine number.
+        // Two cash registers and two terminal numbers; this terminal works as
+        // the first register, bound to the number that names this computer.
         const platform::IniFile configZoz(root.configZozIni());
-        const auto registers = rows(root.serverDatabase(), QStringLiteral("select NM_CAIXA from CADCAIXAS"));
-        QCOMPARE(registers.size(), 1);
-        QCOMPARE(configZoz.readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION")), registers[0][0].toString());
-        const auto machines = rows(root.serverDatabase(), QStringLiteral("select NRMAQ from NRMAQ"));
-        QCOMPARE(machines.size(), 1);
+        QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select NM_CAIXA from CADCAIXAS order by NM_CAIXA")),
+                 (QList<QVariantList>{{QStringLiteral("CAIXA 01")}, {QStringLiteral("CAIXA 02")}}));
+        QCOMPARE(configZoz.readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION")), QStringLiteral("CAIXA 01"));
+        const auto machines = rows(root.serverDatabase(), QStringLiteral("select NRMAQ, NMMAQ from NRMAQ order by NRMAQ"));
+        QCOMPARE(machines.size(), 2);
         QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")), machines[0][0].toString());
+        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA")), machines[0][1].toString());
+        QVERIFY(!machines[1][1].isValid());
+        // Its last closing, which the next opening proposes, and no open shift.
+        QCOMPARE(rows(root.serverDatabase(),
+                      QStringLiteral("select cast(VL_FECH as varchar(20)) from AFCAIXA_ULT where NM_CAIXA = 'CAIXA 01'")),
+                 (QList<QVariantList>{{QStringLiteral("350.00")}}));
+        QVERIFY(rows(root.serverDatabase(), QStringLiteral("select 1 from AFCAIXA_TMP")).isEmpty());
 
         // The program starts on it as the server machine.
         startup_testing::StartupFixture f;

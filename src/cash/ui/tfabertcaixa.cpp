@@ -57,9 +57,9 @@ TFAbertCaixa::TFAbertCaixa(platform::MessageService& messages, ShiftOpening& ope
     body()->addLayout(form);
 
     buttonRow()->addStretch();
-    m_confirm = addButton(QStringLiteral("Confirmar"), "btConfirmar", [this] { confirm(); });
+    QPushButton* confirmButton = addButton(QStringLiteral("Confirmar"), "btConfirmar", [this] { confirm(); });
     addButton(QStringLiteral("Cancelar"), "btCancelar", [this] { reject(); });
-    setTabOrder(m_balance, m_confirm);
+    setTabOrder(m_balance, confirmButton);
 }
 
 void TFAbertCaixa::showEvent(QShowEvent* event)

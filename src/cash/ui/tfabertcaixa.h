@@ -5,7 +5,7 @@
 #include <functional>
 
 class QLineEdit;
-class QPushButton;
+class QShowEvent;
 
 namespace cash {
 
@@ -29,10 +29,9 @@ public:
     QLineEdit* openingTime() const { return m_time; }
     QLineEdit* lastClosing() const { return m_lastClosing; }
     QLineEdit* balance() const { return m_balance; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
 protected:
-    void showEvent(class QShowEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void confirm();
@@ -43,7 +42,6 @@ private:
     QLineEdit* m_time;
     QLineEdit* m_lastClosing;
     QLineEdit* m_balance;
-    QPushButton* m_confirm;
 };
 
 } // namespace cash

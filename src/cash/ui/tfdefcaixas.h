@@ -3,7 +3,6 @@
 #include "forms/screen_shell.h"
 
 class QComboBox;
-class QPushButton;
 
 namespace cash {
 
@@ -19,14 +18,12 @@ public:
                 QWidget* parent = nullptr);
 
     QComboBox* names() const { return m_names; }
-    QPushButton* confirmButton() const { return m_confirm; }
 
 private:
     void define();
 
     TerminalSettings& m_terminal;
     QComboBox* m_names;
-    QPushButton* m_confirm;
 };
 
 } // namespace cash

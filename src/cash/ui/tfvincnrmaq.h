@@ -39,7 +39,6 @@ public:
 
     QLineEdit* computerName() const { return m_computer; }
     QTableView* grid() const { return m_grid; }
-    data::Dataset& dataset() const { return *m_terminals; }
 
 protected:
     void showEvent(QShowEvent* event) override;
