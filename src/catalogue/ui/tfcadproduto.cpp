@@ -425,6 +425,15 @@ bool TFCadProduto::isFieldEditable(const forms::Field& field, data::Dataset::Sta
     return field.column() != Stock || state == data::Dataset::State::Insert;
 }
 
+void TFCadProduto::showChosenRow(const QVariant& key)
+{
+    // Rather than reading the catalogue up to it: the products from the
+    // chosen one on, in name order.
+    dataset().setQuery(QStringLiteral("select * from PRODUTO where NMPROD >= (select NMPROD from PRODUTO where CODPROD = ?) "
+                                      "order by NMPROD"),
+                       {key});
+}
+
 std::optional<forms::RegisterScreen::Refusal> TFCadProduto::validateRow()
 {
     const auto refusal = checkProductBeforeSave([this](const QString& column) { return dataset().value(column); });

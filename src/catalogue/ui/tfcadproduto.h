@@ -28,7 +28,9 @@ QString askForBarcode(QWidget* parent);
 // group, manufacturer and supplier they belong to, stock and the sales
 // totals (shown only). "Inserir" asks for the barcode first and refuses one
 // a product already has; the current stock is typed only for a new product.
-// Changing a product writes only the columns that changed.
+// Changing a product writes only the columns that changed. Cost and price
+// changes made here are not recorded in the price history (HISTPROD): that
+// is the record of the price adjustment.
 class TFCadProduto final : public forms::RegisterScreen {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ protected:
     void rowStarted() override;
     std::optional<Refusal> validateRow() override;
     bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
+    void showChosenRow(const QVariant& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
