@@ -14,8 +14,8 @@ packages=(
   libxlsxwriter-dev libzint-dev libsodium-dev libarchive-dev
   # receipt font
   fonts-liberation
-  # tests and looking at output: PDF text, barcode decoding, virtual display
-  poppler-utils zbar-tools xvfb xauth
+  # tests and looking at output: PDF text, barcode decoding, spreadsheet contents, virtual display
+  poppler-utils zbar-tools unzip xvfb xauth
 )
 
 SUDO=""

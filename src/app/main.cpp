@@ -1,3 +1,4 @@
+#include "shop/reminders.h"
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
 #include "users/login_attempts.h"
@@ -8,7 +9,10 @@
 #include "app/main_window_services.h"
 #include "app/menu_screen_registry.h"
 #include "app/termination.h"
+#include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
+#include "forms/search_screen_registry.h"
+#include "catalogue/ui/catalogue_searches.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -59,10 +63,11 @@ int main(int argc, char* argv[])
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
-    // No search screens and no reminders check yet.
-    app::Services services{server,        local,   session, settings, messages,
-                           root,          rights,  logins,  loginAttempts, screens,
-                           monitor,       nullptr, [] { QCoreApplication::exit(0); }, {}};
+    cash::CashRegisterStatus cashRegister(server.connection(), session);
+    forms::SearchScreenRegistry searches;
+    app::Services services{server,        local,     session, settings, messages,
+                           root,          rights,    logins,  loginAttempts, screens,
+                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}, cashRegister};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
@@ -71,8 +76,15 @@ int main(int argc, char* argv[])
             mainWindow->refreshCashRegisterState();
     };
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
-                                connector, localSync, server, local, showLogin, refreshCashRegisterState};
+                                connector, localSync, server, local, showLogin, refreshCashRegisterState, {}};
     app::registerProgramScreens(screens, services, context);
+    services.checkReminders = [&services, &context, &mainWindow] {
+        const startup::DueItems& due = context.dueItems;
+        if (shop::reminders::showAtStart(services.rights, services.settings,
+                                         due.payables + due.receivables + due.lowStockProducts))
+            services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
+    };
+    catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

@@ -442,6 +442,7 @@ void RegisterScreen::saveRow()
     button(Button::Insert)->setFocus();
     m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"),
                              QStringLiteral("Cadastro efetuado com sucesso!"));
+    rowSaved();
 }
 
 void RegisterScreen::writeRow()

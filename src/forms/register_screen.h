@@ -134,6 +134,8 @@ protected:
     virtual void writeRow();
     // After the row was written, before the success message.
     virtual void afterPost() {}
+    // After the success message of a saved row.
+    virtual void rowSaved() {}
     // Deletes the current row (already confirmed): by default from the dataset.
     virtual void removeRow();
     // Stands on the row a search screen chose (its key): by default the row

@@ -1,6 +1,9 @@
 #include "demo_shop.h"
 
+#include "demo_cash.h"
 #include "demo_catalogue.h"
+#include "demo_reminders.h"
+
 #include "core/money.h"
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -129,9 +132,11 @@ ShopContents demoShopContents(const QString& machineName)
         const QDateTime now = QDateTime::currentDateTime();
         addCompany(tr, now);
         addTerminal(tr, now, terminalName);
+        addDemoCashRegisters(tr, now);
         addDemoCatalogue(tr, now, Registrar);
         addCustomers(tr, now);
         addPaymentSettings(tr, now);
+        addReminderDemo(tr, now);
     };
     contents.configureTerminal = [terminalName](platform::IniFile& configZoz) {
         // The main screen's three texts: shop name, address and this

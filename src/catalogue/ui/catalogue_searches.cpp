@@ -1,0 +1,45 @@
+#include "catalogue/ui/catalogue_searches.h"
+
+#include "catalogue/ui/tflocfabricante.h"
+#include "catalogue/ui/tflocfornecedor.h"
+#include "catalogue/ui/tflocgrupo.h"
+#include "catalogue/ui/tflocproduto.h"
+#include "data/data_module.h"
+#include "forms/screen_catalog.h"
+#include "forms/search_screen_registry.h"
+
+namespace catalogue {
+
+namespace {
+
+template <typename Screen>
+void addSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+               const forms::ScreenServices& services, const QString& screenClass, const QString& table)
+{
+    const auto create = [&server, services, table](QWidget* parent) {
+        return std::make_unique<Screen>(services, server.dataset(table), SearchOutputs{}, parent);
+    };
+    searches.add(table, create);
+    catalog.add(screenClass, [create](const forms::ScreenRequest& request) {
+        const std::unique_ptr<Screen> screen = create(request.parent);
+        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
+        const bool labels = request.callerTag == QStringLiteral("Etiquetas");
+        screen->setCaller(request.callerTag, request.title, !printing && !labels, printing);
+        screen->exec();
+    });
+}
+
+} // namespace
+
+void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                          const forms::ScreenServices& services)
+{
+    addSearch<TFLocProduto>(catalog, searches, server, services, QStringLiteral("TFLocProduto"), QStringLiteral("PRODUTO"));
+    addSearch<TFLocGrupo>(catalog, searches, server, services, QStringLiteral("TFLocGrupo"), QStringLiteral("GRUPO"));
+    addSearch<TFLocFabricante>(catalog, searches, server, services, QStringLiteral("TFLocFabricante"),
+                               QStringLiteral("FABRICANTE"));
+    addSearch<TFLocFornecedor>(catalog, searches, server, services, QStringLiteral("TFLocFornecedor"),
+                               QStringLiteral("FORNECEDOR"));
+}
+
+} // namespace catalogue

@@ -1,0 +1,22 @@
+#include "catalogue/ui/search_outputs.h"
+
+#include "data/dataset.h"
+#include "reports/company_reader.h"
+#include "reports/dataset_rows.h"
+#include "reports/report_layouter.h"
+#include "reports/ui/report_preview.h"
+
+namespace catalogue {
+
+void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent)
+{
+    reports::ReportInputs inputs;
+    inputs.company = reports::readCompanyHeader(rows.connection());
+    const reports::LaidOutDocument document = reports::layOutReport(report, reports::DatasetRows(rows), inputs);
+    if (outputs.showReport)
+        outputs.showReport(document, parent);
+    else
+        reports::preview(document, parent);
+}
+
+} // namespace catalogue

@@ -1,0 +1,162 @@
+#include "search_query.h"
+
+#include "core/money.h"
+#include "core/ptbr.h"
+#include "core/quantity.h"
+
+#include <QDateTime>
+
+namespace data {
+
+namespace {
+
+using Kind = ColumnType::Kind;
+
+// Long enough for any escaped value a search field takes.
+const QString PatternParam = QStringLiteral("cast(? as varchar(400))");
+
+bool isNumber(const ColumnType& type)
+{
+    return type.kind == Kind::Integer || type.kind == Kind::Decimal;
+}
+
+bool isMoment(const ColumnType& type)
+{
+    return type.kind == Kind::Date || type.kind == Kind::Timestamp;
+}
+
+// "1.234,5" as the database writes the number: "1234.5". A text without a
+// decimal comma is kept as typed (a code or a fragment of digits).
+QString numberFragment(QString text)
+{
+    if (!text.contains(QLatin1Char(',')))
+        return text;
+    text.remove(QLatin1Char('.'));
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
+// The typed number as the column's value; nothing when it is not one.
+std::optional<QVariant> numberValue(const QString& text, const ColumnType& type)
+{
+    const std::optional<std::int64_t> units = core::ptbr::parseDecimalUnits(text.trimmed());
+    if (!units)
+        return std::nullopt;
+    if (type.kind == Kind::Integer) {
+        if (*units % core::Money::Scale != 0)
+            return std::nullopt;
+        return QVariant(static_cast<qlonglong>(*units / core::Money::Scale));
+    }
+    if (type.scale == 3)
+        return QVariant::fromValue(core::Quantity::fromUnits(*units));
+    return QVariant::fromValue(core::Money::fromUnits(*units));
+}
+
+// A moment column's bound for the start of a day.
+QVariant dayStart(const QDate& day, const ColumnType& type)
+{
+    return type.kind == Kind::Timestamp ? QVariant(QDateTime(day, QTime(0, 0))) : QVariant(day);
+}
+
+} // namespace
+
+SearchQuery::SearchQuery(TableMetadata table, QList<SearchColumn> columns)
+    : m_table(std::move(table))
+    , m_columns(std::move(columns))
+{
+}
+
+ColumnType SearchQuery::typeAt(int position) const
+{
+    return m_table.typeOf(m_columns.at(position).column);
+}
+
+bool SearchQuery::isDateColumn(int position) const
+{
+    return position >= 0 && position < m_columns.size() && isMoment(typeAt(position));
+}
+
+QString SearchQuery::escapeLike(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::optional<SearchProblem> SearchQuery::check(const SearchCriteria& criteria) const
+{
+    using Input = SearchProblem::Input;
+    if (criteria.column < 0 || criteria.column >= m_columns.size())
+        return SearchProblem{Input::Column, false, QStringLiteral("Selecione um campo de pesquisa!")};
+    if (isDateColumn(criteria.column)) {
+        if (!criteria.from)
+            return SearchProblem{Input::StartDate, false, QStringLiteral("Data Inicial não informada!")};
+        if (!criteria.to)
+            return SearchProblem{Input::EndDate, false, QStringLiteral("Data Final não informada!")};
+        if (*criteria.from > *criteria.to)
+            return SearchProblem{Input::StartDate, true, QStringLiteral("Data Inicial maior que Data Final!")};
+        return std::nullopt;
+    }
+    if (criteria.value.isEmpty())
+        return SearchProblem{Input::Value, false, QStringLiteral("Informe um valor de pesquisa!")};
+    const ColumnType type = typeAt(criteria.column);
+    if (criteria.option == MatchOption::Equals && isNumber(type) && !numberValue(criteria.value, type))
+        return SearchProblem{Input::Value, false, QStringLiteral("Informe um número como valor de pesquisa!")};
+    return std::nullopt;
+}
+
+QString SearchQuery::orderBy(int order) const
+{
+    const int position = order >= 0 && order < m_columns.size() ? order : 0;
+    return QStringLiteral(" order by ") + m_columns.at(position).column;
+}
+
+SearchStatement SearchQuery::build(const SearchCriteria& criteria) const
+{
+    const QString column = m_columns.at(criteria.column).column;
+    const ColumnType type = typeAt(criteria.column);
+    QString where;
+    QVariantList params;
+    if (isMoment(type)) {
+        // The column may hold a time of day: the last day counts up to its end.
+        where = column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" < ?");
+        params << dayStart(*criteria.from, type) << dayStart(criteria.to->addDays(1), type);
+    } else if (criteria.option == MatchOption::Equals) {
+        if (isNumber(type)) {
+            where = column + QStringLiteral(" = ?");
+            params << *numberValue(criteria.value, type);
+        } else {
+            where = column + QStringLiteral(" = ") + PatternParam;
+            params << criteria.value;
+        }
+    } else {
+        const bool number = isNumber(type);
+        const QString subject = number ? QStringLiteral("cast(%1 as varchar(40))").arg(column) : column;
+        const QString text = number ? numberFragment(criteria.value) : criteria.value;
+        if (criteria.option == MatchOption::StartsWith && !number) {
+            // Matches literally and can use the column's index.
+            where = subject + QStringLiteral(" starting with ") + PatternParam;
+            params << text;
+        } else {
+            const QString lead = criteria.option == MatchOption::Contains ? QStringLiteral("%") : QString();
+            where = subject + QStringLiteral(" like ") + PatternParam + QStringLiteral(" escape '\\'");
+            params << lead + escapeLike(text) + QStringLiteral("%");
+        }
+    }
+    const QString from = QStringLiteral(" from ") + m_table.table + QStringLiteral(" where ") + where;
+    return {QStringLiteral("select *") + from + orderBy(criteria.order), QStringLiteral("select count(*)") + from,
+            params};
+}
+
+SearchStatement SearchQuery::all(int order) const
+{
+    const QString from = QStringLiteral(" from ") + m_table.table;
+    return {QStringLiteral("select *") + from + orderBy(order), QStringLiteral("select count(*)") + from, {}};
+}
+
+} // namespace data

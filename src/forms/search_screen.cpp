@@ -1,0 +1,419 @@
+#include "forms/search_screen.h"
+
+#include "core/ptbr.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "forms/frozen_columns.h"
+#include "platform/message_service.h"
+#include "reports/spreadsheet_export.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace forms {
+
+using platform::MessageIcon;
+
+namespace {
+
+QString noRowText()
+{
+    return QStringLiteral("Nenhum registro selecionado!");
+}
+
+QLineEdit* dateEdit(const char* objectName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setInputMask(QStringLiteral("99/99/9999;_"));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return edit;
+}
+
+// A grid column as wide as its caption or its values, whichever is wider.
+int columnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
+{
+    int characters = 10;
+    switch (type.kind) {
+    case data::ColumnType::Kind::Text:
+        characters = qBound(4, type.length, 40);
+        break;
+    case data::ColumnType::Kind::Timestamp:
+        characters = 18;
+        break;
+    case data::ColumnType::Kind::Integer:
+        characters = 7;
+        break;
+    default:
+        break;
+    }
+    const int values = metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4;
+    return qMax(values, metrics.horizontalAdvance(caption)) + 16;
+}
+
+QString systemSavePath(QWidget* parent, const QString& suggestedName)
+{
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QDir::home().filePath(suggestedName),
+                                        QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
+}
+
+} // namespace
+
+SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
+                           SearchScreenLayout screenLayout, SavePathQuestion askExportPath, QWidget* parent)
+    : ScreenShell(services.messages, parent)
+    , m_services(services)
+    , m_dataset(std::move(dataset))
+    , m_layout(std::move(screenLayout))
+    , m_query(m_dataset->connection().metadata(m_dataset->table()), m_layout.columns)
+    , m_askExportPath(askExportPath ? std::move(askExportPath) : SavePathQuestion(&systemSavePath))
+{
+    auto* filters = new QGroupBox;
+    filters->setObjectName(QStringLiteral("pnlFiltro"));
+    auto* grid = new QGridLayout(filters);
+    grid->setColumnStretch(5, 1);
+
+    m_column = new QComboBox;
+    m_column->setObjectName(QStringLiteral("cbLocalizarPor"));
+    for (const data::SearchColumn& c : m_layout.columns)
+        m_column->addItem(c.caption);
+    m_column->setCurrentIndex(-1);
+    m_column->setMaxVisibleItems(25);
+    grid->addWidget(new QLabel(QStringLiteral("Localizar por:")), 0, 0, Qt::AlignRight);
+    grid->addWidget(m_column, 0, 1);
+
+    m_option = new QComboBox;
+    m_option->setObjectName(QStringLiteral("cbOpcaoFiltro"));
+    for (const auto& option : m_layout.options)
+        m_option->addItem(option.second);
+    m_option->setCurrentIndex(0);
+    grid->addWidget(new QLabel(QStringLiteral("Opção de Filtro:")), 0, 2, Qt::AlignRight);
+    grid->addWidget(m_option, 0, 3);
+
+    m_valueLabel = new QLabel(QStringLiteral("Valor de Pesquisa:"));
+    m_value = new QLineEdit;
+    m_value->setObjectName(QStringLiteral("edValor"));
+    m_value->setMaxLength(100);
+    m_value->setMinimumWidth(m_value->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 24);
+    grid->addWidget(m_valueLabel, 1, 0, Qt::AlignRight);
+    grid->addWidget(m_value, 1, 1, 1, 3);
+
+    m_fromLabel = new QLabel(QStringLiteral("Data Inicial:"));
+    m_from = dateEdit("edDataInicial");
+    m_toLabel = new QLabel(QStringLiteral("Data Final:"));
+    m_to = dateEdit("edDataFinal");
+    auto* dates = new QHBoxLayout;
+    dates->addWidget(m_fromLabel);
+    dates->addWidget(m_from);
+    dates->addSpacing(12);
+    dates->addWidget(m_toLabel);
+    dates->addWidget(m_to);
+    dates->addStretch();
+    grid->addLayout(dates, 1, 1, 1, 3); // in the value's place: one or the other shows
+
+    int row = 2;
+    if (m_layout.orderChoice) {
+        m_order = new QComboBox;
+        m_order->setObjectName(QStringLiteral("cbOrdenarPor"));
+        for (const data::SearchColumn& c : m_layout.columns)
+            m_order->addItem(c.caption);
+        m_order->setCurrentIndex(0);
+        m_order->setMaxVisibleItems(25);
+        grid->addWidget(new QLabel(QStringLiteral("Ordenar por:")), row, 0, Qt::AlignRight);
+        grid->addWidget(m_order, row, 1);
+    }
+    if (m_layout.fixedColumns) {
+        m_fixed = new QSpinBox;
+        m_fixed->setObjectName(QStringLiteral("ceColunasFixas"));
+        m_fixed->setRange(0, static_cast<int>(m_layout.grid.size()) - 1);
+        grid->addWidget(new QLabel(QStringLiteral("Colunas Fixas:")), row, 2, Qt::AlignRight);
+        grid->addWidget(m_fixed, row, 3, Qt::AlignLeft);
+    }
+    body()->addWidget(filters);
+
+    m_grid = new QTableView;
+    m_grid->setObjectName(QStringLiteral("dbgDados"));
+    m_model = new data::DatasetModel(*m_dataset, m_layout.grid, this);
+    m_grid->setModel(m_model);
+    m_model->linkSelection(m_grid->selectionModel());
+    connect(m_model, &data::DatasetModel::fetchFailed, this,
+            [this](const QString& text) { messages().show(MessageIcon::Error, QStringLiteral("Erro"), text); });
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setAlternatingRowColors(true);
+    m_grid->setWordWrap(false);
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
+    const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
+    for (int c = 0; c < m_layout.grid.size(); ++c)
+        m_grid->setColumnWidth(c, columnWidth(m_grid->fontMetrics(), m_layout.grid[c].caption,
+                                              meta.typeOf(m_layout.grid[c].column)));
+    body()->addWidget(m_grid, 1);
+    if (m_fixed) {
+        m_frozen = std::make_unique<FrozenColumns>(m_grid);
+        connect(m_fixed, &QSpinBox::valueChanged, this, [this](int n) { m_frozen->setCount(n); });
+    }
+    connect(m_grid, &QTableView::doubleClicked, this, [this] {
+        if (m_select->isVisible())
+            run([this] { select(); });
+    });
+
+    m_search = addButton(QStringLiteral("Localizar"), "btLocalizar", [this] { search(); });
+    m_all = addButton(QStringLiteral("Todos"), "btTodos", [this] { showAll(); });
+    m_select = addButton(QStringLiteral("Selecionar"), "btSelecionar", [this] { select(); });
+    m_print = addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
+    if (!m_layout.reportChoices.isEmpty()) {
+        m_reportLabel = new QLabel(QStringLiteral("Relatório:"));
+        m_report = new QComboBox;
+        m_report->setObjectName(QStringLiteral("cbRelatorio"));
+        m_report->addItems(m_layout.reportChoices);
+        buttonRow()->addWidget(m_reportLabel);
+        buttonRow()->addWidget(m_report);
+    }
+    if (m_layout.exportable) {
+        m_export = addButton(QStringLiteral("Exportar"), "btExportar", [this] { exportRows(); });
+        m_export->setToolTip(QStringLiteral("Exportar para Excel"));
+    }
+    buttonRow()->addStretch();
+    if (m_layout.navigator) {
+        const std::pair<const char*, bool (data::Dataset::*)()> moves[] = {
+            {"btPrimeiro", &data::Dataset::first},
+            {"btAnterior", &data::Dataset::prior},
+            {"btProximo", &data::Dataset::next},
+            {"btUltimo", &data::Dataset::last},
+        };
+        const QString texts[] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
+        for (int i = 0; i < 4; ++i) {
+            auto* b = new QPushButton(texts[i]);
+            b->setObjectName(QString::fromLatin1(moves[i].first));
+            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
+            b->setFocusPolicy(Qt::NoFocus);
+            buttonRow()->addWidget(b);
+            const auto move = moves[i].second;
+            connect(b, &QPushButton::clicked, this, [this, move] { run([this, move] { (m_dataset.get()->*move)(); }); });
+        }
+    }
+
+    m_status = new QStatusBar;
+    m_status->setObjectName(QStringLiteral("stbStatus"));
+    m_status->setSizeGripEnabled(false);
+    m_countPanel = new QLabel;
+    m_countPanel->setObjectName(QStringLiteral("lblRegistros"));
+    m_exportPanel = new QLabel;
+    m_exportPanel->setObjectName(QStringLiteral("lblExportacao"));
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("pbExportacao"));
+    m_progress->setMaximumWidth(220);
+    m_progress->hide();
+    m_status->addWidget(m_countPanel, 1);
+    m_status->addWidget(m_exportPanel, 1);
+    m_status->addPermanentWidget(m_progress);
+    layout()->addWidget(m_status);
+
+    connect(m_column, &QComboBox::currentIndexChanged, this, &SearchScreen::columnChosen);
+    for (QWidget* w : {static_cast<QWidget*>(m_value), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_all),
+                       static_cast<QWidget*>(m_select), static_cast<QWidget*>(m_print)})
+        w->installEventFilter(this);
+    columnChosen(-1);
+    setCaller({}, {}, true, false);
+}
+
+SearchScreen::~SearchScreen()
+{
+    // The views go while the dataset they show is still there.
+    m_dataset->disconnect(this);
+    m_frozen.reset();
+    delete m_grid;
+    delete m_model;
+}
+
+void SearchScreen::setCaller(const QString& callerTag, const QString& title, bool selectShown, bool printShown)
+{
+    m_callerTag = callerTag;
+    if (!title.isEmpty())
+        setTitle(title);
+    m_select->setVisible(selectShown);
+    m_print->setVisible(printShown);
+    if (m_report) {
+        m_reportLabel->setVisible(printShown);
+        m_report->setVisible(printShown);
+    }
+}
+
+void SearchScreen::showEvent(QShowEvent* event)
+{
+    ScreenShell::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_chosen.reset();
+    // Every row in the order shown, read as the grid scrolls.
+    run([this] { m_dataset->setQuery(m_query.all(m_order ? m_order->currentIndex() : 0).select); });
+    m_column->setFocus();
+}
+
+bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        m_grid->setFocus();
+        return true;
+    }
+    return ScreenShell::eventFilter(watched, event);
+}
+
+void SearchScreen::columnChosen(int position)
+{
+    const bool dates = m_query.isDateColumn(position);
+    m_valueLabel->setVisible(!dates);
+    m_value->setVisible(!dates);
+    for (QWidget* w : {static_cast<QWidget*>(m_fromLabel), static_cast<QWidget*>(m_from),
+                       static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
+        w->setVisible(dates);
+    m_option->setEnabled(!dates);
+}
+
+std::optional<QDate> SearchScreen::dateOf(const QLineEdit* edit) const
+{
+    return core::ptbr::parseDate(edit->text());
+}
+
+data::SearchCriteria SearchScreen::criteria() const
+{
+    data::SearchCriteria c;
+    c.column = m_column->currentIndex();
+    const int option = m_option->currentIndex();
+    c.option = option >= 0 ? m_layout.options[option].first : data::MatchOption::Contains;
+    c.value = m_value->text();
+    c.from = dateOf(m_from);
+    c.to = dateOf(m_to);
+    c.order = m_order ? m_order->currentIndex() : 0;
+    return c;
+}
+
+void SearchScreen::refuse(const QString& text, bool isError, QWidget* focus)
+{
+    messages().show(isError ? MessageIcon::Error : MessageIcon::Warning,
+                    isError ? QStringLiteral("Erro") : QStringLiteral("Atenção"), text);
+    focus->setFocus();
+}
+
+void SearchScreen::search()
+{
+    const data::SearchCriteria c = criteria();
+    if (const std::optional<data::SearchProblem> problem = m_query.check(c)) {
+        using Input = data::SearchProblem::Input;
+        QWidget* focus = problem->input == Input::Column  ? static_cast<QWidget*>(m_column)
+                         : problem->input == Input::Value ? static_cast<QWidget*>(m_value)
+                         : problem->input == Input::StartDate ? static_cast<QWidget*>(m_from)
+                                                              : static_cast<QWidget*>(m_to);
+        refuse(problem->text, problem->isError, focus);
+        return;
+    }
+    runStatement(m_query.build(c));
+}
+
+void SearchScreen::showAll()
+{
+    runStatement(m_query.all(m_order ? m_order->currentIndex() : 0));
+}
+
+void SearchScreen::runStatement(const data::SearchStatement& statement)
+{
+    m_countPanel->clear();
+    m_dataset->setQuery(statement.select, statement.params);
+    // The grid reads only the rows it shows: unless they are all read
+    // already, the database counts them.
+    const qlonglong count = m_dataset->canFetchMore()
+        ? m_dataset->connection().queryValue(statement.count, statement.params).toLongLong()
+        : m_dataset->fetchedCount();
+    m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
+}
+
+bool SearchScreen::hasRow()
+{
+    return m_dataset->isOpen() && !m_dataset->isEmpty() && m_dataset->currentRow() >= 0;
+}
+
+void SearchScreen::select()
+{
+    if (!hasRow()) {
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), noRowText());
+        return;
+    }
+    m_chosen = m_dataset->value(m_dataset->keyColumn());
+    accept();
+}
+
+void SearchScreen::print()
+{
+    if (!hasRow()) {
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), noRowText());
+        return;
+    }
+    if (m_callerTag.isEmpty() || m_callerTag != m_layout.reportTag)
+        return;
+    printReport(m_report ? qMax(0, m_report->currentIndex()) : 0);
+}
+
+void SearchScreen::exportRows()
+{
+    if (!hasRow()) {
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), noRowText());
+        return;
+    }
+    QString path = m_askExportPath(this, m_layout.exportName + QStringLiteral(".xlsx"));
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+
+    m_exportPanel->setText(QStringLiteral("Exportando..."));
+    m_progress->setValue(0);
+    m_progress->show();
+    setEnabled(false);
+    const auto progress = [this](int written, int total) {
+        m_progress->setMaximum(qMax(total, 1));
+        m_progress->setValue(written);
+        m_exportPanel->setText(QStringLiteral("Exportando %1 de %2...").arg(written).arg(total));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    QString failure;
+    try {
+        failure = reports::exportToXlsx(*m_dataset, m_layout.grid, path, progress);
+    } catch (...) {
+        setEnabled(true);
+        m_progress->hide();
+        m_exportPanel->clear();
+        throw;
+    }
+    setEnabled(true);
+    m_progress->hide();
+    if (!failure.isEmpty()) {
+        m_exportPanel->clear();
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), failure);
+        return;
+    }
+    m_exportPanel->setText(QStringLiteral("%1 registro(s) exportado(s).").arg(m_dataset->fetchedCount()));
+}
+
+} // namespace forms

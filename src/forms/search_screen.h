@@ -1,0 +1,129 @@
+#pragma once
+
+#include "data/dataset.h"
+#include "data/dataset_model.h"
+#include "data/search_query.h"
+#include "forms/screen_services.h"
+#include "forms/screen_shell.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QStatusBar;
+class QTableView;
+
+namespace forms {
+
+class FrozenColumns;
+
+// Asks where to save a file; an empty path cancels.
+using SavePathQuestion = std::function<QString(QWidget* parent, const QString& suggestedName)>;
+
+// What a search screen searches and shows, declared by each screen.
+struct SearchScreenLayout {
+    QList<data::SearchColumn> columns; // "Localizar por:", by position
+    // "Opção de Filtro:" in the order listed; the first is preselected.
+    QList<std::pair<data::MatchOption, QString>> options;
+    bool orderChoice = false;   // "Ordenar por:" over the same list; otherwise by the first column
+    QString countSuffix = QStringLiteral(" registro(s) localizado(s).");
+    QList<data::GridColumn> grid;
+    QString reportTag;          // the caller tag whose "Imprimir" prints
+    QStringList reportChoices;  // "Relatório:" beside "Imprimir"; empty: no choice
+    bool exportable = false;    // "Exportar" (to an .xlsx file)
+    bool fixedColumns = false;  // "Colunas Fixas:"
+    bool navigator = false;     // first / prior / next / last buttons
+    QString exportName;         // suggested file name, without ".xlsx"
+};
+
+// A "LOCALIZAR …" screen over its own dataset of one table: a column choice,
+// a filter option or a date range, an order, "Localizar" and "Todos" with the
+// count in the status bar, and, as its opener sets, "Selecionar" (the chosen
+// key goes back to the opener named by the caller tag) or "Imprimir" (the
+// screen's report over the rows shown). Typed values are always bound; the
+// column and the order come from the screen's own list.
+class SearchScreen : public ScreenShell {
+    Q_OBJECT
+public:
+    ~SearchScreen() override;
+
+    // Who opened the screen (edQuemChamou), its title and which of
+    // "Selecionar" and "Imprimir" it shows.
+    void setCaller(const QString& callerTag, const QString& title, bool selectShown, bool printShown);
+    const QString& callerTag() const { return m_callerTag; }
+    // The key of the row "Selecionar" chose; nothing while none was chosen.
+    const std::optional<QVariant>& chosenKey() const { return m_chosen; }
+
+    data::Dataset& dataset() const { return *m_dataset; }
+    QTableView* grid() const { return m_grid; }
+
+protected:
+    SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset, SearchScreenLayout layout,
+                 SavePathQuestion askExportPath, QWidget* parent);
+
+    const ScreenServices& services() const { return m_services; }
+    const SearchScreenLayout& layoutOf() const { return m_layout; }
+    // "Imprimir" with the report tag and rows shown: prints report `choice`
+    // (position in reportChoices, 0 without a choice).
+    virtual void printReport(int choice) {}
+
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void search();
+    void showAll();
+    void select();
+    void print();
+    void exportRows();
+    void runStatement(const data::SearchStatement& statement);
+    void columnChosen(int position);
+    bool hasRow();
+    data::SearchCriteria criteria() const;
+    std::optional<QDate> dateOf(const QLineEdit* edit) const;
+    void refuse(const QString& text, bool isError, QWidget* focus);
+
+    ScreenServices m_services;
+    std::unique_ptr<data::Dataset> m_dataset;
+    SearchScreenLayout m_layout;
+    data::SearchQuery m_query;
+    SavePathQuestion m_askExportPath;
+    QString m_callerTag;
+    std::optional<QVariant> m_chosen;
+
+    QComboBox* m_column;
+    QComboBox* m_option;
+    QLabel* m_valueLabel;
+    QLineEdit* m_value;
+    QLabel* m_fromLabel;
+    QLineEdit* m_from;
+    QLabel* m_toLabel;
+    QLineEdit* m_to;
+    QComboBox* m_order = nullptr;
+    QSpinBox* m_fixed = nullptr;
+    QTableView* m_grid;
+    data::DatasetModel* m_model;
+    std::unique_ptr<FrozenColumns> m_frozen;
+    QPushButton* m_search;
+    QPushButton* m_all;
+    QPushButton* m_select;
+    QPushButton* m_print;
+    QLabel* m_reportLabel = nullptr;
+    QComboBox* m_report = nullptr;
+    QPushButton* m_export = nullptr;
+    QStatusBar* m_status;
+    QLabel* m_countPanel;
+    QLabel* m_exportPanel;
+    QProgressBar* m_progress;
+};
+
+} // namespace forms
