@@ -36,6 +36,16 @@ bool isValid(QStringView digits)
     return digits[12].digitValue() == first && digits[13].digitValue() == second;
 }
 
+QString complete(QStringView firstTwelve)
+{
+    if (firstTwelve.size() != 12 || digitsOf(firstTwelve).size() != 12)
+        return {};
+    QString digits = firstTwelve.toString();
+    digits += QChar(u'0' + checkDigit(digits, {5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    digits += QChar(u'0' + checkDigit(digits, {6, 5, 4, 3, 2, 9, 8, 7, 6, 5, 4, 3, 2}));
+    return digits;
+}
+
 QString formatted(QStringView digits)
 {
     if (digits.size() != 14 || digitsOf(digits).size() != 14)
