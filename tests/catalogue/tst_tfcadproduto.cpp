@@ -519,9 +519,9 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         click("btInserir");
         edit(qPrintable(column))->setFocus();
-        QCOMPARE(m_screen->hintBar()->text(), hint);
+        QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("stbDica"))->text(), hint);
         edit("TAMANHO")->setFocus();
-        QCOMPARE(m_screen->hintBar()->text(), QString());
+        QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("stbDica"))->text(), QString());
     }
 
     void helpAndQuickAddOpenTheirScreens()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 
 namespace forms {
 class DecimalField;
@@ -38,9 +39,6 @@ public:
     TFCadProduto(const forms::ScreenServices& services, const forms::ScreenCatalog& screens, platform::InstallRoot root,
                  BarcodePrompt barcodePrompt, std::unique_ptr<data::Dataset> products, QWidget* parent = nullptr);
 
-    // The status bar's hint of the field that has the focus.
-    QLabel* hintBar() const { return m_hint; }
-
 protected:
     bool mayInsert() override;
     void rowStarted() override;
@@ -68,6 +66,7 @@ private:
     InlineListField* m_group = nullptr;
     InlineListField* m_manufacturer = nullptr;
     InlineListField* m_supplier = nullptr;
+    QLineEdit* m_barcode = nullptr;
     QHash<QWidget*, QString> m_hints; // by the control that shows it
     QLabel* m_hint = nullptr;
 };
