@@ -10,8 +10,8 @@ namespace core::cnpj {
 QString digitsOf(QStringView text);
 // Exactly fourteen digits whose two check digits match.
 bool isValid(QStringView digits);
-// Twelve digits followed by their two check digits; empty when the text is
-// not twelve digits.
+// Twelve digits followed by their two check digits; empty for anything but
+// twelve digits.
 QString complete(QStringView firstTwelve);
 // "11.222.333/0001-81" for fourteen digits; anything else as given.
 QString formatted(QStringView digits);

@@ -469,15 +469,16 @@ void RegisterScreen::search()
     const std::optional<QVariant> key = m_services.searches->open(*m_searchRequest, this);
     if (!key)
         return;
-    attempt(
-        [&] {
-            const QString keyColumn = m_dataset->keyColumn();
-            if (!m_dataset->locate(keyColumn, *key)) {
-                m_dataset->reopen(); // a row added since the dataset was read
-                m_dataset->locate(keyColumn, *key);
-            }
-        },
-        std::nullopt);
+    attempt([&] { showChosenRow(*key); }, std::nullopt);
+}
+
+void RegisterScreen::showChosenRow(const QVariant& key)
+{
+    const QString keyColumn = m_dataset->keyColumn();
+    if (!m_dataset->locate(keyColumn, key)) {
+        m_dataset->reopen(); // a row added since the dataset was read
+        m_dataset->locate(keyColumn, key);
+    }
 }
 
 bool RegisterScreen::attempt(const std::function<void()>& operation, std::optional<data::WriteOperation> write)

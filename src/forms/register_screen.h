@@ -138,6 +138,9 @@ protected:
     virtual void rowSaved() {}
     // Deletes the current row (already confirmed): by default from the dataset.
     virtual void removeRow();
+    // Stands on the row a search screen chose (its key): by default the row
+    // is found among those read, reading on, and read again if it is new.
+    virtual void showChosenRow(const QVariant& key);
     // Whether a field may be changed in the given state (Insert or Edit).
     virtual bool isFieldEditable(const Field& field, data::Dataset::State state) const { return true; }
     // After the buttons followed the state or the current row.

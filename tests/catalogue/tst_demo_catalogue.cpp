@@ -2,7 +2,7 @@
 // computed: tax amounts, total cost, profits and prices agree with the
 // pricing formulas to the cent, every price covers its cost, barcodes are
 // valid EAN-13 and supplier CNPJs carry valid check digits.
-#include "catalogue/cnpj.h"
+#include "core/cnpj.h"
 #include "core/ean13.h"
 #include "core/pricing.h"
 #include "data/connection.h"
@@ -96,7 +96,7 @@ private Q_SLOTS:
         suppliers.execute();
         while (suppliers.next()) {
             const QString cnpj = suppliers.value(0).toString();
-            QVERIFY2(cnpj.size() == 14 && catalogue::isValidCnpj(cnpj), qPrintable(cnpj));
+            QVERIFY2(cnpj.size() == 14 && core::cnpj::isValid(cnpj), qPrintable(cnpj));
         }
     }
 };

@@ -1,6 +1,5 @@
 // The product registry's rules without a screen: price recomputation when a
-// field is left, the checks before saving, barcodes and the CNPJ check.
-#include "catalogue/cnpj.h"
+// field is left, the checks before saving and barcodes.
 #include "catalogue/product_barcodes.h"
 #include "catalogue/product_prices.h"
 #include "catalogue/product_save_check.h"
@@ -278,32 +277,6 @@ private Q_SLOTS:
         } catch (const platform::OperationError& e) {
             QCOMPARE(e.caption(), QStringLiteral("Erro"));
         }
-    }
-
-    void cnpjCheckDigits_data()
-    {
-        QTest::addColumn<QString>("cnpj");
-        QTest::addColumn<bool>("valid");
-        QTest::newRow("valid, punctuated") << "11.222.333/0001-81" << true;
-        QTest::newRow("valid, digits only") << "11222333000181" << true;
-        QTest::newRow("second digit wrong") << "11.222.333/0001-82" << false;
-        QTest::newRow("first digit wrong") << "11.222.333/0001-91" << false;
-        QTest::newRow("another valid number") << "11.444.777/0001-61" << true;
-        QTest::newRow("thirteen digits") << "1122233300018" << false;
-    }
-
-    void cnpjCheckDigits()
-    {
-        QFETCH(QString, cnpj);
-        QFETCH(bool, valid);
-        QCOMPARE(catalogue::isValidCnpj(cnpj), valid);
-    }
-
-    void cnpjCompletedWithItsCheckDigits()
-    {
-        QCOMPARE(catalogue::completeCnpj(QStringLiteral("112223330001")), QStringLiteral("11222333000181"));
-        QCOMPARE(catalogue::completeCnpj(QStringLiteral("114447770001")), QStringLiteral("11444777000161"));
-        QCOMPARE(catalogue::completeCnpj(QStringLiteral("11.222.333/0001")), QString());
     }
 };
 

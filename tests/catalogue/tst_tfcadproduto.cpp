@@ -485,6 +485,24 @@ private Q_SLOTS:
                  QStringLiteral("DISTRIBUIDORA SOL"));
     }
 
+    void localizarStandsOnTheChosenProduct()
+    {
+        for (const char* name : {"ARROZ", "BISCOITO", "CAFÉ", "DOCE", "ERVILHA"})
+            addProduct(QString::fromUtf8(name), QVariant());
+        m_searches.answer = m_dm->connection().queryValue(QStringLiteral("select CODPROD from PRODUTO where NMPROD = 'DOCE'"));
+        m_screen->dataset().first();
+        click("btLocalizar");
+
+        QCOMPARE(m_searches.requests.size(), 1);
+        QCOMPARE(m_searches.requests[0].table, QStringLiteral("PRODUTO"));
+        QCOMPARE(m_searches.requests[0].callerTag, QStringLiteral("CadProduto"));
+        QCOMPARE(m_searches.requests[0].title, QStringLiteral("LOCALIZAR PRODUTO"));
+        QCOMPARE(shownText("NMPROD"), QStringLiteral("DOCE"));
+        QVERIFY(m_screen->dataset().next());
+        QCOMPARE(shownText("NMPROD"), QStringLiteral("ERVILHA")); // browsing goes on in name order
+        QVERIFY(m_screen->findChild<QPushButton*>(QStringLiteral("btAlterar"))->isEnabled());
+    }
+
     void aFieldShowsItsHintWhileFocused_data()
     {
         QTest::addColumn<QString>("column");
@@ -501,9 +519,9 @@ private Q_SLOTS:
         QFETCH(QString, hint);
         click("btInserir");
         edit(qPrintable(column))->setFocus();
-        QCOMPARE(m_screen->hintBar()->text(), hint);
+        QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("stbDica"))->text(), hint);
         edit("TAMANHO")->setFocus();
-        QCOMPARE(m_screen->hintBar()->text(), QString());
+        QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("stbDica"))->text(), QString());
     }
 
     void helpAndQuickAddOpenTheirScreens()

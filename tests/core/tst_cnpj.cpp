@@ -27,16 +27,20 @@ private Q_SLOTS:
         QCOMPARE(core::cnpj::isValid(digits), valid);
     }
 
+    void completedWithItsCheckDigits()
+    {
+        QCOMPARE(core::cnpj::complete(u"112223330001"), QStringLiteral("11222333000181"));
+        QCOMPARE(core::cnpj::complete(u"123456030001"), QStringLiteral("12345603000104"));
+        QCOMPARE(core::cnpj::complete(u"11.222.333/0001"), QString());
+        QCOMPARE(core::cnpj::complete(u"11222333000"), QString());
+    }
+
     void digitsAndMask()
     {
         QCOMPARE(core::cnpj::digitsOf(u"11.222.333/0001-81"), QStringLiteral("11222333000181"));
         QCOMPARE(core::cnpj::digitsOf(u" 11.222 _"), QStringLiteral("11222"));
         QCOMPARE(core::cnpj::formatted(u"11222333000181"), QStringLiteral("11.222.333/0001-81"));
         QCOMPARE(core::cnpj::formatted(u"11222"), QStringLiteral("11222"));
-        QCOMPARE(core::cnpj::complete(u"112223330001"), QStringLiteral("11222333000181"));
-        QCOMPARE(core::cnpj::complete(u"123456030001"), QStringLiteral("12345603000104"));
-        QCOMPARE(core::cnpj::complete(u"11.222.333/0001"), QString());
-        QCOMPARE(core::cnpj::complete(u"11222333000"), QString());
     }
 };
 

@@ -1,6 +1,6 @@
 #include "demo_catalogue.h"
 
-#include "catalogue/cnpj.h"
+#include "core/cnpj.h"
 #include "core/ean13.h"
 #include "core/pricing.h"
 #include "core/quantity.h"
@@ -162,7 +162,7 @@ void addDemoCatalogue(data::Transaction& tr, const QDateTime& now, const QString
     for (int i = 0; i < suppliers().size(); ++i) {
         const QString& name = suppliers().at(i);
         // Stored as the registry stores it: the fourteen digits alone.
-        const QString cnpj = catalogue::completeCnpj(
+        const QString cnpj = core::cnpj::complete(
             QStringLiteral("%1").arg(12345600 + (i + 1) * 37, 8, 10, QLatin1Char('0')) + QStringLiteral("0001"));
         tr.execute(QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, RZSOC, CNPJ, CIDADE, UF, TEL, CONTATO, DTCAD, "
                                   "USUARIO) values (next value for FORNECEDOR, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

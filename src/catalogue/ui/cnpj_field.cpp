@@ -1,6 +1,6 @@
 #include "catalogue/ui/cnpj_field.h"
 
-#include "catalogue/cnpj.h"
+#include "core/cnpj.h"
 #include "data/dataset.h"
 #include "forms/text_field.h"
 #include "platform/message_service.h"
@@ -35,12 +35,7 @@ QWidget* CnpjField::editor() const
 
 QString CnpjField::digits() const
 {
-    QString d;
-    for (const QChar c : m_edit->text()) {
-        if (c.isDigit())
-            d += c;
-    }
-    return d;
+    return core::cnpj::digitsOf(m_edit->text());
 }
 
 void CnpjField::display(const QVariant& value)
@@ -54,7 +49,7 @@ void CnpjField::left()
     if (m_checking || (state != data::Dataset::State::Insert && state != data::Dataset::State::Edit))
         return;
     const QString d = digits();
-    if (d.isEmpty() || isValidCnpj(d))
+    if (d.isEmpty() || core::cnpj::isValid(d))
         return;
     m_checking = true; // the message box takes the focus
     const auto done = qScopeGuard([this] { m_checking = false; });

@@ -171,7 +171,7 @@ void TFCadProduto::addFields()
     };
 
     addTextField(QStringLiteral("CODPROD"), QStringLiteral("Cód. de Cadastro"), readOnly);
-    addTextField(QStringLiteral("CODBARRAS"), QStringLiteral("Código de Barras"));
+    m_barcode = addTextField(QStringLiteral("CODBARRAS"), QStringLiteral("Código de Barras")).lineEdit();
     addTextField(QStringLiteral("NMPROD"), QStringLiteral("Produto")).lineEdit()->setFixedWidth(
         forms::boxWidth(fieldOf(QStringLiteral("NMPROD"))->editor(), 50));
     m_unit = &addField<UnitListField>(QStringLiteral("UNIDMED"), QStringLiteral("Unidade"), typed);
@@ -377,9 +377,8 @@ bool TFCadProduto::eventFilter(QObject* watched, QEvent* event)
 {
     // The focus may come back with the window after the barcode box closed:
     // the barcode shows selected, as when tabbed into.
-    auto* barcode = static_cast<forms::TextField*>(fieldOf(QStringLiteral("CODBARRAS")))->lineEdit();
-    if (watched == barcode && event->type() == QEvent::FocusIn && isEditing())
-        QTimer::singleShot(0, barcode, &QLineEdit::selectAll);
+    if (watched == m_barcode && event->type() == QEvent::FocusIn && isEditing())
+        QTimer::singleShot(0, m_barcode, &QLineEdit::selectAll);
     const auto hint = m_hints.constFind(static_cast<QWidget*>(watched));
     if (hint != m_hints.constEnd()) {
         if (event->type() == QEvent::FocusIn)
@@ -423,6 +422,15 @@ bool TFCadProduto::isFieldEditable(const forms::Field& field, data::Dataset::Sta
 {
     // Stock changes only through sales, adjustments, orders and returns.
     return field.column() != Stock || state == data::Dataset::State::Insert;
+}
+
+void TFCadProduto::showChosenRow(const QVariant& key)
+{
+    // Rather than reading the catalogue up to it: the products from the
+    // chosen one on, in name order.
+    dataset().setQuery(QStringLiteral("select * from PRODUTO where NMPROD >= (select NMPROD from PRODUTO where CODPROD = ?) "
+                                      "order by NMPROD"),
+                       {key});
 }
 
 std::optional<forms::RegisterScreen::Refusal> TFCadProduto::validateRow()

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QLabel;
+class QLineEdit;
 
 namespace forms {
 class DecimalField;
@@ -28,7 +29,9 @@ QString askForBarcode(QWidget* parent);
 // group, manufacturer and supplier they belong to, stock and the sales
 // totals (shown only). "Inserir" asks for the barcode first and refuses one
 // a product already has; the current stock is typed only for a new product.
-// Changing a product writes only the columns that changed.
+// Changing a product writes only the columns that changed. Cost and price
+// changes made here are not recorded in the price history (HISTPROD): that
+// is the record of the price adjustment.
 class TFCadProduto final : public forms::RegisterScreen {
     Q_OBJECT
 public:
@@ -36,14 +39,12 @@ public:
     TFCadProduto(const forms::ScreenServices& services, const forms::ScreenCatalog& screens, platform::InstallRoot root,
                  BarcodePrompt barcodePrompt, std::unique_ptr<data::Dataset> products, QWidget* parent = nullptr);
 
-    // The status bar's hint of the field that has the focus.
-    QLabel* hintBar() const { return m_hint; }
-
 protected:
     bool mayInsert() override;
     void rowStarted() override;
     std::optional<Refusal> validateRow() override;
     bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
+    void showChosenRow(const QVariant& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,6 +66,7 @@ private:
     InlineListField* m_group = nullptr;
     InlineListField* m_manufacturer = nullptr;
     InlineListField* m_supplier = nullptr;
+    QLineEdit* m_barcode = nullptr;
     QHash<QWidget*, QString> m_hints; // by the control that shows it
     QLabel* m_hint = nullptr;
 };
