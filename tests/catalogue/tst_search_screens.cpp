@@ -354,6 +354,24 @@ private Q_SLOTS:
         QCOMPARE(status(screen.get()), count);
     }
 
+    // Beyond one block of rows the count comes once the first rows show.
+    void countsAfterTheFirstRowsShow()
+    {
+        data::Connection& c = m_dm->connection();
+        for (int i = 0; i < 150; ++i)
+            c.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
+                      {QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), QDateTime::currentDateTime()});
+        {
+            catalogue::TFLocGrupo screen(services(), m_dm->dataset(QStringLiteral("GRUPO")), outputs());
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+            searchFor(&screen, 1, 0, QStringLiteral("ZZ"));
+            QVERIFY(screen.dataset().fetchedCount() < 150);
+            QTRY_COMPARE(status(&screen), QStringLiteral("150 registros(s) localizado(s)."));
+        }
+        c.execute(QStringLiteral("delete from GRUPO where NMGRUPO starting with 'ZZ'"));
+    }
+
     // The supplier list's labels run one lower than their position from "Fax"
     // on; the column follows the position.
     void supplierColumnsFollowThePosition()
