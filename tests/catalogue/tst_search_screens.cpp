@@ -315,6 +315,24 @@ private Q_SLOTS:
         QCOMPARE(focused(), QStringLiteral("edValor"));
     }
 
+    void downArrowGoesToTheGrid_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("value") << "edValor";
+        QTest::newRow("Localizar") << "btLocalizar";
+        QTest::newRow("Todos") << "btTodos";
+    }
+
+    void downArrowGoesToTheGrid()
+    {
+        QFETCH(QString, from);
+        auto screen = productSearch();
+        QWidget* control = screen->findChild<QWidget*>(from);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("dbgDados"));
+    }
+
     void ordersByTheChosenColumn()
     {
         auto screen = productSearch();
