@@ -163,6 +163,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
     const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
     for (int c = 0; c < m_layout.grid.size(); ++c)
