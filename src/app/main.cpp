@@ -1,3 +1,4 @@
+#include "shop/reminders.h"
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
 #include "users/login_attempts.h"
@@ -8,6 +9,7 @@
 #include "app/main_window_services.h"
 #include "app/menu_screen_registry.h"
 #include "app/termination.h"
+#include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
 #include "catalogue/ui/catalogue_searches.h"
@@ -61,11 +63,11 @@ int main(int argc, char* argv[])
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
     users::LoginAttempts loginAttempts;
     forms::ScreenCatalog screens(messages);
+    cash::CashRegisterStatus cashRegister(server.connection(), session);
     forms::SearchScreenRegistry searches;
-    // No reminders check yet.
     app::Services services{server,        local,     session, settings, messages,
                            root,          rights,    logins,  loginAttempts, screens,
-                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}};
+                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}, cashRegister};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
@@ -74,8 +76,14 @@ int main(int argc, char* argv[])
             mainWindow->refreshCashRegisterState();
     };
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
-                                connector, localSync, server, local, showLogin, refreshCashRegisterState};
+                                connector, localSync, server, local, showLogin, refreshCashRegisterState, {}};
     app::registerProgramScreens(screens, services, context);
+    services.checkReminders = [&services, &context, &mainWindow] {
+        const startup::DueItems& due = context.dueItems;
+        if (shop::reminders::showAtStart(services.rights, services.settings,
+                                         due.payables + due.receivables + due.lowStockProducts))
+            services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
+    };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace cash {
+class CashRegisterStatus;
+}
 namespace data {
 class DataModule;
 }
@@ -49,6 +52,8 @@ struct Services {
     std::function<void()> endProgram;
     // The reminders check the main window runs when first shown; none: nothing to check.
     std::function<void()> checkReminders;
+    // The state of this terminal's cash register.
+    cash::CashRegisterStatus& cashRegister;
 
     forms::ScreenServices screenServices() const { return {messages, rights, session, searches}; }
     users::LoginServices loginServices() const { return {messages, session, settings, logins, loginAttempts}; }

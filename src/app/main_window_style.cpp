@@ -57,6 +57,23 @@ QColor decodeColour(qint64 value)
     return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
 }
 
+qint64 encodeColour(const QColor& colour)
+{
+    if (!colour.isValid())
+        return 0x1FFFFFFF;
+    return static_cast<qint64>(colour.red()) | (static_cast<qint64>(colour.green()) << 8)
+           | (static_cast<qint64>(colour.blue()) << 16);
+}
+
+QString encodeAlignment(Qt::Alignment alignment)
+{
+    if (alignment & Qt::AlignRight)
+        return QStringLiteral("taRightJustify");
+    if (alignment & Qt::AlignHCenter)
+        return QStringLiteral("taCenter");
+    return QStringLiteral("taLeftJustify");
+}
+
 Qt::Alignment decodeAlignment(const QString& word)
 {
     if (word == QLatin1String("taRightJustify"))
@@ -70,6 +87,14 @@ FontStyle decodeFontStyle(const QString& letters)
 {
     auto on = [&letters](int i) { return letters.size() > i && letters.at(i) == QLatin1Char('T'); };
     return {on(0), on(1), on(2), on(3)};
+}
+
+QString encodeFontStyle(const FontStyle& style)
+{
+    QString letters;
+    for (const bool on : {style.bold, style.italic, style.underline, style.strikeOut})
+        letters += on ? QLatin1Char('T') : QLatin1Char('F');
+    return letters;
 }
 
 QColor windowColour(const platform::IniFile& config)
@@ -94,6 +119,24 @@ TextStyle TextStyle::read(const platform::IniFile& config, const QString& sectio
     text.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
     text.wordWrap = config.readBool(section, QStringLiteral("WORDWRAP"), false);
     return text;
+}
+
+void TextStyle::write(platform::IniFile& config, const QString& section) const
+{
+    config.writeString(section, QStringLiteral("ALIGNMENT"), encodeAlignment(alignment));
+    config.writeBool(section, QStringLiteral("AUTOSIZE"), autoSize);
+    config.writeString(section, QStringLiteral("CAPTION"), caption);
+    config.writeString(section, QStringLiteral("COLOR"), QString::number(encodeColour(colour)));
+    config.writeString(section, QStringLiteral("FONT.COLOR"), QString::number(encodeColour(fontColour)));
+    config.writeString(section, QStringLiteral("FONT.NAME"), fontName);
+    config.writeInt(section, QStringLiteral("FONT.SIZE"), fontSize);
+    config.writeString(section, QStringLiteral("FONT.STYLE"), encodeFontStyle(fontStyle));
+    config.writeInt(section, QStringLiteral("HEIGHT"), geometry.height());
+    config.writeInt(section, QStringLiteral("WIDTH"), geometry.width());
+    config.writeInt(section, QStringLiteral("LEFT"), geometry.left());
+    config.writeInt(section, QStringLiteral("TOP"), geometry.top());
+    config.writeBool(section, QStringLiteral("TRANSPARENT"), transparent);
+    config.writeBool(section, QStringLiteral("WORDWRAP"), wordWrap);
 }
 
 void TextStyle::applyTo(QLabel& label) const
@@ -147,6 +190,37 @@ PictureAlign decodePictureAlign(const QString& word)
     return PictureAlign::None;
 }
 
+QString encodePictureAlign(PictureAlign align)
+{
+    switch (align) {
+    case PictureAlign::Top: return QStringLiteral("alTop");
+    case PictureAlign::Bottom: return QStringLiteral("alBottom");
+    case PictureAlign::Left: return QStringLiteral("alLeft");
+    case PictureAlign::Right: return QStringLiteral("alRight");
+    case PictureAlign::Client: return QStringLiteral("alClient");
+    case PictureAlign::Custom: return QStringLiteral("alCustom");
+    case PictureAlign::None: break;
+    }
+    return QStringLiteral("alNone");
+}
+
+void WallpaperStyle::write(platform::IniFile& config) const
+{
+    const QString section = QStringLiteral("WALLPAPER");
+    config.writeString(section, QStringLiteral("ALIGN"), encodePictureAlign(align));
+    config.writeBool(section, QStringLiteral("AUTOSIZE"), autoSize);
+    config.writeBool(section, QStringLiteral("CENTER"), center);
+    config.writeBool(section, QStringLiteral("INCREMENTALDISPLAY"), incrementalDisplay);
+    config.writeBool(section, QStringLiteral("PROPORTIONAL"), proportional);
+    config.writeBool(section, QStringLiteral("STRETCH"), stretch);
+    config.writeBool(section, QStringLiteral("TRANSPARENT"), transparent);
+    config.writeInt(section, QStringLiteral("HEIGHT"), geometry.height());
+    config.writeInt(section, QStringLiteral("LEFT"), geometry.left());
+    config.writeInt(section, QStringLiteral("TOP"), geometry.top());
+    config.writeInt(section, QStringLiteral("WIDTH"), geometry.width());
+    config.writeString(section, QStringLiteral("PICTURE"), picture);
+}
+
 WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
 {
     const QString section = QStringLiteral("WALLPAPER");
@@ -156,6 +230,8 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
     wallpaper.center = config.readBool(section, QStringLiteral("CENTER"), false);
     wallpaper.proportional = config.readBool(section, QStringLiteral("PROPORTIONAL"), false);
     wallpaper.stretch = config.readBool(section, QStringLiteral("STRETCH"), false);
+    wallpaper.incrementalDisplay = config.readBool(section, QStringLiteral("INCREMENTALDISPLAY"), false);
+    wallpaper.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
     // The designed box: the top left corner of the surface.
     wallpaper.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0), readGeometry(config, section, QStringLiteral("TOP"), 0),
                                readGeometry(config, section, QStringLiteral("WIDTH"), 105),

@@ -24,8 +24,12 @@ constexpr int MaxGeometry = 4096;
 // the high byte set name a system colour and are taken from the palette.
 QColor decodeColour(qint64 value);
 
+// The ini value of a colour; an invalid colour is written as "none".
+qint64 encodeColour(const QColor& colour);
+
 // "taLeftJustify", "taRightJustify" or "taCenter"; anything else is left.
 Qt::Alignment decodeAlignment(const QString& word);
+QString encodeAlignment(Qt::Alignment alignment);
 
 struct FontStyle {
     bool bold = false;
@@ -35,6 +39,7 @@ struct FontStyle {
 };
 // Four letters for bold, italic, underline and strike-out; "T" sets one.
 FontStyle decodeFontStyle(const QString& letters);
+QString encodeFontStyle(const FontStyle& style);
 
 // The window colour (FORMPRINC/COLOR).
 QColor windowColour(const platform::IniFile& config);
@@ -54,12 +59,15 @@ struct TextStyle {
     bool wordWrap = false;
 
     static TextStyle read(const platform::IniFile& config, const QString& section, const QString& defaultCaption = {});
+    // The keys of the section, in the order the appearance editor saves them.
+    void write(platform::IniFile& config, const QString& section) const;
     void applyTo(QLabel& label) const;
 };
 
 // Where the wallpaper's picture box lies ("alNone" ... "alCustom").
 enum class PictureAlign { None, Top, Bottom, Left, Right, Client, Custom };
 PictureAlign decodePictureAlign(const QString& word);
+QString encodePictureAlign(PictureAlign align);
 
 struct WallpaperStyle {
     PictureAlign align = PictureAlign::None;
@@ -67,10 +75,13 @@ struct WallpaperStyle {
     bool center = false;
     bool proportional = false;
     bool stretch = false;
+    bool incrementalDisplay = false;
+    bool transparent = true;
     QRect geometry;  // the box when it is not docked to a side
     QString picture; // the picture file; empty when none
 
     static WallpaperStyle read(const platform::IniFile& config);
+    void write(platform::IniFile& config) const;
     // The picture box on a surface of the given size.
     QRect boxOn(const QSize& surface, const QSize& pictureSize) const;
     // The picture drawn into a box of the given size.

@@ -66,8 +66,10 @@ void MainSurface::applyStyle(const platform::IniFile& config)
     const QColor colour = style::windowColour(config);
     if (colour.isValid())
         m_colour = colour;
-    style::TextStyle::read(config, QStringLiteral("TEXTO1")).applyTo(*m_text1);
-    style::TextStyle::read(config, QStringLiteral("TEXTO2"), QStringLiteral("Balcora")).applyTo(*m_text2);
+    m_text1Style = style::TextStyle::read(config, QStringLiteral("TEXTO1"));
+    m_text1Style.applyTo(*m_text1);
+    m_text2Style = style::TextStyle::read(config, QStringLiteral("TEXTO2"), QStringLiteral("Balcora"));
+    m_text2Style.applyTo(*m_text2);
     m_cashRegisterStyle = style::TextStyle::read(config, QStringLiteral("TEXTO3"));
     m_cashRegisterStyle.applyTo(*m_cashRegister);
 
@@ -76,6 +78,61 @@ void MainSurface::applyStyle(const platform::IniFile& config)
     if (!m_wallpaperStyle.picture.isEmpty())
         m_picture.load(m_wallpaperStyle.picture);
     m_wallpaper->lower();
+    placeWallpaper();
+    update();
+}
+
+QLabel* MainSurface::label(FreeText text) const
+{
+    switch (text) {
+    case FreeText::Text1: return m_text1;
+    case FreeText::Text2: return m_text2;
+    case FreeText::CashRegister: break;
+    }
+    return m_cashRegister;
+}
+
+const style::TextStyle& MainSurface::textStyle(FreeText text) const
+{
+    switch (text) {
+    case FreeText::Text1: return m_text1Style;
+    case FreeText::Text2: return m_text2Style;
+    case FreeText::CashRegister: break;
+    }
+    return m_cashRegisterStyle;
+}
+
+void MainSurface::setTextStyle(FreeText text, const style::TextStyle& style)
+{
+    style::TextStyle* kept = &m_cashRegisterStyle;
+    if (text == FreeText::Text1)
+        kept = &m_text1Style;
+    else if (text == FreeText::Text2)
+        kept = &m_text2Style;
+    const QString cashRegisterName = m_cashRegisterStyle.caption;
+    *kept = style;
+    if (text == FreeText::CashRegister)
+        kept->caption = cashRegisterName; // always the name of the cash register
+    kept->applyTo(*label(text));
+}
+
+void MainSurface::setColour(const QColor& colour)
+{
+    if (!colour.isValid())
+        return;
+    m_colour = colour;
+    update();
+}
+
+void MainSurface::setWallpaperStyle(const style::WallpaperStyle& wallpaper)
+{
+    const bool newPicture = wallpaper.picture != m_wallpaperStyle.picture;
+    m_wallpaperStyle = wallpaper;
+    if (newPicture) {
+        m_picture = QPixmap();
+        if (!wallpaper.picture.isEmpty())
+            m_picture.load(wallpaper.picture);
+    }
     placeWallpaper();
     update();
 }

@@ -18,6 +18,9 @@ namespace app {
 class MainSurface final : public QWidget {
     Q_OBJECT
 public:
+    // The three free texts.
+    enum class FreeText { Text1, Text2, CashRegister };
+
     explicit MainSurface(QWidget* parent = nullptr);
 
     // Applies the window colour, the three texts and the wallpaper; a picture
@@ -30,6 +33,18 @@ public:
     QLabel* machineNumber() const { return m_machineNumber; }
     QLabel* wallpaper() const { return m_wallpaper; }
     QColor colour() const { return m_colour; }
+
+    // The styles as shown now; each change is applied at once (the
+    // appearance editor previews on the window itself).
+    QLabel* label(FreeText text) const;
+    const style::TextStyle& textStyle(FreeText text) const;
+    void setTextStyle(FreeText text, const style::TextStyle& style);
+    void setColour(const QColor& colour);
+    const style::WallpaperStyle& wallpaperStyle() const { return m_wallpaperStyle; }
+    // Loads the picture again when its file changed; a file that cannot be
+    // loaded shows no picture.
+    void setWallpaperStyle(const style::WallpaperStyle& wallpaper);
+    bool hasPicture() const { return !m_picture.isNull(); }
 
     void setMachineNumber(const QString& number);
     // The caption of lblTEXTOCAIXA, in the TEXTO3 style.
@@ -44,6 +59,8 @@ private:
     void placeMachineNumber();
 
     QColor m_colour;
+    style::TextStyle m_text1Style;
+    style::TextStyle m_text2Style;
     style::TextStyle m_cashRegisterStyle;
     style::WallpaperStyle m_wallpaperStyle;
     QPixmap m_picture;

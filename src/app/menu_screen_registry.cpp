@@ -2,13 +2,43 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/main_window_services.h"
+#include "app/tfcentralizar.h"
+#include "app/tfprinc.h"
+#include "app/tfsobre.h"
+#include "shop/receipt_message.h"
 #include "data/data_module.h"
+#include "forms/screen_action.h"
 #include "forms/screen_catalog.h"
+#include "forms/tftips.h"
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
+#include "users/access_rights.h"
 #include "users/user_accounts.h"
+#include "catalogue/ui/tfcadfabricante.h"
+#include "catalogue/ui/tfcadfornecedor.h"
+#include "catalogue/ui/tfcadgrupo.h"
+#include "catalogue/ui/tfcadproduto.h"
 #include "catalogue/ui/tfcadunidmed.h"
+#include "platform/session.h"
+#include "shop/ui/tfcadempresa.h"
+#include "shop/ui/tflembrete.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include "cash/cash_register_registry.h"
+#include "cash/cash_register_status.h"
+#include "cash/shift_opening.h"
+#include "cash/shift_opening_report.h"
+#include "cash/terminal_registry.h"
+#include "cash/terminal_settings.h"
+#include "cash/ui/tfabertcaixa.h"
+#include "cash/ui/tfcadcaixas.h"
+#include "cash/ui/tfcadnrmaq.h"
+#include "cash/ui/tfdefcaixas.h"
+#include "cash/ui/tfvincnrmaq.h"
+#include "reports/company_reader.h"
+#include "reports/ui/report_preview.h"
 
 namespace app {
 
@@ -20,6 +50,54 @@ void showModally(QWidget* parent, Arguments&&... arguments)
 {
     Screen screen(std::forward<Arguments>(arguments)..., parent);
     screen.exec();
+}
+
+void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services)
+{
+    const auto terminalSettings = [&services] {
+        return cash::TerminalSettings(services.root, services.session, services.cashRegister);
+    };
+    catalog.add(QStringLiteral("TFCadCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
+        cash::CashRegisterRegistry registry(services.server.connection(), services.rights);
+        cash::TerminalSettings terminal = terminalSettings();
+        showModally<cash::TFCadCaixas>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CADCAIXAS")),
+                                       registry, terminal, services.cashRegister);
+    });
+    catalog.add(QStringLiteral("TFDefCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
+        cash::TerminalSettings terminal = terminalSettings();
+        QStringList names;
+        if (!forms::runScreenAction(services.messages,
+                                    [&] { names = cash::cashRegisterNames(services.server.connection()); }))
+            return;
+        showModally<cash::TFDefCaixas>(r.parent, services.messages, names, terminal);
+    });
+    catalog.add(QStringLiteral("TFCadNrMAQ"), [&services](const forms::ScreenRequest& r) {
+        // Anyone may keep the terminal numbers.
+        static users::AllowAllRights anyone;
+        cash::TerminalRegistry registry(services.server.connection(), services.session);
+        showModally<cash::TFCadNrMAQ>(r.parent, forms::ScreenServices{services.messages, anyone, services.session},
+                                      services.server.dataset(QStringLiteral("NRMAQ")), registry);
+    });
+    catalog.add(QStringLiteral("TFVincNrMAQ"), [&services, terminalSettings](const forms::ScreenRequest& r) {
+        cash::TerminalRegistry registry(services.server.connection(), services.session);
+        cash::TerminalSettings terminal = terminalSettings();
+        showModally<cash::TFVincNrMAQ>(r.parent, services.messages, services.server.dataset(QStringLiteral("NRMAQ")),
+                                       registry, terminal, services.screens,
+                                       services.root.entry(QStringLiteral("Ajuda/terminal.html")),
+                                       &platform::readComputerName);
+    });
+    catalog.add(QStringLiteral("TFAbertCaixa"), [&services](const forms::ScreenRequest& r) {
+        cash::ShiftOpening opening(services.server.connection(), services.local.connection(), services.session,
+                                   services.rights, services.cashRegister);
+        const auto presentReport = [&services, parent = r.parent](const cash::OpenShift& shift) {
+            forms::runScreenAction(services.messages, [&] {
+                reports::ReportInputs inputs;
+                inputs.company = reports::readCompanyHeader(services.server.connection());
+                reports::preview(cash::shiftOpeningDocument(shift, inputs), parent);
+            });
+        };
+        showModally<cash::TFAbertCaixa>(r.parent, services.messages, opening, presentReport);
+    });
 }
 
 } // namespace
@@ -38,6 +116,52 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
                 [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("UNIDMED")));
+    });
+    catalog.add(QStringLiteral("TFCadEmpresa"), [&services](const forms::ScreenRequest& r) {
+        showModally<shop::TFCadEmpresa>(r.parent, services.screenServices(), services.server.connection(), services.screens,
+                                        &shop::TFCadEmpresa::choosePictureFile);
+    });
+    catalog.add(QStringLiteral("TFLembrete"), [&services](const forms::ScreenRequest& r) {
+        // Not modal: it stays on top while the user works.
+        auto* screen = new shop::TFLembrete(services.screenServices(), services.server, services.settings,
+                                            &shop::TFLembrete::previewReport, QDate::currentDate(), r.parent);
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    });
+    catalog.add(QStringLiteral("TFSobre"), [&services](const forms::ScreenRequest& r) {
+        TFSobre screen(QStringLiteral(BALCORA_VERSION), services.server.connection().database().databaseName(),
+                       services.session.machineNumber(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
+                       r.parent);
+        if (r.parent)
+            screen.move(r.parent->geometry().center() - screen.rect().center());
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCentralizar"), [&services](const forms::ScreenRequest& r) {
+        auto* window = qobject_cast<TFPrinc*>(r.parent);
+        if (!window)
+            return;
+        shop::ReceiptMessage message(services.server.connection());
+        showModally<TFCentralizar>(r.parent, services.messages, *window->surface(), services.root, message,
+                                   &TFCentralizar::chooseColourWithDialog, &TFCentralizar::choosePictureWithDialog);
+    });
+    catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
+        showModally<forms::TFTips>(r.parent, r.title, r.document);
+    });
+    registerCashScreens(catalog, services);
+    catalog.add(QStringLiteral("TFCadProduto"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadProduto>(r.parent, services.screenServices(), services.screens, services.root,
+                                             catalogue::askForBarcode, services.server.dataset(QStringLiteral("PRODUTO")));
+    });
+    catalog.add(QStringLiteral("TFCadGrupo"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadGrupo>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("GRUPO")));
+    });
+    catalog.add(QStringLiteral("TFCadFabricante"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadFabricante>(r.parent, services.screenServices(),
+                                                services.server.dataset(QStringLiteral("FABRICANTE")));
+    });
+    catalog.add(QStringLiteral("TFCadFornecedor"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadFornecedor>(r.parent, services.screenServices(),
+                                                services.server.dataset(QStringLiteral("FORNECEDOR")));
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

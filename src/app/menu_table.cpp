@@ -98,8 +98,8 @@ QList<MenuCommand> buildCommands()
                           MenuAction::SwitchUser)),
 
         // The shift opening runs its own checks.
-        screen("mnuAberturaCaixa", {Movimentos, QStringLiteral("Caixa"), QStringLiteral("Abertura do Caixa")}, keys("Ctrl+Alt+A"),
-               C::None, "TFAbertCaixa"),
+        special("mnuAberturaCaixa", {Movimentos, QStringLiteral("Caixa"), QStringLiteral("Abertura do Caixa")}, keys("Ctrl+Alt+A"),
+                MenuAction::ShiftOpening, "TFAbertCaixa", "FAbertCaixa"),
         screen("mnuLancCaixa", {Movimentos, QStringLiteral("Caixa"), QStringLiteral("Lançamentos do Caixa")}, keys("Ctrl+Alt+C"),
                C::OpenShiftThenRight, "TFCadLancCaixa"),
         screen("mnuFechCaixa", {Movimentos, QStringLiteral("Caixa"), QStringLiteral("Fechamento do Caixa")}, keys("Ctrl+Alt+F"),

@@ -17,6 +17,7 @@ enum class MenuAction {
     Sale,          // the sale screen after its own checks
     PriceLabels,   // the product search in label mode after its own check
     Resynchronise, // the resynchronisation screen, its explanation hidden
+    ShiftOpening,  // the opening screen after the opening's own checks
 };
 
 // One command of the main window: a menu entry, a toolbar-only command, or both.

@@ -1,8 +1,9 @@
 #include "app/tfprinc.h"
 
 #include "app/main_window_services.h"
-#include "cash/cash_register_state.h"
+#include "cash/cash_register_status.h"
 #include "cash/screen_admission.h"
+#include "cash/shift_opening.h"
 #include "platform/operation_error.h"
 #include "forms/screen_action.h"
 #include "platform/terminal_config.h"
@@ -105,11 +106,18 @@ TFPrinc::TFPrinc(const Services& services, QWidget* parent)
         m_services.settings.setValue(platform::settings::ShowReminders, 1);
     applyConfiguration();
 
-    m_services.server.setCurrentShiftSource([&session = m_services.session] {
-        return static_cast<int>(session.currentShift());
+    m_services.server.setCurrentShiftSource([&status = m_services.cashRegister] {
+        return static_cast<int>(status.currentShift());
     });
     connect(&m_services.session, &platform::Session::changed, this, &TFPrinc::sessionChanged);
+    connect(&m_services.cashRegister, &cash::CashRegisterStatus::changed, this, &TFPrinc::showCashRegisterState);
+    connect(&m_services.cashRegister, &cash::CashRegisterStatus::cashRegisterSaved, this, [this] {
+        QAction* entry = m_commands.value(QStringLiteral("mnuCaixa"));
+        entry->setIcon(QIcon());
+        entry->setToolTip(QString());
+    });
     sessionChanged();
+    showCashRegisterState();
 
     m_statusTimer = new QTimer(this);
     m_statusTimer->setObjectName(QStringLiteral("tmrStatus"));
@@ -248,10 +256,6 @@ void TFPrinc::sessionChanged()
     m_panels[User]->setText(session.login());
     m_panels[Group]->setText(session.userGroup());
     m_panels[Installation]->setText(platform::installationModeName(session.installationMode()));
-    m_panels[CashRegisterState]->setText(session.hasOpenShift() ? Open : Closed);
-    m_panels[CashRegisterState]->setStyleSheet(session.hasOpenShift() ? QStringLiteral("color: #1e7b34;")
-                                                                      : QStringLiteral("color: #b3261e;"));
-    m_panels[Shift]->setText(session.hasOpenShift() ? QString::number(session.currentShift()) : QString());
     if (m_surface->cashRegisterText()->text() != session.cashRegisterName())
         m_surface->setCashRegisterName(session.cashRegisterName());
     if (m_surface->machineNumber()->text() != session.machineNumber())
@@ -334,17 +338,22 @@ void TFPrinc::checkServerStatus()
 void TFPrinc::refreshCashRegisterState()
 {
     try {
-        const cash::CashRegisterState state =
-            cash::refreshCashRegisterState(m_services.server.connection(), m_services.session);
-        if (state.shiftOpen())
-            m_panels[OpeningDate]->setText(core::ptbr::date(state.openingDate));
-        if (state.lastClosingDate.isValid())
-            m_panels[ClosingDate]->setText(core::ptbr::date(state.lastClosingDate));
+        m_services.cashRegister.refresh();
     } catch (const data::DbError& error) {
         // An unreachable server leaves the panels as they were; the status check reports it.
         qWarning("Situação do caixa não lida: %s", qPrintable(error.text()));
     }
-    sessionChanged();
+}
+
+void TFPrinc::showCashRegisterState()
+{
+    const cash::CashRegisterState& state = m_services.cashRegister.state();
+    m_panels[CashRegisterState]->setText(state.shiftOpen() ? Open : Closed);
+    m_panels[CashRegisterState]->setStyleSheet(state.shiftOpen() ? QStringLiteral("color: #1e7b34;")
+                                                                 : QStringLiteral("color: #b3261e;"));
+    m_panels[OpeningDate]->setText(state.shiftOpen() ? core::ptbr::date(state.openShift->openingDate) : QString());
+    m_panels[Shift]->setText(state.shiftOpen() ? QString::number(state.shiftNumber()) : QString());
+    m_panels[ClosingDate]->setText(state.lastClosing ? core::ptbr::date(state.lastClosing->closingDate) : QString());
 }
 
 void TFPrinc::showEvent(QShowEvent* event)
@@ -380,9 +389,16 @@ void TFPrinc::markEmptyRegistries()
     for (const RegistryHint& registry : RegistryHints) {
         const QString menu = QString::fromLatin1(registry.menu);
         QAction* entry = m_commands.contains(menu) ? m_commands.value(menu) : m_menus.value(menu)->menuAction();
+        const bool marked = m_plainIcons.contains(entry);
         if (!tableHasRows(QString::fromLatin1(registry.table))) {
+            if (!marked)
+                m_plainIcons.insert(entry, entry->icon());
             entry->setIcon(menuIcon(MenuIcon::Warning));
             entry->setToolTip(registry.hint);
+        } else if (marked) {
+            // Registered since: the entry loses its warning.
+            entry->setIcon(m_plainIcons.take(entry));
+            entry->setToolTip(QString());
         }
     }
 }
@@ -436,6 +452,9 @@ void TFPrinc::runCommand(const QString& id)
     case MenuAction::Sale:
         sell();
         return;
+    case MenuAction::ShiftOpening:
+        openShift();
+        return;
     case MenuAction::PriceLabels:
         printPriceLabels();
         return;
@@ -456,7 +475,8 @@ void TFPrinc::runCommand(const QString& id)
 bool TFPrinc::passesChecks(const MenuCommand& command)
 {
     return forms::runScreenAction(m_services.messages, [&] {
-        cash::requireAdmission(command.check, command.module, m_services.session, m_services.rights);
+        cash::requireAdmission(command.check, command.module, m_services.session, m_services.cashRegister,
+                               m_services.rights);
     });
 }
 
@@ -466,6 +486,8 @@ void TFPrinc::openScreen(const MenuCommand& command)
     request.callerTag = command.callerTag;
     request.title = command.title;
     m_services.screens.open(request);
+    if (m_shownBefore)
+        markEmptyRegistries();
 }
 
 void TFPrinc::switchUser()
@@ -480,7 +502,8 @@ void TFPrinc::sell()
 {
     pos::SaleStart start = pos::SaleStart::Allowed;
     if (!forms::runScreenAction(m_services.messages, [&] {
-            start = pos::checkSaleStart(m_services.server.connection(), m_services.session, m_services.rights);
+            start = pos::checkSaleStart(m_services.server.connection(), m_services.session, m_services.cashRegister,
+                                        m_services.rights);
         }))
         return;
     const auto offer = [this](MessageIcon icon, const QString& caption, const QString& text, const QString& screen) {
@@ -498,10 +521,7 @@ void TFPrinc::sell()
               QStringLiteral("TFCadEmpresa"));
         return;
     case pos::SaleStart::MachineNumberMissing:
-        offer(MessageIcon::Warning, QStringLiteral("Atenção"),
-              QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\n"
-                             "Deseja vincular agora?"),
-              QStringLiteral("TFVincNrMAQ"));
+        offerMachineBinding();
         return;
     case pos::SaleStart::CardTypesMissing:
         offer(MessageIcon::Warning, QStringLiteral("Atenção"),
@@ -522,6 +542,42 @@ void TFPrinc::sell()
     m_statusTimer->start();
 }
 
+void TFPrinc::offerMachineBinding()
+{
+    if (m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\n"
+                                               "Deseja vincular agora?"),
+                                platform::DefaultButton::Yes))
+        m_services.screens.open({QStringLiteral("TFVincNrMAQ"), this});
+}
+
+void TFPrinc::openShift()
+{
+    cash::ShiftOpening opening(m_services.server.connection(), m_services.local.connection(), m_services.session,
+                               m_services.rights, m_services.cashRegister);
+    cash::OpeningCheck check = cash::OpeningCheck::Allowed;
+    if (!forms::runScreenAction(m_services.messages, [&] { check = opening.check(); }))
+        return;
+    switch (check) {
+    case cash::OpeningCheck::NoCashRegisters:
+        if (m_services.messages.ask(MessageIcon::Question, QStringLiteral("Nenhum caixa cadastrado"),
+                                    QStringLiteral("Para realizar essa operação, é necessário ter um\r\n"
+                                                   "caixa cadastrado e definido para esta máquina.\r\n"
+                                                   "Deseja cadastrar um caixa agora?"),
+                                    platform::DefaultButton::Yes)
+            && users::checkRight(m_services.rights, m_services.messages, users::RightKind::Access,
+                                 QStringLiteral("FCadCaixas")))
+            m_services.screens.open({QStringLiteral("TFCadCaixas"), this});
+        return;
+    case cash::OpeningCheck::MachineNotBound:
+        offerMachineBinding();
+        return;
+    case cash::OpeningCheck::Allowed:
+        m_services.screens.open({QStringLiteral("TFAbertCaixa"), this});
+        return;
+    }
+}
+
 void TFPrinc::printPriceLabels()
 {
     const bool administrative = users::holdsEveryRight(m_services.session.userGroup());
@@ -538,7 +594,7 @@ void TFPrinc::printPriceLabels()
 
 bool TFPrinc::askToCloseShift()
 {
-    if (m_services.settings.contains(platform::settings::MaintenanceMachine) || !m_services.session.hasOpenShift())
+    if (m_services.settings.contains(platform::settings::MaintenanceMachine) || !m_services.cashRegister.shiftOpen())
         return false;
     return m_services.messages.ask(MessageIcon::Question, QStringLiteral("Fechamento do Caixa"),
                                    QStringLiteral("Se você estiver encerrando o turno, é recomendável \r\n"
@@ -551,7 +607,7 @@ void TFPrinc::closeEvent(QCloseEvent* event)
 {
     if (askToCloseShift() && forms::runScreenAction(m_services.messages, [this] {
             cash::requireAdmission(cash::AdmissionRule::OpenShiftThenRight, QStringLiteral("FFechCaixa"),
-                                   m_services.session, m_services.rights);
+                                   m_services.session, m_services.cashRegister, m_services.rights);
         }))
         m_services.screens.open({QStringLiteral("TFFechCaixa"), this});
     event->accept();

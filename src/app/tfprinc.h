@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QMainWindow>
 
 class QLabel;
@@ -54,7 +55,7 @@ public:
     bool menusShown() const { return m_menusShown; }
 
     // "VerSitCaixa": reads the open shift and the last closing of this
-    // terminal's cash register into the session and the status bar.
+    // terminal's cash register again; the status bar follows.
     void refreshCashRegisterState();
 
     // One tick of the status timer.
@@ -82,6 +83,9 @@ private:
     void openScreen(const MenuCommand& command);
     void switchUser();
     void sell();
+    void openShift();
+    void offerMachineBinding();
+    void showCashRegisterState();
     void printPriceLabels();
     bool tableHasRows(const QString& table);
     bool askToCloseShift();
@@ -94,6 +98,7 @@ private:
     QHash<QString, QAction*> m_commands;
     QHash<QString, QMenu*> m_menus; // by path: "Cadastros", "Cadastros/Produto"
     QHash<QString, QAction*> m_toolbarButtons;
+    QHash<QAction*, QIcon> m_plainIcons; // entries marked as empty registries, with their own icons
     bool m_loggedIn = false;
     bool m_menusShown = true;
     bool m_shownBefore = false;

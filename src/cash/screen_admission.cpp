@@ -1,5 +1,6 @@
 #include "cash/screen_admission.h"
 
+#include "cash/cash_register_status.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "users/access_rights.h"
@@ -12,9 +13,9 @@ using platform::OperationError;
 
 namespace {
 
-void requireOpenShift(const platform::Session& session, bool forOperations)
+void requireOpenShift(const CashRegisterStatus& status, bool forOperations)
 {
-    if (!session.hasOpenShift())
+    if (!status.shiftOpen())
         throw forOperations ? shiftClosedForOperations() : shiftClosedForModule();
 }
 
@@ -33,7 +34,7 @@ OperationError shiftClosedForModule()
 }
 
 void requireAdmission(AdmissionRule rule, const QString& module, const platform::Session& session,
-                      users::Rights& rights)
+                      const CashRegisterStatus& status, users::Rights& rights)
 {
     const auto right = [&] { users::requireRight(rights, users::RightKind::Access, module); };
     switch (rule) {
@@ -43,16 +44,16 @@ void requireAdmission(AdmissionRule rule, const QString& module, const platform:
         right();
         return;
     case AdmissionRule::ShiftThenRight:
-        requireOpenShift(session, true);
+        requireOpenShift(status, true);
         right();
         return;
     case AdmissionRule::OpenShiftThenRight:
-        requireOpenShift(session, false);
+        requireOpenShift(status, false);
         right();
         return;
     case AdmissionRule::RightThenOpenShift:
         right();
-        requireOpenShift(session, false);
+        requireOpenShift(status, false);
         return;
     case AdmissionRule::AdministrativeGroup:
         if (!users::holdsEveryRight(session.userGroup()))

@@ -12,6 +12,8 @@ class Rights;
 
 namespace cash {
 
+class CashRegisterStatus;
+
 // What must hold before a screen that moves money or needs the cash register
 // is opened, in the order it is checked.
 enum class AdmissionRule {
@@ -24,9 +26,9 @@ enum class AdmissionRule {
 };
 
 // Throws platform::OperationError, worded as the user is shown it, at the
-// first rule the session does not meet.
+// first rule not met. The shift is the one the status last read.
 void requireAdmission(AdmissionRule rule, const QString& module, const platform::Session& session,
-                      users::Rights& rights);
+                      const CashRegisterStatus& status, users::Rights& rights);
 
 // The refusals for a closed cash register: before any operation, and for a module.
 platform::OperationError shiftClosedForOperations();

@@ -34,6 +34,21 @@ QString date(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
+QString longDate(const QDate& d)
+{
+    if (!d.isValid())
+        return {};
+    static const char* const weekdays[] = {"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                           "sexta-feira",   "sábado",      "domingo"};
+    static const char* const months[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                         "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+    return QStringLiteral("%1, %2 de %3 de %4")
+        .arg(QString::fromUtf8(weekdays[d.dayOfWeek() - 1]))
+        .arg(d.day())
+        .arg(QString::fromUtf8(months[d.month() - 1]))
+        .arg(d.year());
+}
+
 QString time(const QTime& t)
 {
     return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();

@@ -23,6 +23,7 @@ inline QString money(Money v, Grouping g = Grouping::Thousands) { return formatD
 inline QString quantity(Quantity v, Grouping g = Grouping::Thousands) { return formatDecimal(v.units(), 3, g); }
 
 QString date(const QDate& d);      // dd/MM/yyyy
+QString longDate(const QDate& d);  // "terça-feira, 10 de março de 2026"
 QString time(const QTime& t);      // HH:mm:ss
 QString dateTime(const QDateTime& dt); // dd/MM/yyyy HH:mm:ss
 

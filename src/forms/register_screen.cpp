@@ -368,6 +368,9 @@ void RegisterScreen::insertRow()
 {
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Insert, m_screenName))
         return;
+    bool mayStart = false;
+    if (!attempt([this, &mayStart] { mayStart = mayInsert(); }, std::nullopt) || !mayStart)
+        return;
     const bool started = attempt(
         [this] {
             m_dataset->insert();
@@ -439,6 +442,7 @@ void RegisterScreen::saveRow()
     button(Button::Insert)->setFocus();
     m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"),
                              QStringLiteral("Cadastro efetuado com sucesso!"));
+    rowSaved();
 }
 
 void RegisterScreen::writeRow()

@@ -119,6 +119,9 @@ protected:
         QString text;              // shown as a warning under "Atenção"
         QWidget* focus = nullptr;  // the control that gets the focus
     };
+    // Before a new row is started, once the right was granted: false stops
+    // "Inserir" (the registry has told the user why).
+    virtual bool mayInsert() { return true; }
     // After a new row was started or a row put in edit (defaults, boxes of its own).
     virtual void rowStarted() {}
     // After the required fields, before anything is written.
@@ -131,6 +134,8 @@ protected:
     virtual void writeRow();
     // After the row was written, before the success message.
     virtual void afterPost() {}
+    // After the success message of a saved row.
+    virtual void rowSaved() {}
     // Deletes the current row (already confirmed): by default from the dataset.
     virtual void removeRow();
     // Whether a field may be changed in the given state (Insert or Edit).

@@ -79,7 +79,7 @@ void ScreenShell::reject()
 {
     if (hasUnsavedChanges()) {
         if (!m_messages.ask(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                            QStringLiteral("Deseja sair sem salvar as alterações?"), platform::DefaultButton::Yes))
+                            QStringLiteral("Deseja sair sem salvar as alterações?"), m_leaveDefault))
             return;
         discardChanges();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/message_service.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -9,10 +11,6 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
-
-namespace platform {
-class MessageService;
-}
 
 namespace forms {
 
@@ -38,6 +36,8 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     QHBoxLayout* buttonRow() const { return m_buttons; }
     void setSeparatorVisible(bool visible);
+    // The answer preselected when leaving with unsaved changes ("Sim" by default).
+    void setLeaveQuestionDefault(platform::DefaultButton answer) { m_leaveDefault = answer; }
 
     // A button at the end of the row that runs action.
     QPushButton* addButton(const QString& text, const char* objectName, std::function<void()> action);
@@ -52,6 +52,7 @@ protected:
 
 private:
     platform::MessageService& m_messages;
+    platform::DefaultButton m_leaveDefault = platform::DefaultButton::Yes;
     QLabel* m_title;
     QVBoxLayout* m_body;
     QFrame* m_separator;

@@ -26,7 +26,6 @@ void Session::setUserGroup(const QString& group) { assign(m_userGroup, group); }
 void Session::setInstallationMode(InstallationMode mode) { assign(m_installationMode, mode); }
 void Session::setCashRegisterName(const QString& name) { assign(m_cashRegisterName, name); }
 void Session::setMachineNumber(const QString& number) { assign(m_machineNumber, number); }
-void Session::setCurrentShift(qint64 shift) { assign(m_currentShift, shift); }
 void Session::setReconnectionHandled(bool handled) { assign(m_reconnectionHandled, handled); }
 
 } // namespace platform

@@ -11,8 +11,8 @@ enum class InstallationMode { Server, Client };
 QString installationModeName(InstallationMode mode);
 
 // The state of this process that every screen reads: who is logged in, how
-// this terminal is installed, which cash register it works as and which shift
-// is open. changed() is emitted after any value actually changes, so the main
+// this terminal is installed, which cash register and machine number it works
+// as. changed() is emitted after any value actually changes, so the main
 // window can refresh its status bar.
 class Session final : public QObject {
     Q_OBJECT
@@ -37,11 +37,6 @@ public:
     QString machineNumber() const { return m_machineNumber; }
     void setMachineNumber(const QString& number);
 
-    // COD_AFCAIXA of the open shift of this terminal's cash register; 0 when none.
-    qint64 currentShift() const { return m_currentShift; }
-    void setCurrentShift(qint64 shift);
-    bool hasOpenShift() const { return m_currentShift != 0; }
-
     // Set while the current online period needs no resynchronisation.
     bool reconnectionHandled() const { return m_reconnectionHandled; }
     void setReconnectionHandled(bool handled);
@@ -58,7 +53,6 @@ private:
     InstallationMode m_installationMode = InstallationMode::Server;
     QString m_cashRegisterName;
     QString m_machineNumber;
-    qint64 m_currentShift = 0;
     bool m_reconnectionHandled = false;
 };
 

@@ -10,6 +10,7 @@ const QString CashRegisterSection = QStringLiteral("TEXTO3");
 const QString CashRegisterKey = QStringLiteral("CAPTION");
 const QString MachineSection = QStringLiteral("MAQUINA");
 const QString MachineKey = QStringLiteral("NRMAQUINA");
+const QString MachineNameKey = QStringLiteral("NMMAQUINA");
 
 } // namespace
 
@@ -33,6 +34,19 @@ bool TerminalConfig::setCashRegisterName(const QString& name)
 QString TerminalConfig::machineNumber() const
 {
     return IniFile(m_root.configZozIni()).readString(MachineSection, MachineKey);
+}
+
+QString TerminalConfig::machineName() const
+{
+    return IniFile(m_root.configZozIni()).readString(MachineSection, MachineNameKey);
+}
+
+bool TerminalConfig::setMachine(const QString& number, const QString& computerName)
+{
+    IniFile config(m_root.configZozIni());
+    config.writeString(MachineSection, MachineKey, number);
+    config.writeString(MachineSection, MachineNameKey, computerName);
+    return config.save();
 }
 
 } // namespace platform

@@ -15,6 +15,9 @@ public:
     QString cashRegisterName() const;  // [TEXTO3] CAPTION
     bool setCashRegisterName(const QString& name);
     QString machineNumber() const;     // [MAQUINA] NRMAQUINA
+    QString machineName() const;       // [MAQUINA] NMMAQUINA: the computer bound to the number
+    // Both values of a machine binding, saved together.
+    bool setMachine(const QString& number, const QString& computerName);
 
 private:
     InstallRoot m_root;

@@ -1,14 +1,16 @@
 #include "pos/sale_start.h"
 
+#include "cash/cash_register_status.h"
 #include "data/connection.h"
 #include "platform/session.h"
 #include "users/access_rights.h"
 
 namespace pos {
 
-SaleStart checkSaleStart(data::Connection& server, const platform::Session& session, users::Rights& rights)
+SaleStart checkSaleStart(data::Connection& server, const platform::Session& session,
+                         const cash::CashRegisterStatus& status, users::Rights& rights)
 {
-    if (!session.hasOpenShift())
+    if (!status.shiftOpen())
         return SaleStart::ShiftClosed;
     if (!server.queryValue(QStringLiteral("select first 1 1 from EMPRESA")).isValid())
         return SaleStart::CompanyMissing;

@@ -6,6 +6,9 @@ class Connection;
 namespace platform {
 class Session;
 }
+namespace cash {
+class CashRegisterStatus;
+}
 namespace users {
 class Rights;
 }
@@ -26,6 +29,7 @@ enum class SaleStart {
 };
 
 // Throws data::DbError when the database cannot be read.
-SaleStart checkSaleStart(data::Connection& server, const platform::Session& session, users::Rights& rights);
+SaleStart checkSaleStart(data::Connection& server, const platform::Session& session,
+                         const cash::CashRegisterStatus& status, users::Rights& rights);
 
 } // namespace pos

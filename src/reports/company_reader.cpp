@@ -1,5 +1,6 @@
 #include "company_reader.h"
 
+#include "core/cnpj.h"
 #include "data/connection.h"
 #include "data/statement.h"
 
@@ -16,7 +17,7 @@ CompanyHeader readCompanyHeader(data::Connection& connection)
         return h;
     h.nmfant = st.value(0).toString();
     h.rzsoc = st.value(1).toString();
-    h.cnpj = st.value(2).toString();
+    h.cnpj = core::cnpj::formatted(core::cnpj::digitsOf(st.value(2).toString()));
     h.ie = st.value(3).toString();
     h.endereco = st.value(4).toString();
     h.numero = st.value(5).toString();

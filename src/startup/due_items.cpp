@@ -1,6 +1,7 @@
 #include "startup/due_items.h"
 
 #include "data/connection.h"
+#include "shop/reminders.h"
 
 namespace startup {
 
@@ -12,21 +13,20 @@ const QString Open = QStringLiteral("ABERTA");
 
 qint64 countDuePayables(data::Connection& server, const QDate& today)
 {
-    return server.queryValue(QStringLiteral("select count(*) from CAP where DTVENC <= ? and SITCAP = ?"), {today, Open})
+    return server.queryValue(QStringLiteral("select count(*) from CAP where SITCAP = ? and DTVENC <= ?"), {Open, today})
         .toLongLong();
 }
 
 qint64 countDueReceivables(data::Connection& server, const QDate& today)
 {
-    return server.queryValue(QStringLiteral("select count(*) from CAR where DTVENC <= ? and SITCAR = ?"), {today, Open})
+    return server.queryValue(QStringLiteral("select count(*) from CAR where SITCAR = ? and DTVENC <= ?"), {Open, today})
         .toLongLong();
 }
 
 qint64 countLowStockProducts(data::Connection& server)
 {
     return server
-        .queryValue(QStringLiteral("select count(*) from PRODUTO where QTDESTATU <= QTDESTMIN and MOSTRA_ESTQ_BAIXO = ?"),
-                    {QStringLiteral("Sim")})
+        .queryValue(QStringLiteral("select count(*) from PRODUTO where %1").arg(shop::reminders::lowStockPredicate()))
         .toLongLong();
 }
 

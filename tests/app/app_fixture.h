@@ -3,6 +3,7 @@
 #include "users/login_attempts.h"
 #include "users/login_check.h"
 #include "app/main_window_services.h"
+#include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
 #include "users/group_access_rights.h"
 #include "data/data_module.h"
@@ -32,8 +33,9 @@ public:
         , rights(server.connection(), session)
         , logins(server.connection(), std::nullopt)
         , screens(messages)
-        , services{server, local,   session,  settings, messages, root, rights, logins, attempts, screens,
-                   monitor, nullptr, [this] { ++endRequests; }, {}}
+        , cashRegister(server.connection(), session)
+        , services{server,  local,   session, settings, messages, root, rights, logins, attempts, screens,
+                   monitor, nullptr, [this] { ++endRequests; }, {}, cashRegister}
     {
         const QString file = m_dir.filePath(QStringLiteral("BALCORA.FDB"));
         QVERIFY(QFile::copy(templateDatabase(), file));
@@ -106,6 +108,7 @@ public:
     users::LoginAttempts attempts;
     forms::ScreenCatalog screens;
     platform::testing::FakeMonitorControl monitor;
+    cash::CashRegisterStatus cashRegister;
     app::Services services;
     QList<forms::ScreenRequest> opened;
     int endRequests = 0;

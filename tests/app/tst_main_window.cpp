@@ -8,6 +8,10 @@
 #include "app/app_fixture.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "cash/cash_register_status.h"
+#include "cash/shift_opening.h"
+#include "core/ptbr.h"
+#include "users/access_rights.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -80,7 +84,8 @@ private:
                            QStringLiteral("TFCadCAR"), QStringLiteral("TFCadLancCaixa"), QStringLiteral("TFCancVenda"),
                            QStringLiteral("TFServDesc"), QStringLiteral("TFVendas"), QStringLiteral("TFVincNrMAQ"),
                            QStringLiteral("TFCadOpCartao"), QStringLiteral("TFCadEmpresa"), QStringLiteral("TFFechCaixa"),
-                           QStringLiteral("TFLocProduto"), QStringLiteral("TFIPServidor")});
+                           QStringLiteral("TFLocProduto"), QStringLiteral("TFIPServidor"), QStringLiteral("TFCadCaixas"),
+                           QStringLiteral("TFAbertCaixa")});
     }
 
 private Q_SLOTS:
@@ -127,7 +132,7 @@ private Q_SLOTS:
         QCOMPARE(panel(window, TFPrinc::Installation), platform::installationModeName(mode));
         QCOMPARE(panel(window, TFPrinc::ShiftCaption), QStringLiteral("Turno:"));
         QCOMPARE(panel(window, TFPrinc::Shift), shiftOpen ? QStringLiteral("43") : QString());
-        QCOMPARE(f->session.currentShift(), shiftOpen ? 43 : 0);
+        QCOMPARE(f->cashRegister.currentShift(), shiftOpen ? 43 : 0);
         window.show();
         QCOMPARE(panel(window, TFPrinc::Version), QStringLiteral("v") + QStringLiteral(BALCORA_VERSION));
     }
@@ -164,6 +169,7 @@ private Q_SLOTS:
         QTest::newRow("shift first, message A") << "Administrador" << "mnuCadCAR" << MessageA << "";
         QTest::newRow("shift first, message B") << "Administrador" << "mnuLancCaixa" << MessageB << "";
         QTest::newRow("right before shift") << "Usuário" << "mnuCancVenda" << AccessDenied << "";
+        QTest::newRow("sale without a shift") << "Administrador" << "mnuVenda" << MessageB << "";
         QTest::newRow("shift after right") << "Administrador" << "mnuCancVenda" << MessageB << "";
         QTest::newRow("screen of a later version") << "Administrador" << "mnuFornecedor" << NotYet << "";
         QTest::newRow("database configuration") << "Administrador" << "mnuBancoDados" << "" << "TFIPServidor";
@@ -423,6 +429,29 @@ private Q_SLOTS:
         QVERIFY(window.command(QStringLiteral("mnuEstabelecimento"))->icon().cacheKey() != warning);
     }
 
+    // Registering the shop from its menu entry takes the entry's warning away.
+    void aRegistryFilledInLosesItsWarning()
+    {
+        // Closed without saving at the first show; saved when opened from the menu.
+        int openings = 0;
+        f->screens.add(QStringLiteral("TFCadEmpresa"), [this, &openings](const forms::ScreenRequest&) {
+            if (++openings == 2)
+                addCompany(*f);
+        });
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.show();
+        QAction* entry = window.command(QStringLiteral("mnuEstabelecimento"));
+        const qint64 warning = app::menuIcon(app::MenuIcon::Warning).cacheKey();
+        QTRY_COMPARE(entry->toolTip(), QStringLiteral("Empresa não cadastrada!"));
+        QCOMPARE(entry->icon().cacheKey(), warning);
+        window.runCommand(QStringLiteral("mnuEstabelecimento"));
+        QCOMPARE(openings, 2);
+        QCOMPARE(entry->toolTip(), QStringLiteral("Estabelecimento")); // the entry's own text again
+        QVERIFY(entry->icon().cacheKey() != warning);
+        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(), QStringLiteral("Nenhum fornecedor cadastrado!"));
+    }
+
     void firstShowOnAClientStartsTheMonitor()
     {
         f->session.setInstallationMode(InstallationMode::Client);
@@ -480,6 +509,111 @@ private Q_SLOTS:
         QCOMPARE(f->shownTexts(), question.isEmpty() ? QStringList() : QStringList{question});
         QCOMPARE(f->openedScreens(), question.isEmpty() ? QStringList{QStringLiteral("TFVendas")} : QStringList());
         QVERIFY(window.statusTimer()->isActive());
+    }
+
+    // "Abertura do Caixa": the opening's checks in their order, each with
+    // its way on, before the opening screen.
+    void shiftOpeningChecks_data()
+    {
+        QTest::addColumn<bool>("registers");
+        QTest::addColumn<QString>("cashRegister");
+        QTest::addColumn<QString>("machine");
+        QTest::addColumn<bool>("shiftOpen");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QList<bool>>("answers");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("opened");
+        const QString noRegister = QStringLiteral("Para realizar essa operação, é necessário ter um\r\n"
+                                                  "caixa cadastrado e definido para esta máquina.\r\n"
+                                                  "Deseja cadastrar um caixa agora?");
+        const QString bind = QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\nDeseja vincular agora?");
+        const QString adm = QStringLiteral("Administrador");
+        QTest::newRow("no register: registers one") << false << "" << "" << false << adm << QList<bool>{true}
+                                                    << QStringList{noRegister} << "TFCadCaixas";
+        QTest::newRow("no register: declined") << false << "" << "" << false << adm << QList<bool>{false}
+                                               << QStringList{noRegister} << "";
+        QTest::newRow("no register: registry refused") << false << "" << "" << false << "Usuário" << QList<bool>{true}
+                                                       << QStringList{noRegister, AccessDenied} << "";
+        QTest::newRow("none defined") << true << "" << "" << false << adm << QList<bool>{}
+                                      << QStringList{QStringLiteral("Nenhum caixa definido para esta máquina!")} << "";
+        QTest::newRow("machine not bound") << true << CashRegister << "" << false << adm << QList<bool>{true}
+                                           << QStringList{bind} << "TFVincNrMAQ";
+        QTest::newRow("already open") << true << CashRegister << "1" << true << adm << QList<bool>{}
+                                      << QStringList{QStringLiteral("A abertura do caixa já foi realizada!\r\r"
+                                                                    "Data da Abertura: 04/05/2024\rHora da Abertura: "
+                                                                    "00:00:00\rTurno: 61")}
+                                      << "";
+        QTest::newRow("opening screen") << true << CashRegister << "1" << false << adm << QList<bool>{} << QStringList{}
+                                        << "TFAbertCaixa";
+    }
+    void shiftOpeningChecks()
+    {
+        QFETCH(bool, registers);
+        QFETCH(QString, cashRegister);
+        QFETCH(QString, machine);
+        QFETCH(bool, shiftOpen);
+        QFETCH(QString, group);
+        QFETCH(QList<bool>, answers);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, opened);
+        writeConfig(*f, [&](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), cashRegister);
+            c.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA"), machine);
+        });
+        if (registers)
+            registerCashRegister(*f, CashRegister);
+        if (shiftOpen)
+            f->server.connection().execute(
+                QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, HR_ABERT, NM_CAIXA) values (61, ?, ?, ?)"),
+                {QDate(2024, 5, 4), QTime(0, 0), CashRegister});
+        f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadCaixas"), QStringLiteral("ACESSO"), 0);
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("alguem"), group);
+        QCOMPARE(window.command(QStringLiteral("mnuAberturaCaixa"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+        for (bool answer : answers)
+            f->messages.queueAnswer(answer);
+        window.command(QStringLiteral("mnuAberturaCaixa"))->trigger();
+
+        QCOMPARE(f->shownTexts(), texts);
+        QCOMPARE(f->openedScreens(), opened.isEmpty() ? QStringList() : QStringList{opened});
+        // The state was read on the way: an open shift shows at once.
+        if (!machine.isEmpty())
+            QCOMPARE(panel(window, TFPrinc::CashRegisterState), shiftOpen ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
+    }
+
+    void statusBarFollowsTheOpeningAtOnce()
+    {
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+            c.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA"), QStringLiteral("1"));
+        });
+        registerCashRegister(*f, CashRegister);
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.refreshCashRegisterState();
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("FECHADO"));
+
+        cash::ShiftOpening opening(f->server.connection(), f->local.connection(), f->session, f->rights, f->cashRegister);
+        const cash::OpenShift shift = opening.open(core::Money::fromInt(25)).shift;
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("ABERTO"));
+        QCOMPARE(panel(window, TFPrinc::OpeningDate), core::ptbr::date(QDate::currentDate()));
+        QCOMPARE(panel(window, TFPrinc::Shift), QString::number(shift.number));
+        // New rows of the shift carry its number.
+        QCOMPARE(f->server.currentShift(), shift.number);
+        // The guards see it too.
+        window.command(QStringLiteral("mnuLancCaixa"))->trigger();
+        QCOMPARE(f->openedScreens(), QStringList{QStringLiteral("TFCadLancCaixa")});
+    }
+
+    void savedCashRegisterClearsTheMenuHint()
+    {
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.show();
+        QTRY_COMPARE(window.command(QStringLiteral("mnuCaixa"))->toolTip(), QStringLiteral("Nenhum caixa cadastrado!"));
+        f->cashRegister.noteCashRegisterSaved();
+        QCOMPARE(window.command(QStringLiteral("mnuCaixa"))->toolTip(), QStringLiteral("Caixa"));
+        QVERIFY(window.command(QStringLiteral("mnuCaixa"))->icon().isNull());
     }
 
     void closingWithAnOpenShift_data()

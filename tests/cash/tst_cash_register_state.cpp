@@ -1,6 +1,7 @@
 // The cash register's state and the rules that guard the screens that need
 // an open shift, over a real server database and without any screen.
-#include "cash/cash_register_state.h"
+#include "cash/cash_register_status.h"
+#include "core/ptbr.h"
 #include "cash/screen_admission.h"
 #include "data/connection.h"
 #include "platform/operation_error.h"
@@ -9,6 +10,7 @@
 #include "users/access_rights.h"
 #include "users/testing/scripted_rights.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using cash::AdmissionRule;
@@ -32,32 +34,40 @@ private Q_SLOTS:
         ScratchDatabase scratch(ScratchDatabase::Schema::Server);
         data::Connection server(data::Role::Server);
         server.open(scratch.params());
-        const auto shift = [&](const char* table, int key, const char* cashRegister, QDate opened, QDate closed) {
-            server.execute(QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, DT_FECH) values (?, ?, ?, ?)")
+        const auto shift = [&](const char* table, int key, const char* cashRegister, QDate opened, QDate closed,
+                               const char* closingBalance) {
+            server.execute(QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, DT_FECH, VL_FECH) "
+                                          "values (?, ?, ?, ?, ?)")
                                .arg(QLatin1String(table)),
-                           {key, QString::fromLatin1(cashRegister), opened, closed.isValid() ? QVariant(closed) : QVariant()});
+                           {key, QString::fromLatin1(cashRegister), opened, closed.isValid() ? QVariant(closed) : QVariant(),
+                            QVariant::fromValue(*core::ptbr::parseMoney(QString::fromLatin1(closingBalance)))});
         };
-        shift("AFCAIXA_ULT", 1, "CAIXA 01", QDate(2024, 5, 1), QDate(2024, 5, 1));
-        shift("AFCAIXA_ULT", 2, "CAIXA 01", QDate(2024, 5, 2), QDate(2024, 5, 3));
-        shift("AFCAIXA_ULT", 3, "CAIXA 02", QDate(2024, 5, 4), QDate(2024, 5, 9));
-        shift("AFCAIXA_TMP", 7, "CAIXA 02", QDate(2024, 5, 10), {});
+        shift("AFCAIXA_ULT", 1, "CAIXA 01", QDate(2024, 5, 1), QDate(2024, 5, 1), "90,00");
+        shift("AFCAIXA_ULT", 2, "CAIXA 01", QDate(2024, 5, 2), QDate(2024, 5, 3), "150,00");
+        shift("AFCAIXA_ULT", 3, "CAIXA 02", QDate(2024, 5, 4), QDate(2024, 5, 9), "20,00");
+        shift("AFCAIXA_TMP", 7, "CAIXA 02", QDate(2024, 5, 10), {}, "0");
 
         platform::Session session;
         session.setCashRegisterName(QStringLiteral("CAIXA 01"));
-        session.setCurrentShift(99); // left over: the register has no open shift now
-        const cash::CashRegisterState first = cash::refreshCashRegisterState(server, session);
-        QVERIFY(!first.shiftOpen());
-        QCOMPARE(first.lastClosingDate, QDate(2024, 5, 3));
-        QCOMPARE(session.currentShift(), 0);
+        cash::CashRegisterStatus status(server, session);
+        QSignalSpy changed(&status, &cash::CashRegisterStatus::changed);
+        status.shiftOpened({.number = 99}); // left over: the register has no open shift now
+        status.refresh();
+        QVERIFY(!status.shiftOpen());
+        QCOMPARE(status.currentShift(), 0);
+        QCOMPARE(status.state().lastClosing->closingDate, QDate(2024, 5, 3));
+        QCOMPARE(status.state().lastClosing->closingBalance, *core::ptbr::parseMoney(u"150,00"));
+        QCOMPARE(changed.count(), 2);
 
         session.setCashRegisterName(QStringLiteral("CAIXA 02"));
-        const cash::CashRegisterState second = cash::refreshCashRegisterState(server, session);
-        QCOMPARE(second.openShift, 7);
-        QCOMPARE(second.openingDate, QDate(2024, 5, 10));
-        QCOMPARE(second.lastClosingDate, QDate(2024, 5, 9));
-        QCOMPARE(session.currentShift(), 7);
+        status.refresh();
+        QCOMPARE(status.currentShift(), 7);
+        QCOMPARE(status.state().openShift->openingDate, QDate(2024, 5, 10));
+        QCOMPARE(status.state().lastClosing->closingDate, QDate(2024, 5, 9));
 
-        QVERIFY(!cash::readCashRegisterState(server, QStringLiteral("CAIXA 03")).lastClosingDate.isValid());
+        QVERIFY(!cash::readCashRegisterState(server, QStringLiteral("CAIXA 03")).lastClosing);
+        // Names are bound values: a quote is part of the name.
+        QVERIFY(!cash::readCashRegisterState(server, QStringLiteral("X' or '1'='1")).shiftOpen());
     }
 
     void admission_data()
@@ -95,14 +105,17 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         platform::Session session;
         session.setUserGroup(group);
-        session.setCurrentShift(shiftOpen ? 5 : 0);
+        data::Connection unused(data::Role::Server);
+        cash::CashRegisterStatus status(unused, session);
+        if (shiftOpen)
+            status.shiftOpened({.number = 5});
         users::testing::ScriptedRights rights;
         if (!rightGranted)
             rights.refuse(RightKind::Access);
 
         QString shown;
         try {
-            cash::requireAdmission(rule, QStringLiteral("FLancCaixa"), session, rights);
+            cash::requireAdmission(rule, QStringLiteral("FLancCaixa"), session, status, rights);
         } catch (const platform::OperationError& error) {
             shown = error.text();
         }

@@ -100,6 +100,8 @@ private Q_SLOTS:
     void datesAndTimes()
     {
         QCOMPARE(ptbr::date(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+        QCOMPARE(ptbr::longDate(QDate(2026, 3, 10)), QStringLiteral("terça-feira, 10 de março de 2026"));
+        QCOMPARE(ptbr::longDate(QDate(2027, 2, 7)), QStringLiteral("domingo, 7 de fevereiro de 2027"));
         QCOMPARE(ptbr::time(QTime(7, 8, 9)), QStringLiteral("07:08:09"));
         QCOMPARE(ptbr::parseDate(u"31/12/2026"), std::optional(QDate(2026, 12, 31)));
         QVERIFY(!ptbr::parseDate(u"31/02/2026").has_value());

@@ -15,12 +15,10 @@ class TestSession : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void startsAsAServerWithNothingOpen()
+    void startsAsAServerWithNobodyLoggedIn()
     {
         const Session session;
         QCOMPARE(platform::installationModeName(session.installationMode()), QStringLiteral("Servidor"));
-        QCOMPARE(session.currentShift(), 0);
-        QVERIFY(!session.hasOpenShift());
         QVERIFY(!session.reconnectionHandled());
         QVERIFY(session.login().isEmpty());
         QVERIFY(session.machineNumber().isEmpty());
@@ -35,7 +33,6 @@ private Q_SLOTS:
         QTest::newRow("installation mode") << SessionEdit([](Session& s) { s.setInstallationMode(InstallationMode::Client); });
         QTest::newRow("cash register") << SessionEdit([](Session& s) { s.setCashRegisterName("CAIXA 01"); });
         QTest::newRow("machine number") << SessionEdit([](Session& s) { s.setMachineNumber("2"); });
-        QTest::newRow("shift") << SessionEdit([](Session& s) { s.setCurrentShift(57); });
         QTest::newRow("reconnection handled") << SessionEdit([](Session& s) { s.setReconnectionHandled(true); });
     }
 

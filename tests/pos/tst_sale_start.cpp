@@ -1,5 +1,6 @@
 // What must hold before a sale starts, checked in order over a real server
 // database and without any screen.
+#include "cash/cash_register_status.h"
 #include "data/connection.h"
 #include "platform/session.h"
 #include "pos/sale_start.h"
@@ -54,13 +55,15 @@ private Q_SLOTS:
                                       "values (2, 'CARTAO B', '2024-01-02', '08:00', 0, ?)"),
                        {cardType.isEmpty() ? QVariant() : QVariant(cardType)});
         platform::Session session;
-        session.setCurrentShift(shiftOpen ? 3 : 0);
         session.setMachineNumber(machine);
+        cash::CashRegisterStatus status(server, session);
+        if (shiftOpen)
+            status.shiftOpened({.number = 3, .cashRegister = QStringLiteral("CAIXA 01")});
         users::testing::ScriptedRights rights;
         if (!rightGranted)
             rights.refuse(users::RightKind::Access);
 
-        QCOMPARE(pos::checkSaleStart(server, session, rights), expected);
+        QCOMPARE(pos::checkSaleStart(server, session, status, rights), expected);
         if (expected == SaleStart::RightRefused)
             QCOMPARE(rights.asked().value(0).second, QStringLiteral("FVendas"));
     }

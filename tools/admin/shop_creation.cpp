@@ -9,6 +9,7 @@
 #include "data/staged_path.h"
 #include "data/transaction.h"
 #include "platform/db_credentials.h"
+#include "platform/help_texts.h"
 #include "platform/ini_file.h"
 #include "platform/install_root.h"
 #include "platform/password_hash.h"
@@ -133,7 +134,7 @@ void fillRoot(const platform::InstallRoot& root, const QString& finalServerDatab
             contents.configureTerminal(configZoz);
         QString error;
         if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root, finalServerDatabase)
-            || !credentials.write(root, &error))
+            || !credentials.write(root, &error) || !platform::installHelpTexts(root, &error))
             throw std::runtime_error(QStringLiteral("Não foi possível gravar a configuração em %1. %2")
                                          .arg(root.path(), error)
                                          .toStdString());

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace data {
+class Connection;
+}
+namespace users {
+class Rights;
+}
+
+namespace cash {
+
+// The shop's cash registers (CADCAIXAS). A name is unique (a second one is
+// refused by UNQ1_CADCAIXAS). Shifts and cash entries carry the name, not
+// the code, so a cash register that has any is never renamed: its open
+// shift, its history and its entries would lose it.
+class CashRegisterRegistry {
+public:
+    CashRegisterRegistry(data::Connection& server, users::Rights& rights);
+
+    // Registers a new cash register (insert right) and returns its NRCAD.
+    qint64 add(const QString& name);
+    // Renames one (change right); the same name again changes nothing.
+    void rename(qint64 code, const QString& name);
+
+    // Throw platform::OperationError with the user's message, or data::DbError.
+
+private:
+    static QString checkedName(const QString& name);
+
+    data::Connection& m_server;
+    users::Rights& m_rights;
+};
+
+} // namespace cash

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace data {
+class Connection;
+}
+
+namespace shop {
+
+// The shop's own EMPRESA row as the company registry edits it.
+struct CompanyRecord {
+    std::optional<qint64> code; // CODEMP; none while the shop is not registered
+    QString tradeName;          // NMFANT (required)
+    QString legalName;          // RZSOC
+    QString cnpj;               // fourteen digits, or empty
+    QString stateRegistration;  // IE
+    QString street;             // ENDERECO
+    QString number;             // NUMERO
+    QString postalCode;         // CEP
+    QString complement;         // COMPL
+    QString district;           // BAIRRO
+    QString state;              // UF
+    QString city;               // CIDADE
+    QString phone;              // TEL
+    QString fax;                // FAX
+    QString site;               // SITE, lower case
+    QString email;              // EMAIL, lower case
+    QDateTime registered;       // DTCAD, set by the first save
+    QByteArray picture;         // IMAGEM: the bytes of a picture file; empty for none
+};
+
+enum class CompanySave { Registered, Changed };
+
+// Reads and writes the single EMPRESA row.
+class CompanyRegistry {
+public:
+    explicit CompanyRegistry(data::Connection& server);
+
+    // The first row, or none when the shop is not registered yet.
+    std::optional<CompanyRecord> read();
+    // Inserts the row (code drawn, registration date now) or changes it
+    // (registration date kept). Refuses a missing trade name and a CNPJ whose
+    // check digits do not match. Empty texts are stored as NULL.
+    CompanySave save(CompanyRecord& record, const QDateTime& now);
+    // Whether any cash register is registered (CADCAIXAS).
+    bool cashRegistersExist();
+
+private:
+    data::Connection& m_server;
+};
+
+} // namespace shop
