@@ -3,12 +3,12 @@
 // bar, "Selecionar" handing the key back to a registry, "Imprimir" printing
 // the rows shown, and "Exportar" writing an .xlsx file read back here.
 #include "catalogue/ui/catalogue_searches.h"
+#include "catalogue/ui/tfcadgrupo.h"
 #include "catalogue/ui/tflocfabricante.h"
 #include "catalogue/ui/tflocfornecedor.h"
 #include "catalogue/ui/tflocgrupo.h"
 #include "catalogue/ui/tflocproduto.h"
 #include "data/data_module.h"
-#include "forms/register_screen.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
 #include "forms/testing/typing.h"
@@ -52,18 +52,6 @@ ScreenMaker maker(const char* table)
         return std::make_unique<Screen>(s, dm.dataset(QString::fromLatin1(table)), std::move(outputs));
     };
 }
-
-// A groups registry whose "Localizar" opens the group search.
-class GroupRegistry final : public forms::RegisterScreen {
-public:
-    GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
-        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
-    {
-        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
-        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"));
-        setSearch({QStringLiteral("GRUPO"), QStringLiteral("CadGrupo"), QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS")});
-    }
-};
 
 // One cell of a sheet as the file holds it: its type attribute, its text or
 // number, and the number format of its style.
@@ -410,7 +398,7 @@ private Q_SLOTS:
         forms::ScreenCatalog catalog(m_messages);
         forms::SearchScreenRegistry searches;
         catalogue::addCatalogueSearches(catalog, searches, *m_dm, services(&searches));
-        GroupRegistry registry(services(&searches), *m_dm);
+        catalogue::TFCadGrupo registry(services(&searches), m_dm->dataset(QStringLiteral("GRUPO")));
         registry.show();
         QCOMPARE(registry.dataset().value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS"));
 
