@@ -76,7 +76,8 @@ int main(int argc, char* argv[])
             mainWindow->refreshCashRegisterState();
     };
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
-                                connector, localSync, server, local, showLogin, refreshCashRegisterState, {}};
+                                connector, localSync, server, local, showLogin, refreshCashRegisterState,
+                                [] { return QDate::currentDate(); }, {}};
     app::registerProgramScreens(screens, services, context);
     services.checkReminders = [&services, &context, &mainWindow] {
         const startup::DueItems& due = context.dueItems;
