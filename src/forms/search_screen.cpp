@@ -406,7 +406,6 @@ void SearchScreen::exportRows()
         m_progress->setValue(written);
         m_exportPanel->setText(QStringLiteral("Exportando %1 de %2...").arg(written).arg(total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
     };
     QString failure;
     try {

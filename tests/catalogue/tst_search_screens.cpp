@@ -559,6 +559,19 @@ private Q_SLOTS:
         QCOMPARE(m_messages.shown().size(), 2);
         QCOMPARE(m_messages.shown()[1].caption, QStringLiteral("Erro"));
         QVERIFY(m_messages.shown()[1].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+
+        // What cannot be replaced stays as it was, and nothing is left beside it.
+        const QString taken = m_dir.filePath(QStringLiteral("ocupado.xlsx"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("ocupado.xlsx")));
+        QFile inside(taken + QStringLiteral("/anterior.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        m_exportPath = taken;
+        click(screen.get(), "btExportar");
+        QCOMPARE(m_messages.shown().size(), 3);
+        QVERIFY(m_messages.shown()[2].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+        QVERIFY(QFile::exists(taken + QStringLiteral("/anterior.txt")));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
     }
 
     void fixedColumnsStayInPlace()
