@@ -5,6 +5,7 @@
 //   balcora-bench-product-search starts FILE [PREFIX]  "Que inicie com" on the name
 //   balcora-bench-product-search contains FILE [TEXT]  "Que contém" on the name
 //   balcora-bench-product-search export FILE OUT.xlsx  the 99,999 products named "PRODUTO 0…" to a spreadsheet
+//   balcora-bench-product-search scan FILE             one pass over the table, the floor of a "contains"
 //
 // A search prints the time to the first rows the grid shows (one block of
 // the dataset, more than 50 rows), the time of the count the status bar shows
@@ -69,7 +70,8 @@ int search(data::DataModule& dm, data::MatchOption option, const QString& value)
     products->setQuery(statement.select, statement.params);
     const double first = msSince(timer);
     const int shown = products->fetchedCount();
-    // As the screen counts: by the database unless every row was read.
+    // As the screen counts, once the first rows show: by the database unless
+    // every row was read.
     timer.restart();
     const qlonglong count = products->canFetchMore()
         ? dm.connection().queryValue(statement.count, statement.params).toLongLong()
@@ -137,6 +139,14 @@ int main(int argc, char* argv[])
         return search(dm, data::MatchOption::Contains, args.value(3, QStringLiteral("777")));
     if (mode == QStringLiteral("export") && args.size() > 3)
         return exportRows(dm, args[3]);
+    if (mode == QStringLiteral("scan")) {
+        // The floor of any search that reads every name: one pass over the table.
+        QElapsedTimer timer;
+        timer.start();
+        const qlonglong rows = dm.connection().queryValue(QStringLiteral("select count(*) from PRODUTO")).toLongLong();
+        out << QStringLiteral("leitura da tabela: %1 ms (%2 registros)\n").arg(msSince(timer), 0, 'f', 2).arg(rows);
+        return 0;
+    }
     out << "modo desconhecido: " << mode << "\n";
     return 2;
 }

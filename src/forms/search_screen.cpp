@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -162,6 +163,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
     const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
     for (int c = 0; c < m_layout.grid.size(); ++c)
@@ -339,13 +341,22 @@ void SearchScreen::showAll()
 void SearchScreen::runStatement(const data::SearchStatement& statement)
 {
     m_countPanel->clear();
+    const int current = ++m_searches;
     m_dataset->setQuery(statement.select, statement.params);
-    // The grid reads only the rows it shows: unless they are all read
-    // already, the database counts them.
-    const qlonglong count = m_dataset->canFetchMore()
-        ? m_dataset->connection().queryValue(statement.count, statement.params).toLongLong()
-        : m_dataset->fetchedCount();
-    m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
+    if (!m_dataset->canFetchMore()) {
+        m_countPanel->setText(QString::number(m_dataset->fetchedCount()) + m_layout.countSuffix);
+        return;
+    }
+    // The grid reads only the rows it shows; the database counts the rest
+    // once the first rows are on screen (a count may scan the whole table).
+    QTimer::singleShot(0, this, [this, current, statement] {
+        if (current != m_searches)
+            return; // a newer search replaced this one
+        run([&] {
+            const qlonglong count = m_dataset->connection().queryValue(statement.count, statement.params).toLongLong();
+            m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
+        });
+    });
 }
 
 bool SearchScreen::hasRow()
@@ -395,7 +406,6 @@ void SearchScreen::exportRows()
         m_progress->setValue(written);
         m_exportPanel->setText(QStringLiteral("Exportando %1 de %2...").arg(written).arg(total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return true;
     };
     QString failure;
     try {

@@ -99,6 +99,7 @@ private:
     SavePathQuestion m_askExportPath;
     QString m_callerTag;
     std::optional<QVariant> m_chosen;
+    int m_searches = 0; // searches run, so a late count knows whether it is still wanted
 
     QComboBox* m_column;
     QComboBox* m_option;

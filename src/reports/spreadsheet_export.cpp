@@ -8,11 +8,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace reports {
 
@@ -157,14 +160,25 @@ QString exportToXlsx(data::Dataset& dataset, const QList<data::GridColumn>& colu
     for (const data::GridColumn& c : columns)
         sources << dataset.columnIndex(c.column);
 
-    const QByteArray file = QFile::encodeName(path);
+    // Written beside the destination and renamed into place when complete,
+    // so a failure never leaves a broken file or destroys an older one.
+    QTemporaryFile part(path + QStringLiteral(".XXXXXX.part"));
+    part.setAutoRemove(false);
+    if (!part.open())
+        return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r\n%2").arg(path, part.errorString());
+    const QString partPath = part.fileName();
+    part.close();
+
+    const QByteArray file = QFile::encodeName(partPath);
     const QByteArray tmp = QFile::encodeName(QDir::tempPath());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = const_cast<char*>(tmp.constData());
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
-    if (!book)
+    if (!book) {
+        QFile::remove(partPath);
         return QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path);
+    }
     const Formats formats = makeFormats(book);
     lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
 
@@ -173,22 +187,24 @@ QString exportToXlsx(data::Dataset& dataset, const QList<data::GridColumn>& colu
     for (int c = 0; c < columns.size(); ++c)
         worksheet_write_string(sheet, 0, c, columns[c].caption.toUtf8().constData(), formats.header);
 
-    bool stopped = progress && !progress(0, total);
-    for (int r = 0; r < total && !stopped; ++r) {
+    if (progress)
+        progress(0, total);
+    for (int r = 0; r < total; ++r) {
         for (int c = 0; c < columns.size(); ++c)
             writeCell(sheet, r + 1, c, dataset.valueAt(r, sources[c]), formats);
         if (progress && ((r + 1) % ProgressStep == 0 || r + 1 == total))
-            stopped = !progress(r + 1, total);
+            progress(r + 1, total);
     }
     const lxw_error closed = workbook_close(book);
-    if (stopped) {
-        QFile::remove(path);
-        return QStringLiteral("Exportação interrompida.");
-    }
     if (closed != LXW_NO_ERROR) {
-        QFile::remove(path);
+        QFile::remove(partPath);
         return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r\n%2")
             .arg(path, QString::fromUtf8(lxw_strerror(closed)));
+    }
+    if (std::rename(file.constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(partPath);
+        return QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r\n%2").arg(path, reason);
     }
     return {};
 }

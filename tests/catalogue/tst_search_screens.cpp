@@ -3,12 +3,12 @@
 // bar, "Selecionar" handing the key back to a registry, "Imprimir" printing
 // the rows shown, and "Exportar" writing an .xlsx file read back here.
 #include "catalogue/ui/catalogue_searches.h"
+#include "catalogue/ui/tfcadgrupo.h"
 #include "catalogue/ui/tflocfabricante.h"
 #include "catalogue/ui/tflocfornecedor.h"
 #include "catalogue/ui/tflocgrupo.h"
 #include "catalogue/ui/tflocproduto.h"
 #include "data/data_module.h"
-#include "forms/register_screen.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
 #include "forms/testing/typing.h"
@@ -52,18 +52,6 @@ ScreenMaker maker(const char* table)
         return std::make_unique<Screen>(s, dm.dataset(QString::fromLatin1(table)), std::move(outputs));
     };
 }
-
-// A groups registry whose "Localizar" opens the group search.
-class GroupRegistry final : public forms::RegisterScreen {
-public:
-    GroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
-        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
-    {
-        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
-        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"));
-        setSearch({QStringLiteral("GRUPO"), QStringLiteral("CadGrupo"), QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS")});
-    }
-};
 
 // One cell of a sheet as the file holds it: its type attribute, its text or
 // number, and the number format of its style.
@@ -315,6 +303,24 @@ private Q_SLOTS:
         QCOMPARE(focused(), QStringLiteral("edValor"));
     }
 
+    void downArrowGoesToTheGrid_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("value") << "edValor";
+        QTest::newRow("Localizar") << "btLocalizar";
+        QTest::newRow("Todos") << "btTodos";
+    }
+
+    void downArrowGoesToTheGrid()
+    {
+        QFETCH(QString, from);
+        auto screen = productSearch();
+        QWidget* control = screen->findChild<QWidget*>(from);
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_Down);
+        QCOMPARE(focused(), QStringLiteral("dbgDados"));
+    }
+
     void ordersByTheChosenColumn()
     {
         auto screen = productSearch();
@@ -354,6 +360,24 @@ private Q_SLOTS:
         QCOMPARE(status(screen.get()), count);
     }
 
+    // Beyond one block of rows the count comes once the first rows show.
+    void countsAfterTheFirstRowsShow()
+    {
+        data::Connection& c = m_dm->connection();
+        for (int i = 0; i < 150; ++i)
+            c.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
+                      {QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), QDateTime::currentDateTime()});
+        {
+            catalogue::TFLocGrupo screen(services(), m_dm->dataset(QStringLiteral("GRUPO")), outputs());
+            screen.show();
+            QVERIFY(QTest::qWaitForWindowActive(&screen));
+            searchFor(&screen, 1, 0, QStringLiteral("ZZ"));
+            QVERIFY(screen.dataset().fetchedCount() < 150);
+            QTRY_COMPARE(status(&screen), QStringLiteral("150 registros(s) localizado(s)."));
+        }
+        c.execute(QStringLiteral("delete from GRUPO where NMGRUPO starting with 'ZZ'"));
+    }
+
     // The supplier list's labels run one lower than their position from "Fax"
     // on; the column follows the position.
     void supplierColumnsFollowThePosition()
@@ -374,7 +398,7 @@ private Q_SLOTS:
         forms::ScreenCatalog catalog(m_messages);
         forms::SearchScreenRegistry searches;
         catalogue::addCatalogueSearches(catalog, searches, *m_dm, services(&searches));
-        GroupRegistry registry(services(&searches), *m_dm);
+        catalogue::TFCadGrupo registry(services(&searches), m_dm->dataset(QStringLiteral("GRUPO")));
         registry.show();
         QCOMPARE(registry.dataset().value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS"));
 
@@ -535,6 +559,19 @@ private Q_SLOTS:
         QCOMPARE(m_messages.shown().size(), 2);
         QCOMPARE(m_messages.shown()[1].caption, QStringLiteral("Erro"));
         QVERIFY(m_messages.shown()[1].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+
+        // What cannot be replaced stays as it was, and nothing is left beside it.
+        const QString taken = m_dir.filePath(QStringLiteral("ocupado.xlsx"));
+        QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("ocupado.xlsx")));
+        QFile inside(taken + QStringLiteral("/anterior.txt"));
+        QVERIFY(inside.open(QIODevice::WriteOnly));
+        inside.close();
+        m_exportPath = taken;
+        click(screen.get(), "btExportar");
+        QCOMPARE(m_messages.shown().size(), 3);
+        QVERIFY(m_messages.shown()[2].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo")));
+        QVERIFY(QFile::exists(taken + QStringLiteral("/anterior.txt")));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList{});
     }
 
     void fixedColumnsStayInPlace()
