@@ -6,6 +6,7 @@
 #include <ibase.h>
 
 #include <array>
+#include <mutex>
 #include <vector>
 
 namespace data {
@@ -27,6 +28,13 @@ State& state()
 {
     static State s;
     return s;
+}
+
+// Race tests run statements on several threads at once.
+std::mutex& stateMutex()
+{
+    static std::mutex m;
+    return m;
 }
 
 int& countOf(Role role, Step step)
@@ -77,6 +85,7 @@ const QString FaultInjection::SimulatedFailure = QStringLiteral("Falha simulada"
 
 void FaultInjection::failExecution(int n)
 {
+    const std::lock_guard lock(stateMutex());
     State& s = state();
     s.armed = n > 0 ? Armed::AnyExecution : Armed::None;
     s.countdown = n;
@@ -86,6 +95,7 @@ void FaultInjection::failExecution(int n)
 
 void FaultInjection::fail(const Fault& fault)
 {
+    const std::lock_guard lock(stateMutex());
     State& s = state();
     s.armed = fault.occurrence > 0 ? Armed::Fault : Armed::None;
     s.countdown = fault.occurrence;
@@ -96,6 +106,7 @@ void FaultInjection::fail(const Fault& fault)
 
 void FaultInjection::disarm()
 {
+    const std::lock_guard lock(stateMutex());
     state().armed = Armed::None;
     state().countdown = 0;
     state().pendingAfter = false;
@@ -103,21 +114,25 @@ void FaultInjection::disarm()
 
 bool FaultInjection::fired()
 {
+    const std::lock_guard lock(stateMutex());
     return state().fired;
 }
 
 void FaultInjection::resetCounts()
 {
+    const std::lock_guard lock(stateMutex());
     state().counts = {};
 }
 
 int FaultInjection::count(Role role, Step step)
 {
+    const std::lock_guard lock(stateMutex());
     return countOf(role, step);
 }
 
 void FaultInjection::before(std::optional<Role> role, Step step, const QString& sql)
 {
+    const std::lock_guard lock(stateMutex());
     State& s = state();
     s.pendingAfter = false; // left over from a step that failed by itself
     if (role)
@@ -144,6 +159,7 @@ void FaultInjection::before(std::optional<Role> role, Step step, const QString& 
 
 void FaultInjection::after()
 {
+    const std::lock_guard lock(stateMutex());
     State& s = state();
     if (!s.pendingAfter)
         return;
