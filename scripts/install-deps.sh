@@ -11,7 +11,7 @@ packages=(
   # Firebird: client library and headers, embedded engine, tools, server
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # libraries
-  libxlsxwriter-dev libzint-dev libsodium-dev libarchive-dev
+  libxlsxwriter-dev zlib1g-dev libzint-dev libsodium-dev libarchive-dev
   # receipt font
   fonts-liberation
   # tests and looking at output: PDF text, barcode decoding, spreadsheet contents, virtual display
