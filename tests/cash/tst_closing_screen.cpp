@@ -1,0 +1,137 @@
+// The closing screen offscreen over a real server database: the buttons
+// through preview, finish, print and cancel, the report in its pane, and
+// every message and question with its exact text.
+#include "open_shift_shop.h"
+
+#include "cash/shift_closing.h"
+#include "cash/ui/tffechcaixa.h"
+#include "platform/testing/recording_message_service.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace closing_test;
+using platform::testing::ShownMessage;
+
+namespace {
+
+const QDateTime Now(QDate(2024, 5, 14), QTime(18, 5, 9));
+
+struct Screen {
+    explicit Screen(Shop& shop)
+        : terminal(shop.server, QStringLiteral("joao"))
+        , closing(shop.server, terminal.session, terminal.rights, terminal.status, [] { return Now; })
+        , screen(messages, closing, *terminal.status.state().openShift, cash::readClosingCompany(shop.server),
+                 [this](const QString& text) { printed << text; })
+    {
+        screen.show();
+    }
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Enabled buttons, in their order on the screen.
+    QStringList enabled() const
+    {
+        QStringList names;
+        for (QPushButton* b : {screen.previewButton(), screen.finishButton(), screen.printButton(), screen.cancelButton()})
+            if (b->isEnabled())
+                names << b->text();
+        return names;
+    }
+    QStringList shown() const
+    {
+        QStringList all;
+        for (const ShownMessage& m : messages.shown())
+            all << m.caption + QStringLiteral(": ") + m.text;
+        return all;
+    }
+
+    Terminal terminal;
+    platform::testing::RecordingMessageService messages;
+    cash::ShiftClosing closing;
+    QStringList printed;
+    cash::TFFechCaixa screen;
+};
+
+} // namespace
+
+class TstClosingScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewFinishAndPrint()
+    {
+        Shop shop;
+        shop.sale(QStringLiteral("Dinheiro"), "12,00");
+        Screen s(shop);
+        QCOMPARE(s.screen.windowTitle(), QStringLiteral("Fechamento do Caixa aberto em: 14/05/2024"));
+        QVERIFY(!(s.screen.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(s.enabled(), (QStringList{"Prévia", "Cancelar"}));
+
+        s.click(s.screen.previewButton());
+        QCOMPARE(s.shown(), QStringList());
+        QCOMPARE(s.enabled(), (QStringList{"Finalizar", "Cancelar"}));
+        QCOMPARE(s.screen.progressStatus()->text(), QStringLiteral("Concluído."));
+        const QString report = s.screen.reportPane()->toPlainText();
+        QVERIFY(report.contains(QStringLiteral("\n   Vendas Dinheiro...:               12,00\n")));
+        QVERIFY(report.contains(QStringLiteral("\nDATA FECHAMENTO......: 14/05/2024 18:05:09\n")));
+
+        // Another terminal sells meanwhile: the closing counts it and says so.
+        shop.sale(QStringLiteral("Dinheiro"), "3,00");
+        s.click(s.screen.finishButton());
+        QCOMPARE(s.shown(), (QStringList{
+                                "Informação: Foram registrados movimentos neste caixa depois da prévia.\r\n"
+                                "O fechamento foi feito com os totais atualizados.",
+                                "Informação: Caixa finalizado com sucesso!"}));
+        QCOMPARE(s.enabled(), QStringList{"Imprimir"});
+        QVERIFY(s.screen.reportPane()->toPlainText().contains(QStringLiteral("Vendas Dinheiro...:               15,00")));
+        QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);
+
+        // Esc does not leave a finished closing; "Imprimir" prints and closes.
+        QTest::keyClick(&s.screen, Qt::Key_Escape);
+        QVERIFY(s.screen.isVisible());
+        s.click(s.screen.printButton());
+        QCOMPARE(s.printed, QStringList{s.screen.reportPane()->toPlainText()});
+        QVERIFY(!s.screen.isVisible());
+    }
+
+    void cancelAsksOnlyAfterAPreview_data()
+    {
+        QTest::addColumn<bool>("previewed");
+        QTest::newRow("at start") << false;
+        QTest::newRow("after the preview") << true;
+    }
+    void cancelAsksOnlyAfterAPreview()
+    {
+        QFETCH(bool, previewed);
+        Shop shop;
+        shop.entry(QStringLiteral("Entrada"), "5,00", QStringLiteral("VENDA A VISTA"));
+        Screen s(shop);
+        if (previewed) {
+            s.click(s.screen.previewButton());
+            s.messages.queueAnswer(false);
+            s.click(s.screen.cancelButton());
+            QCOMPARE(s.messages.shown().size(), 1);
+            const ShownMessage& question = s.messages.shown().first();
+            QCOMPARE(question.caption + QLatin1Char('|') + question.text, QStringLiteral("Atenção|Confirma o cancelamento?"));
+            QCOMPARE(question.questionDefault, platform::DefaultButton::No);
+            QVERIFY(s.screen.isVisible());
+            QCOMPARE(s.enabled(), (QStringList{"Finalizar", "Cancelar"}));
+            QCOMPARE(Shop::columnText(shop.shiftValue(QStringLiteral("AFCAIXA_TMP"), QStringLiteral("VL_ENTR"))),
+                     QStringLiteral("5,00"));
+            s.messages.queueAnswer(true);
+        }
+        s.click(s.screen.cancelButton());
+        QCOMPARE(s.messages.shown().size(), previewed ? 2 : 0);
+        QVERIFY(!s.screen.isVisible());
+        QVERIFY(s.screen.reportPane()->toPlainText().isEmpty());
+        QCOMPARE(Shop::columnText(shop.shiftValue(QStringLiteral("AFCAIXA_TMP"), QStringLiteral("VL_ENTR"))),
+                 QStringLiteral("0,00"));
+        QVERIFY(!shop.shiftValue(QStringLiteral("AFCAIXA_TMP"), QStringLiteral("DT_FECH")).isValid());
+        QVERIFY(s.terminal.status.shiftOpen());
+    }
+};
+
+QTEST_MAIN(TstClosingScreen)
+#include "tst_closing_screen.moc"
