@@ -34,8 +34,10 @@
 #include "cash/shift_opening_report.h"
 #include "cash/terminal_registry.h"
 #include "cash/terminal_settings.h"
+#include "cash/cash_entries.h"
 #include "cash/shift_closing.h"
 #include "cash/ui/tfabertcaixa.h"
+#include "cash/ui/tfcadlanccaixa.h"
 #include "cash/ui/tffechcaixa.h"
 #include "cash/ui/tfcadcaixas.h"
 #include "cash/ui/tfcadnrmaq.h"
@@ -106,6 +108,13 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
             });
         };
         showModally<cash::TFAbertCaixa>(r.parent, services.messages, opening, presentReport);
+    });
+    catalog.add(QStringLiteral("TFCadLancCaixa"), [&services](const forms::ScreenRequest& r) {
+        cash::CashEntries entries(services.server.connection(), services.session, services.rights,
+                                  services.cashRegister);
+        showModally<cash::TFCadLancCaixa>(r.parent, services.screenServices(),
+                                          services.server.dataset(QStringLiteral("CAIXA")), entries,
+                                          services.cashRegister.currentShift());
     });
     catalog.add(QStringLiteral("TFFechCaixa"), [&services](const forms::ScreenRequest& r) {
         const auto& shift = services.cashRegister.state().openShift;
