@@ -181,6 +181,13 @@ void TFCadLancCaixa::rowSaved()
     run([this] { showBalance(); });
 }
 
+void TFCadLancCaixa::showChosenRow(const QVariant& key)
+{
+    // An entry of another shift is shown on its own, so it can be changed or deleted.
+    if (!dataset().locate(Code, key))
+        dataset().setQuery(QStringLiteral("select * from CAIXA where CODLANC = ?"), {key});
+}
+
 void TFCadLancCaixa::showBalance()
 {
     const ShiftBalance balance = m_operation.balance();

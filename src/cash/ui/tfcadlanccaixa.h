@@ -29,6 +29,7 @@ protected:
     void writeRow() override;
     void removeRow() override;
     void rowSaved() override;
+    void showChosenRow(const QVariant& key) override;
     void showEvent(QShowEvent* event) override;
 
 private:
