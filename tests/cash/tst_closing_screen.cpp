@@ -5,12 +5,17 @@
 
 #include "cash/shift_closing.h"
 #include "cash/ui/tffechcaixa.h"
+#include "data/data_module.h"
 #include "platform/testing/recording_message_service.h"
+#include "report_probe.h"
+#include "reports/ui/non_fiscal_text.h"
+#include "reports/ui/printer_picker.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace closing_test;
@@ -20,12 +25,22 @@ namespace {
 
 const QDateTime Now(QDate(2024, 5, 14), QTime(18, 5, 9));
 
+class NoPrinter final : public reports::PrinterPicker {
+public:
+    bool printerAvailable() const override { return false; }
+    bool pick(QPrinter&) override { return false; }
+};
+
 struct Screen {
     explicit Screen(Shop& shop)
         : terminal(shop.server, QStringLiteral("joao"))
         , closing(shop.server, terminal.session, terminal.rights, terminal.status, [] { return Now; })
         , screen(messages, closing, *terminal.status.state().openShift, cash::readClosingCompany(shop.server),
-                 [this](const QString& text) { printed << text; })
+                 [this](const QString& text) {
+                     printed << text;
+                     if (onPrint)
+                         onPrint(text);
+                 })
     {
         screen.show();
     }
@@ -51,6 +66,7 @@ struct Screen {
     platform::testing::RecordingMessageService messages;
     cash::ShiftClosing closing;
     QStringList printed;
+    std::function<void(const QString&)> onPrint;
     cash::TFFechCaixa screen;
 };
 
@@ -94,6 +110,35 @@ private Q_SLOTS:
         s.click(s.screen.printButton());
         QCOMPARE(s.printed, QStringList{s.screen.reportPane()->toPlainText()});
         QVERIFY(!s.screen.isVisible());
+    }
+
+    // Printed through the text-document layout with no printer set up: the
+    // report as a PDF, every line as the screen showed it.
+    void printedReportReadBackFromItsPdf()
+    {
+        Shop shop("1234567,80");
+        shop.sale(QStringLiteral("Cartão"), "7,25");
+        ScratchDatabase localFile(ScratchDatabase::Schema::Local, QStringLiteral("local.fdb"));
+        data::DataModule local(data::Role::Local);
+        local.connect(localFile.params());
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("fechamento.pdf"));
+        NoPrinter printers;
+        Screen s(shop);
+        reports::Delivery delivery = reports::Delivery::Failed;
+        s.onPrint = [&](const QString& text) { delivery = reports::printNonFiscalText(local, text, printers, pdf); };
+        s.click(s.screen.previewButton());
+        s.click(s.screen.finishButton());
+        s.click(s.screen.printButton());
+        QCOMPARE(delivery, reports::Delivery::SavedAsPdf);
+        if (!reports::probe::havePopplerTools())
+            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        // The text read back keeps the words and their order, not every space.
+        const QString page = reports::probe::pdfPages(pdf).join(QLatin1Char('\n')).simplified();
+        for (const char* line : {"TURNO: 7 CAIXA: CAIXA 01", "SALDO INICIAL........:        1.234.567,80",
+                                 "   Vendas Cartão.....:                7,25",
+                                 "SALDO FINAL DO CAIXA.:        1.234.567,80", "Ass. do Resp. pelo Fechamento"})
+            QVERIFY2(page.contains(QString::fromUtf8(line).simplified()), line);
     }
 
     void cancelAsksOnlyAfterAPreview_data()

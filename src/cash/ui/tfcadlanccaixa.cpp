@@ -102,6 +102,7 @@ TFCadLancCaixa::TFCadLancCaixa(const forms::ScreenServices& services, std::uniqu
     m_balanceBox->setObjectName(QStringLiteral("gbSaldo"));
     m_balanceBox->setCheckable(true);
     m_balanceBox->setChecked(false);
+    m_balanceBox->setMaximumWidth(360);
     auto* figures = new QWidget;
     auto* form = new QFormLayout(figures);
     m_register = figure("lbCaixa");

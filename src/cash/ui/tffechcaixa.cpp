@@ -89,6 +89,7 @@ void TFFechCaixa::preview()
         throw;
     }
     m_status->setText(QStringLiteral("Concluído."));
+    m_progress->setValue(m_progress->maximum());
     m_finish->setEnabled(true);
 }
 
