@@ -5,6 +5,7 @@
 
 #include "cash/cash_entries.h"
 #include "data/db_error.h"
+#include "data/fault_injection.h"
 #include "platform/operation_error.h"
 #include "users/access_rights.h"
 
@@ -16,6 +17,8 @@ using cash::CashEntryField;
 using core::Money;
 
 Q_DECLARE_METATYPE(cash::CashEntryField)
+Q_DECLARE_METATYPE(data::Step)
+Q_DECLARE_METATYPE(data::FaultInjection::Error)
 
 namespace {
 
@@ -189,6 +192,48 @@ private Q_SLOTS:
         entries.remove(shop.count(QStringLiteral("select CODLANC from CAIXA where DESCRLANC = 'SALDO INICIAL'")));
         QCOMPARE(balance().opening, Money());
         QCOMPARE(balance().current(), money("15,00"));
+    }
+
+    void recordFailingAtAnyStepWritesNothingOrTheEntry_data()
+    {
+        using Error = data::FaultInjection::Error;
+        QTest::addColumn<data::Step>("step");
+        QTest::addColumn<Error>("error");
+        QTest::addColumn<bool>("afterStep");
+        QTest::newRow("execute, lost connection") << data::Step::Execute << Error::ConnectionLost << false;
+        QTest::newRow("execute, lock conflict") << data::Step::Execute << Error::LockConflict << false;
+        QTest::newRow("commit, lost connection") << data::Step::Commit << Error::ConnectionLost << false;
+        QTest::newRow("commit, lost connection after it") << data::Step::Commit << Error::ConnectionLost << true;
+    }
+    void recordFailingAtAnyStepWritesNothingOrTheEntry()
+    {
+        using data::FaultInjection;
+        QFETCH(data::Step, step);
+        QFETCH(data::FaultInjection::Error, error);
+        QFETCH(bool, afterStep);
+        const CashEntry e = entry(QStringLiteral("Entrada"), "7,00", QStringLiteral("SUPRIMENTO"));
+        int steps = 0;
+        {
+            Shop shop;
+            Cashier cashier(shop.server);
+            FaultInjection::resetCounts();
+            cashier.entries().record(e);
+            steps = FaultInjection::count(data::Role::Server, step);
+        }
+        QVERIFY(steps > 0);
+        for (int n = 1; n <= steps; ++n) {
+            const QByteArray where = "failed at step " + QByteArray::number(n);
+            Shop shop;
+            Cashier cashier(shop.server);
+            FaultInjection::fail({.role = data::Role::Server, .step = step, .occurrence = n, .error = error,
+                                  .afterStep = afterStep});
+            const QString refusal = cashier.attempt([&](cash::CashEntries& c) { c.record(e); });
+            QVERIFY2(FaultInjection::fired(), where);
+            FaultInjection::disarm();
+            const int written = shop.count(QStringLiteral("select count(*) from CAIXA where DESCRLANC = 'SUPRIMENTO'"));
+            QVERIFY2(written == (refusal.isEmpty() || afterStep ? 1 : 0), where + " " + refusal.toUtf8());
+            QVERIFY2(shop.count(QStringLiteral("select count(*) from CAIXA")) == 1 + written, where);
+        }
     }
 
     void noEntryIntoAShiftClosedElsewhere()
