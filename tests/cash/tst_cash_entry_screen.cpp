@@ -21,12 +21,24 @@ using Button = forms::RegisterScreen::Button;
 
 namespace {
 
+// The search screen as "Localizar" opens it: answers with a chosen key.
+class ChosenEntry final : public forms::SearchScreens {
+public:
+    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
+    {
+        asked = request;
+        return key;
+    }
+    std::optional<QVariant> key;
+    forms::SearchRequest asked;
+};
+
 struct Screen {
     explicit Screen(Shop& shop)
         : module(data::Role::Server)
         , terminal((module.connect(shop.file.params()), module.connection()), QStringLiteral("ana"))
         , entries(module.connection(), terminal.session, terminal.rights, terminal.status)
-        , screen(forms::ScreenServices{messages, terminal.rights, terminal.session},
+        , screen(forms::ScreenServices{messages, terminal.rights, terminal.session, &search},
                  module.dataset(QStringLiteral("CAIXA")), entries, Shift)
     {
         screen.show();
@@ -56,6 +68,7 @@ struct Screen {
     data::DataModule module;
     Terminal terminal;
     platform::testing::RecordingMessageService messages;
+    ChosenEntry search;
     cash::CashEntries entries;
     cash::TFCadLancCaixa screen;
 };
@@ -115,6 +128,21 @@ private Q_SLOTS:
         QCOMPARE(s.screen.balanceTexts(), (QStringList{"CAIXA 01", "0,00", "0,00", "12,50", "-12,50"}));
         QCOMPARE(s.screen.findChild<QWidget*>(QStringLiteral("lbSaldoAtual"))->styleSheet(),
                  QStringLiteral("color: red"));
+    }
+
+    // An entry of another shift chosen in the search is shown, so it can be changed.
+    void entryChosenInTheSearch()
+    {
+        Shop shop;
+        shop.entry(QStringLiteral("Saída"), "9,00", QStringLiteral("TROCO"), OtherShift);
+        const int other = shop.count(QStringLiteral("select CODLANC from CAIXA where NRAFCAIXA = 6"));
+        Screen s(shop);
+        s.search.key = other;
+        s.click(Button::Search);
+        QCOMPARE(s.search.asked.table, QStringLiteral("CAIXA"));
+        QCOMPARE(s.search.asked.callerTag, QStringLiteral("CadLancCaixa"));
+        QCOMPARE(s.screen.dataset().value(QStringLiteral("CODLANC")).toInt(), other);
+        QCOMPARE(s.screen.dataset().value(QStringLiteral("DESCRLANC")).toString(), QStringLiteral("TROCO"));
     }
 };
 
