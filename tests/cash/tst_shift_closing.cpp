@@ -463,7 +463,9 @@ private Q_SLOTS:
             int recorded = 0;
             QString lastRefusal;
             std::thread selling([&] {
-                for (int i = 0; i < 400 && lastRefusal.isEmpty(); ++i) {
+                // Sells until refused; once the finish has returned, the next sale must be.
+                for (bool afterClosing = false; lastRefusal.isEmpty() && !afterClosing;) {
+                    afterClosing = closed;
                     try {
                         data::UnitOfWork work(other);
                         const qint64 shift = cash::ShiftGuard(other, seller.status).hold();
