@@ -132,6 +132,11 @@ void ShiftClosing::cancel()
     work.commit();
 }
 
+bool ShiftClosing::shiftOpen() const
+{
+    return m_status.shiftOpen();
+}
+
 QString closingReportText(const ClosingCompany& company, const ShiftClosingFigures& closing)
 {
     return closingReportLines(company, closing).join(QLatin1Char('\n'));

@@ -50,6 +50,9 @@ public:
     // total set to 0. A shift closed meanwhile elsewhere is left alone.
     void cancel();
 
+    // Whether this terminal still sees its shift open (after a refusal it was read again).
+    bool shiftOpen() const;
+
 private:
     // The shift summed and stamped inside the active unit of work.
     ShiftClosingFigures sumHeldShift(const Progress& progress);

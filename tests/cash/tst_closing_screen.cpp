@@ -141,6 +141,26 @@ private Q_SLOTS:
             QVERIFY2(page.contains(QString::fromUtf8(line).simplified()), line);
     }
 
+    void shiftClosedMeanwhileOnAnotherTerminal()
+    {
+        Shop shop;
+        Screen s(shop);
+        s.click(s.screen.previewButton());
+        data::Connection other(data::Role::Server);
+        other.open(shop.file.params());
+        Terminal elsewhere(other, QStringLiteral("ana"));
+        cash::ShiftClosing(other, elsewhere.session, elsewhere.rights, elsewhere.status).finish();
+
+        s.click(s.screen.finishButton());
+        QCOMPARE(s.shown(), QStringList{"Atenção: Caixa Fechado: O turno 7 deste caixa já foi fechado!\r\n"
+                                        "Nada mais pode ser lançado nele. Efetue a abertura do caixa para continuar."});
+        QCOMPARE(s.enabled(), QStringList{"Cancelar"});
+        s.click(s.screen.cancelButton()); // nothing to confirm or to reset
+        QCOMPARE(s.messages.shown().size(), 1);
+        QVERIFY(!s.screen.isVisible());
+        QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);
+    }
+
     void cancelAsksOnlyAfterAPreview_data()
     {
         QTest::addColumn<bool>("previewed");

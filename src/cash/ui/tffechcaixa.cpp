@@ -95,7 +95,15 @@ void TFFechCaixa::preview()
 
 void TFFechCaixa::finish()
 {
-    const ShiftClosingFigures closed = m_closing.finish();
+    ShiftClosingFigures closed;
+    try {
+        closed = m_closing.finish();
+    } catch (...) {
+        // Closed meanwhile on another terminal: nothing is left to finish or to withdraw.
+        if (!m_closing.shiftOpen())
+            m_finish->setEnabled(false);
+        throw;
+    }
     showReport(closed);
     m_print->setEnabled(true);
     m_finish->setEnabled(false);
