@@ -15,6 +15,9 @@ using platform::OperationError;
 
 ShiftHold lockOpenShift(data::Connection& server, qint64 shift, std::chrono::milliseconds patience)
 {
+    // The lock lasts as long as the transaction that takes it: the operation's own.
+    if (!server.activeWork())
+        throw data::DbError(QStringLiteral("O turno do caixa só pode ser reservado dentro de uma operação de gravação."));
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUp = Clock::now() + patience;
     for (;;) {
