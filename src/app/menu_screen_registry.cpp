@@ -25,6 +25,8 @@
 #include "shop/ui/tflembrete.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 #include "cash/cash_register_registry.h"
 #include "cash/cash_register_status.h"
@@ -32,13 +34,19 @@
 #include "cash/shift_opening_report.h"
 #include "cash/terminal_registry.h"
 #include "cash/terminal_settings.h"
+#include "cash/cash_entries.h"
+#include "cash/shift_closing.h"
 #include "cash/ui/tfabertcaixa.h"
+#include "cash/ui/tfcadlanccaixa.h"
+#include "cash/ui/tffechcaixa.h"
 #include "cash/ui/tfcadcaixas.h"
 #include "cash/ui/tfcadnrmaq.h"
 #include "cash/ui/tfdefcaixas.h"
 #include "cash/ui/tfvincnrmaq.h"
 #include "reports/company_reader.h"
+#include "reports/ui/non_fiscal_text.h"
 #include "reports/ui/report_preview.h"
+#include "reports/ui/system_printer_picker.h"
 
 namespace app {
 
@@ -100,6 +108,35 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
             });
         };
         showModally<cash::TFAbertCaixa>(r.parent, services.messages, opening, presentReport);
+    });
+    catalog.add(QStringLiteral("TFCadLancCaixa"), [&services](const forms::ScreenRequest& r) {
+        cash::CashEntries entries(services.server.connection(), services.session, services.rights,
+                                  services.cashRegister);
+        showModally<cash::TFCadLancCaixa>(r.parent, services.screenServices(),
+                                          services.server.dataset(QStringLiteral("CAIXA")), entries,
+                                          services.cashRegister.currentShift());
+    });
+    catalog.add(QStringLiteral("TFFechCaixa"), [&services](const forms::ScreenRequest& r) {
+        const auto& shift = services.cashRegister.state().openShift;
+        cash::ClosingCompany company;
+        if (!shift || !forms::runScreenAction(services.messages, [&] {
+                company = cash::readClosingCompany(services.server.connection());
+            }))
+            return;
+        cash::ShiftClosing closing(services.server.connection(), services.session, services.rights,
+                                   services.cashRegister);
+        const auto printReport = [&services, parent = r.parent](const QString& text) {
+            forms::runScreenAction(services.messages, [&] {
+                const QString pdf = services.root.entry(QStringLiteral("tmp/FechamentoCaixa.pdf"));
+                QDir().mkpath(QFileInfo(pdf).path());
+                const reports::Delivery delivery =
+                    reports::printNonFiscalText(services.local, text, reports::SystemPrinterPicker(parent), pdf);
+                if (delivery == reports::Delivery::SavedAsPdf)
+                    services.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
+                                           QStringLiteral("Relatório de fechamento do caixa salvo em:\r\n") + pdf);
+            });
+        };
+        showModally<cash::TFFechCaixa>(r.parent, services.messages, closing, *shift, company, printReport);
     });
 }
 

@@ -24,6 +24,13 @@ void CashRegisterStatus::shiftOpened(const OpenShift& shift)
     Q_EMIT changed();
 }
 
+void CashRegisterStatus::shiftClosed(const LastClosing& closing)
+{
+    m_state.openShift.reset();
+    m_state.lastClosing = closing;
+    Q_EMIT changed();
+}
+
 void CashRegisterStatus::noteCashRegisterSaved()
 {
     Q_EMIT cashRegisterSaved();

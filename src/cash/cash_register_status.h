@@ -37,6 +37,8 @@ public:
 
     // A shift this terminal has just opened, or found open when opening.
     void shiftOpened(const OpenShift& shift);
+    // The open shift was closed on this terminal.
+    void shiftClosed(const LastClosing& closing);
     // A cash register was saved: the registry is no longer empty.
     void noteCashRegisterSaved();
 

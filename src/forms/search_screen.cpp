@@ -330,12 +330,16 @@ void SearchScreen::search()
         refuse(problem->text, problem->isError, focus);
         return;
     }
-    runStatement(m_query.build(c));
+    data::SearchStatement statement = m_query.build(c);
+    if (prepareStatement(&c, statement))
+        runStatement(statement);
 }
 
 void SearchScreen::showAll()
 {
-    runStatement(m_query.all(m_order ? m_order->currentIndex() : 0));
+    data::SearchStatement statement = m_query.all(m_order ? m_order->currentIndex() : 0);
+    if (prepareStatement(nullptr, statement))
+        runStatement(statement);
 }
 
 void SearchScreen::runStatement(const data::SearchStatement& statement)

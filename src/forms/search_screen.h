@@ -75,6 +75,13 @@ protected:
     // "Imprimir" with the report tag and rows shown: prints report `choice`
     // (position in reportChoices, 0 without a choice).
     virtual void printReport(int choice) {}
+    // Before a search (criteria set) or "Todos" (none) runs: a screen may
+    // narrow the statement by conditions of its own, values bound, or return
+    // false to stop (having told the user why).
+    virtual bool prepareStatement(const data::SearchCriteria* criteria, data::SearchStatement& statement)
+    {
+        return true;
+    }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
