@@ -13,6 +13,7 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
 #include "catalogue/ui/catalogue_searches.h"
+#include "finance/ui/finance_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -86,6 +87,7 @@ int main(int argc, char* argv[])
             services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
     };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
+    finance::addFinanceScreens(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

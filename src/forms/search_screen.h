@@ -43,6 +43,9 @@ struct SearchScreenLayout {
     bool fixedColumns = false;  // "Colunas Fixas:"
     bool navigator = false;     // first / prior / next / last buttons
     QString exportName;         // suggested file name, without ".xlsx"
+    QString searchCaption = QStringLiteral("Localizar");
+    // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
+    QString noRowText = QStringLiteral("Nenhum registro selecionado!");
 };
 
 // A "LOCALIZAR …" screen over its own dataset of one table: a column choice,
@@ -75,6 +78,8 @@ protected:
     // "Imprimir" with the report tag and rows shown: prints report `choice`
     // (position in reportChoices, 0 without a choice).
     virtual void printReport(int choice) {}
+    // A double click on a row: "Selecionar" where the screen shows it.
+    virtual void rowDoubleClicked();
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
