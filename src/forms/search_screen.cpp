@@ -94,7 +94,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_column->setObjectName(QStringLiteral("cbLocalizarPor"));
     for (const data::SearchColumn& c : m_layout.columns)
         m_column->addItem(c.caption);
-    m_column->setCurrentIndex(-1);
+    m_column->setCurrentIndex(m_layout.preselectedColumn);
     m_column->setMaxVisibleItems(25);
     grid->addWidget(new QLabel(QStringLiteral("Localizar por:")), 0, 0, Qt::AlignRight);
     grid->addWidget(m_column, 0, 1);

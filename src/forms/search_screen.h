@@ -32,6 +32,7 @@ using SavePathQuestion = std::function<QString(QWidget* parent, const QString& s
 // What a search screen searches and shows, declared by each screen.
 struct SearchScreenLayout {
     QList<data::SearchColumn> columns; // "Localizar por:", by position
+    int preselectedColumn = -1;         // none by default
     // "Opção de Filtro:" in the order listed; the first is preselected.
     QList<std::pair<data::MatchOption, QString>> options;
     bool orderChoice = false;   // "Ordenar por:" over the same list; otherwise by the first column

@@ -29,6 +29,7 @@ forms::SearchScreenLayout searchLayout(TFLocCliente::Source source)
     };
     for (const auto& c : columns)
         l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    l.preselectedColumn = 2;
     const bool server = source == TFLocCliente::Source::Server;
     l.options = {{server ? MatchOption::StartsWith : MatchOption::Contains, QStringLiteral("0 - Que Contém")},
                  {server ? MatchOption::Contains : MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
