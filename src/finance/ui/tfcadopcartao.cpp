@@ -43,7 +43,7 @@ TFCadOpCartao::TFCadOpCartao(const forms::ScreenServices& services, std::unique_
     setDeleteQuestion(QStringLiteral("Confirma a exclusão?"));
 
     addTextField(Name, QStringLiteral("Cartão"));
-    auto* types = new QGroupBox(QStringLiteral("Tipo de Cartão"));
+    auto* types = new QGroupBox;
     auto* row = new QHBoxLayout(types);
     m_credit = new QRadioButton(CreditCard);
     m_credit->setObjectName(QStringLiteral("rbCredito"));
@@ -55,7 +55,7 @@ TFCadOpCartao::TFCadOpCartao(const forms::ScreenServices& services, std::unique_
     row->addWidget(m_credit);
     row->addWidget(m_debit);
     row->addStretch();
-    addPanelRow(QStringLiteral("Tipo"), types);
+    addPanelRow(QStringLiteral("Tipo de Cartão"), types);
     connect(m_credit, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             typeChosen(CreditCard);

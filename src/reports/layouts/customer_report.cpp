@@ -33,7 +33,7 @@ Report customerReport()
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
     addLabelled(d, 1, 1, 19, 115, QStringLiteral("CLIENTE:"), codeAndName(QStringLiteral("CODCLI"), QStringLiteral("NMCLI")),
                 {}, Body.withSize(9).asBold());
-    addLabelled(d, 140, 1, 20, 30, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body);
+    addLabelled(d, 130, 1, 24, 36, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body);
     double y = 6.5;
     addLabelled(d, 1, y, 9, 40, QStringLiteral("RG:"), col("RG"), {}, Body);
     addLabelled(d, 52, y, 10, 40, QStringLiteral("CPF:"), col("CPF"), Format::mask(QStringLiteral("###.###.###-##")), Body);
