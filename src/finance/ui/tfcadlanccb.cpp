@@ -31,12 +31,12 @@ const QString Type = QStringLiteral("TP_LANC");
 const QString Value = QStringLiteral("VL_LANC");
 const QString Description = QStringLiteral("DESCR_LANC");
 
-// Paints the rows of "Saída" entries in red.
+// Paints the rows of "Saída" entries in red; typeColumn: the grid column of TP_LANC.
 class OutInRed final : public QStyledItemDelegate {
 public:
-    OutInRed(data::Dataset& entries, QObject* parent)
+    OutInRed(int typeColumn, QObject* parent)
         : QStyledItemDelegate(parent)
-        , m_entries(entries)
+        , m_typeColumn(typeColumn)
     {
     }
 
@@ -44,14 +44,14 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (m_entries.valueAt(index.row(), Type).toString() == EntryOut) {
+        if (index.sibling(index.row(), m_typeColumn).data().toString() == EntryOut) {
             option->palette.setColor(QPalette::Text, Qt::red);
             option->palette.setColor(QPalette::HighlightedText, QColor(255, 200, 200));
         }
     }
 
 private:
-    data::Dataset& m_entries;
+    int m_typeColumn;
 };
 
 } // namespace
@@ -137,7 +137,7 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
              {QStringLiteral("NR_DOC"), QStringLiteral("Nº Doc.")},
              {QStringLiteral("DTCAD"), QStringLiteral("Data")}},
             GridPlacement::AboveFields);
-    grid()->setItemDelegate(new OutInRed(dataset(), grid()));
+    grid()->setItemDelegate(new OutInRed(1, grid()));
     body()->addWidget(m_hint);
 
     const std::tuple<const char*, const char*, bool (data::Dataset::*)()> moves[] = {
