@@ -14,6 +14,7 @@
 #include "forms/search_screen_registry.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "cash/ui/cash_searches.h"
+#include "finance/ui/finance_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -88,6 +89,7 @@ int main(int argc, char* argv[])
     };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
+    finance::addFinanceScreens(screens, searches, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

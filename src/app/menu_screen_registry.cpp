@@ -15,6 +15,7 @@
 #include "users/ui/tfloginautoriz.h"
 #include "users/access_rights.h"
 #include "users/user_accounts.h"
+#include "catalogue/ui/tfcadcliente.h"
 #include "catalogue/ui/tfcadfabricante.h"
 #include "catalogue/ui/tfcadfornecedor.h"
 #include "catalogue/ui/tfcadgrupo.h"
@@ -202,6 +203,10 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFCadFornecedor"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadFornecedor>(r.parent, services.screenServices(),
                                                 services.server.dataset(QStringLiteral("FORNECEDOR")));
+    });
+    catalog.add(QStringLiteral("TFCadCliente"), [&services](const forms::ScreenRequest& r) {
+        showModally<catalogue::TFCadCliente>(r.parent, services.screenServices(),
+                                             services.server.dataset(QStringLiteral("CLIENTE")), catalogue::TFCadCliente::Today{});
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

@@ -54,7 +54,7 @@ void installDatasetRules(Dataset& dataset, DataModule& module)
         dataset.setNewRowDefaults([](Dataset& d) { d.setValue(QStringLiteral("STATUS"), QStringLiteral("Ativo")); });
     } else if (table == QLatin1String("CLIENTE")) {
         dataset.setValueChangedHook([](Dataset& d, const QString& column) {
-            if (column != QLatin1String("CREDUS"))
+            if (column != QLatin1String("CREDUS") && column != QLatin1String("LIMCRED"))
                 return;
             const core::Money limit = moneyOf(d.value(QStringLiteral("LIMCRED")));
             const core::Money used = moneyOf(d.value(QStringLiteral("CREDUS")));

@@ -28,7 +28,11 @@ const QHash<QString, QString>& uniqueMessages()
         {QStringLiteral("UNQ1_CADCAIXAS"), QStringLiteral("Caixa já cadastrado!!!")},
         {QStringLiteral("UNQ1_CB"), QStringLiteral("Nº de conta já cadastrado!!!")},
         {QStringLiteral("UNQ1_CHQCLI"), QStringLiteral("Nº de cheque já cadastrado!!!")},
-        {QStringLiteral("UNQ1_CLIENTE"), QStringLiteral("Cliente já cadastrado!!!")},
+        // A name may repeat only with different CPFs, or with a CPF on one side:
+        // two customers of one name both without CPF are refused as well.
+        {QStringLiteral("UNQ1_CLIENTE"),
+         QStringLiteral("Cliente já cadastrado!!!\rJá existe um cliente com este nome e este CPF, ou, sem CPF "
+                        "informado, outro cliente com este nome também sem CPF.")},
         {QStringLiteral("UNQ2_CLIENTE"), QStringLiteral("CPF já cadastrado!!!")},
         {QStringLiteral("UNQ1_FABRICANTE"), QStringLiteral("Fabricante/Marca já cadastrado!!!")},
         {QStringLiteral("UNQ1_FORNECEDOR"), QStringLiteral("Fornecedor já cadastrado!!!")},

@@ -402,7 +402,7 @@ void RegisterScreen::deleteRow()
     if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Delete, m_screenName))
         return;
     if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), m_deleteQuestion,
-                                 platform::DefaultButton::No))
+                                 m_deleteConfirmedByDefault ? platform::DefaultButton::Yes : platform::DefaultButton::No))
         return;
     attempt([this] { removeRow(); }, data::WriteOperation::Delete);
 }
@@ -440,8 +440,7 @@ void RegisterScreen::saveRow()
     if (!posted)
         return;
     button(Button::Insert)->setFocus();
-    m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"),
-                             QStringLiteral("Cadastro efetuado com sucesso!"));
+    m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"), m_savedMessage);
     rowSaved();
 }
 

@@ -105,6 +105,10 @@ protected:
     QPushButton* addExtraButton(const QString& text, const char* objectName, std::function<void()> action);
     // The question "Excluir" asks ("Confirma exclusão?" by default).
     void setDeleteQuestion(const QString& question) { m_deleteQuestion = question; }
+    // Whether that question preselects "Sim" (it preselects "Não" by default).
+    void setDeleteConfirmedByDefault(bool yes) { m_deleteConfirmedByDefault = yes; }
+    // The message after a saved row ("Cadastro efetuado com sucesso!" by default).
+    void setSavedMessage(const QString& text) { m_savedMessage = text; }
 
     // What "Inserir", "Alterar" and "Excluir" do, for entries that stand for them.
     void insertRow();
@@ -172,6 +176,8 @@ private:
     QList<QWidget*> m_panelControls; // in the order they were added
     std::optional<SearchRequest> m_searchRequest;
     QString m_deleteQuestion = QStringLiteral("Confirma exclusão?");
+    bool m_deleteConfirmedByDefault = false;
+    QString m_savedMessage = QStringLiteral("Cadastro efetuado com sucesso!");
     bool m_rowShownWhileBrowsing = true;
 
     QGroupBox* m_fieldPanel;

@@ -94,7 +94,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_column->setObjectName(QStringLiteral("cbLocalizarPor"));
     for (const data::SearchColumn& c : m_layout.columns)
         m_column->addItem(c.caption);
-    m_column->setCurrentIndex(-1);
+    m_column->setCurrentIndex(m_layout.preselectedColumn);
     m_column->setMaxVisibleItems(25);
     grid->addWidget(new QLabel(QStringLiteral("Localizar por:")), 0, 0, Qt::AlignRight);
     grid->addWidget(m_column, 0, 1);
@@ -174,12 +174,9 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
         m_frozen = std::make_unique<FrozenColumns>(m_grid);
         connect(m_fixed, &QSpinBox::valueChanged, this, [this](int n) { m_frozen->setCount(n); });
     }
-    connect(m_grid, &QTableView::doubleClicked, this, [this] {
-        if (m_select->isVisible())
-            run([this] { select(); });
-    });
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { run([this] { rowDoubleClicked(); }); });
 
-    m_search = addButton(QStringLiteral("Localizar"), "btLocalizar", [this] { search(); });
+    m_search = addButton(m_layout.searchCaption, "btLocalizar", [this] { search(); });
     m_all = addButton(QStringLiteral("Todos"), "btTodos", [this] { showAll(); });
     m_select = addButton(QStringLiteral("Selecionar"), "btSelecionar", [this] { select(); });
     m_print = addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
@@ -368,10 +365,16 @@ bool SearchScreen::hasRow()
     return m_dataset->isOpen() && !m_dataset->isEmpty() && m_dataset->currentRow() >= 0;
 }
 
+void SearchScreen::rowDoubleClicked()
+{
+    if (m_select->isVisible())
+        select();
+}
+
 void SearchScreen::select()
 {
     if (!hasRow()) {
-        messages().show(MessageIcon::Error, QStringLiteral("Erro"), noRowText());
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), m_layout.noRowText);
         return;
     }
     m_chosen = m_dataset->value(m_dataset->keyColumn());
@@ -381,7 +384,7 @@ void SearchScreen::select()
 void SearchScreen::print()
 {
     if (!hasRow()) {
-        messages().show(MessageIcon::Error, QStringLiteral("Erro"), noRowText());
+        messages().show(MessageIcon::Error, QStringLiteral("Erro"), m_layout.noRowText);
         return;
     }
     if (m_callerTag.isEmpty() || m_callerTag != m_layout.reportTag)

@@ -32,6 +32,7 @@ using SavePathQuestion = std::function<QString(QWidget* parent, const QString& s
 // What a search screen searches and shows, declared by each screen.
 struct SearchScreenLayout {
     QList<data::SearchColumn> columns; // "Localizar por:", by position
+    int preselectedColumn = -1;         // none by default
     // "Opção de Filtro:" in the order listed; the first is preselected.
     QList<std::pair<data::MatchOption, QString>> options;
     bool orderChoice = false;   // "Ordenar por:" over the same list; otherwise by the first column
@@ -43,6 +44,9 @@ struct SearchScreenLayout {
     bool fixedColumns = false;  // "Colunas Fixas:"
     bool navigator = false;     // first / prior / next / last buttons
     QString exportName;         // suggested file name, without ".xlsx"
+    QString searchCaption = QStringLiteral("Localizar");
+    // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
+    QString noRowText = QStringLiteral("Nenhum registro selecionado!");
 };
 
 // A "LOCALIZAR …" screen over its own dataset of one table: a column choice,
@@ -82,6 +86,8 @@ protected:
     {
         return true;
     }
+    // A double click on a row: "Selecionar" where the screen shows it.
+    virtual void rowDoubleClicked();
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,9 +2,9 @@
 
 #include "demo_cash.h"
 #include "demo_catalogue.h"
+#include "demo_finance.h"
 #include "demo_reminders.h"
 
-#include "core/money.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "platform/ini_file.h"
@@ -22,8 +22,6 @@ const QString Registrar = QStringLiteral("adm");
 const QString CashRegister = QStringLiteral("CAIXA 01");
 constexpr int MachineNumber = 1;
 
-QVariant money(qint64 cents) { return QVariant::fromValue(core::Money::fromScaled(cents, 2)); }
-
 // Appends the modulo-11 check digit of digits under the given weights.
 QString withCheckDigit(const QString& digits, const std::vector<int>& weights)
 {
@@ -32,14 +30,6 @@ QString withCheckDigit(const QString& digits, const std::vector<int>& weights)
         sum += digits.at(i).digitValue() * weights.at(static_cast<size_t>(i));
     const int rest = sum % 11;
     return digits + QString::number(rest < 2 ? 0 : 11 - rest);
-}
-
-QString cpf(int n)
-{
-    QString digits = QStringLiteral("%1").arg(123000000 + n * 7919, 9, 10, QLatin1Char('0'));
-    digits = withCheckDigit(digits, {10, 9, 8, 7, 6, 5, 4, 3, 2});
-    digits = withCheckDigit(digits, {11, 10, 9, 8, 7, 6, 5, 4, 3, 2});
-    return QStringLiteral("%1.%2.%3-%4").arg(digits.mid(0, 3), digits.mid(3, 3), digits.mid(6, 3), digits.mid(9, 2));
 }
 
 QString cnpj(int n)
@@ -69,51 +59,8 @@ void addTerminal(data::Transaction& tr, const QDateTime& now, const QString& mac
                {MachineNumber, machineName, now.date(), now.time(), Registrar});
 }
 
-void addCustomers(data::Transaction& tr, const QDateTime& now)
+void addReceiptMessage(data::Transaction& tr)
 {
-    const QStringList first = {QStringLiteral("ANA"),    QStringLiteral("BRUNO"),   QStringLiteral("CARLA"),
-                               QStringLiteral("DANIEL"), QStringLiteral("EDUARDA"), QStringLiteral("FERNANDO"),
-                               QStringLiteral("GABRIELA"), QStringLiteral("HUGO")};
-    const QStringList last = {QStringLiteral("SILVA"),  QStringLiteral("SANTOS"),  QStringLiteral("OLIVEIRA"),
-                              QStringLiteral("SOUZA"), QStringLiteral("PEREIRA"), QStringLiteral("LIMA")};
-    int n = 0;
-    for (const QString& f : first) {
-        for (const QString& l : last) {
-            ++n;
-            const qint64 limit = (n % 3 + 1) * 50000;
-            tr.execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, CIDADE, UF, TEL, LIMCRED, CREDUS, CREDREST, "
-                                      "DTCAD, HRCAD, USUARIO, SITUACAO, SEXO) "
-                                      "values (next value for CLIENTE, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {f + QStringLiteral(" ") + l, cpf(n), QStringLiteral("SÃO PAULO"), QStringLiteral("SP"),
-                        QStringLiteral("(11)9%1").arg(80000000 + n * 1237), money(limit), money(0), money(limit),
-                        now.date(), now.time(), Registrar, QStringLiteral("Ativo"),
-                        (n % 2) ? QStringLiteral("F") : QStringLiteral("M")});
-        }
-    }
-}
-
-void addPaymentSettings(data::Transaction& tr, const QDateTime& now)
-{
-    struct Operator {
-        const char* name;
-        const char* type;
-        qint64 feeBasisPoints;
-        QVariant days;
-    };
-    const Operator operators[] = {
-        {"CARTÃO SOL CRÉDITO", "Crédito", 349, 30},
-        {"CARTÃO SOL DÉBITO", "Débito", 179, QVariant()},
-        {"REDE NORTE CRÉDITO", "Crédito", 319, 30},
-        {"REDE NORTE DÉBITO", "Débito", 149, QVariant()},
-    };
-    for (const Operator& op : operators) {
-        const bool credit = QString::fromUtf8(op.type) == QStringLiteral("Crédito");
-        tr.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, USUARIO, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
-                                  "TPCARTAO, TX_CRED, TX_DEB) values (next value for OPCARTAO, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QString::fromUtf8(op.name), Registrar, now.date(), now.time(), money(op.feeBasisPoints), op.days,
-                    QString::fromUtf8(op.type), credit ? money(op.feeBasisPoints) : QVariant(),
-                    credit ? QVariant() : money(op.feeBasisPoints)});
-    }
     tr.execute(QStringLiteral("insert into MSGCF (NRCAD, MSG, ATIVO) values (next value for MSGCF, ?, 1)"),
                {QStringLiteral("OBRIGADO PELA PREFERÊNCIA! VOLTE SEMPRE!")});
 }
@@ -134,8 +81,8 @@ ShopContents demoShopContents(const QString& machineName)
         addTerminal(tr, now, terminalName);
         addDemoCashRegisters(tr, now);
         addDemoCatalogue(tr, now, Registrar);
-        addCustomers(tr, now);
-        addPaymentSettings(tr, now);
+        addDemoFinance(tr, now, Registrar);
+        addReceiptMessage(tr);
         addReminderDemo(tr, now);
     };
     contents.configureTerminal = [terminalName](platform::IniFile& configZoz) {

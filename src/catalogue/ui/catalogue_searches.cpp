@@ -1,5 +1,6 @@
 #include "catalogue/ui/catalogue_searches.h"
 
+#include "catalogue/ui/tfloccliente.h"
 #include "catalogue/ui/tflocfabricante.h"
 #include "catalogue/ui/tflocfornecedor.h"
 #include "catalogue/ui/tflocgrupo.h"
@@ -40,6 +41,18 @@ void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
                                QStringLiteral("FABRICANTE"));
     addSearch<TFLocFornecedor>(catalog, searches, server, services, QStringLiteral("TFLocFornecedor"),
                                QStringLiteral("FORNECEDOR"));
+
+    const auto customers = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")), SearchOutputs{},
+                                              TFLocCliente::Source::Server, TFLocCliente::Today{}, parent);
+    };
+    searches.add(QStringLiteral("CLIENTE"), customers);
+    catalog.add(QStringLiteral("TFLocCliente"), [customers](const forms::ScreenRequest& request) {
+        const std::unique_ptr<TFLocCliente> screen = customers(request.parent);
+        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(request.callerTag, request.title, !printing, printing);
+        screen->exec();
+    });
 }
 
 } // namespace catalogue

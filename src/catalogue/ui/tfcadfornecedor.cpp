@@ -1,6 +1,6 @@
 #include "catalogue/ui/tfcadfornecedor.h"
 
-#include "catalogue/ui/cnpj_field.h"
+#include "catalogue/ui/digits_field.h"
 #include "forms/text_field.h"
 
 #include <QFormLayout>
@@ -47,7 +47,7 @@ TFCadFornecedor::TFCadFornecedor(const forms::ScreenServices& services, std::uni
     QList<QWidget*> companyEditors;
     companyEditors << addTextField(QStringLiteral("NMFANT"), QStringLiteral("Nome Fantasia"), FieldOption::Required).editor();
     companyEditors << addTextField(QStringLiteral("RZSOC"), QStringLiteral("Razão Social")).editor();
-    companyEditors << addField<CnpjField>(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), services.messages,
+    companyEditors << addField<DigitsField>(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), cnpjFormat(), services.messages,
                                           forms::FieldOptions())
                           .editor();
     companyEditors << addTextField(QStringLiteral("IE"), QStringLiteral("Inscr Estad")).editor();

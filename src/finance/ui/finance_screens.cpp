@@ -1,0 +1,42 @@
+#include "finance/ui/finance_screens.h"
+
+#include "data/data_module.h"
+#include "finance/ui/tfcadcb.h"
+#include "finance/ui/tfcadlanccb.h"
+#include "finance/ui/tfcadopcartao.h"
+#include "finance/ui/tfloclanccb.h"
+#include "forms/screen_catalog.h"
+#include "forms/search_screen_registry.h"
+
+namespace finance {
+
+void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                       const forms::ScreenServices& services)
+{
+    catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
+        TFCadOpCartao screen(services, server.dataset(QStringLiteral("OPCARTAO")), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCadCB"), [&server, services](const forms::ScreenRequest& r) {
+        TFCadCB screen(services, server.dataset(QStringLiteral("CB")), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCadLancCB"), [&server, &catalog, services](const forms::ScreenRequest& r) {
+        TFCadLancCB screen(services, server.dataset(QStringLiteral("LANCCB")), catalog, r.parent);
+        screen.exec();
+    });
+
+    const auto entrySearch = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")),
+                                             catalogue::SearchOutputs{}, parent);
+    };
+    searches.add(QStringLiteral("LANCCB"), entrySearch);
+    catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {
+        const std::unique_ptr<TFLocLancCB> screen = entrySearch(r.parent);
+        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->exec();
+    });
+}
+
+} // namespace finance

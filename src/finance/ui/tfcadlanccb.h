@@ -1,0 +1,51 @@
+#pragma once
+
+#include "forms/register_screen.h"
+
+#include <QHash>
+
+class QLabel;
+
+namespace forms {
+class ListField;
+class ScreenCatalog;
+} // namespace forms
+
+namespace finance {
+
+struct BankEntry;
+
+// The bank entries (LANCCB): each is booked, changed and deleted through
+// the bank-entry operation, which moves the account's balance with it.
+// "Saída" rows show in red; the focused field's hint shows at the foot.
+class TFCadLancCB final : public forms::RegisterScreen {
+    Q_OBJECT
+public:
+    // entries: a dataset of LANCCB, owned by the screen; screens: where "+"
+    // opens the account registry.
+    TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
+                const forms::ScreenCatalog& screens, QWidget* parent = nullptr);
+
+    QLabel* hintBar() const { return m_hint; }
+
+protected:
+    std::optional<Refusal> validateRow() override;
+    void writeRow() override;
+    void removeRow() override;
+    void controlsUpdated() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    BankEntry typedEntry() const;
+    void accountChosen(const QString& number);
+    void addAccount();
+    void show(qint64 id);
+
+    const forms::ScreenCatalog& m_screens;
+    forms::ListField* m_account;
+    QLabel* m_hint;
+    QHash<QObject*, QString> m_hints;
+    QList<QPushButton*> m_navigation;
+};
+
+} // namespace finance
