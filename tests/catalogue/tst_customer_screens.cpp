@@ -286,7 +286,8 @@ private Q_SLOTS:
         QCOMPARE(screen->dataset().value(QStringLiteral("CODBARRAS")).toString(), code);
     }
 
-    // "AB" against a name that begins with it and one that only contains it.
+    // "AB" against a name that begins with it and one that only contains it:
+    // each option matches as its caption says, on either database.
     void optionsOnEitherDatabase_data()
     {
         QTest::addColumn<bool>("local");
@@ -294,8 +295,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("found");
         const QStringList both{QStringLiteral("ABEL SOUZA"), QStringLiteral("JOSE ABREU")};
         const QStringList begins{QStringLiteral("ABEL SOUZA")};
-        QTest::newRow("server, 0 - Que Contém") << false << 0 << begins;
-        QTest::newRow("server, 1 - Que inicie com") << false << 1 << both;
+        QTest::newRow("server, 0 - Que Contém") << false << 0 << both;
+        QTest::newRow("server, 1 - Que inicie com") << false << 1 << begins;
         QTest::newRow("local, 0 - Que Contém") << true << 0 << both;
         QTest::newRow("local, 1 - Que inicie com") << true << 1 << begins;
         QTest::newRow("server, 2 - Igual a") << false << 2 << QStringList{};

@@ -15,7 +15,7 @@ namespace catalogue {
 
 namespace {
 
-forms::SearchScreenLayout searchLayout(TFLocCliente::Source source)
+forms::SearchScreenLayout searchLayout()
 {
     using data::MatchOption;
     forms::SearchScreenLayout l;
@@ -30,9 +30,8 @@ forms::SearchScreenLayout searchLayout(TFLocCliente::Source source)
     for (const auto& c : columns)
         l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     l.preselectedColumn = 2;
-    const bool server = source == TFLocCliente::Source::Server;
-    l.options = {{server ? MatchOption::StartsWith : MatchOption::Contains, QStringLiteral("0 - Que Contém")},
-                 {server ? MatchOption::Contains : MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
+    l.options = {{MatchOption::Contains, QStringLiteral("0 - Que Contém")},
+                 {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     l.countSuffix = QStringLiteral(" registro(s) localizado(s).");
     const char* grid[][2] = {
@@ -64,7 +63,7 @@ QString amount(const QVariant& value)
 
 TFLocCliente::TFLocCliente(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> customers,
                            SearchOutputs outputs, Source source, Today today, QWidget* parent)
-    : SearchScreen(services, std::move(customers), searchLayout(source), outputs.askExportPath, parent)
+    : SearchScreen(services, std::move(customers), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
     , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {

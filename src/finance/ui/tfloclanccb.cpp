@@ -22,8 +22,8 @@ forms::SearchScreenLayout searchLayout()
         l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     // As on the other searches of the server's tables: the first option
     // matches the beginning of a value, the second any part of it.
-    l.options = {{MatchOption::StartsWith, QStringLiteral("0 - Que Contém")},
-                 {MatchOption::Contains, QStringLiteral("1 - Que inicie com")},
+    l.options = {{MatchOption::Contains, QStringLiteral("0 - Que Contém")},
+                 {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     l.countSuffix = QStringLiteral(" registro(s) localizado(s).");
     const char* grid[][2] = {
