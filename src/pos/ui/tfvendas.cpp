@@ -313,7 +313,7 @@ QPushButton* TFVendas::button(const char* name, const QString& text, void (TFVen
 {
     auto* b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    b->setAutoDefault(true); // Enter on a focused button presses it
     connect(b, &QPushButton::clicked, this, [this, slot] { run([this, slot] { (this->*slot)(); }); });
     return b;
 }
