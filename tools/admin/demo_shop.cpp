@@ -2,6 +2,7 @@
 
 #include "demo_cash.h"
 #include "demo_catalogue.h"
+#include "demo_checkout.h"
 #include "demo_reminders.h"
 
 #include "core/money.h"
@@ -134,6 +135,7 @@ ShopContents demoShopContents(const QString& machineName)
         addTerminal(tr, now, terminalName);
         addDemoCashRegisters(tr, now);
         addDemoCatalogue(tr, now, Registrar);
+        addDemoWeighedProducts(tr, now, Registrar);
         addCustomers(tr, now);
         addPaymentSettings(tr, now);
         addReminderDemo(tr, now);
@@ -165,6 +167,7 @@ ShopContents demoShopContents(const QString& machineName)
         }
         configZoz.writeInt(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA"), MachineNumber);
         configZoz.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA"), terminalName);
+        writeDemoScaleLayout(configZoz);
     };
     return contents;
 }
