@@ -291,6 +291,36 @@ private Q_SLOTS:
         QCOMPARE(s.c.rows(), 1);
     }
 
+    // Back online, the resynchronisation is offered only once no item is
+    // being entered.
+    void resynchronisationWaitsForAnIdleScreen()
+    {
+        Screen s(platform::InstallationMode::Client);
+        int opened = 0;
+        s.catalog.add(QStringLiteral("TFServDesc"), [&opened](const forms::ScreenRequest& r) {
+            ++opened;
+            QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
+        });
+        s.open();
+        s.start();
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        QTest::keyClicks(name, QStringLiteral("ARROZ"));
+        s.key(name, Qt::Key_Return);
+        s.c.session.setReconnectionHandled(false);
+        QTest::qWait(1300);
+        QCOMPARE(opened, 0);
+        QCOMPARE(s.text("stbPanel5"), QStringLiteral("Online"));
+        s.key(s.child<QLineEdit>("edQTD"), Qt::Key_F12);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 3000);
+        QVERIFY(s.c.session.reconnectionHandled());
+
+        s.c.online = false;
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("stbPanel5"), QStringLiteral("OffLine"), 3000);
+        QVERIFY(!s.c.session.reconnectionHandled());
+    }
+
     // Finishing is opened by name; while it is missing the sale stays as it
     // was and its provisional totals go again.
     void finishingWhereNoneIsInstalled()

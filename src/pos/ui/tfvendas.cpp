@@ -195,7 +195,8 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
         grid->verticalHeader()->setVisible(false);
         grid->horizontalHeader()->setStretchLastSection(true);
     }
-    m_items->setColumnWidth(1, 260);
+    m_items->horizontalHeader()->setStretchLastSection(false);
+    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_items->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* removeAction = new QAction(QStringLiteral("Excluir Item"), m_items);
     connect(removeAction, &QAction::triggered, this, [this] { run([this] { removeSelected(); }); });
@@ -1095,7 +1096,8 @@ void TFVendas::checkServer()
     if (m_ctx.serverOnline && m_ctx.serverOnline()) {
         m_panels[5]->setText(QStringLiteral("Online"));
         // The resynchronisation waits while an item or a finishing is under way.
-        if (session.reconnectionHandled() || m_pending || m_finishing || QApplication::activeModalWidget() != this)
+        QWidget* modal = QApplication::activeModalWidget();
+        if (session.reconnectionHandled() || m_pending || m_finishing || (modal && modal != this))
             return;
         session.setReconnectionHandled(true);
         m_statusTimer->stop();
