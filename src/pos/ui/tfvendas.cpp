@@ -485,7 +485,8 @@ void TFVendas::showEntryField()
     m_modeCaption->setText(ModeNames[int(m_mode)]);
     m_code->setVisible(!description);
     m_description->setVisible(description);
-    const bool open = m_sale->isOpen() && !m_start->isEnabled() == true && m_search->isEnabled();
+    // A resumed sale keeps its entry fields disabled.
+    const bool open = m_sale->isOpen() && !m_start->isEnabled() && m_search->isEnabled();
     m_code->setEnabled(open && !description);
     m_description->setEnabled(open && description);
 }
@@ -901,7 +902,6 @@ void TFVendas::backToIdle()
     m_description->clear();
     m_description->setEnabled(false);
     m_start->setEnabled(true);
-    m_start->setFocus();
     m_confirm->setEnabled(false);
     m_finish->setEnabled(false);
     m_discount->setEnabled(false);
@@ -910,6 +910,7 @@ void TFVendas::backToIdle()
     m_status->setStyleSheet(QStringLiteral("color: lime; background: black;"));
     m_previousQuantity = {};
     m_search->setEnabled(true);
+    m_start->setFocus();
 }
 
 void TFVendas::finishSale()
