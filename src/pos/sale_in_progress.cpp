@@ -249,7 +249,15 @@ void SaleInProgress::removeItem(qint64 row)
     // Stock kept in this terminal's database goes back in the same
     // transaction; the server's is returned before the row's removal is
     // committed, so a failure there keeps the item in the sale.
-    giveBack(it->reservedIn, it->productCode, it->quantity);
+    try {
+        giveBack(it->reservedIn, it->productCode, it->quantity);
+    } catch (const data::DbError&) {
+        if (it->reservedIn == Role::Server && m_db.clientOffline())
+            throw error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
+                                       "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
+                            .arg(it->name));
+        throw;
+    }
     work.commit();
 }
 

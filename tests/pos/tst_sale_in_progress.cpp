@@ -322,6 +322,23 @@ private Q_SLOTS:
         QCOMPARE(c.stock(c.server, 5), qty("10"));
     }
 
+    // Stock held on the server cannot go back while the server is out of
+    // reach: the item stays in the sale.
+    void serverReservationsWaitForTheServer()
+    {
+        Checkout c(platform::InstallationMode::Client);
+        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10"});
+        c.sale->start();
+        c.sale->addItem(QStringLiteral("4"), QStringLiteral("789"), LookupKey::Barcode);
+        c.online = false;
+        c.server.close();
+        QCOMPARE(refusal([&] { c.sale->cancel(); }),
+                 QStringLiteral("O estoque de \"ARROZ\" está reservado no Servidor, que não está acessível.\r\n"
+                                "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar."));
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.stock(c.local, 5), qty("10"));
+    }
+
     void startOnAClientThatLostTheServer()
     {
         Checkout c(platform::InstallationMode::Client);

@@ -2,6 +2,7 @@
 #include "checkout_fixture.h"
 
 #include "forms/screen_catalog.h"
+#include "forms/search_screens.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/ui/tfvendas.h"
 #include "users/testing/scripted_rights.h"
@@ -17,6 +18,18 @@ using platform::testing::RecordingMessageService;
 using pos::TFVendas;
 
 namespace {
+
+// The product search answered by the test: the key of the product chosen.
+class ChosenProduct final : public forms::SearchScreens {
+public:
+    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
+    {
+        asked = request;
+        return key;
+    }
+    std::optional<QVariant> key;
+    forms::SearchRequest asked;
+};
 
 // The checkout with its screen, every dialog answered by the test.
 struct Screen {
@@ -35,7 +48,7 @@ struct Screen {
     TFVendas& open()
     {
         screen = std::make_unique<TFVendas>(pos::SaleScreenContext{
-            .services = {messages, rights, c.session, nullptr},
+            .services = {messages, rights, c.session, &searches},
             .session = c.session,
             .screens = catalog,
             .databases = c.databases,
@@ -47,7 +60,7 @@ struct Screen {
             .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
             .chooseSearchMode = [this](QWidget*) { return std::optional<std::optional<int>>(mode); },
             .readScaleLabel = [this](QWidget*, pos::SaleInProgress&) { return std::optional<QString>(label); },
-            .askQuantity = {},
+            .askQuantity = [](QWidget*) { return std::optional<QString>(QStringLiteral("3")); },
         });
         screen->show();
         return *screen;
@@ -79,6 +92,7 @@ struct Screen {
     forms::ScreenCatalog catalog{messages};
     std::optional<int> mode;
     QString label;
+    ChosenProduct searches;
     std::unique_ptr<TFVendas> screen;
 };
 
@@ -250,6 +264,34 @@ private Q_SLOTS:
         QCOMPARE(s.text("lblIndicaCodProcura"), QStringLiteral("Qtd. * Cód. Cadastro"));
         s.scan(QStringLiteral("4*3"));
         QCOMPARE(s.items()->item(0, 1)->text(), QStringLiteral("ACUCAR 1KG"));
+    }
+
+    // F5: the product chosen in the search starts the sale when none is
+    // open and waits in the code field, with the quantity asked, for Enter.
+    void productSearch()
+    {
+        Screen s;
+        s.searches.key = 2;
+        s.open();
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_F5);
+        QCOMPARE(s.searches.asked.title, QStringLiteral("LOCALIZAR PRODUTO"));
+        QCOMPARE(s.searches.asked.callerTag, QStringLiteral("Vendas"));
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(s.code()->text(), QStringLiteral("3*790"));
+        s.key(s.code(), Qt::Key_Return);
+        QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("3,000"));
+    }
+
+    void productSearchOfflineIsRefused()
+    {
+        Screen s(platform::InstallationMode::Client);
+        s.c.online = false;
+        s.searches.key = 2;
+        s.open();
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_F5);
+        QCOMPARE(s.messages.shown().last().caption, QStringLiteral("Servidor indisponível"));
+        QVERIFY(s.messages.shown().last().text.startsWith(QStringLiteral("Opção de consulta indisponível!")));
+        QVERIFY(s.searches.asked.title.isEmpty());
     }
 
     void scaleLabels()
