@@ -224,8 +224,13 @@ private Q_SLOTS:
         auto* name = s.child<QLineEdit>("edLocProdNM");
         QVERIFY(name->isVisible() && name->isEnabled() && !s.code()->isVisible());
 
-        QTest::keyClicks(name, QStringLiteral("KG"));
+        // Each key searches with the text typed before it.
+        QTest::keyClicks(name, QStringLiteral("ARROZ X"));
+        QCOMPARE(s.child<QTableWidget>("JvDBGrid2")->rowCount(), 1);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("KGZ"));
         QCOMPARE(s.child<QTableWidget>("JvDBGrid2")->rowCount(), 3);
+        name->setText(QStringLiteral("KG"));
         s.key(name, Qt::Key_Down);
         QCOMPARE(name->text(), QStringLiteral("ARROZ 5KG"));
         s.key(name, Qt::Key_Return);

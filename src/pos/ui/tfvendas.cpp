@@ -274,7 +274,6 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     connect(m_code, &QLineEdit::returnPressed, this, [this] { run([this] { codeEntered(); }); });
-    connect(m_description, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { descriptionEdited(t); }); });
     connect(m_description, &QLineEdit::returnPressed, this, [this] { run([this] { descriptionChosen(); }); });
     connect(m_quantity, &QLineEdit::returnPressed, this, [this] { run([this] { quantityEntered(); }); });
 
@@ -380,14 +379,16 @@ bool TFVendas::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;
-        if (watched == m_description) {
+        if (watched == m_description && !m_description->text().isEmpty()) {
             const int k = key->key();
             if (k == Qt::Key_Down || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Left) {
-                if (m_description->text().isEmpty())
-                    return true;
                 walkDescriptions(k == Qt::Key_Down || k == Qt::Key_Right ? 1 : -1);
                 return true;
             }
+            // Every other key searches with the text as it stood before it,
+            // so Enter brings the list up to the whole text before choosing.
+            const QString text = m_description->text();
+            run([this, text] { descriptionEdited(text); });
         }
     } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const bool in = event->type() == QEvent::FocusIn;
