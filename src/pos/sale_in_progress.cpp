@@ -94,7 +94,8 @@ void SaleInProgress::start()
     // again: those are passed over, the counter moving on.
     for (int attempt = 0; attempt < 10000 && number == 0; ++attempt) {
         data::UnitOfWork work(local);
-        local.execute(QStringLiteral("update NRVENDA set NRVENDA = NRVENDA + 1"));
+        if (local.execute(QStringLiteral("update NRVENDA set NRVENDA = NRVENDA + 1")) == 0)
+            local.execute(QStringLiteral("insert into NRVENDA (NRVENDA) values (1)"));
         const qint64 counter = local.queryValue(QStringLiteral("select max(NRVENDA) from NRVENDA")).toLongLong();
         const std::optional<qint32> composed = composeSaleNumber(m_session.machineNumber(), cashRegister.toLongLong(), counter);
         if (!composed)

@@ -63,6 +63,16 @@ private Q_SLOTS:
         QCOMPARE(c.local.queryValue(QStringLiteral("select NRVENDA from NRVENDA")).toInt(), 307);
     }
 
+    void startWithoutACounterRow()
+    {
+        Checkout c;
+        c.local.execute(QStringLiteral("delete from NRVENDA"));
+        c.sale->start();
+        QCOMPARE(c.sale->number(), 1271);
+        c.sale->start();
+        QCOMPARE(c.sale->number(), 1272);
+    }
+
     void startRefusesANumberBeyondTheLimit()
     {
         Checkout c;
