@@ -1,6 +1,7 @@
 #include "app/menu_screen_registry.h"
 
 #include "startup/ui/tfipservidor.h"
+#include "app/checkout_screen_registry.h"
 #include "app/main_window_services.h"
 #include "app/tfcentralizar.h"
 #include "app/tfprinc.h"
@@ -189,6 +190,7 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
         showModally<forms::TFTips>(r.parent, r.title, r.document);
     });
     registerCashScreens(catalog, services);
+    registerCheckoutScreens(catalog, services);
     catalog.add(QStringLiteral("TFCadProduto"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadProduto>(r.parent, services.screenServices(), services.screens, services.root,
                                              catalogue::askForBarcode, services.server.dataset(QStringLiteral("PRODUTO")));

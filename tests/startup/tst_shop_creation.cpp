@@ -503,8 +503,14 @@ private Q_SLOTS:
         QCOMPARE(groups.size(), users.size());
         QCOMPARE(groups, (QStringList{QStringLiteral("Administrador"), QStringLiteral("Usuário")}));
 
-        const auto barcodes = rows(root.serverDatabase(), QStringLiteral("select CODBARRAS from PRODUTO"));
+        // Products sold by weight carry the scale's four-digit codes instead.
+        const auto barcodes = rows(root.serverDatabase(),
+                                   QStringLiteral("select CODBARRAS from PRODUTO where char_length(CODBARRAS) <> 4"));
         QVERIFY(barcodes.size() >= 200);
+        QVERIFY(!rows(root.serverDatabase(),
+                      QStringLiteral("select 1 from PRODUTO where CODBARRAS = '1001' and UNIDMED = 'KG'")).isEmpty());
+        QCOMPARE(platform::IniFile(root.configZozIni()).readString(QStringLiteral("BALANCA"), QStringLiteral("TAMCDP")),
+                 QStringLiteral("4"));
         for (const QVariantList& row : barcodes)
             QVERIFY2(core::ean13::isValid(row[0].toString()), qPrintable(row[0].toString()));
         const auto units = rows(root.serverDatabase(), QStringLiteral("select SIGLA from UNIDMED"));

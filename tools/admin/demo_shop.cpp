@@ -2,6 +2,7 @@
 
 #include "demo_cash.h"
 #include "demo_catalogue.h"
+#include "demo_checkout.h"
 #include "demo_finance.h"
 #include "demo_reminders.h"
 
@@ -81,6 +82,7 @@ ShopContents demoShopContents(const QString& machineName)
         addTerminal(tr, now, terminalName);
         addDemoCashRegisters(tr, now);
         addDemoCatalogue(tr, now, Registrar);
+        addDemoWeighedProducts(tr, now, Registrar);
         addDemoFinance(tr, now, Registrar);
         addReceiptMessage(tr);
         addReminderDemo(tr, now);
@@ -112,6 +114,7 @@ ShopContents demoShopContents(const QString& machineName)
         }
         configZoz.writeInt(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA"), MachineNumber);
         configZoz.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA"), terminalName);
+        writeDemoScaleLayout(configZoz);
     };
     return contents;
 }

@@ -1,0 +1,50 @@
+#include "app/checkout_screen_registry.h"
+
+#include "app/main_window_services.h"
+#include "app/tfprinc.h"
+#include "data/data_module.h"
+#include "forms/screen_catalog.h"
+#include "platform/server_status.h"
+#include "pos/sale_databases.h"
+#include "pos/ui/tfconfigbal.h"
+#include "pos/ui/tfvendas.h"
+
+#include <QPointer>
+
+namespace app {
+
+void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& services)
+{
+    catalog.add(QStringLiteral("TFVendas"), [&services](const forms::ScreenRequest& r) {
+        const auto online = [&services] { return platform::serverOnline(services.settings); };
+        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session, online);
+        QPointer<TFPrinc> window = qobject_cast<TFPrinc*>(r.parent);
+        pos::SaleScreenContext context{
+            .services = services.screenServices(),
+            .session = services.session,
+            .screens = services.screens,
+            .databases = databases,
+            .cash = services.cashRegister,
+            .root = services.root,
+            .clock = [] { return QDateTime::currentDateTime(); },
+            .serverOnline = online,
+            .menusEnabled =
+                [window](bool shown) {
+                    if (window)
+                        shown ? window->showMenus() : window->hideMenus();
+                },
+            .choosePriceTable = {},
+            .chooseSearchMode = {},
+            .readScaleLabel = {},
+            .askQuantity = {},
+        };
+        pos::TFVendas screen(std::move(context), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigBal"), [&services](const forms::ScreenRequest& r) {
+        pos::TFConfigBal screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+}
+
+} // namespace app

@@ -1,0 +1,93 @@
+#include "pos/receipt_builder.h"
+
+#include "core/ptbr.h"
+#include "core/text_lines.h"
+#include "data/connection.h"
+#include "data/statement.h"
+
+namespace pos {
+
+using core::text::padRight;
+using core::text::rightAlign;
+using core::text::rule;
+
+ReceiptCompany readReceiptCompany(data::Connection& connection)
+{
+    data::Statement st(connection.readTransaction(),
+                       QStringLiteral("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL from EMPRESA order by CODEMP"));
+    st.execute();
+    if (!st.next())
+        return {};
+    return {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString(),
+            st.value(4).toString(), st.value(5).toString(), st.value(6).toString()};
+}
+
+namespace receipt {
+
+namespace {
+
+QString plain(core::Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None); }
+QString grouped(core::Money m) { return core::ptbr::money(m); }
+
+// Aligned only when the text's length lies in the range the layout allows.
+QString alignWithin(const QString& s, int width, int minLength, int maxLength)
+{
+    return s.size() >= minLength && s.size() <= maxLength ? rightAlign(s, width) : s;
+}
+
+} // namespace
+
+QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer)
+{
+    return {c.fantasyName,
+            c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
+            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
+            QStringLiteral("Tel.: ") + c.phone,
+            core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29),
+            QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
+            QStringLiteral("CLIENTE: ") + customer,
+            rule(),
+            QStringLiteral("ITEM  CÓDIGO       DESCRIÇÃO"),
+            QStringLiteral("       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
+            rule()};
+}
+
+QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
+{
+    QStringList lines;
+    if (itemNumber >= 1 && itemNumber <= 99)
+        lines << QStringLiteral("%1").arg(itemNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("   ") +
+                padRight(item.barcode, 13) + QLatin1Char(' ') + item.name.left(23);
+    const QString qty = core::ptbr::quantity(item.quantity, core::ptbr::Grouping::None);
+    const QString price = plain(item.unitPrice);
+    const QString sub = plain(item.subtotal);
+    lines << alignWithin(qty, 12, 1, 8) + QStringLiteral(" x ") +
+            (price.size() >= 4 && price.size() <= 8 ? padRight(price, 14) : price) + QStringLiteral("I1") +
+            alignWithin(sub, 9, 4, 9);
+    if (withDiscount && item.totalDiscount.units() > 0) {
+        const QString discount = plain(item.totalDiscount);
+        const QString total = plain(item.total);
+        lines << QStringLiteral("desconto") +
+                (discount.size() >= 4 && discount.size() <= 8 ? rightAlign(QLatin1Char('-') + discount, 15) : discount) +
+                alignWithin(total, 17, 4, 10);
+    }
+    return lines;
+}
+
+QStringList items(const QList<SaleItem>& all)
+{
+    QStringList lines;
+    for (int i = 0; i < all.size(); ++i)
+        lines << itemBlock(i + 1, all.at(i));
+    return lines;
+}
+
+QStringList provisionalTotals(core::Money total)
+{
+    return {rule(), QStringLiteral("Sub Total.................:") + rightAlign(grouped(total), 15),
+            QStringLiteral("Desconto..................:") + rightAlign(QStringLiteral("0,00"), 15),
+            QStringLiteral("Total.....................:") + rightAlign(grouped(total), 15)};
+}
+
+} // namespace receipt
+} // namespace pos

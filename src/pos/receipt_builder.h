@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/money.h"
+#include "pos/sale_item.h"
+
+#include <QList>
+#include <QStringList>
+
+namespace data {
+class Connection;
+}
+
+namespace pos {
+
+// The shop as the receipt header names it (EMPRESA).
+struct ReceiptCompany {
+    QString fantasyName;
+    QString address;
+    QString number;
+    QString district;
+    QString cnpj;
+    QString stateRegistration;
+    QString phone;
+};
+
+ReceiptCompany readReceiptCompany(data::Connection& connection);
+
+// The 42-column non-fiscal receipt of a sale as it is built on screen.
+namespace receipt {
+
+// The eleven header lines.
+QStringList header(const ReceiptCompany& company, const QString& saleNumber, const QString& started,
+                   const QString& customer = {});
+// One item's block: its number line (items 1 to 99 only), the quantity and
+// price line and, when it has a discount and withDiscount, the discount line.
+QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount = true);
+// Every item's block, numbered from 1.
+QStringList items(const QList<SaleItem>& items);
+// The totals shown while the sale is handed to finishing.
+QStringList provisionalTotals(core::Money total);
+
+} // namespace receipt
+} // namespace pos

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "data/role.h"
+
+#include <functional>
+
+namespace data {
+class Connection;
+}
+namespace platform {
+class Session;
+}
+
+namespace pos {
+
+// Which database a sale reads products from and reserves stock in: the
+// main database on the server machine, the server's on a client while the
+// server is online, the terminal's own while it is offline. The sale in
+// progress itself always lives in the terminal's database.
+class SaleDatabases {
+public:
+    SaleDatabases(data::Connection& server, data::Connection& local, const platform::Session& session,
+                  std::function<bool()> serverOnline);
+
+    data::Connection& local() { return m_local; }
+    data::Connection& connection(data::Role role);
+
+    data::Role productsRole() const;
+    data::Connection& products() { return connection(productsRole()); }
+    // A client terminal that cannot reach the server.
+    bool clientOffline() const;
+    bool clientInstall() const;
+
+private:
+    data::Connection& m_server;
+    data::Connection& m_local;
+    const platform::Session& m_session;
+    std::function<bool()> m_serverOnline;
+};
+
+} // namespace pos

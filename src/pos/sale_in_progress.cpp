@@ -1,0 +1,377 @@
+#include "pos/sale_in_progress.h"
+
+#include "cash/cash_register_status.h"
+#include "core/ptbr.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/statement.h"
+#include "data/unit_of_work.h"
+#include "platform/ini_file.h"
+#include "platform/operation_error.h"
+#include "platform/session.h"
+#include "pos/entry_pair.h"
+#include "pos/sale_databases.h"
+#include "pos/sale_number.h"
+#include "pos/scale_label.h"
+
+#include <QFile>
+#include <QThread>
+
+namespace pos {
+
+namespace {
+
+using core::Money;
+using core::Quantity;
+using data::Role;
+
+const QString SaleSection = QStringLiteral("VENDA");
+
+QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
+QVariant quantity(Quantity q) { return QVariant::fromValue(q); }
+
+QString placeCode(Role role) { return role == Role::Server ? QStringLiteral("S") : QStringLiteral("L"); }
+
+platform::OperationError error(const QString& text)
+{
+    return {platform::MessageIcon::Error, QStringLiteral("Erro"), text};
+}
+
+// Reading a NUMERIC column that may hold NULL.
+Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
+
+// A shared row updated by another terminal at the same moment refuses the
+// update at once; the reservation tries again a few times before failing.
+template <typename Fn>
+auto retryOnLockConflict(Fn fn)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return fn();
+        } catch (const data::DbError& e) {
+            if (e.kind() != data::DbError::Kind::LockConflict || attempt == 50)
+                throw;
+            QThread::msleep(2);
+        }
+    }
+}
+
+} // namespace
+
+SaleInProgress::SaleInProgress(SaleDatabases& databases, const platform::Session& session,
+                               const cash::CashRegisterStatus& cash, platform::InstallRoot root, Clock clock)
+    : m_db(databases)
+    , m_session(session)
+    , m_cash(cash)
+    , m_root(std::move(root))
+    , m_clock(std::move(clock))
+{
+}
+
+platform::OperationError SaleInProgress::stockShortage(const QString& productName, Quantity stock)
+{
+    return error(QStringLiteral("Quantidade não disponível no estoque\r\rProduto: ") + productName + QStringLiteral("\r") +
+                 QStringLiteral("Estoque atual: ") + shortQuantityText(stock));
+}
+
+void SaleInProgress::start()
+{
+    QVariant cashRegister;
+    try {
+        cashRegister = m_db.products().queryValue(QStringLiteral("select NRCAD from CADCAIXAS where NM_CAIXA = ?"),
+                                                  {m_session.cashRegisterName()});
+    } catch (const data::DbError&) {
+        if (m_db.clientInstall() && !m_db.clientOffline())
+            throw error(QStringLiteral("Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
+        throw;
+    }
+    if (!cashRegister.isValid())
+        throw error(QStringLiteral("O caixa \"%1\" não está cadastrado.").arg(m_session.cashRegisterName()));
+
+    data::Connection& local = m_db.local();
+    qint32 number = 0;
+    // A counter that was reset would hand out numbers of finished sales
+    // again: those are passed over, the counter moving on.
+    for (int attempt = 0; attempt < 10000 && number == 0; ++attempt) {
+        data::UnitOfWork work(local);
+        if (local.execute(QStringLiteral("update NRVENDA set NRVENDA = NRVENDA + 1")) == 0)
+            local.execute(QStringLiteral("insert into NRVENDA (NRVENDA) values (1)"));
+        const qint64 counter = local.queryValue(QStringLiteral("select max(NRVENDA) from NRVENDA")).toLongLong();
+        const std::optional<qint32> composed = composeSaleNumber(m_session.machineNumber(), cashRegister.toLongLong(), counter);
+        if (!composed)
+            throw error(QStringLiteral("O número da venda (máquina %1, caixa %2, contador %3) ultrapassa o limite de "
+                                       "2147483647.\r\nNenhuma venda foi iniciada: reinicie o contador de vendas do "
+                                       "terminal ou use números de máquina e de caixa menores.")
+                            .arg(m_session.machineNumber())
+                            .arg(cashRegister.toLongLong())
+                            .arg(counter));
+        const QString used = QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?");
+        bool taken = local.queryValue(used, {*composed}).isValid();
+        if (!taken && m_db.productsRole() == Role::Server)
+            taken = m_db.products().queryValue(used, {*composed}).isValid();
+        work.commit();
+        if (!taken)
+            number = *composed;
+    }
+    if (number == 0)
+        throw error(QStringLiteral("Não foi possível obter um número de venda livre."));
+
+    platform::IniFile ini(m_root.nrVendaIni());
+    ini.eraseSection(SaleSection);
+    ini.writeString(SaleSection, QStringLiteral("NRVENDA"), QString::number(number));
+    ini.writeString(SaleSection, QStringLiteral("DATA"), core::ptbr::dateTime(m_clock()));
+    ini.writeString(SaleSection, QStringLiteral("CLIENTE"), QString());
+    QString why;
+    if (!ini.save(&why))
+        throw error(QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.nrVendaIni(), why));
+    m_number = number;
+    m_shift = m_cash.currentShift();
+}
+
+bool SaleInProgress::resume()
+{
+    data::Statement st(m_db.local().readTransaction(),
+                       QStringLiteral("select first 1 NRVENDA, NRAFCAIXA from VENDASTMP order by NRCAD"));
+    st.execute();
+    if (!st.next())
+        return false;
+    m_number = st.value(0).toInt();
+    m_shift = st.isNull(1) ? m_cash.currentShift() : st.value(1).toLongLong();
+    return true;
+}
+
+bool SaleInProgress::reserve(Role where, int productCode, Quantity q)
+{
+    data::Connection& c = m_db.connection(where);
+    return retryOnLockConflict([&] {
+        return c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
+                         {quantity(q), productCode, quantity(q)}) == 1;
+    });
+}
+
+void SaleInProgress::giveBack(Role where, int productCode, Quantity q)
+{
+    data::Connection& c = m_db.connection(where);
+    retryOnLockConflict([&] {
+        return c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
+                         {quantity(q), productCode});
+    });
+}
+
+std::optional<SaleInProgress::Added> SaleInProgress::addItem(const QString& quantityText, const QString& code, LookupKey key)
+{
+    const std::optional<Quantity> q = parseSaleQuantity(quantityText);
+    if (!q)
+        throw invalidQuantityError();
+    return addItem(*q, code, key);
+}
+
+std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const QString& code, LookupKey key)
+{
+    if (!isOpen())
+        throw error(QStringLiteral("Nenhuma venda em andamento."));
+    if (q.units() <= 0)
+        throw invalidQuantityError();
+    const Role where = m_db.productsRole();
+    const std::optional<SaleProduct> product = findSaleProduct(m_db.connection(where), key, code);
+    if (!product)
+        return std::nullopt;
+    if (product->stock < q)
+        throw stockShortage(product->name, product->stock);
+    if (!reserve(where, product->code, q)) {
+        const QVariant now = m_db.connection(where).queryValue(
+            QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product->code});
+        throw stockShortage(product->name, now.isValid() ? now.value<Quantity>() : Quantity());
+    }
+    try {
+        return postItem(*product, q, where);
+    } catch (...) {
+        giveBack(where, product->code, q);
+        throw;
+    }
+}
+
+SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where)
+{
+    data::Connection& local = m_db.local();
+    data::UnitOfWork work(local);
+    const QDateTime now = m_clock();
+    Added added;
+    {
+        data::Statement st(local.readTransaction(),
+                           QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
+                                          "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = ?"));
+        st.bindAll({m_number, product.code, placeCode(where)});
+        st.execute();
+        if (st.next()) {
+            added = {st.value(0).toLongLong(), true};
+            const Quantity total = st.value(1).value<Quantity>() + q;
+            const Money subtotal = (moneyOf(st, 2) * total).roundedTo2();
+            const Money discount = (moneyOf(st, 3) * total).roundedTo2();
+            const Money charged = moneyOf(st, 4) + subtotal - discount;
+            st.close();
+            local.execute(QStringLiteral("update VENDASTMP set QTD = ?, VLSUBTOTAL = ?, VL_TOT_DESC = ?, "
+                                         "VLTOTALCOBRADO = ? where NRCAD = ?"),
+                          {quantity(total), money(subtotal), money(discount), money(charged), added.row});
+        }
+    }
+    if (!added.merged) {
+        added.row = local.nextKey(QStringLiteral("VENDASTMP"));
+        const Money price = product.price(m_priceTable);
+        const bool promotion = product.promotionApplies(now.date());
+        const Money unitDiscount = promotion ? product.promotionUnitDiscount : Money();
+        const Money percent = promotion ? product.promotionPercent : Money();
+        const Money subtotal = (price * q).roundedTo2();
+        const Money discount = (unitDiscount * q).roundedTo2();
+        local.execute(
+            QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
+                           "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
+                           "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {added.row, m_number, product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode), product.code,
+             product.name, product.unit, product.groupCode, product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
+             product.makerCode, product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName), quantity(q),
+             money(price), money(subtotal), money(unitDiscount), money(discount), money(percent),
+             money(subtotal - discount), now.date(), now.time(), m_session.login().left(15), product.historyCode,
+             placeCode(where), m_shift});
+    }
+    work.commit();
+    return added;
+}
+
+void SaleInProgress::removeItem(qint64 row)
+{
+    data::Connection& local = m_db.local();
+    const std::optional<SaleItem> it = item(row);
+    if (!it || it->productCode == 0)
+        throw error(QStringLiteral("Nenhum item selecionado para exclusão!"));
+    data::UnitOfWork work(local);
+    local.execute(QStringLiteral("delete from VENDASTMP where NRCAD = ?"), {row});
+    // Stock kept in this terminal's database goes back in the same
+    // transaction; the server's is returned before the row's removal is
+    // committed, so a failure there keeps the item in the sale.
+    try {
+        giveBack(it->reservedIn, it->productCode, it->quantity);
+    } catch (const data::DbError&) {
+        if (it->reservedIn == Role::Server && m_db.clientOffline())
+            throw error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
+                                       "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
+                            .arg(it->name));
+        throw;
+    }
+    work.commit();
+}
+
+void SaleInProgress::cancel()
+{
+    QList<qint64> rows;
+    {
+        data::Statement st(m_db.local().readTransaction(), QStringLiteral("select NRCAD from VENDASTMP order by NRCAD"));
+        st.execute();
+        while (st.next())
+            rows.append(st.value(0).toLongLong());
+    }
+    for (qint64 row : rows)
+        removeItem(row);
+    QFile::remove(m_root.nrVendaIni());
+    m_number = 0;
+    m_shift = 0;
+}
+
+QList<SaleItem> SaleInProgress::items()
+{
+    QList<SaleItem> list;
+    data::Statement st(m_db.local().readTransaction(),
+                       QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
+                                      "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, RESERVA_ESTQ "
+                                      "from VENDASTMP where NRVENDA = ? order by NRCAD"));
+    st.bind(0, m_number);
+    st.execute();
+    while (st.next()) {
+        SaleItem i;
+        i.row = st.value(0).toLongLong();
+        i.productCode = st.value(1).toInt();
+        i.barcode = st.value(2).toString();
+        i.name = st.value(3).toString();
+        i.unit = st.value(4).toString();
+        i.groupName = st.value(5).toString();
+        i.makerName = st.value(6).toString();
+        i.quantity = st.value(7).value<Quantity>();
+        i.unitPrice = moneyOf(st, 8);
+        i.subtotal = moneyOf(st, 9);
+        i.unitDiscount = moneyOf(st, 10);
+        i.discountPercent = moneyOf(st, 11);
+        i.totalDiscount = moneyOf(st, 12);
+        i.total = moneyOf(st, 13);
+        // Rows written before the place was recorded were reserved where
+        // products are read now.
+        const QString place = st.value(14).toString().trimmed();
+        i.reservedIn = place == QLatin1String("L") ? Role::Local
+            : place == QLatin1String("S")          ? Role::Server
+                                                   : m_db.productsRole();
+        list.append(i);
+    }
+    return list;
+}
+
+std::optional<SaleItem> SaleInProgress::item(qint64 row)
+{
+    const qint32 keep = m_number;
+    const QVariant number = m_db.local().queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row});
+    if (!number.isValid())
+        return std::nullopt;
+    m_number = number.toInt();
+    const QList<SaleItem> all = items();
+    m_number = keep;
+    for (const SaleItem& i : all)
+        if (i.row == row)
+            return i;
+    return std::nullopt;
+}
+
+Quantity SaleInProgress::quantityInSale(int productCode)
+{
+    const QVariant v = m_db.local().queryValue(
+        QStringLiteral("select sum(QTD) from VENDASTMP where NRVENDA = ? and CODPROD = ?"), {m_number, productCode});
+    return v.isValid() ? v.value<Quantity>() : Quantity();
+}
+
+Money SaleInProgress::sum(const char* column)
+{
+    const QVariant v = m_db.local().queryValue(
+        QStringLiteral("select sum(%1) from VENDASTMP where NRVENDA = ?").arg(QLatin1String(column)), {m_number});
+    return v.isValid() ? v.value<Money>() : Money();
+}
+
+Money SaleInProgress::total() { return sum("VLTOTALCOBRADO"); }
+Money SaleInProgress::subtotal() { return sum("VLSUBTOTAL"); }
+
+QString SaleInProgress::receiptNumber() const
+{
+    const platform::IniFile ini(m_root.nrVendaIni());
+    return ini.readString(SaleSection, QStringLiteral("NRVENDA"), QString::number(m_number));
+}
+
+QString SaleInProgress::receiptStart() const
+{
+    const platform::IniFile ini(m_root.nrVendaIni());
+    return ini.readString(SaleSection, QStringLiteral("DATA"), core::ptbr::dateTime(m_clock()));
+}
+
+QString SaleInProgress::scaleEntry(const ScaleLayout& layout, const QString& label)
+{
+    const ScaleLabel decoded = decodeScaleLabel(layout, label);
+    Quantity q = decoded.value;
+    if (decoded.kind == ScaleValueKind::Price) {
+        const std::optional<SaleProduct> product = findSaleProduct(m_db.products(), LookupKey::Barcode, decoded.productCode);
+        if (!product)
+            throw error(QStringLiteral("Item não localizado!"));
+        const Money price = product->price(m_priceTable);
+        if (price.units() <= 0)
+            throw error(QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(m_priceTable)));
+        q = Quantity::from(Money::from(decoded.value) / price);
+    }
+    return shortQuantityText(q.rounded(3)) + QLatin1Char('*') + decoded.productCode;
+}
+
+} // namespace pos

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/money.h"
+#include "core/quantity.h"
+#include "pos/price_table.h"
+#include "pos/sale_item.h"
+#include "pos/sale_product.h"
+#include "platform/install_root.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace cash {
+class CashRegisterStatus;
+}
+namespace platform {
+class OperationError;
+class Session;
+}
+
+namespace pos {
+
+class SaleDatabases;
+struct ScaleLayout;
+
+// The sale this terminal has open: its number and shift, its items in
+// VENDASTMP of the terminal's database, and the stock each item holds
+// reserved in the product database. Every item row and its reservation go
+// together: stock is reserved first (a relative update that never takes it
+// below zero), then the row is written; when writing fails the reservation
+// is returned. Refusals throw platform::OperationError with the operator's
+// message; database failures throw data::DbError.
+class SaleInProgress {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    SaleInProgress(SaleDatabases& databases, const platform::Session& session, const cash::CashRegisterStatus& cash,
+                   platform::InstallRoot root, Clock clock);
+
+    bool isOpen() const { return m_number != 0; }
+    qint32 number() const { return m_number; }
+    qint64 shift() const { return m_shift; }
+
+    PriceTable priceTable() const { return m_priceTable; }
+    void setPriceTable(PriceTable table) { m_priceTable = table; }
+
+    // Draws the next sale number from the terminal's counter (skipping
+    // numbers already used by a finished sale) and writes nrVenda.ini.
+    void start();
+    // Takes up the sale left in VENDASTMP (the program ended mid-sale): its
+    // number and shift come back from its rows. False when there is none.
+    bool resume();
+
+    struct Added {
+        qint64 row = 0;
+        bool merged = false; // the product was already in the sale
+    };
+    // Nothing when no product has the code. A second entry of a product adds
+    // to its row.
+    std::optional<Added> addItem(const QString& quantityText, const QString& code, LookupKey key);
+    std::optional<Added> addItem(core::Quantity quantity, const QString& code, LookupKey key);
+    // Removes a row and returns its quantity to the stock it was reserved in.
+    void removeItem(qint64 row);
+    // Returns every item's stock, empties the sale and deletes nrVenda.ini.
+    void cancel();
+
+    QList<SaleItem> items();
+    std::optional<SaleItem> item(qint64 row);
+    // The quantity of a product already in the sale (0 when absent).
+    core::Quantity quantityInSale(int productCode);
+    core::Money total();
+    core::Money subtotal();
+
+    // "VENDA Nº" and the start of the sale as nrVenda.ini keeps them (the
+    // current number and now when the file has none).
+    QString receiptNumber() const;
+    QString receiptStart() const;
+
+    // The code-field entry ("6,17*1234") a scale label stands for. The label
+    // is matched against barcodes; a price label is divided by the product's
+    // price in the active table.
+    QString scaleEntry(const ScaleLayout& layout, const QString& label);
+
+    static platform::OperationError stockShortage(const QString& productName, core::Quantity stock);
+
+private:
+    bool reserve(data::Role where, int productCode, core::Quantity quantity);
+    void giveBack(data::Role where, int productCode, core::Quantity quantity);
+    Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where);
+    core::Money sum(const char* column);
+
+    SaleDatabases& m_db;
+    const platform::Session& m_session;
+    const cash::CashRegisterStatus& m_cash;
+    platform::InstallRoot m_root;
+    Clock m_clock;
+    qint32 m_number = 0;
+    qint64 m_shift = 0;
+    PriceTable m_priceTable = PriceTable::I;
+};
+
+} // namespace pos

@@ -1,0 +1,55 @@
+#include "pos/sale_product.h"
+
+#include "data/connection.h"
+#include "data/statement.h"
+
+namespace pos {
+
+std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey key, const QString& code)
+{
+    QVariant bound;
+    if (key == LookupKey::Barcode) {
+        if (code.isEmpty())
+            return std::nullopt;
+        bound = code;
+    } else {
+        bool ok = false;
+        const int n = code.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        bound = n;
+    }
+    const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
+    data::Statement st(products.readTransaction(),
+                       QStringLiteral("select CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, "
+                                      "QTDESTATU, VLVENDA, VLVENDA2, VLVENDA3, APLICAR_DESCONTO, DATA_LIMITE_DESCONTO, "
+                                      "VLDESC, PCTDESC, TEMAJUSTE, CODHIST from PRODUTO where %1 = ?")
+                           .arg(where));
+    st.bind(0, bound);
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    const auto money = [&](int i) { return st.isNull(i) ? core::Money() : st.value(i).value<core::Money>(); };
+    SaleProduct p;
+    p.code = st.value(0).toInt();
+    p.barcode = st.value(1).toString();
+    p.name = st.value(2).toString();
+    p.unit = st.value(3).toString();
+    p.groupCode = st.value(4);
+    p.groupName = st.value(5).toString();
+    p.makerCode = st.value(6);
+    p.makerName = st.value(7).toString();
+    p.stock = st.value(8).value<core::Quantity>();
+    p.prices[0] = money(9);
+    p.prices[1] = money(10);
+    p.prices[2] = money(11);
+    p.promotion = !st.isNull(12) && st.value(12).toInt() == 1;
+    p.promotionLimit = st.value(13).toDate();
+    p.promotionUnitDiscount = money(14);
+    p.promotionPercent = money(15);
+    if (!st.isNull(16) && st.value(16).toInt() == 1)
+        p.historyCode = st.value(17);
+    return p;
+}
+
+} // namespace pos

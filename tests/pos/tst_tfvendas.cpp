@@ -1,0 +1,387 @@
+// The sale screen driven by its keys, offscreen, over real databases.
+#include "checkout_fixture.h"
+
+#include "forms/screen_catalog.h"
+#include "forms/search_screens.h"
+#include "platform/testing/recording_message_service.h"
+#include "pos/ui/tfvendas.h"
+#include "users/testing/scripted_rights.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using platform::testing::RecordingMessageService;
+using pos::TFVendas;
+
+namespace {
+
+// The product search answered by the test: the key of the product chosen.
+class ChosenProduct final : public forms::SearchScreens {
+public:
+    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
+    {
+        asked = request;
+        return key;
+    }
+    std::optional<QVariant> key;
+    forms::SearchRequest asked;
+};
+
+// The checkout with its screen, every dialog answered by the test.
+struct Screen {
+    explicit Screen(platform::InstallationMode mode = platform::InstallationMode::Server)
+        : c(mode)
+    {
+        c.server.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, CNPJ, DTCAD) "
+                                        "values (1, 'MERCADO BOM PRECO', '11.222.333/0001-81', ?)"),
+                         {QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
+        c.addProduct({.code = 1, .name = QStringLiteral("ARROZ 5KG"), .barcode = QStringLiteral("789"), .price = "20,00", .stock = "10"});
+        c.addProduct({.code = 2, .name = QStringLiteral("FEIJAO 1KG"), .barcode = QStringLiteral("790"), .price = "7,50", .stock = "10"});
+        c.addProduct({.code = 3, .name = QStringLiteral("ACUCAR 1KG"), .barcode = QStringLiteral("791"), .price = "4,25", .stock = "10"});
+        c.addProduct({.code = 4, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "30,00", .stock = "10"});
+    }
+
+    TFVendas& open()
+    {
+        screen = std::make_unique<TFVendas>(pos::SaleScreenContext{
+            .services = {messages, rights, c.session, &searches},
+            .session = c.session,
+            .screens = catalog,
+            .databases = c.databases,
+            .cash = c.cash,
+            .root = platform::InstallRoot(c.root.path()),
+            .clock = [this] { return c.now; },
+            .serverOnline = [this] { return c.online; },
+            .menusEnabled = {},
+            .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
+            .chooseSearchMode = [this](QWidget*) { return std::optional<std::optional<int>>(mode); },
+            .readScaleLabel = [this](QWidget*, pos::SaleInProgress&) { return std::optional<QString>(label); },
+            .askQuantity = [](QWidget*) { return std::optional<QString>(QStringLiteral("3")); },
+        });
+        screen->show();
+        return *screen;
+    }
+
+    template <typename T>
+    T* child(const char* name) const
+    {
+        T* w = screen->findChild<T*>(QString::fromLatin1(name));
+        if (!w)
+            qFatal("no %s", name);
+        return w;
+    }
+    QString text(const char* label) const { return child<QLabel>(label)->text(); }
+    QLineEdit* code() const { return child<QLineEdit>("edLocProd"); }
+    QTableWidget* items() const { return child<QTableWidget>("JvDBGrid1"); }
+    void key(QWidget* w, Qt::Key k) { QTest::keyClick(w, k); }
+    void scan(const QString& text)
+    {
+        QTest::keyClicks(code(), text);
+        key(code(), Qt::Key_Return);
+    }
+    void start() { QTest::mouseClick(child<QPushButton>("btInserir"), Qt::LeftButton); }
+    QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
+
+    Checkout c;
+    RecordingMessageService messages;
+    users::testing::ScriptedRights rights;
+    forms::ScreenCatalog catalog{messages};
+    std::optional<int> mode;
+    QString label;
+    ChosenProduct searches;
+    std::unique_ptr<TFVendas> screen;
+};
+
+} // namespace
+
+class TstTFVendas : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void scanningThreeItems()
+    {
+        Screen s;
+        TFVendas& screen = s.open();
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****CAIXA LIVRE*****"));
+        QCOMPARE(s.text("lblMsg"), QStringLiteral("(Esc) Sair"));
+        s.start();
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(s.text("stbPanel7"), QStringLiteral("Tabela I"));
+        QVERIFY(s.code()->isEnabled());
+
+        s.scan(QStringLiteral("789"));
+        s.scan(QStringLiteral("2*790"));
+        s.scan(QStringLiteral("791"));
+        s.scan(QStringLiteral("789"));
+        QVERIFY(s.messages.shown().isEmpty());
+        QCOMPARE(s.items()->rowCount(), 3);
+        QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("2,000"));
+        QCOMPARE(s.items()->item(1, 7)->text(), QStringLiteral("15,00"));
+        QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("59,25"));
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("8"));
+        QVERIFY(s.code()->text().isEmpty());
+        const QStringList receipt = s.child<QPlainTextEdit>("RichEdit1")->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(receipt.size(), 6);
+        QVERIFY(receipt[0].startsWith(QStringLiteral("001   789           ARROZ 5KG")));
+        QVERIFY(s.child<QPlainTextEdit>("reTOPO")->toPlainText().startsWith(QStringLiteral("MERCADO BOM PRECO\n")));
+
+        // Closing is refused while the sale is open; Esc does nothing.
+        s.key(s.code(), Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        screen.close();
+        QVERIFY(screen.isVisible());
+        QCOMPARE(s.lastMessage(), QStringLiteral("Para sair, conclua ou cancele a venda em andamento!!"));
+    }
+
+    void entryMistakes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // opening of the message, or the name label's text
+        QTest::newRow("no quantity") << "*789" << "Quantidade não informada!";
+        QTest::newRow("no code") << "5*" << "Código não informado!";
+        QTest::newRow("two stars") << "5**789" << "Estrutura de inclusão inválida!";
+        QTest::newRow("empty") << "" << "Nenhum código informado!";
+        QTest::newRow("comma alone") << ",*789" << "Quantidade inválida!";
+        QTest::newRow("beyond stock") << "11*789" << "Quantidade não disponível no estoque\r\rProduto: ARROZ 5KG\rEstoque atual: 10";
+        QTest::newRow("unknown code") << "555" << "*****ITEM NÃO LOCALIZADO*****";
+    }
+    void entryMistakes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Screen s;
+        s.open();
+        s.start();
+        s.scan(typed);
+        if (message.startsWith(QLatin1Char('*')))
+            QCOMPARE(s.text("lblNMPROD"), message);
+        else
+            QVERIFY2(s.lastMessage().startsWith(message), qPrintable(s.lastMessage()));
+        QCOMPARE(s.items()->rowCount(), 0);
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("10"));
+    }
+
+    void removingItems()
+    {
+        Screen s;
+        s.open();
+        s.start();
+        s.scan(QStringLiteral("3*789"));
+        s.scan(QStringLiteral("790"));
+        s.items()->selectRow(0);
+        s.key(s.code(), Qt::Key_F4);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("10"));
+        s.key(s.code(), Qt::Key_F4);
+        QCOMPARE(s.items()->rowCount(), 0);
+        QCOMPARE(s.c.stock(s.c.server, 2), qty("10"));
+        QVERIFY(!s.child<QPushButton>("btFinaVenda")->isEnabled());
+        QVERIFY(!s.child<QPushButton>("btDesconto")->isEnabled());
+        QVERIFY(s.child<QPushButton>("btCancelaVenda")->isEnabled());
+        s.key(s.code(), Qt::Key_F4);
+        QCOMPARE(s.lastMessage(), QStringLiteral("Nenhum item selecionado para exclusão!"));
+    }
+
+    void cancellingTheSale()
+    {
+        Screen s;
+        TFVendas& screen = s.open();
+        s.start();
+        s.scan(QStringLiteral("3*789"));
+        s.scan(QStringLiteral("2*790"));
+        s.messages.queueAnswer(true);
+        s.key(s.code(), Qt::Key_F8);
+        QCOMPARE(s.messages.shown().last().text, QStringLiteral("Confirma cancelamento da venda?"));
+        QCOMPARE(s.messages.shown().last().questionDefault, platform::DefaultButton::No);
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("10"));
+        QCOMPARE(s.c.stock(s.c.server, 2), qty("10"));
+        QCOMPARE(s.c.rows(), 0);
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****CAIXA LIVRE*****"));
+        QCOMPARE(s.text("lblMsg"), QStringLiteral("(Esc) Sair"));
+        QVERIFY(s.child<QPushButton>("btInserir")->isEnabled());
+        QVERIFY(s.child<QPlainTextEdit>("RichEdit1")->toPlainText().isEmpty());
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_Escape);
+        QVERIFY(!screen.isVisible());
+    }
+
+    // F2 to the name search, a product picked from the live list, its
+    // quantity typed and confirmed; F12 drops an item being entered, and F4
+    // drops it before removing the stored row.
+    void searchModesAndItemsBeingEntered()
+    {
+        Screen s;
+        TFVendas& screen = s.open();
+        s.start();
+        s.scan(QStringLiteral("2*789"));
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        QCOMPARE(screen.searchMode(), TFVendas::SearchMode::Description);
+        QCOMPARE(s.text("lblIndicaCodProcura"), QStringLiteral("Descrição do Produto"));
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        QVERIFY(name->isVisible() && name->isEnabled() && !s.code()->isVisible());
+
+        // Each key searches with the text typed before it.
+        QTest::keyClicks(name, QStringLiteral("ARROZ X"));
+        QCOMPARE(s.child<QTableWidget>("JvDBGrid2")->rowCount(), 1);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("KGZ"));
+        QCOMPARE(s.child<QTableWidget>("JvDBGrid2")->rowCount(), 3);
+        name->setText(QStringLiteral("KG"));
+        s.key(name, Qt::Key_Down);
+        QCOMPARE(name->text(), QStringLiteral("ARROZ 5KG"));
+        s.key(name, Qt::Key_Return);
+        QCOMPARE(s.text("lblMsg"), QStringLiteral("(F12) Cancelar Item"));
+        QCOMPARE(s.text("lblQtdAnterior"), QStringLiteral("2,000 UN adicionados(as)"));
+        auto* quantity = s.child<QLineEdit>("edQTD");
+        quantity->clear();
+        QTest::keyClicks(quantity, QStringLiteral("3"));
+        s.key(quantity, Qt::Key_Return);
+        QVERIFY(s.child<QPushButton>("btConfirmar")->isEnabled());
+        s.key(s.child<QPushButton>("btConfirmar"), Qt::Key_Return);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("5,000"));
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("5"));
+
+        // F12 while a second product waits for its quantity: nothing stored.
+        QTest::keyClicks(name, QStringLiteral("FEIJAO"));
+        s.key(name, Qt::Key_Return);
+        s.key(quantity, Qt::Key_F12);
+        QVERIFY(s.text("lblMsg").isEmpty());
+        QCOMPARE(s.c.rows(), 1);
+        QCOMPARE(s.c.stock(s.c.server, 2), qty("10"));
+
+        // F4 while one waits: the entry goes, then the selected row.
+        QTest::keyClicks(name, QStringLiteral("ACUCAR"));
+        s.key(name, Qt::Key_Return);
+        s.items()->selectRow(0);
+        s.key(quantity, Qt::Key_F4);
+        QCOMPARE(s.c.rows(), 0);
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("10"));
+        QCOMPARE(s.c.stock(s.c.server, 3), qty("10"));
+
+        // Back to registry codes.
+        s.mode = 1;
+        s.key(name, Qt::Key_F2);
+        QCOMPARE(s.text("lblIndicaCodProcura"), QStringLiteral("Qtd. * Cód. Cadastro"));
+        s.scan(QStringLiteral("4*3"));
+        QCOMPARE(s.items()->item(0, 1)->text(), QStringLiteral("ACUCAR 1KG"));
+    }
+
+    // F5: the product chosen in the search starts the sale when none is
+    // open and waits in the code field, with the quantity asked, for Enter.
+    void productSearch()
+    {
+        Screen s;
+        s.searches.key = 2;
+        s.open();
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_F5);
+        QCOMPARE(s.searches.asked.title, QStringLiteral("LOCALIZAR PRODUTO"));
+        QCOMPARE(s.searches.asked.callerTag, QStringLiteral("Vendas"));
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(s.code()->text(), QStringLiteral("3*790"));
+        s.key(s.code(), Qt::Key_Return);
+        QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("3,000"));
+    }
+
+    void productSearchOfflineIsRefused()
+    {
+        Screen s(platform::InstallationMode::Client);
+        s.c.online = false;
+        s.searches.key = 2;
+        s.open();
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_F5);
+        QCOMPARE(s.messages.shown().last().caption, QStringLiteral("Servidor indisponível"));
+        QVERIFY(s.messages.shown().last().text.startsWith(QStringLiteral("Opção de consulta indisponível!")));
+        QVERIFY(s.searches.asked.title.isEmpty());
+    }
+
+    void scaleLabels()
+    {
+        Screen s;
+        s.open();
+        s.key(s.child<QPushButton>("btInserir"), Qt::Key_F3);
+        QCOMPARE(s.lastMessage(), QStringLiteral("Inicie uma venda antes de informar um código de balança!"));
+        s.start();
+        s.mode = 1; // registry codes: the label still names a barcode
+        s.key(s.code(), Qt::Key_F2);
+        s.label = QStringLiteral("1,234*1234");
+        s.key(s.code(), Qt::Key_F3);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.items()->item(0, 1)->text(), QStringLiteral("QUEIJO"));
+        QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("1,234"));
+        QCOMPARE(s.c.stock(s.c.server, 4), qty("8,766"));
+    }
+
+    void resumingAnUnfinishedSale()
+    {
+        Screen s;
+        s.c.sale->start();
+        s.c.sale->addItem(QStringLiteral("2"), QStringLiteral("789"), pos::LookupKey::Barcode);
+        const qint32 number = s.c.sale->number();
+        TFVendas& screen = s.open();
+        QCOMPARE(s.lastMessage(), QStringLiteral("Foram verificadas vendas não finalizadas!"));
+        QCOMPARE(s.text("lblMsg"), QStringLiteral("(Alt + F4) Sair"));
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(screen.sale().number(), number);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("40,00"));
+        QVERIFY(!s.code()->isEnabled());
+        QVERIFY(s.child<QPushButton>("btFinaVenda")->isEnabled());
+        s.key(s.child<QPushButton>("btFinaVenda"), Qt::Key_Escape);
+        QVERIFY(screen.isVisible());
+        screen.close();
+        QVERIFY(!screen.isVisible());
+        QCOMPARE(s.c.rows(), 1);
+    }
+
+    // Back online, the resynchronisation is offered only once no item is
+    // being entered.
+    void resynchronisationWaitsForAnIdleScreen()
+    {
+        Screen s(platform::InstallationMode::Client);
+        int opened = 0;
+        s.catalog.add(QStringLiteral("TFServDesc"), [&opened](const forms::ScreenRequest& r) {
+            ++opened;
+            QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
+        });
+        s.open();
+        s.start();
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        QTest::keyClicks(name, QStringLiteral("ARROZ"));
+        s.key(name, Qt::Key_Return);
+        s.c.session.setReconnectionHandled(false);
+        QTest::qWait(1300);
+        QCOMPARE(opened, 0);
+        QCOMPARE(s.text("stbPanel5"), QStringLiteral("Online"));
+        s.key(s.child<QLineEdit>("edQTD"), Qt::Key_F12);
+        QTRY_COMPARE_WITH_TIMEOUT(opened, 1, 3000);
+        QVERIFY(s.c.session.reconnectionHandled());
+
+        s.c.online = false;
+        QTRY_COMPARE_WITH_TIMEOUT(s.text("stbPanel5"), QStringLiteral("OffLine"), 3000);
+        QVERIFY(!s.c.session.reconnectionHandled());
+    }
+
+    // Finishing is opened by name; while it is missing the sale stays as it
+    // was and its provisional totals go again.
+    void finishingWhereNoneIsInstalled()
+    {
+        Screen s;
+        s.open();
+        s.start();
+        s.scan(QStringLiteral("790"));
+        s.key(s.code(), Qt::Key_F7);
+        QCOMPARE(s.lastMessage(), forms::unavailableModuleText());
+        QCOMPARE(s.child<QPlainTextEdit>("RichEdit1")->toPlainText().split(QLatin1Char('\n')).size(), 2);
+        QCOMPARE(s.c.rows(), 1);
+    }
+};
+
+QTEST_MAIN(TstTFVendas)
+#include "tst_tfvendas.moc"
