@@ -98,7 +98,7 @@ private:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tableCount");
-        QTest::newRow("server") << "server" << 40;
+        QTest::newRow("server") << "server" << 41;
         QTest::newRow("local") << "local" << 22;
     }
 
