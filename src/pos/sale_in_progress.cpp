@@ -15,6 +15,8 @@
 #include "pos/scale_label.h"
 
 #include <QFile>
+#include <QHash>
+#include <QPair>
 #include <QThread>
 
 namespace pos {
@@ -130,6 +132,12 @@ void SaleInProgress::start()
 
 bool SaleInProgress::resume()
 {
+    m_unsettled = true;
+    try {
+        settle();
+    } catch (const data::DbError&) {
+        // Settled by the next entry or removal.
+    }
     data::Statement st(m_db.local().readTransaction(),
                        QStringLiteral("select first 1 NRVENDA, NRAFCAIXA from VENDASTMP order by NRCAD"));
     st.execute();
@@ -158,6 +166,113 @@ void SaleInProgress::giveBack(Role where, int productCode, Quantity q)
     });
 }
 
+int SaleInProgress::machine() const { return m_session.machineNumber().toInt(); }
+
+bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
+{
+    data::Connection& c = m_db.connection(Role::Server);
+    return retryOnLockConflict([&] {
+        data::UnitOfWork work(c);
+        if (c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
+                      {quantity(q), productCode, quantity(q)}) != 1)
+            return false;
+        if (c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
+                      {quantity(q), machine(), m_number, id}) == 0)
+            c.execute(QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
+                                     "values (?, ?, ?, ?, ?, ?)"),
+                      {machine(), m_number, id, productCode, quantity(q), m_clock()});
+        work.commit();
+        return true;
+    });
+}
+
+// Gives back what the entry holds beyond keep (all of it, deleting the entry,
+// when keep is zero). The entry changes only from the quantity read, so a
+// repeat after a lost answer finds nothing more to give back.
+void SaleInProgress::settleEntry(qint32 sale, qint64 id, Quantity keep)
+{
+    data::Connection& c = m_db.connection(Role::Server);
+    retryOnLockConflict([&] {
+        data::UnitOfWork work(c);
+        data::Statement st(c.readTransaction(), QStringLiteral("select CODPROD, QTD from RESERVAS_ESTQ "
+                                                               "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"));
+        st.bindAll({machine(), sale, id});
+        st.execute();
+        if (!st.next())
+            return;
+        const int productCode = st.value(0).toInt();
+        const Quantity held = st.value(1).value<Quantity>();
+        st.close();
+        // An entry never holds less than its row: the row is written only
+        // after its entry was committed.
+        if (held <= keep)
+            return;
+        const qint64 changed = keep.isZero()
+            ? c.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+                        {machine(), sale, id, quantity(held)})
+            : c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = ? "
+                                       "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+                        {quantity(keep), machine(), sale, id, quantity(held)});
+        if (changed != 1)
+            return;
+        c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
+                  {quantity(held - keep), productCode});
+        work.commit();
+    });
+}
+
+void SaleInProgress::settle()
+{
+    if (m_db.clientOffline())
+        return;
+    struct Row {
+        qint64 row = 0;
+        Quantity quantity;
+    };
+    using Key = QPair<qint32, qint64>; // sale, id
+    QHash<Key, Row> rows;
+    {
+        data::Statement st(m_db.local().readTransaction(),
+                           QStringLiteral("select NRVENDA, ID_RESERVA, NRCAD, QTD from VENDASTMP "
+                                          "where RESERVA_ESTQ = 'S' and ID_RESERVA is not null"));
+        st.execute();
+        while (st.next())
+            rows.insert({st.value(0).toInt(), st.value(1).toLongLong()}, {st.value(2).toLongLong(), st.value(3).value<Quantity>()});
+    }
+    QHash<Key, Quantity> entries;
+    {
+        data::Connection& server = m_db.connection(Role::Server);
+        data::Statement st(server.readTransaction(),
+                           QStringLiteral("select NRVENDA, ID_RESERVA, QTD from RESERVAS_ESTQ where NRMAQ = ?"));
+        st.bind(0, machine());
+        st.execute();
+        while (st.next())
+            entries.insert({st.value(0).toInt(), st.value(1).toLongLong()}, st.value(2).value<Quantity>());
+    }
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const Quantity keep = rows.contains(it.key()) ? rows.value(it.key()).quantity : Quantity();
+        if (it.value() != keep)
+            settleEntry(it.key().first, it.key().second, keep);
+    }
+    // The removal of these rows had returned their stock.
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (!entries.contains(it.key()))
+            m_db.local().execute(QStringLiteral("delete from VENDASTMP where NRCAD = ? and ID_RESERVA = ?"),
+                                 {it.value().row, it.key().second});
+    m_unsettled = false;
+}
+
+// The answer to a commit may have been lost with the connection: what the
+// databases hold is read back and settled now, or by the next step.
+void SaleInProgress::settleAfterFailure()
+{
+    m_unsettled = true;
+    try {
+        settle();
+    } catch (const data::DbError&) {
+    }
+}
+
 std::optional<SaleInProgress::Added> SaleInProgress::addItem(const QString& quantityText, const QString& code, LookupKey key)
 {
     const std::optional<Quantity> q = parseSaleQuantity(quantityText);
@@ -178,30 +293,65 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
         return std::nullopt;
     if (product->stock < q)
         throw stockShortage(product->name, product->stock);
-    if (!reserve(where, product->code, q)) {
+    const auto shortage = [&] {
         const QVariant now = m_db.connection(where).queryValue(
             QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product->code});
-        throw stockShortage(product->name, now.isValid() ? now.value<Quantity>() : Quantity());
+        return stockShortage(product->name, now.isValid() ? now.value<Quantity>() : Quantity());
+    };
+    data::Connection& local = m_db.local();
+    if (where == Role::Local) {
+        data::UnitOfWork work(local);
+        if (!reserve(where, product->code, q))
+            throw shortage();
+        const Added added = postItem(*product, q, where, std::nullopt);
+        work.commit();
+        return added;
     }
+
+    if (m_unsettled)
+        settle();
+    const QVariant existing = local.queryValue(
+        QStringLiteral("select ID_RESERVA from VENDASTMP where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = 'S' "
+                       "and ID_RESERVA is not null"),
+        {m_number, product->code});
+    const qint64 id = existing.isValid() ? existing.toLongLong() : local.nextKey(QStringLiteral("VENDASTMP"));
+    bool reserved = false;
     try {
-        return postItem(*product, q, where);
+        reserved = reserveOnServer(id, product->code, q);
+    } catch (const data::DbError&) {
+        settleAfterFailure();
+        throw;
+    }
+    if (!reserved)
+        throw shortage();
+    try {
+        data::UnitOfWork work(local);
+        const Added added = postItem(*product, q, where, id);
+        work.commit();
+        return added;
     } catch (...) {
-        giveBack(where, product->code, q);
+        settleAfterFailure();
         throw;
     }
 }
 
-SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where)
+// Writes the item's row in the unit of work open on the terminal's database.
+// Server stock is held under id, which is also a new row's key.
+SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where, std::optional<qint64> id)
 {
     data::Connection& local = m_db.local();
-    data::UnitOfWork work(local);
     const QDateTime now = m_clock();
     Added added;
     {
         data::Statement st(local.readTransaction(),
-                           QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
-                                          "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = ?"));
-        st.bindAll({m_number, product.code, placeCode(where)});
+                           id ? QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
+                                               "where ID_RESERVA = ?")
+                              : QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
+                                               "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = ?"));
+        if (id)
+            st.bind(0, *id);
+        else
+            st.bindAll({m_number, product.code, placeCode(where)});
         st.execute();
         if (st.next()) {
             added = {st.value(0).toLongLong(), true};
@@ -216,7 +366,7 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
         }
     }
     if (!added.merged) {
-        added.row = local.nextKey(QStringLiteral("VENDASTMP"));
+        added.row = id ? *id : local.nextKey(QStringLiteral("VENDASTMP"));
         const Money price = product.price(m_priceTable);
         const bool promotion = product.promotionApplies(now.date());
         const Money unitDiscount = promotion ? product.promotionUnitDiscount : Money();
@@ -226,16 +376,15 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
         local.execute(
             QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
                            "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
-                           "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA, "
+                           "ID_RESERVA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {added.row, m_number, product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode), product.code,
              product.name, product.unit, product.groupCode, product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
              product.makerCode, product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName), quantity(q),
              money(price), money(subtotal), money(unitDiscount), money(discount), money(percent),
              money(subtotal - discount), now.date(), now.time(), m_session.login().left(15), product.historyCode,
-             placeCode(where), m_shift});
+             placeCode(where), m_shift, id ? QVariant(*id) : QVariant()});
     }
-    work.commit();
     return added;
 }
 
@@ -245,6 +394,34 @@ void SaleInProgress::removeItem(qint64 row)
     const std::optional<SaleItem> it = item(row);
     if (!it || it->productCode == 0)
         throw error(QStringLiteral("Nenhum item selecionado para exclusão!"));
+    const auto unreachable = [&] {
+        return error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
+                                    "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
+                         .arg(it->name));
+    };
+    const QVariant id = it->reservedIn == Role::Server
+        ? local.queryValue(QStringLiteral("select ID_RESERVA from VENDASTMP where NRCAD = ?"), {row})
+        : QVariant();
+    if (id.isValid() && !id.isNull()) {
+        const qint32 sale = local.queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt();
+        try {
+            settleEntry(sale, id.toLongLong(), Quantity());
+        } catch (const data::DbError&) {
+            m_unsettled = true;
+            if (m_db.clientOffline())
+                throw unreachable();
+            throw;
+        }
+        // Its stock is back: a row left by a failure here is deleted when
+        // settling, never given back again.
+        try {
+            local.execute(QStringLiteral("delete from VENDASTMP where NRCAD = ?"), {row});
+        } catch (...) {
+            settleAfterFailure();
+            throw;
+        }
+        return;
+    }
     data::UnitOfWork work(local);
     local.execute(QStringLiteral("delete from VENDASTMP where NRCAD = ?"), {row});
     // Stock kept in this terminal's database goes back in the same
@@ -254,9 +431,7 @@ void SaleInProgress::removeItem(qint64 row)
         giveBack(it->reservedIn, it->productCode, it->quantity);
     } catch (const data::DbError&) {
         if (it->reservedIn == Role::Server && m_db.clientOffline())
-            throw error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
-                                       "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
-                            .arg(it->name));
+            throw unreachable();
         throw;
     }
     work.commit();

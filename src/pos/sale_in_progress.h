@@ -29,10 +29,18 @@ struct ScaleLayout;
 // The sale this terminal has open: its number and shift, its items in
 // VENDASTMP of the terminal's database, and the stock each item holds
 // reserved in the product database. Every item row and its reservation go
-// together: stock is reserved first (a relative update that never takes it
-// below zero), then the row is written; when writing fails the reservation
-// is returned. Refusals throw platform::OperationError with the operator's
-// message; database failures throw data::DbError.
+// together. Stock in this terminal's database is reserved (a relative update
+// that never takes it below zero) in the transaction that writes the row.
+// Stock on the server is reserved first, in one server transaction with its
+// entry in RESERVAS_ESTQ under the item's id; the row follows in the
+// terminal's database. Removal returns the entry's quantity and deletes it in
+// one server transaction, then deletes the row. Whatever a lost answer or an
+// ended program leaves between the two databases, settle() puts right.
+// Refusals throw platform::OperationError with the operator's message;
+// database failures throw data::DbError.
+//
+// Finishing a sale must delete its entries in RESERVAS_ESTQ in the server
+// transaction that books it, or settling would give its stock back.
 class SaleInProgress {
 public:
     using Clock = std::function<QDateTime()>;
@@ -52,7 +60,16 @@ public:
     void start();
     // Takes up the sale left in VENDASTMP (the program ended mid-sale): its
     // number and shift come back from its rows. False when there is none.
+    // Settles the reservations first (see settle()); when the server cannot
+    // be reached the next entry or removal does it.
     bool resume();
+
+    // Brings the stock this terminal holds on the server in line with its
+    // items: an entry without its row is given back, an entry holding more
+    // than its row gives back the difference, and a row whose entry is gone
+    // (its removal had returned the stock) is deleted. Repeating it changes
+    // nothing. Does nothing while a client terminal is offline.
+    void settle();
 
     struct Added {
         qint64 row = 0;
@@ -89,7 +106,11 @@ public:
 private:
     bool reserve(data::Role where, int productCode, core::Quantity quantity);
     void giveBack(data::Role where, int productCode, core::Quantity quantity);
-    Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where);
+    bool reserveOnServer(qint64 id, int productCode, core::Quantity quantity);
+    void settleEntry(qint32 sale, qint64 id, core::Quantity keep);
+    void settleAfterFailure();
+    int machine() const;
+    Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id);
     core::Money sum(const char* column);
 
     SaleDatabases& m_db;
@@ -99,6 +120,8 @@ private:
     Clock m_clock;
     qint32 m_number = 0;
     qint64 m_shift = 0;
+    // A step between the two databases failed and was not settled yet.
+    bool m_unsettled = false;
     PriceTable m_priceTable = PriceTable::I;
 };
 
