@@ -3,6 +3,7 @@
 #include "cash/cash_register_status.h"
 #include "core/ptbr.h"
 #include "data/connection.h"
+#include "data/statement.h"
 #include "platform/install_root.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
@@ -10,6 +11,7 @@
 #include "support/product_rows.h"
 #include "support/scratch_database.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -54,6 +56,26 @@ struct Checkout {
     {
         const QVariant v = local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP where CODPROD = ?"), {code});
         return v.isValid() ? v.value<core::Quantity>() : core::Quantity();
+    }
+
+    // The server's journal of this terminal's reservations and the items
+    // that should match it, each as id -> quantity.
+    QMap<qint64, qint64> journal()
+    {
+        return quantities(server, QStringLiteral("select ID_RESERVA, QTD from RESERVAS_ESTQ where NRMAQ = 12"));
+    }
+    QMap<qint64, qint64> heldOnServer()
+    {
+        return quantities(local, QStringLiteral("select ID_RESERVA, QTD from VENDASTMP where RESERVA_ESTQ = 'S'"));
+    }
+    QMap<qint64, qint64> quantities(data::Connection& c, const QString& sql)
+    {
+        QMap<qint64, qint64> map;
+        data::Statement st(c.readTransaction(), sql);
+        st.execute();
+        while (st.next())
+            map.insert(st.value(0).toLongLong(), st.value(1).value<core::Quantity>().units());
+        return map;
     }
 
     ScratchDatabase serverFile{ScratchDatabase::Schema::Server, QStringLiteral("server.fdb")};

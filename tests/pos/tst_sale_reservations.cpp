@@ -1,6 +1,6 @@
-// An item row and its stock reservation never part: entering an item failed
-// at any step leaves both or neither, and two terminals reserving the same
-// product at once lose no reservation.
+// An item row and its stock reservation never part: entering or removing an
+// item failed at any step leaves both or neither once settled, and two
+// terminals reserving the same product at once lose no reservation.
 #include "checkout_fixture.h"
 
 #include "data/db_error.h"
@@ -19,57 +19,95 @@ using pos::LookupKey;
 Q_DECLARE_METATYPE(data::Role)
 Q_DECLARE_METATYPE(data::Step)
 
+enum class Operation { NewRow, ReEntry, Removal };
+Q_DECLARE_METATYPE(Operation)
+
 class TstSaleReservations : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void cleanup() { FaultInjection::disarm(); }
 
+    // Every step of entering or removing an item fails in turn, once before
+    // it and, for commits, once after it (committed, but the answer lost); a
+    // failed removal is tried again at once. Settled as the program started
+    // again would, the server's stock and the items reserved there add up to
+    // the start, and its journal holds each item's quantity.
     void failedEntryKeepsRowAndStockTogether_data()
     {
+        QTest::addColumn<Operation>("operation");
         QTest::addColumn<Role>("role");
         QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("alreadyInSale");
-        for (bool merged : {false, true}) {
-            const char* what = merged ? "re-entry" : "new row";
-            QTest::addRow("server execute, %s", what) << Role::Server << Step::Execute << merged;
-            QTest::addRow("server commit, %s", what) << Role::Server << Step::Commit << merged;
-            QTest::addRow("local execute, %s", what) << Role::Local << Step::Execute << merged;
-            QTest::addRow("local commit, %s", what) << Role::Local << Step::Commit << merged;
+        QTest::addColumn<bool>("afterStep");
+        for (Operation op : {Operation::NewRow, Operation::ReEntry, Operation::Removal}) {
+            const char* what = op == Operation::NewRow ? "new row" : op == Operation::ReEntry ? "re-entry" : "removal";
+            for (Role role : {Role::Server, Role::Local}) {
+                const char* where = role == Role::Server ? "server" : "local";
+                QTest::addRow("%s execute, %s", where, what) << op << role << Step::Execute << false;
+                QTest::addRow("%s commit, %s", where, what) << op << role << Step::Commit << false;
+                QTest::addRow("%s commit answer lost, %s", where, what) << op << role << Step::Commit << true;
+            }
         }
     }
     void failedEntryKeepsRowAndStockTogether()
     {
+        QFETCH(Operation, operation);
         QFETCH(Role, role);
         QFETCH(Step, step);
-        QFETCH(bool, alreadyInSale);
+        QFETCH(bool, afterStep);
         Checkout c;
         c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "100"});
         c.sale->start();
-        if (alreadyInSale)
-            QVERIFY(c.sale->addItem(QStringLiteral("1"), QStringLiteral("789"), LookupKey::Barcode));
-        const auto consistent = [&] { return c.stock(c.server, 5) + c.inSale(5) == qty("100"); };
+        const auto enter = [&](const char* q) { c.sale->addItem(QString::fromLatin1(q), QStringLiteral("789"), LookupKey::Barcode); };
+        if (operation != Operation::NewRow)
+            enter("1");
+        const core::Quantity change = operation == Operation::Removal ? qty("-1") : qty("2");
 
         for (int occurrence = 1;; ++occurrence) {
+            const QByteArray where = "occurrence " + QByteArray::number(occurrence);
+            if (operation == Operation::Removal && c.rows() == 0)
+                enter("1");
             const core::Quantity before = c.inSale(5);
             FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost});
+                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
             bool failed = false;
             try {
-                c.sale->addItem(QStringLiteral("2"), QStringLiteral("789"), LookupKey::Barcode);
+                if (operation == Operation::Removal)
+                    c.sale->removeItem(c.sale->items().value(0).row);
+                else
+                    enter("2");
             } catch (const data::DbError&) {
                 failed = true;
             }
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
-            QVERIFY2(consistent(), qPrintable(QStringLiteral("occurrence %1").arg(occurrence)));
             QCOMPARE(failed, fired);
-            QCOMPARE(c.inSale(5), failed ? before : before + qty("2"));
+            // The operator tries a failed removal again at once.
+            const bool retried = failed && operation == Operation::Removal && c.rows() == 1;
+            if (retried)
+                c.sale->removeItem(c.sale->items().value(0).row);
+            QVERIFY2(c.newSale()->resume() || c.rows() == 0, where);
+
+            QVERIFY2(c.stock(c.server, 5) + c.inSale(5) == qty("100"), where);
+            QCOMPARE(c.journal(), c.heldOnServer());
             QCOMPARE(c.rows(), c.inSale(5).isZero() ? 0 : 1);
+            // A removal whose stock was back on the server when the
+            // terminal's database failed is finished by settling.
+            const bool finishedBySettling = operation == Operation::Removal && role == Role::Local;
+            if (retried)
+                QCOMPARE(c.inSale(5), before + change);
+            else if (!afterStep && !finishedBySettling)
+                QCOMPARE(c.inSale(5), failed ? before : before + change);
+            else
+                QVERIFY2(c.inSale(5) == before || c.inSale(5) == before + change, where);
             if (!fired)
                 break;
             QVERIFY(occurrence < 50);
         }
+        // Whatever was left in the sale goes back whole, once.
+        c.sale->cancel();
+        QCOMPARE(c.stock(c.server, 5), qty("100"));
+        QVERIFY(c.journal().isEmpty());
     }
 
     // Two terminals sharing the server's database sell the same product at
