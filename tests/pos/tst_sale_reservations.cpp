@@ -39,14 +39,18 @@ private Q_SLOTS:
         QTest::addColumn<Role>("role");
         QTest::addColumn<Step>("step");
         QTest::addColumn<bool>("afterStep");
+        QTest::addColumn<bool>("offline"); // a client reserving in its own database
         for (Operation op : {Operation::NewRow, Operation::ReEntry, Operation::Removal}) {
             const char* what = op == Operation::NewRow ? "new row" : op == Operation::ReEntry ? "re-entry" : "removal";
             for (Role role : {Role::Server, Role::Local}) {
                 const char* where = role == Role::Server ? "server" : "local";
-                QTest::addRow("%s execute, %s", where, what) << op << role << Step::Execute << false;
-                QTest::addRow("%s commit, %s", where, what) << op << role << Step::Commit << false;
-                QTest::addRow("%s commit answer lost, %s", where, what) << op << role << Step::Commit << true;
+                QTest::addRow("%s execute, %s", where, what) << op << role << Step::Execute << false << false;
+                QTest::addRow("%s commit, %s", where, what) << op << role << Step::Commit << false << false;
+                QTest::addRow("%s commit answer lost, %s", where, what) << op << role << Step::Commit << true << false;
             }
+            QTest::addRow("offline execute, %s", what) << op << Role::Local << Step::Execute << false << true;
+            QTest::addRow("offline commit, %s", what) << op << Role::Local << Step::Commit << false << true;
+            QTest::addRow("offline commit answer lost, %s", what) << op << Role::Local << Step::Commit << true << true;
         }
     }
     void failedEntryKeepsRowAndStockTogether()
@@ -55,7 +59,10 @@ private Q_SLOTS:
         QFETCH(Role, role);
         QFETCH(Step, step);
         QFETCH(bool, afterStep);
-        Checkout c;
+        QFETCH(bool, offline);
+        Checkout c(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        c.online = !offline;
+        data::Connection& products = offline ? c.local : c.server;
         c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "100"});
         c.sale->start();
         const auto enter = [&](const char* q) { c.sale->addItem(QString::fromLatin1(q), QStringLiteral("789"), LookupKey::Barcode); };
@@ -88,12 +95,12 @@ private Q_SLOTS:
                 c.sale->removeItem(c.sale->items().value(0).row);
             QVERIFY2(c.newSale()->resume() || c.rows() == 0, where);
 
-            QVERIFY2(c.stock(c.server, 5) + c.inSale(5) == qty("100"), where);
+            QVERIFY2(c.stock(products, 5) + c.inSale(5) == qty("100"), where);
             QCOMPARE(c.journal(), c.heldOnServer());
             QCOMPARE(c.rows(), c.inSale(5).isZero() ? 0 : 1);
             // A removal whose stock was back on the server when the
             // terminal's database failed is finished by settling.
-            const bool finishedBySettling = operation == Operation::Removal && role == Role::Local;
+            const bool finishedBySettling = operation == Operation::Removal && role == Role::Local && !offline;
             if (retried)
                 QCOMPARE(c.inSale(5), before + change);
             else if (!afterStep && !finishedBySettling)
@@ -106,7 +113,7 @@ private Q_SLOTS:
         }
         // Whatever was left in the sale goes back whole, once.
         c.sale->cancel();
-        QCOMPARE(c.stock(c.server, 5), qty("100"));
+        QCOMPARE(c.stock(products, 5), qty("100"));
         QVERIFY(c.journal().isEmpty());
     }
 
