@@ -223,7 +223,9 @@ void SaleInProgress::settleEntry(qint32 sale, qint64 id, Quantity keep)
 
 void SaleInProgress::settle()
 {
-    if (m_db.clientOffline())
+    // Without its number the terminal cannot tell its entries (nor start a
+    // sale that would make any).
+    if (m_db.clientOffline() || machine() <= 0)
         return;
     struct Row {
         qint64 row = 0;
@@ -425,8 +427,9 @@ void SaleInProgress::removeItem(qint64 row)
     data::UnitOfWork work(local);
     local.execute(QStringLiteral("delete from VENDASTMP where NRCAD = ?"), {row});
     // Stock kept in this terminal's database goes back in the same
-    // transaction; the server's is returned before the row's removal is
-    // committed, so a failure there keeps the item in the sale.
+    // transaction; the server's of a row written before the journal existed
+    // is returned before the row's removal is committed, so a failure there
+    // keeps the item in the sale.
     try {
         giveBack(it->reservedIn, it->productCode, it->quantity);
     } catch (const data::DbError&) {
