@@ -401,13 +401,18 @@ void SaleInProgress::removeItem(qint64 row)
                                     "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
                          .arg(it->name));
     };
-    const QVariant id = it->reservedIn == Role::Server
-        ? local.queryValue(QStringLiteral("select ID_RESERVA from VENDASTMP where NRCAD = ?"), {row})
-        : QVariant();
-    if (id.isValid() && !id.isNull()) {
-        const qint32 sale = local.queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt();
+    std::optional<QPair<qint32, qint64>> entry; // sale, id
+    if (it->reservedIn == Role::Server) {
+        data::Statement st(local.readTransaction(),
+                           QStringLiteral("select NRVENDA, ID_RESERVA from VENDASTMP where NRCAD = ?"));
+        st.bind(0, row);
+        st.execute();
+        if (st.next() && !st.isNull(1))
+            entry = {{st.value(0).toInt(), st.value(1).toLongLong()}};
+    }
+    if (entry) {
         try {
-            settleEntry(sale, id.toLongLong(), Quantity());
+            settleEntry(entry->first, entry->second, Quantity());
         } catch (const data::DbError&) {
             m_unsettled = true;
             if (m_db.clientOffline())
