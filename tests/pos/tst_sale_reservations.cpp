@@ -117,6 +117,32 @@ private Q_SLOTS:
         QVERIFY(c.journal().isEmpty());
     }
 
+    // A sale taken up after the upgrade holds rows reserved before the server
+    // kept its journal: settling leaves them and their stock alone, a new
+    // entry of the product is journalled in a row of its own, and cancelling
+    // returns both once.
+    void rowsReservedBeforeTheJournalKeepTheirStock()
+    {
+        Checkout c;
+        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10"});
+        c.sale->start();
+        QVERIFY(c.sale->addItem(QStringLiteral("3"), QStringLiteral("789"), LookupKey::Barcode));
+        c.local.execute(QStringLiteral("update VENDASTMP set ID_RESERVA = null"));
+        c.server.execute(QStringLiteral("delete from RESERVAS_ESTQ"));
+
+        auto resumed = c.newSale();
+        QVERIFY(resumed->resume());
+        QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.stock(c.server, 5), qty("7"));
+        const auto again = resumed->addItem(QStringLiteral("2"), QStringLiteral("789"), LookupKey::Barcode);
+        QVERIFY(again && !again->merged);
+        QCOMPARE(c.stock(c.server, 5), qty("5"));
+        QCOMPARE(c.journal(), (QMap<qint64, qint64>{{again->row, qty("2").units()}}));
+        resumed->cancel();
+        QCOMPARE(c.stock(c.server, 5), qty("10"));
+        QVERIFY(c.journal().isEmpty());
+    }
+
     // Two terminals sharing the server's database sell the same product at
     // the same time, each through its own attachment.
     void twoTerminalsLoseNoReservation()
