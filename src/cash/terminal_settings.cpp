@@ -5,6 +5,8 @@
 #include "platform/session.h"
 #include "platform/terminal_config.h"
 
+#include <QFile>
+
 namespace cash {
 
 using platform::MessageIcon;
@@ -42,6 +44,14 @@ void TerminalSettings::setMachine(qint64 number, const QString& computerName)
     if (!platform::TerminalConfig(m_root).setMachine(QString::number(number), computerName))
         throw configNotSaved(m_root);
     m_session.setMachineNumber(QString::number(number));
+}
+
+void TerminalSettings::requireNoUnfinishedSale() const
+{
+    if (QFile::exists(m_root.nrVendaIni()))
+        throw OperationError{MessageIcon::Warning, QStringLiteral("Atenção"),
+                             QStringLiteral("Há uma venda não finalizada neste terminal.\r\n"
+                                            "Finalize ou cancele a venda antes de vincular a máquina a outro número.")};
 }
 
 } // namespace cash

@@ -26,6 +26,11 @@ public:
     // Records the terminal number this computer was bound to.
     void setMachine(qint64 number, const QString& computerName);
 
+    // Refuses (platform::OperationError) while a sale is left unfinished on
+    // this terminal: its stock held on the server is kept under the terminal
+    // number, so the number must not change before the sale ends.
+    void requireNoUnfinishedSale() const;
+
 private:
     platform::InstallRoot m_root;
     platform::Session& m_session;

@@ -21,6 +21,7 @@
 #include "users/testing/scripted_rights.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -318,6 +319,27 @@ private Q_SLOTS:
         QCOMPARE(m_session->machineNumber(), agree ? QStringLiteral("2") : QString());
         QCOMPARE(db().queryValue(QStringLiteral("select NMMAQ from NRMAQ")).toString(),
                  agree ? QStringLiteral("frente-1") : QStringLiteral("BALCAO"));
+    }
+
+    // The server keeps an unfinished sale's stock under the terminal number.
+    void noBindingWhileASaleIsUnfinished()
+    {
+        cash::TerminalRegistry registry(db(), *m_session, [] { return Now; });
+        registry.add(4);
+        forms::ScreenCatalog screens(m_messages);
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
+                                  QString(), [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+        show(binding);
+        QFile sale(m_root->nrVendaIni());
+        QVERIFY(sale.open(QIODevice::WriteOnly));
+        sale.write("[VENDA]\r\nNRVENDA=4001\r\n");
+        sale.close();
+        click(binding, "btVincular");
+        QFile::remove(m_root->nrVendaIni());
+        QCOMPARE(texts(), QStringList{QStringLiteral("Há uma venda não finalizada neste terminal.\r\n"
+                                                     "Finalize ou cancele a venda antes de vincular a máquina a outro número.")});
+        QCOMPARE(m_session->machineNumber(), QString());
+        QVERIFY(db().queryValue(QStringLiteral("select NMMAQ from NRMAQ")).isNull());
     }
 
     void computerNameUnreadable()
