@@ -812,7 +812,7 @@ void TFVendas::confirmPending()
     afterItemPosted(added->row);
 }
 
-void TFVendas::cancelPending()
+void TFVendas::dropPendingEntry()
 {
     m_pending.reset();
     m_discount->setEnabled(m_items->rowCount() > 0);
@@ -823,6 +823,11 @@ void TFVendas::cancelPending()
     m_confirm->setEnabled(false);
     clearItemPanel();
     m_previousQuantity = {};
+}
+
+void TFVendas::cancelPending()
+{
+    dropPendingEntry();
     m_message->clear();
     if (m_sale->isOpen() && !m_start->isEnabled() && m_search->isEnabled()) {
         QLineEdit* field = m_mode == SearchMode::Description ? m_description : m_code;
@@ -1031,15 +1036,7 @@ void TFVendas::changeSearchMode()
     }
     if (!answer)
         return;
-    m_pending.reset();
-    m_discount->setEnabled(m_items->rowCount() > 0);
-    m_itemArea->setCurrentWidget(m_items);
-    m_itemArea->setEnabled(true);
-    m_quantity->setText(QStringLiteral("0"));
-    m_quantity->setEnabled(false);
-    m_confirm->setEnabled(false);
-    clearItemPanel();
-    m_previousQuantity = {};
+    dropPendingEntry();
     if (!answer->has_value())
         return;
     m_mode = SearchMode(qBound(0, **answer, 2));

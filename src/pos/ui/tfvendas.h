@@ -103,6 +103,8 @@ private:
     void descriptionChosen();
     void quantityEntered();
     void confirmPending();
+    // The item being entered is forgotten and the item panel emptied.
+    void dropPendingEntry();
     void cancelPending();
     void removeSelected();
     void cancelSale();

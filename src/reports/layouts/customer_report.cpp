@@ -22,10 +22,6 @@ Report customerReport()
     r.pageFooter = pageNumberFooter(width);
 
     auto col = [](const char* name) { return columnValue(QString::fromLatin1(name)); };
-    auto address = [](const Scope& s) {
-        const QString number = s.text(QStringLiteral("NUMERO"));
-        return QVariant(s.text(QStringLiteral("ENDERECO")) + (number.isEmpty() ? QString() : QStringLiteral(", ") + number));
-    };
     const Format phone = Format::mask(QStringLiteral("(##)####-####"));
     const Format mobile = Format::mask(QStringLiteral("(##)#####-####"));
     Band& d = r.detail;
@@ -39,7 +35,7 @@ Report customerReport()
     addLabelled(d, 52, y, 10, 40, QStringLiteral("CPF:"), col("CPF"), Format::mask(QStringLiteral("###.###.###-##")), Body);
     addLabelled(d, 104, y, 20, 30, QStringLiteral("SITUAÇÃO:"), col("SITUACAO"), {}, Body);
     y += h;
-    addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), address, {}, Body);
+    addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), addressAndNumber(), {}, Body);
     addLabelled(d, 104, y, 15, 32, QStringLiteral("COMPL.:"), col("COMPL"), {}, Body);
     addLabelled(d, 152, y, 16, 22, QStringLiteral("BAIRRO:"), col("BAIRRO"), {}, Body);
     y += h;

@@ -20,4 +20,12 @@ ValueFn codeAndName(const QString& codeColumn, const QString& nameColumn)
     };
 }
 
+ValueFn addressAndNumber()
+{
+    return [](const Scope& s) {
+        const QString number = s.text(QStringLiteral("NUMERO"));
+        return QVariant(s.text(QStringLiteral("ENDERECO")) + (number.isEmpty() ? QString() : QStringLiteral(", ") + number));
+    };
+}
+
 } // namespace reports::layouts

@@ -11,4 +11,7 @@ void addLabelled(Band& band, double x, double y, double captionWidth, double val
 // The integer code, " - " and the name; empty when there is neither.
 ValueFn codeAndName(const QString& codeColumn, const QString& nameColumn);
 
+// ENDERECO, then ", " and NUMERO when there is a number.
+ValueFn addressAndNumber();
+
 } // namespace reports::layouts

@@ -22,10 +22,6 @@ Report supplierReport()
     r.pageFooter = pageNumberFooter(width);
 
     auto col = [](const char* name) { return columnValue(QString::fromLatin1(name)); };
-    auto address = [](const Scope& s) {
-        const QString number = s.text(QStringLiteral("NUMERO"));
-        return QVariant(s.text(QStringLiteral("ENDERECO")) + (number.isEmpty() ? QString() : QStringLiteral(", ") + number));
-    };
     Band& d = r.detail;
     const double h = 4.6;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
@@ -37,7 +33,7 @@ Report supplierReport()
     addLabelled(d, 104, y, 11, 36, QStringLiteral("CNPJ:"), col("CNPJ"), Format::mask(QString::fromLatin1(CnpjMask)), Body);
     addLabelled(d, 152, y, 9, 28, QStringLiteral("I.E.:"), col("IE"), {}, Body);
     y += h;
-    addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), address, {}, Body);
+    addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), addressAndNumber(), {}, Body);
     addLabelled(d, 104, y, 15, 32, QStringLiteral("COMPL.:"), col("COMPL"), {}, Body);
     addLabelled(d, 152, y, 16, 22, QStringLiteral("BAIRRO:"), col("BAIRRO"), {}, Body);
     y += h;
