@@ -42,15 +42,19 @@ inline void insertSoldRow(data::Connection& c, const SoldRow& r)
     const auto money = [](const char* t) {
         return t ? QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(t))) : QVariant();
     };
+    // The terminal's VENDAS has no CANCELADO.
+    QVariantList values{r.key, r.sale, QString::fromUtf8(r.barcode), r.key, QString::fromUtf8(r.name),
+                        QVariant::fromValue(*core::ptbr::parseQuantity(QString::fromUtf8(r.quantity))), money(r.price),
+                        money(r.subtotal), money(r.discount), money(r.total), QString::fromUtf8(r.payment), r.date, r.time,
+                        r.shift, money(r.cash), money(r.credit), money(r.creditCard), money(r.debitCard)};
+    if (r.cancelled)
+        values << 1;
     c.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
                              "VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, "
-                             "USUARIO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, CANCELADO) "
-                             "values (?, ?, ?, ?, ?, 'UN', ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, 'caixa', ?, ?, ?, ?, ?, ?)"),
-              {r.key, r.sale, QString::fromUtf8(r.barcode), r.key, QString::fromUtf8(r.name),
-               QVariant::fromValue(*core::ptbr::parseQuantity(QString::fromUtf8(r.quantity))), money(r.price),
-               money(r.subtotal), money(r.discount), money(r.total), QString::fromUtf8(r.payment), r.date, r.time,
-               r.shift, money(r.cash), money(r.credit), money(r.creditCard), money(r.debitCard),
-               r.cancelled ? QVariant(1) : QVariant()});
+                             "USUARIO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB%1) "
+                             "values (?, ?, ?, ?, ?, 'UN', ?, ?, ?, 0, ?, 0, ?, ?, ?, ?, 'caixa', ?, ?, ?, ?, ?%2)")
+                  .arg(r.cancelled ? QStringLiteral(", CANCELADO") : QString(), r.cancelled ? QStringLiteral(", ?") : QString()),
+              values);
 }
 
 // A receivable a sale left (NRDOC = the sale number).

@@ -23,14 +23,14 @@ QString pdfPath(const ReceiptOutput& output, const QString& name, qint32 saleNum
     return path;
 }
 
-void report(const ReceiptOutput& output, reports::Delivery delivery, const QString& pdf, const QString& what)
+void report(const ReceiptOutput& output, reports::Delivery delivery, const QString& pdf, const QString& failed,
+            const QString& saved)
 {
     if (delivery == reports::Delivery::Failed)
-        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível imprimir %1.").arg(what));
+        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"), failed);
     if (delivery == reports::Delivery::SavedAsPdf)
         output.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                             QStringLiteral("Nenhuma impressora instalada: %1 foi salvo em:\r\n").arg(what) + pdf);
+                             QStringLiteral("Nenhuma impressora instalada.\r\n") + saved + QStringLiteral("\r\n") + pdf);
 }
 
 template <typename Print>
@@ -50,7 +50,7 @@ void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qin
     const reports::Delivery delivery = withPrinters(output, [&](const reports::PrinterPicker& printers) {
         return reports::printNonFiscalText(output.local, lines.join(QLatin1Char('\n')), printers, pdf);
     });
-    report(output, delivery, pdf, QStringLiteral("o cupom"));
+    report(output, delivery, pdf, QStringLiteral("Não foi possível imprimir o cupom."), QStringLiteral("Cupom salvo em:"));
 }
 
 void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32 saleNumber)
@@ -63,7 +63,8 @@ void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32
     const reports::Delivery delivery = withPrinters(output, [&](const reports::PrinterPicker& printers) {
         return reports::printWithoutPreview(note, printers, pdf);
     });
-    report(output, delivery, pdf, QStringLiteral("a nota de venda"));
+    report(output, delivery, pdf, QStringLiteral("Não foi possível imprimir a nota de venda."),
+           QStringLiteral("Nota de venda salva em:"));
 }
 
 } // namespace pos
