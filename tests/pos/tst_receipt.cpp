@@ -8,6 +8,7 @@
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "pos/receipt_builder.h"
+#include "pos/receipt_model.h"
 #include "pos/sale_reprint.h"
 
 #include <QTest>
@@ -250,6 +251,29 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QStringList, expected);
         QCOMPARE(pos::receipt::message(message), expected);
+    }
+
+    void receiptModelSetting_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("a4");
+        QTest::newRow("1: A4") << "1" << true;
+        QTest::newRow("0: text") << "0" << false;
+        QTest::newRow("missing: text") << QString() << false;
+        QTest::newRow("other: text") << "2" << false;
+    }
+    void receiptModelSetting()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, a4);
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        if (!value.isNull()) {
+            platform::IniFile ini(root.configZozIni());
+            ini.writeString(QStringLiteral("FORMVENDAS"), QStringLiteral("MODELOCUPOM"), value);
+            ini.save();
+        }
+        QCOMPARE(pos::readReceiptModel(root) == pos::ReceiptModel::A4, a4);
     }
 
     void reprintSearches_data()

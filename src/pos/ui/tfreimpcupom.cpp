@@ -117,6 +117,8 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
          {QStringLiteral("USUARIO"), QStringLiteral("Usuário")}},
         this);
     m_salesGrid = grid("dbgVendas", m_salesModel);
+    m_salesGrid->setColumnWidth(3, 120);
+    m_salesGrid->setColumnWidth(4, 240);
     m_onlyThisSale = new QAction(QStringLiteral("Mostrar Apenas Itens Desta Venda"), this);
     m_onlyThisSale->setObjectName(QStringLiteral("mnApenasItensDestaVenda"));
     connect(m_onlyThisSale, &QAction::triggered, this, [this] { run([this] { onlyThisSale(); }); });
@@ -137,6 +139,8 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
          {QStringLiteral("SITCAR"), QStringLiteral("Situação")}},
         this);
     m_receivablesGrid = grid("dbgCAR", m_receivablesModel);
+    m_receivablesGrid->setColumnWidth(1, 150);
+    m_receivablesGrid->setColumnWidth(5, 200);
 
     m_preview = new QPlainTextEdit;
     m_preview->setObjectName(QStringLiteral("mmCupom"));
