@@ -211,16 +211,18 @@ void TFReimpCupom::search()
     const int index = m_field->currentIndex();
     const std::optional<ReprintField> field =
         index < 0 ? std::nullopt : std::optional<ReprintField>(static_cast<ReprintField>(index));
+    const std::optional<QDate> from = core::ptbr::parseDate(m_from->text());
+    const std::optional<QDate> to = core::ptbr::parseDate(m_to->text());
     ReprintStatement statement;
     try {
-        statement = reprintSearch(field, m_value->text(), core::ptbr::parseDate(m_from->text()),
-                                  core::ptbr::parseDate(m_to->text()));
+        statement = reprintSearch(field, m_value->text(), from, to);
     } catch (const platform::OperationError& refused) {
         refused.showWith(messages());
-        QWidget* focus = !field                              ? static_cast<QWidget*>(m_field)
-                         : *field != ReprintField::SaleDate ? static_cast<QWidget*>(m_value)
-                         : refused.text().contains(QStringLiteral("final")) ? m_to
-                                                                            : m_from;
+        QWidget* focus = !field                             ? static_cast<QWidget*>(m_field)
+                         : *field != ReprintField::SaleDate ? m_value
+                         : from && to                       ? m_from
+                         : from                             ? m_to
+                                                            : m_from;
         focus->setFocus();
         return;
     }
