@@ -5,6 +5,7 @@
 #include "data/db_error.h"
 #include "data/fault_injection.h"
 #include "platform/operation_error.h"
+#include "platform/testing/recording_message_service.h"
 #include "pos/account_adjustment.h"
 #include "pos/item_discount.h"
 #include "pos/presale_discount.h"
@@ -566,6 +567,38 @@ private Q_SLOTS:
                                                              m(QStringLiteral("10,00")));
             },
             [kind](ServerShop& s) { return s.accountRow(kind, 1) + QLatin1Char('|') + s.accountRow(kind, 2); });
+    }
+
+    // The settlement and pre-sale modes tell what was done, hand their
+    // caller the new amounts and close the dialog.
+    void modesReportAndClose()
+    {
+        ServerShop shop;
+        shop.account(AccountKind::Payable, 1, "100,00");
+        shop.account(AccountKind::Payable, 2, "50,00");
+        shop.preSaleRow(7, "1", "3,33");
+        platform::testing::RecordingMessageService messages;
+        Money sum;
+        pos::AccountAdjustmentMode accounts(shop.server, AccountKind::Payable, [] { return QList<qint64>{1, 2}; },
+                                            [&](Money m) { sum = m; });
+        QCOMPARE(accounts.apply({DiscountOperation::Discount, std::nullopt, m("1,00")}, messages), pos::DiscountNext::StayOnType);
+        QCOMPARE(messages.shown().last().text, QStringLiteral("Informe o tipo de desconto"));
+        QCOMPARE(accounts.apply({DiscountOperation::Surcharge, DiscountUnit::Value, m("1,00")}, messages), pos::DiscountNext::Close);
+        QCOMPARE(messages.shown().last().text, QStringLiteral("Acréscimo aplicado com sucesso!"));
+        QCOMPARE(messages.shown().last().caption, QStringLiteral("Informação"));
+        QCOMPARE(text(sum), QStringLiteral("152,00"));
+        QCOMPARE(accounts.apply({DiscountOperation::Discount, DiscountUnit::Value, m("1,00")}, messages), pos::DiscountNext::Close);
+        QCOMPARE(messages.shown().last().text, QStringLiteral("Desconto aplicado com sucesso!"));
+        QCOMPARE(text(sum), QStringLiteral("150,00"));
+
+        pos::PreSaleDiscountResult shown;
+        pos::PreSaleDiscountMode preSale(shop.server, [] { return 7; }, [&](const pos::PreSaleDiscountResult& r) { shown = r; });
+        QCOMPARE(preSale.setup().unit, std::optional(DiscountUnit::Percentage));
+        QCOMPARE(preSale.apply({DiscountOperation::Discount, DiscountUnit::Percentage, m("50,00")}, messages),
+                 pos::DiscountNext::Close);
+        QCOMPARE(messages.shown().last().text, QStringLiteral("Desconto aplicado com sucesso!"));
+        QCOMPARE(text(shown.totalToPay), QStringLiteral("1,66"));
+        QVERIFY(!shown.log.isEmpty());
     }
 };
 
