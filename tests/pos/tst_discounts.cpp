@@ -88,7 +88,7 @@ struct ServerShop {
                        {number, QVariant::fromValue(q), QVariant::fromValue(p), QVariant::fromValue((p * q).roundedTo2()),
                         QVariant::fromValue((p * q).roundedTo2()), QString::fromLatin1(situation)});
     }
-    // VLTOTDESC of each row, then VLTOTALCOBRADO of each row, in NRCAD order.
+    // A column of the pre-sale's rows, in NRCAD order.
     QStringList preSaleColumn(const char* column, qint32 number = 7)
     {
         QStringList values;
