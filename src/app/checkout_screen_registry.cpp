@@ -8,6 +8,7 @@
 #include "pos/sale_databases.h"
 #include "pos/ui/tfconfigbal.h"
 #include "pos/ui/tfvendas.h"
+#include "printers/ui/tfconfigimpcupom.h"
 
 #include <QPointer>
 
@@ -43,6 +44,10 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
     });
     catalog.add(QStringLiteral("TFConfigBal"), [&services](const forms::ScreenRequest& r) {
         pos::TFConfigBal screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigImpCupom"), [&services](const forms::ScreenRequest& r) {
+        printers::TFConfigImpCupom screen(services.messages, services.root, services.local, r.parent);
         screen.exec();
     });
 }
