@@ -26,8 +26,9 @@ QStringList receiptTestPage(const ReceiptPrinterSettings& s)
     lines << text::rule() << QStringLiteral("Minúsculas: á à â ã é ê í ó ô õ ú ü ç")
           << QStringLiteral("Maiúsculas: Á À Â Ã É Ê Í Ó Ô Õ Ú Ü Ç") << QStringLiteral("Ordinais:   1º 2ª Nº")
           << QStringLiteral("Ação, pão, maçã, avó, vovô, início, útil") << text::rule()
-          << QStringLiteral("123456789012345678901234567890123456789012")
-          << QStringLiteral("Se alguma letra acima saiu trocada,") << QStringLiteral("escolha a outra página de código.");
+          << QStringLiteral("123456789012345678901234567890123456789012");
+    if (s.kind != ReceiptPrinterKind::System)
+        lines << QStringLiteral("Se alguma letra acima saiu trocada,") << QStringLiteral("escolha a outra página de código.");
     return lines;
 }
 
