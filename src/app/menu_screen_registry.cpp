@@ -131,7 +131,7 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
                 printers::receiptPrinterFor(printers::readReceiptPrinterSettings(services.root), services.local, parent, pdf);
             QString plain = text;
             plain.remove(QLatin1Char('\r'));
-            if (printer->print(plain.split(QLatin1Char('\n')), false) == printers::ReceiptOutput::SavedAsPdf)
+            if (printer->print(plain.split(QLatin1Char('\n')), false) == printers::PrintOutcome::SavedAsPdf)
                 services.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
                                        QStringLiteral("Relatório de fechamento do caixa salvo em:\r\n") + pdf);
         };

@@ -32,7 +32,7 @@ EscPosPrinter::EscPosPrinter(ReceiptPrinterSettings settings, LinkTimeouts timeo
 {
 }
 
-ReceiptOutput EscPosPrinter::print(const QStringList& lines, bool openDrawer)
+PrintOutcome EscPosPrinter::print(const QStringList& lines, bool openDrawer)
 {
     checkReceiptPrinterSettings(m_settings);
     const QByteArray job = escpos::receipt(lines, m_settings.codePage, openDrawer && m_settings.openDrawer);
@@ -43,7 +43,7 @@ ReceiptOutput EscPosPrinter::print(const QStringList& lines, bool openDrawer)
         requireReady(*link);
     link->send(job);
     link->close();
-    return ReceiptOutput::Printed;
+    return PrintOutcome::Printed;
 }
 
 void EscPosPrinter::requireReady(EscPosLink& link) const

@@ -5,7 +5,7 @@
 namespace printers {
 
 // How a printed text left the program.
-enum class ReceiptOutput {
+enum class PrintOutcome {
     Printed,    // sent to the printer
     SavedAsPdf, // no system printer is set up: written to the PDF the printer was given
 };
@@ -26,7 +26,7 @@ public:
     // printer can. openDrawer asks for the cash-drawer pulse (pass true after
     // a cash sale); it is sent only when this terminal's setting allows it
     // and the printer drives a drawer.
-    virtual ReceiptOutput print(const QStringList& lines, bool openDrawer) = 0;
+    virtual PrintOutcome print(const QStringList& lines, bool openDrawer) = 0;
 };
 
 } // namespace printers

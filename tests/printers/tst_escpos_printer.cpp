@@ -110,7 +110,7 @@ private Q_SLOTS:
         ReceiptPrinterSettings settings = network(fake.port(), page);
         settings.openDrawer = drawerSetting;
         printers::EscPosPrinter printer(settings, Quick);
-        QCOMPARE(printer.print(Receipt + QStringList{RiskyLine}, drawerAsked), printers::ReceiptOutput::Printed);
+        QCOMPARE(printer.print(Receipt + QStringList{RiskyLine}, drawerAsked), printers::PrintOutcome::Printed);
 
         const DecodedPrint got = decodeEscPos(fake.received());
         QCOMPARE(got.fault, QString());

@@ -8,7 +8,11 @@
 #include "platform/ini_file.h"
 #include "platform/testing/recording_message_service.h"
 #include "printers/receipt_printer_settings.h"
+#include "printers/ui/receipt_printer_factory.h"
 #include "printers/ui/tfconfigimpcupom.h"
+#include "report_probe.h"
+#include "reports/ui/printer_picker.h"
+#include "support/scratch_database.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +27,12 @@ using platform::testing::ShownMessage;
 using printers::ReceiptPrinterKind;
 
 namespace {
+
+class NoPrinter final : public reports::PrinterPicker {
+public:
+    bool printerAvailable() const override { return false; }
+    bool pick(QPrinter&) override { return false; }
+};
 
 struct Screen {
     explicit Screen(const platform::InstallRoot& root)
@@ -141,6 +151,28 @@ private Q_SLOTS:
         QCOMPARE(printers::readReceiptPrinterSettings(root), expected);
         QVERIFY(again.field<QSpinBox>("edPorta")->isEnabled());
         QVERIFY(!again.field<QLineEdit>("edDispositivo")->isEnabled());
+    }
+
+    // The system printer kind with no printer set up: the lines in a PDF,
+    // its folder made when missing.
+    void systemPrinterFallsBackToAPdf()
+    {
+        ScratchDatabase localFile(ScratchDatabase::Schema::Local, QStringLiteral("local.fdb"));
+        data::DataModule local(data::Role::Local);
+        local.connect(localFile.params());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("tmp/Cupom-15.pdf"));
+        const NoPrinter none;
+        const auto printer = printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
+        const QStringList lines{QStringLiteral("MERCEARIA SÃO JOÃO"), QStringLiteral("VENDA Nº: 15"),
+                                QStringLiteral("Total.....................:          12,30")};
+        QCOMPARE(printer->print(lines, true), printers::PrintOutcome::SavedAsPdf);
+        QVERIFY(QFile::exists(pdf));
+        if (!reports::probe::havePopplerTools())
+            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        const QString page = reports::probe::pdfPages(pdf).join(QLatin1Char('\n')).simplified();
+        for (const QString& line : lines)
+            QVERIFY2(page.contains(line.simplified()), qPrintable(line));
     }
 };
 

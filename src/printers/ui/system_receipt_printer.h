@@ -20,13 +20,16 @@ namespace printers {
 class SystemReceiptPrinter final : public ReceiptPrinter {
 public:
     SystemReceiptPrinter(data::DataModule& local, std::unique_ptr<reports::PrinterPicker> printers, QString pdfPath);
+    // printers stays the caller's and must outlive this printer.
+    SystemReceiptPrinter(data::DataModule& local, const reports::PrinterPicker& printers, QString pdfPath);
     ~SystemReceiptPrinter() override;
 
-    ReceiptOutput print(const QStringList& lines, bool openDrawer) override;
+    PrintOutcome print(const QStringList& lines, bool openDrawer) override;
 
 private:
     data::DataModule& m_local;
-    std::unique_ptr<reports::PrinterPicker> m_printers;
+    std::unique_ptr<reports::PrinterPicker> m_owned;
+    const reports::PrinterPicker& m_printers;
     QString m_pdfPath;
 };
 

@@ -28,7 +28,7 @@ TFConfigImpCupom::TFConfigImpCupom(platform::MessageService& messages, platform:
     setTitle(QStringLiteral("IMPRESSORA DE CUPOM"));
     m_kind = new QComboBox;
     m_kind->setObjectName(QStringLiteral("cbTipo"));
-    m_kind->addItems({QStringLiteral("Impressora do sistema"), QStringLiteral("ESC/POS no dispositivo (USB ou serial)"),
+    m_kind->addItems({QStringLiteral("Impressora do sistema"), QStringLiteral("ESC/POS no dispositivo (ex.: /dev/usb/lp0)"),
                       QStringLiteral("ESC/POS em rede (endereço e porta)")});
     m_device = new QLineEdit;
     m_device->setObjectName(QStringLiteral("edDispositivo"));
@@ -127,14 +127,14 @@ void TFConfigImpCupom::printTestPage()
     const ReceiptPrinterSettings settings = shown();
     checkReceiptPrinterSettings(settings);
     const QString pdf = m_root.entry(QStringLiteral("tmp/PaginaTesteCupom.pdf"));
-    ReceiptOutput output = ReceiptOutput::Printed;
+    PrintOutcome output = PrintOutcome::Printed;
     {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restore = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         // The drawer opens too when the option is on, so the whole set-up is tried at once.
         output = receiptPrinterFor(settings, m_local, this, pdf)->print(receiptTestPage(settings), true);
     }
-    if (output == ReceiptOutput::SavedAsPdf)
+    if (output == PrintOutcome::SavedAsPdf)
         messages().show(MessageIcon::Information, QStringLiteral("Informação"),
                         QStringLiteral("Nenhuma impressora instalada. Página de teste salva em:\r\n") + pdf);
     else
