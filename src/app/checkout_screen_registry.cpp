@@ -10,6 +10,7 @@
 #include "pos/ui/tfconfigbal.h"
 #include "pos/ui/tfdesconto.h"
 #include "pos/ui/tfvendas.h"
+#include "printers/ui/tfconfigimpcupom.h"
 
 #include <QPointer>
 
@@ -59,6 +60,10 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
     });
     catalog.add(QStringLiteral("TFConfigBal"), [&services](const forms::ScreenRequest& r) {
         pos::TFConfigBal screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigImpCupom"), [&services](const forms::ScreenRequest& r) {
+        printers::TFConfigImpCupom screen(services.messages, services.root, services.local, r.parent);
         screen.exec();
     });
 }
