@@ -1,14 +1,19 @@
 // Receipts printed without a printer: the text receipt and the A4 sale note
 // of a finished sale go to PDF files that are read back, the note from the
-// database the sale was recorded in.
+// database the sale was recorded in; the text receipt also reaches the
+// terminal's own ESC/POS printer.
 #include "checkout_fixture.h"
+#include "escpos_decoder.h"
+#include "fake_escpos_printer.h"
 #include "finished_sales.h"
 
 #include "data/data_module.h"
 #include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/receipt_builder.h"
+#include "platform/ini_file.h"
 #include "pos/ui/receipt_printing.h"
+#include "printers/receipt_printer_settings.h"
 #include "report_probe.h"
 #include "reports/ui/printer_picker.h"
 
@@ -84,6 +89,33 @@ private Q_SLOTS:
             if (!line.trimmed().isEmpty())
                 expected << line.simplified();
         QCOMPARE(simplifiedLines(pages.first()), expected);
+    }
+
+    void textReceiptToTheTerminalsPrinter()
+    {
+        Printing p;
+        FakeEscPosPrinter device;
+        printers::ReceiptPrinterSettings settings;
+        settings.kind = printers::ReceiptPrinterKind::Network;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = device.port();
+        settings.queryStatus = false;
+        settings.openDrawer = true;
+        platform::IniFile ini(platform::InstallRoot(p.c.root.path()).configZozIni());
+        printers::writeReceiptPrinterSettings(ini, settings);
+        QVERIFY(ini.save());
+
+        const QStringList receipt = pos::receipt::reprint(pos::readReceiptCompany(p.c.server),
+                                                          *pos::readFinishedSale(p.c.server, 127305));
+        pos::printReceiptText(p.output(), receipt, 127305, true);
+        const DecodedPrint printed = decodeEscPos(device.received());
+        QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));
+        QCOMPARE(printed.lines.mid(0, receipt.size()), receipt);
+        // The drawer pulse asked after a cash sale.
+        QVERIFY(std::any_of(printed.commands.begin(), printed.commands.end(),
+                            [](const QByteArray& c) { return c.startsWith("\x1Bp"); }));
+        QVERIFY(p.messages.shown().isEmpty());
+        QVERIFY(!QFile::exists(p.file(QStringLiteral("Cupom-127305.pdf"))));
     }
 
     void saleNote_data()
