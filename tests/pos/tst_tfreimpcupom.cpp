@@ -198,6 +198,9 @@ private Q_SLOTS:
         QCOMPARE(s.printed, s.preview());
         QCOMPARE(s.printedSale, 127305);
         QCOMPARE(s.messages.shown().size(), 1);
+
+        QTest::keyClick(s.screen.get(), Qt::Key_Escape);
+        QVERIFY(!s.screen->isVisible());
     }
 
     void searchesCountTheirRows_data()
