@@ -115,7 +115,7 @@ QStringList message(const QString& text)
     return QStringList{rule()} + normalised.split(QLatin1Char('\n'));
 }
 
-QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale)
+QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale)
 {
     QStringList lines = companyLines(company);
     lines << core::text::centre(QStringLiteral("2a Via"), 41)

@@ -49,7 +49,7 @@ QStringList totals(core::Money subtotal, core::Money discount, core::Money total
 // printed: one line per line of the message, an empty message an empty line.
 QStringList message(const QString& text);
 // The second receipt of a finished sale ("2a Via"), its payments included.
-QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale);
+QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale);
 
 } // namespace receipt
 } // namespace pos

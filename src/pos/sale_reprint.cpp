@@ -67,9 +67,9 @@ ReprintStatement saleReceivables(qint32 saleNumber)
             QStringLiteral("select count(*)") + where};
 }
 
-std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow)
+std::optional<ReprintedSale> readReprintedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow)
 {
-    FinishedSale sale;
+    ReprintedSale sale;
     sale.number = saleNumber;
     bool chosenRead = false;
     {

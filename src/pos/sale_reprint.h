@@ -39,7 +39,7 @@ ReprintStatement saleRows(qint32 saleNumber);
 ReprintStatement saleReceivables(qint32 saleNumber);
 
 // A finished sale as its second receipt shows it.
-struct FinishedSale {
+struct ReprintedSale {
     qint32 number = 0;
     QDate date;
     QTime time;
@@ -60,6 +60,6 @@ struct FinishedSale {
 // listed) with its first receivable. Date, time and payments are those of
 // row `chosenRow` (NRCAD) when it belongs to the sale, else of its first
 // row. Nothing when the sale has no row.
-std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow = 0);
+std::optional<ReprintedSale> readReprintedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow = 0);
 
 } // namespace pos

@@ -404,10 +404,10 @@ private Q_SLOTS:
         Checkout c;
         insertReceiptCompany(c.server);
         insertFinishedSales(c.server);
-        const std::optional<pos::FinishedSale> finished = pos::readFinishedSale(c.server, sale);
+        const std::optional<pos::ReprintedSale> finished = pos::readReprintedSale(c.server, sale);
         QVERIFY(finished);
         QCOMPARE(reprint(pos::readReceiptCompany(c.server), *finished), expected);
-        QVERIFY(!pos::readFinishedSale(c.server, 999));
+        QVERIFY(!pos::readReprintedSale(c.server, 999));
     }
 };
 

@@ -73,7 +73,7 @@ private Q_SLOTS:
     void textReceiptToPdf()
     {
         Printing p;
-        const std::optional<pos::FinishedSale> sale = pos::readFinishedSale(p.c.server, 127305);
+        const std::optional<pos::ReprintedSale> sale = pos::readReprintedSale(p.c.server, 127305);
         QVERIFY(sale);
         const QStringList receipt = pos::receipt::reprint(pos::readReceiptCompany(p.c.server), *sale);
         pos::printReceiptText(p.output(), receipt, 127305);
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(ini.save());
 
         const QStringList receipt = pos::receipt::reprint(pos::readReceiptCompany(p.c.server),
-                                                          *pos::readFinishedSale(p.c.server, 127305));
+                                                          *pos::readReprintedSale(p.c.server, 127305));
         pos::printReceiptText(p.output(), receipt, 127305, true);
         const DecodedPrint printed = decodeEscPos(device.received());
         QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));

@@ -249,8 +249,8 @@ void TFReimpCupom::buildReceipt()
         return;
     }
     const qint32 number = currentSale();
-    const std::optional<FinishedSale> sale =
-        readFinishedSale(m_main.connection(), number, m_sales->value(QStringLiteral("NRCAD")).toLongLong());
+    const std::optional<ReprintedSale> sale =
+        readReprintedSale(m_main.connection(), number, m_sales->value(QStringLiteral("NRCAD")).toLongLong());
     if (!sale) {
         messages().show(MessageIcon::Warning, Attention, NoRow);
         return;
