@@ -55,7 +55,7 @@ QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QSt
 QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
 {
     QStringList lines;
-    if (itemNumber >= 1 && itemNumber <= 99)
+    if (itemNumber >= 1)
         lines << QStringLiteral("%1").arg(itemNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("   ") +
                 padRight(item.barcode, 13) + QLatin1Char(' ') + item.name.left(23);
     const QString qty = core::ptbr::quantity(item.quantity, core::ptbr::Grouping::None);
@@ -82,11 +82,34 @@ QStringList items(const QList<SaleItem>& all)
     return lines;
 }
 
+QStringList itemsWithoutDiscount(const QList<SaleItem>& all)
+{
+    QStringList lines;
+    for (int i = 0; i < all.size(); ++i)
+        lines << itemBlock(i + 1, all.at(i), false);
+    return lines;
+}
+
 QStringList provisionalTotals(core::Money total)
 {
     return {rule(), QStringLiteral("Sub Total.................:") + rightAlign(grouped(total), 15),
             QStringLiteral("Desconto..................:") + rightAlign(QStringLiteral("0,00"), 15),
             QStringLiteral("Total.....................:") + rightAlign(grouped(total), 15)};
+}
+
+QStringList totals(core::Money subtotal, core::Money discount, core::Money total)
+{
+    return {rule(), QStringLiteral("Sub Total.................:") + rightAlign(grouped(subtotal), 15),
+            QStringLiteral("Desconto..................:") + rightAlign(grouped(discount), 15),
+            QString(27, QLatin1Char(' ')) + rule(15),
+            QStringLiteral("Total.....................:") + rightAlign(grouped(total), 15)};
+}
+
+QStringList message(const QString& text)
+{
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QStringList{rule()} + normalised.split(QLatin1Char('\n'));
 }
 
 } // namespace receipt
