@@ -35,15 +35,18 @@ QString alignWithin(const QString& s, int width, int minLength, int maxLength)
     return s.size() >= minLength && s.size() <= maxLength ? rightAlign(s, width) : s;
 }
 
+QStringList companyLines(const ReceiptCompany& c)
+{
+    return {c.fantasyName, c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
+            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
+            QStringLiteral("Tel.: ") + c.phone, core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29)};
+}
+
 } // namespace
 
 QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer)
 {
-    return {c.fantasyName,
-            c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
-            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
-            QStringLiteral("Tel.: ") + c.phone,
-            core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29),
+    return companyLines(c) + QStringList{
             QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
             QStringLiteral("CLIENTE: ") + customer,
             rule(),
@@ -110,6 +113,32 @@ QStringList message(const QString& text)
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return QStringList{rule()} + normalised.split(QLatin1Char('\n'));
+}
+
+QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale)
+{
+    QStringList lines = companyLines(company);
+    lines << core::text::centre(QStringLiteral("2a Via"), 41)
+          << QStringLiteral("VENDA Nº: ") + QString::number(sale.number) + QLatin1Char(' ') + core::ptbr::date(sale.date) +
+                    QLatin1Char(' ') + core::ptbr::time(sale.time)
+          << QStringLiteral("CLIENTE: ") + sale.customer << rule()
+          << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO") << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)")
+          << rule() << items(sale.items) << rule()
+          << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
+          << QStringLiteral("Desconto................:") + rightAlign(grouped(sale.discount), 15)
+          << QString(25, QLatin1Char(' ')) + rule(15)
+          << QStringLiteral("Total...................:") + rightAlign(grouped(sale.total), 15) << rule()
+          << QStringLiteral("            FORMA DE PAGAMENTO            ") << rule();
+    const QList<std::pair<QString, core::Money>> payments{
+        {QStringLiteral("Dinheiro................:"), sale.cash},
+        {QStringLiteral("A Prazo.................:"), sale.credit},
+        {QStringLiteral("Cartao de Credito.......:"), sale.creditCard},
+        {QStringLiteral("Cartao de Debito........:"), sale.debitCard},
+    };
+    for (const auto& [caption, amount] : payments)
+        if (amount.units() > 0)
+            lines << caption + rightAlign(grouped(amount), 15);
+    return lines;
 }
 
 } // namespace receipt

@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "pos/sale_item.h"
+#include "pos/sale_reprint.h"
 
 #include <QList>
 #include <QStringList>
@@ -47,6 +48,8 @@ QStringList totals(core::Money subtotal, core::Money discount, core::Money total
 // The receipt message under a rule, appended once when the receipt is
 // printed: one line per line of the message, an empty message an empty line.
 QStringList message(const QString& text);
+// The second receipt of a finished sale ("2a Via"), its payments included.
+QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale);
 
 } // namespace receipt
 } // namespace pos

@@ -621,7 +621,8 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
         return;
     }
     const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
-    m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart()).join(QLatin1Char('\n')));
+    m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(),
+                                                   m_sale->receiptCustomer()).join(QLatin1Char('\n')));
     m_receiptBody->setPlainText((receipt::items(m_sale->items()) + extra).join(QLatin1Char('\n')));
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
