@@ -97,14 +97,4 @@ QStringList cardPlanLines(const CardPayment& card, PaymentKind kind, const QStri
     return lines;
 }
 
-QStringList planNotes(const PaymentPlan& plan)
-{
-    const QDate first = plan.instalments().isEmpty() ? plan.terms().firstDue : plan.instalments().first().due;
-    QStringList notes{QStringLiteral("A 1ª parcela vencerá em ") + core::ptbr::date(first) + QLatin1Char('.')};
-    if (plan.count() > 1)
-        notes << QStringLiteral("As demais parcelas vencerão a cada ") + QString::number(plan.terms().intervalDays) +
-                QStringLiteral(" dia(s).");
-    return notes;
-}
-
 } // namespace pos::receipt

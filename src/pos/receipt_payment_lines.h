@@ -21,8 +21,4 @@ QStringList creditPlanLines(const PaymentPlan& plan, PaymentKind kind, const QSt
 // a debit card has no due dates.
 QStringList cardPlanLines(const CardPayment& card, PaymentKind kind, const QString& customerName);
 
-// The notes an A4 note prints under a plan: the first due date and, with
-// more than one instalment, the interval.
-QStringList planNotes(const PaymentPlan& plan);
-
 } // namespace pos::receipt

@@ -19,13 +19,12 @@ struct PlanRequest {
 };
 
 // What an instalment screen gives back once the operator finished it: the
-// plan (or the card payment), the receipt lines it adds and, for the A4
-// note, its notes. Nothing is written before the sale is recorded.
+// plan (or the card payment) and the receipt lines it adds. Nothing is
+// written before the sale is recorded.
 template <typename Plan>
 struct PlanOutcome {
     Plan plan;
     QStringList receiptLines;
-    QStringList notes;
 };
 
 } // namespace pos

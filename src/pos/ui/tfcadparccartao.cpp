@@ -251,8 +251,7 @@ void TFCadParcCartao::confirmPlan()
                      .plan = *plan(),
                      .account = std::nullopt};
     card.account = card.debit() ? m_account : std::nullopt;
-    m_outcome = PlanOutcome<CardPayment>{card, receipt::cardPlanLines(card, request().kind, request().customerName),
-                                         card.debit() ? QStringList() : receipt::planNotes(card.plan)};
+    m_outcome = PlanOutcome<CardPayment>{card, receipt::cardPlanLines(card, request().kind, request().customerName)};
     for (QLineEdit* e : {m_operatorName, m_cardNumber, m_authorisation, m_accountNumber})
         e->setEnabled(false);
 }

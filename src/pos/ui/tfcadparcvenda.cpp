@@ -35,8 +35,7 @@ void TFCadParcVenda::generate()
 
 void TFCadParcVenda::confirmPlan()
 {
-    m_outcome = PlanOutcome<PaymentPlan>{*plan(), receipt::creditPlanLines(*plan(), request().kind, request().customerName),
-                                         receipt::planNotes(*plan())};
+    m_outcome = PlanOutcome<PaymentPlan>{*plan(), receipt::creditPlanLines(*plan(), request().kind, request().customerName)};
 }
 
 } // namespace pos

@@ -12,7 +12,6 @@
 #include "pos/sale_databases.h"
 #include "pos/sale_discount.h"
 #include "pos/sale_in_progress.h"
-#include "pos/sale_recording.h"
 #include "pos/ui/money_box.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
@@ -620,7 +619,6 @@ void TFFinaVenda::confirm()
     const QStringList bodyBefore = m_body;
     const auto restore = [&] {
         m_body = bodyBefore;
-        m_notes.clear();
         pushReceipt();
     };
     m_body << receipt::paymentLines(*k, payment.split, payment.tendered);
@@ -637,7 +635,6 @@ void TFFinaVenda::confirm()
         }
         payment.credit = outcome->plan;
         m_body << outcome->receiptLines;
-        m_notes << outcome->notes;
         pushReceipt();
     }
     if (payment.split.card > Money()) {
@@ -651,19 +648,14 @@ void TFFinaVenda::confirm()
         }
         payment.card = outcome->plan;
         m_body << outcome->receiptLines;
-        m_notes << outcome->notes;
         pushReceipt();
     }
 
-    FinishedSale sale;
-    sale.number = m_ctx.sale.number();
-    sale.shift = m_ctx.sale.shift();
-    sale.payment = payment;
     setStatus(QStringLiteral("Gravando vendas..."));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     try {
-        m_ctx.record(sale);
+        m_ctx.record(payment);
     } catch (...) {
         restore();
         setStatus({});
@@ -704,7 +696,7 @@ void TFFinaVenda::print()
 void TFFinaVenda::closeSale()
 {
     if (m_receiptModel == 1 && m_ctx.printNote)
-        m_ctx.printNote(this, m_ctx.sale.number(), m_notes);
+        m_ctx.printNote(this, m_ctx.sale.number());
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda encerrada!"));
     QFile::remove(m_ctx.root.nrVendaIni());
     m_progress->setValue(0);

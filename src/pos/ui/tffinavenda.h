@@ -28,7 +28,6 @@ namespace pos {
 
 class SaleDatabases;
 class SaleInProgress;
-struct FinishedSale;
 struct SaleDiscountPlan;
 
 // What the finishing screen works with. The dialogs and services it reaches
@@ -48,8 +47,9 @@ struct FinishingContext {
     QStringList receiptBody;
     std::function<void(const QStringList& header, const QStringList& body)> showReceipt;
 
-    // Records the confirmed sale in one go (nothing recorded when it throws).
-    std::function<void(const FinishedSale&)> record;
+    // Records the sale in progress, paid so, in one go (nothing recorded
+    // when it throws).
+    std::function<void(const SalePayment&)> record;
     // The customer code chosen in the customer search; nothing when none was.
     std::function<std::optional<int>(QWidget*)> findCustomer;
     std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
@@ -57,7 +57,7 @@ struct FinishingContext {
     // The text receipt (model 0, at "Imprimir") and the A4 note of the
     // recorded sale (model 1, at "Encerrar").
     std::function<void(QWidget*, const QStringList& lines)> printReceipt;
-    std::function<void(QWidget*, qint32 sale, const QStringList& notes)> printNote;
+    std::function<void(QWidget*, qint32 sale)> printNote;
 };
 
 // "FINALIZAÇÃO DE VENDA": the customer, a discount on the whole sale, one of
@@ -124,7 +124,6 @@ private:
     core::Money m_total;
     QStringList m_header;
     QStringList m_body;
-    QStringList m_notes;
     QList<CustomerCredit> m_found;
     int m_foundRow = -1;
     std::optional<CustomerCredit> m_customer;

@@ -627,6 +627,23 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 
+QStringList TFVendas::receiptHeader() const
+{
+    return m_receiptHeader->toPlainText().split(QLatin1Char('\n'));
+}
+
+QStringList TFVendas::receiptBody() const
+{
+    return m_receiptBody->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
+{
+    m_receiptHeader->setPlainText(header.join(QLatin1Char('\n')));
+    m_receiptBody->setPlainText(body.join(QLatin1Char('\n')));
+    m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
+}
+
 void TFVendas::showItem(const SaleItem& i)
 {
     m_unit->setText(i.unit);

@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,11 @@ public:
     SaleInProgress& sale() { return *m_sale; }
     bool isIdle() const { return m_idle; }
     SearchMode searchMode() const { return m_mode; }
+
+    // The receipt beside the items, as finishing completes it.
+    QStringList receiptHeader() const;
+    QStringList receiptBody() const;
+    void showReceipt(const QStringList& header, const QStringList& body);
 
 public Q_SLOTS:
     void reject() override;
