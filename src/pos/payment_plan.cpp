@@ -72,6 +72,11 @@ PaymentPlan PaymentPlan::generate(const Terms& terms)
     PaymentPlan plan;
     plan.m_terms = terms;
     plan.m_terms.surchargeValue = terms.surchargeValue.roundedTo2();
+    if (plan.instalmentValue().isZero())
+        throw refusal(MessageIcon::Error, QStringLiteral("Erro"),
+                      QStringLiteral("O valor de %1 não pode ser dividido em %2 parcelas.")
+                          .arg(core::ptbr::money(plan.total()))
+                          .arg(terms.count));
     const Money each = plan.instalmentValue();
     const Money first = plan.total() - each * (terms.count - 1);
     for (int k = 1; k <= terms.count; ++k)
@@ -85,7 +90,9 @@ Money PaymentPlan::instalmentValue() const
 {
     if (m_terms.count < 1)
         return {};
-    return (total() / m_terms.count).roundedTo2();
+    // Whole cents, the rest going to the first instalment.
+    const std::int64_t cent = Money::Scale / 100;
+    return Money::fromUnits(total().units() / m_terms.count / cent * cent);
 }
 
 Money PaymentPlan::instalmentsSum() const

@@ -39,7 +39,7 @@ struct Instalment {
 // The instalments of a credit part or of a card part: the amount handed over
 // ("Sub total"), its surcharge, the total charged and `count` instalments, the
 // first due on firstDue and each next one `intervalDays` later. Every
-// instalment is the total divided by the count, rounded to cents; the first
+// instalment is the total divided by the count in whole cents; the first
 // instalment takes the cents left over, so the instalments always add up to
 // the total charged (100,00 in 3: 33,34 + 33,33 + 33,33).
 class PaymentPlan {
@@ -55,14 +55,15 @@ public:
 
     // Refuses (platform::OperationError) an instalment count below 1
     // ("Número de parcelas não pode ser igual a 0."), an amount not above
-    // zero, a negative surcharge or interval, and a missing first due date.
+    // zero, a total of fewer cents than instalments, a negative surcharge or
+    // interval, and a missing first due date.
     static PaymentPlan generate(const Terms& terms);
 
     const Terms& terms() const { return m_terms; }
     core::Money amount() const { return m_terms.amount; }
     core::Money total() const; // amount + surcharge
     int count() const { return int(m_instalments.size()); }
-    // "Valor da Parcela": the total divided by the count, in cents.
+    // "Valor da Parcela": the total divided by the count, in whole cents.
     core::Money instalmentValue() const;
     // PARCELADO: "Sim" from two instalments on.
     bool split() const { return count() >= 2; }

@@ -60,6 +60,8 @@ public:
     void start();
     // Takes up the sale left in VENDASTMP (the program ended mid-sale): its
     // number and shift come back from its rows. False when there is none.
+    // Items of a sale already recorded (the program ended between recording
+    // it and removing them) are removed instead.
     // Settles the reservations first (see settle()); when the server cannot
     // be reached the next entry or removal does it.
     bool resume();
