@@ -239,7 +239,7 @@ void InstalmentScreen::editSelected()
                             QAbstractItemView::AnyKeyPressed);
     m_save->setEnabled(true);
     m_cancelEdit->setEnabled(true);
-    m_list->editItem(m_list->item(row, 1));
+    m_list->setCurrentCell(row, 1);
 }
 
 void InstalmentScreen::saveCorrection()

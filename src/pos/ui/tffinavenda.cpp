@@ -147,6 +147,7 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     paymentLayout->addWidget(m_kinds);
 
     m_panel = new QStackedWidget;
+    m_panel->setObjectName(QStringLiteral("pnlDados"));
     m_split = new QWidget;
     m_split->setObjectName(QStringLiteral("pnlPagamento"));
     auto* splitLayout = new QVBoxLayout(m_split);
