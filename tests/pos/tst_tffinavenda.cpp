@@ -93,13 +93,14 @@ struct Finishing : RecordingShop {
 
     forms::ScreenServices services() { return {messages, rights, session, nullptr}; }
 
-    pos::FinishingContext context()
+    // Finishing the sale in progress `inProgress`.
+    pos::FinishingContext context(pos::SaleInProgress& inProgress)
     {
         return {
             .services = services(),
             .screens = catalog,
             .databases = databases,
-            .sale = *sale,
+            .sale = inProgress,
             .root = platform::InstallRoot(root.path()),
             .clock = [this] { return now; },
             .receiptHeader = header,
@@ -108,7 +109,10 @@ struct Finishing : RecordingShop {
                 header = h;
                 body = b;
             },
-            .record = [this](const pos::SalePayment& p) { recording->record(finished(p)); },
+            .record = [this, &inProgress](const pos::SalePayment& p) {
+                recording->record({.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt,
+                                   .payment = p});
+            },
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
             .cardPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCard(parent, r); },
@@ -123,7 +127,7 @@ struct Finishing : RecordingShop {
         body = QStringList{QStringLiteral("(items)")};
         header = QStringList(11, QString());
         header[6] = QStringLiteral("CLIENTE: ");
-        screen = std::make_unique<TFFinaVenda>(context());
+        screen = std::make_unique<TFFinaVenda>(context(*sale));
         screen->show();
         return *screen;
     }
@@ -161,7 +165,8 @@ struct Finishing : RecordingShop {
         return s.outcome();
     }
 
-    void choose(PaymentKind kind) { child<QComboBox>(screen.get(), "cbFPgto")->setCurrentIndex(int(kind)); }
+    void choose(PaymentKind kind) { choose(*screen, kind); }
+    void choose(QWidget& on, PaymentKind kind) { child<QComboBox>(&on, "cbFPgto")->setCurrentIndex(int(kind)); }
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
     int recordedRows() { return server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(); }
     // The lines finishing appended to the receipt body.
@@ -572,6 +577,85 @@ private Q_SLOTS:
     }
 };
 
+// Finishing as the sale screen opens it with F7.
+class TstFinishingFromTheSaleScreen : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void leavingAndFinishing()
+    {
+        Finishing f;
+        pos::TFVendas sales({
+            .services = f.services(),
+            .session = f.session,
+            .screens = f.catalog,
+            .databases = f.databases,
+            .cash = f.cash,
+            .root = platform::InstallRoot(f.root.path()),
+            .clock = [&f] { return f.now; },
+            .serverOnline = [] { return true; },
+            .menusEnabled = {},
+            .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
+            .chooseSearchMode = {},
+            .readScaleLabel = {},
+            .askQuantity = {},
+        });
+        std::function<void(TFFinaVenda&)> script;
+        QStringList bodyGiven;
+        f.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
+            auto* parent = qobject_cast<pos::TFVendas*>(r.parent);
+            QVERIFY(parent);
+            QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
+            f.header = parent->receiptHeader();
+            f.body = parent->receiptBody();
+            bodyGiven = f.body;
+            pos::FinishingContext context = f.context(parent->sale());
+            context.showReceipt = [parent](const QStringList& h, const QStringList& b) { parent->showReceipt(h, b); };
+            TFFinaVenda screen(std::move(context), r.parent);
+            screen.setCaller(r.callerTag);
+            screen.show();
+            script(screen);
+        });
+        sales.show();
+        QTest::mouseClick(child<QPushButton>(&sales, "btInserir"), Qt::LeftButton);
+        for (const char* entry : {"2*789", "2*790"})
+            type(&sales, "edLocProd", QString::fromLatin1(entry));
+        auto* receipt = child<QPlainTextEdit>(&sales, "RichEdit1");
+        QCOMPARE(receipt->toPlainText().split(QLatin1Char('\n')).size(), 4);
+
+        // Left without finishing: the sale stays open, its provisional totals go.
+        script = [](TFFinaVenda& s) {
+            QCOMPARE(boxText(&s, "ceTotal"), QStringLiteral("37,20"));
+            QTest::keyClick(&s, Qt::Key_Escape);
+        };
+        QTest::keyClick(child<QLineEdit>(&sales, "edLocProd"), Qt::Key_F7);
+        QCOMPARE(bodyGiven.mid(4).first(), QString(42, QLatin1Char('-')));
+        QCOMPARE(bodyGiven.last(), QStringLiteral("Total.....................:          37,20"));
+        QCOMPARE(receipt->toPlainText().split(QLatin1Char('\n')).size(), 4);
+        QCOMPARE(child<QLabel>(&sales, "lblSTATUS")->text(), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(f.rows(), 2);
+
+        // Finished: the sale screen is free for the next sale.
+        script = [&f](TFFinaVenda& s) {
+            f.choose(s, PaymentKind::Cash);
+            type(&s, "ceDINHEIRO", QStringLiteral("50,00"));
+            f.messages.queueAnswer(true);
+            click(&s, "btIniciaFech");
+            click(&s, "btPrint");
+            QVERIFY(f.printed.contains(QStringLiteral("Troco.....................:          12,80")));
+            click(&s, "BitBtn4");
+        };
+        QTest::keyClick(child<QLineEdit>(&sales, "edLocProd"), Qt::Key_F7);
+        QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
+        QCOMPARE(child<QLabel>(&sales, "lblSTATUS")->text(), QStringLiteral("*****CAIXA LIVRE*****"));
+        QVERIFY(child<QPushButton>(&sales, "btInserir")->isEnabled());
+        QVERIFY(receipt->toPlainText().isEmpty());
+        QVERIFY(sales.isIdle());
+        QCOMPARE(f.rows(), 0);
+        QCOMPARE(f.recordedRows(), 2);
+    }
+};
+
 // The instalment screens on their own.
 class TstInstalmentScreens : public QObject {
     Q_OBJECT
@@ -702,6 +786,10 @@ int main(int argc, char** argv)
     {
         TstTFFinaVenda finishing;
         status |= QTest::qExec(&finishing, argc, argv);
+    }
+    {
+        TstFinishingFromTheSaleScreen fromSales;
+        status |= QTest::qExec(&fromSales, argc, argv);
     }
     {
         TstInstalmentScreens instalments;
