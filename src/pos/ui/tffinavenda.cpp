@@ -20,7 +20,6 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -157,18 +156,22 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     m_card = moneyBox("ceVlCartao");
     m_tendered = moneyBox("ceDINHEIRO");
     m_change = moneyBox("ceTROCO", true);
-    m_cashRows = new QWidget;
-    auto* cashForm = new QFormLayout(m_cashRows);
-    cashForm->setContentsMargins(0, 0, 0, 0);
-    cashForm->addRow(QStringLiteral("À Vista........."), m_cash);
-    auto* parts = new QFormLayout;
-    parts->addRow(QStringLiteral("A Prazo........."), m_credit);
-    parts->addRow(QStringLiteral("Cartão.........."), m_card);
-    auto* tenderedRows = new QFormLayout;
-    tenderedRows->addRow(QStringLiteral("Dinheiro........:"), m_tendered);
-    tenderedRows->addRow(QStringLiteral("Troco...........:"), m_change);
-    cashForm->addRow(tenderedRows);
-    splitLayout->addWidget(m_cashRows);
+    auto* parts = new QGridLayout;
+    const auto row = [parts](int r, int column, const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(box);
+        box->setMaximumWidth(200);
+        parts->addWidget(label, r, column);
+        parts->addWidget(box, r, column + 1);
+        return label;
+    };
+    m_cashWidgets = {row(0, 0, QStringLiteral("À Vista........."), m_cash), m_cash,
+                     row(0, 3, QStringLiteral("Dinheiro........:"), m_tendered), m_tendered,
+                     row(1, 3, QStringLiteral("Troco...........:"), m_change), m_change};
+    row(1, 0, QStringLiteral("A Prazo........."), m_credit);
+    row(2, 0, QStringLiteral("Cartão.........."), m_card);
+    parts->setColumnMinimumWidth(2, 40);
+    parts->setColumnStretch(5, 1);
     splitLayout->addLayout(parts);
     splitLayout->addStretch();
     m_panel->addWidget(m_split);
@@ -334,7 +337,8 @@ void TFFinaVenda::kindChosen()
         part->setReadOnly(single);
     m_tendered->setEnabled(takesCash(*k));
     // Without cash the panel shows only the credit and card parts.
-    m_cashRows->setVisible(takesCash(*k));
+    for (QWidget* w : m_cashWidgets)
+        w->setVisible(takesCash(*k));
     const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
     m_code->setStyleSheet(colour);
     m_name->setStyleSheet(colour);

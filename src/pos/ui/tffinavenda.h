@@ -145,7 +145,8 @@ private:
     QComboBox* m_kinds;
     QStackedWidget* m_panel;
     QWidget* m_split;
-    QWidget* m_cashRows;
+    // The cash part, tendered cash and change with their captions.
+    QList<QWidget*> m_cashWidgets;
     QTableWidget* m_customers;
     QLineEdit* m_cash;
     QLineEdit* m_credit;
