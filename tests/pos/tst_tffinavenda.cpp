@@ -299,6 +299,8 @@ private Q_SLOTS:
                               QStringLiteral("VENDA CREDIÁRIO|1|10,00|1"), QStringLiteral("VENDA CREDIÁRIO|2|10,00|1"),
                               QStringLiteral("VENDA CREDIÁRIO|3|10,00|1")}));
         QCOMPARE(f.recordedRows(), 1);
+        // The labels show the credit the sale took.
+        QCOMPARE(child<QLabel>(&s, "lblCredRest")->text(), QStringLiteral("340,00"));
     }
 
     // Kind 6 takes no cash: the cash rows are hidden and the card part is
@@ -768,6 +770,7 @@ private Q_SLOTS:
         type(&s, "edNrConta", QStringLiteral("12"));
         QCOMPARE(boxText(&s, "edBanco"), QStringLiteral("BANCO CENTRAL"));
         click(&s, "btGerarParc");
+        QVERIFY(!child<QPushButton>(&s, "btExcluirParc")->isEnabled());
         click(&s, "btOk");
         const pos::CardPayment card = s.outcome()->plan;
         QVERIFY(card.debit());

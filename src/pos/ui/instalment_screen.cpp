@@ -104,9 +104,11 @@ InstalmentScreen::InstalmentScreen(const forms::ScreenServices& services, Clock 
     m_edit = makeButton(QStringLiteral("Alterar"), "btAlterarParc");
     m_save = makeButton(QStringLiteral("Salvar"), "btSalvarParc");
     m_cancelEdit = makeButton(QStringLiteral("Cancelar Alteração"), "btCancelarParc");
+    // Mouse only: Enter never deletes an instalment.
     for (QPushButton* b : {m_remove, m_edit, m_save, m_cancelEdit}) {
         navigator->addWidget(b);
         b->setEnabled(false);
+        b->setFocusPolicy(Qt::NoFocus);
     }
     navigator->addStretch();
     body()->addLayout(navigator);
@@ -192,7 +194,7 @@ void InstalmentScreen::countLeft()
     showMoney(m_instalmentValue, count > 0 ? (moneyIn(m_total) / count).roundedTo2() : Money());
 }
 
-void InstalmentScreen::generated(const PaymentPlan& plan)
+void InstalmentScreen::generated(const PaymentPlan& plan, bool correctable)
 {
     m_plan = plan;
     showMoney(m_total, plan.total());
@@ -202,7 +204,7 @@ void InstalmentScreen::generated(const PaymentPlan& plan)
     showInstalments();
     m_generate->setEnabled(false);
     for (QPushButton* b : {m_remove, m_edit})
-        b->setEnabled(true);
+        b->setEnabled(correctable);
     m_ok->setEnabled(true);
     m_ok->setFocus();
 }

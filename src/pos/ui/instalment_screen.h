@@ -48,8 +48,8 @@ protected:
     void setFirstDue(const QDate& date);
     void clearFirstDue();
 
-    // Makes the plan from the terms (throws the plan's refusals).
-    void generated(const PaymentPlan& plan);
+    // Shows a generated plan; its instalments may be corrected or not.
+    void generated(const PaymentPlan& plan, bool correctable = true);
     const std::optional<PaymentPlan>& plan() const { return m_plan; }
 
     virtual void generate() = 0;

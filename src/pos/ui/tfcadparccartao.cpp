@@ -57,19 +57,21 @@ TFCadParcCartao::TFCadParcCartao(const forms::ScreenServices& services, SaleData
     m_agency = textBox("edAgencia", true);
     QGridLayout* grid = ownFields();
     grid->addWidget(new QLabel(QStringLiteral("Bandeira")), 0, 0);
-    grid->addWidget(m_operatorName, 0, 1);
-    grid->addWidget(operators, 0, 2);
+    grid->addWidget(m_operatorName, 0, 1, 1, 3);
+    grid->addWidget(operators, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("Nº do Cartão")), 1, 0);
     grid->addWidget(m_cardNumber, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Autorização/Operação")), 1, 3);
-    grid->addWidget(m_authorisation, 1, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Autorização/Operação")), 1, 2);
+    grid->addWidget(m_authorisation, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Nº da Conta")), 2, 0);
     grid->addWidget(m_accountNumber, 2, 1);
-    grid->addWidget(accounts, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Banco")), 2, 3);
-    grid->addWidget(m_bank, 2, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Agência")), 2, 5);
-    grid->addWidget(m_agency, 2, 6);
+    grid->addWidget(accounts, 2, 4);
+    grid->addWidget(new QLabel(QStringLiteral("Banco")), 3, 0);
+    grid->addWidget(m_bank, 3, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Agência")), 3, 2);
+    grid->addWidget(m_agency, 3, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     m_matches = new QTableWidget(0, 2);
     m_matches->setObjectName(QStringLiteral("grdLista"));
     m_matches->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,9 +80,9 @@ TFCadParcCartao::TFCadParcCartao(const forms::ScreenServices& services, SaleData
     m_matches->setFocusPolicy(Qt::NoFocus);
     m_matches->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_matches->verticalHeader()->setVisible(false);
-    m_matches->setMaximumHeight(140);
+    m_matches->setMinimumHeight(120);
     m_matches->setVisible(false);
-    grid->addWidget(m_matches, 3, 0, 1, 7);
+    grid->addWidget(m_matches, 4, 0, 1, 5);
     m_accountList = accounts;
     m_accountNumber->setEnabled(false);
     m_accountList->setEnabled(false);
@@ -235,7 +237,8 @@ void TFCadParcCartao::generate()
         PaymentPlan::Terms t = terms();
         t.count = 1;
         t.firstDue = today();
-        generated(PaymentPlan::generate(t));
+        // Booked into the account as one entry: nothing to correct.
+        generated(PaymentPlan::generate(t), false);
         return;
     }
     const PaymentPlan plan = PaymentPlan::generate(terms());

@@ -184,6 +184,7 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     m_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_customers->setSelectionMode(QAbstractItemView::SingleSelection);
     m_customers->setFocusPolicy(Qt::NoFocus);
+    m_customers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_customers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     m_customers->verticalHeader()->setVisible(false);
     m_panel->addWidget(m_customers);
@@ -667,6 +668,10 @@ void TFFinaVenda::confirm()
         throw;
     }
     m_recorded = true;
+    // The credit the sale took.
+    if (payment.customer.identified())
+        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
+                         .byCode(QString::number(payment.customer.code)));
     m_progress->setValue(1);
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);
