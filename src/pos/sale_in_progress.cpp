@@ -468,6 +468,13 @@ void SaleInProgress::cancel()
     m_shift = 0;
 }
 
+void SaleInProgress::finish()
+{
+    QFile::remove(m_root.nrVendaIni());
+    m_number = 0;
+    m_shift = 0;
+}
+
 QList<SaleItem> SaleInProgress::items()
 {
     QList<SaleItem> list;

@@ -85,6 +85,9 @@ public:
     void removeItem(qint64 row);
     // Returns every item's stock, empties the sale and deletes nrVenda.ini.
     void cancel();
+    // Closes the sale once it was recorded (its items left with the
+    // recording): no sale is open any more and nrVenda.ini is deleted.
+    void finish();
 
     QList<SaleItem> items();
     std::optional<SaleItem> item(qint64 row);

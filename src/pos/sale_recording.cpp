@@ -377,7 +377,10 @@ void SaleRecording::record(const FinishedSale& sale)
                                      "Feche a finalização e abra-a novamente.")
                           .arg(core::ptbr::money(itemsTotal), core::ptbr::money(payment.total)));
 
-    if (twoDatabases)
+    // Only a client may later find itself without the server and record
+    // there instead: its items are marked as sent first.
+    const bool mark = twoDatabases && m_db.clientInstall();
+    if (mark)
         local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S' where NRVENDA = ?"), {sale.number});
 
     try {
@@ -389,7 +392,8 @@ void SaleRecording::record(const FinishedSale& sale)
         // The answer to the commit may be what was lost: what the server
         // holds decides.
         if (!recordedIn(sales, sale.number)) {
-            local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+            if (mark)
+                local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
             throw;
         }
     }

@@ -4,6 +4,7 @@
 
 #include "platform/operation_error.h"
 
+#include <QFile>
 #include <QTest>
 
 using pos::CardType;
@@ -80,6 +81,9 @@ private Q_SLOTS:
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR")).toInt(), 0);
         QCOMPARE(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS, CREDUS from CLIENTE where CODCLI = 1")),
                  QStringList{QStringLiteral("0,00|100,00")});
+        c.sale->finish();
+        QVERIFY(!c.sale->isOpen());
+        QVERIFY(!QFile::exists(platform::InstallRoot(c.root.path()).nrVendaIni()));
         // Opening the sale screen again finds nothing to take up, and settling
         // gives no stock back.
         auto again = c.newSale();

@@ -86,12 +86,19 @@ private Q_SLOTS:
         QTest::addColumn<Step>("step");
         QTest::addColumn<bool>("afterStep");
         QTest::addColumn<FaultInjection::Error>("error");
-        for (Role role : {Role::Server, Role::Local}) {
-            const char* where = role == Role::Server ? "server" : "local";
-            QTest::addRow("%s execute, connection lost", where) << role << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-            QTest::addRow("%s execute, lock conflict", where) << role << Step::Execute << false << FaultInjection::Error::LockConflict;
-            QTest::addRow("%s commit", where) << role << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-            QTest::addRow("%s commit answer lost", where) << role << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+        QTest::addColumn<bool>("client"); // a client terminal, else the server machine
+        for (bool client : {false, true}) {
+            const char* install = client ? "client" : "server machine";
+            for (Role role : {Role::Server, Role::Local}) {
+                const char* where = role == Role::Server ? "server" : "local";
+                const auto row = [&](const char* what, Step step, bool afterStep, FaultInjection::Error error) {
+                    QTest::addRow("%s, %s %s", install, where, what) << role << step << afterStep << error << client;
+                };
+                row("execute, connection lost", Step::Execute, false, FaultInjection::Error::ConnectionLost);
+                row("execute, lock conflict", Step::Execute, false, FaultInjection::Error::LockConflict);
+                row("commit", Step::Commit, false, FaultInjection::Error::ConnectionLost);
+                row("commit answer lost", Step::Commit, true, FaultInjection::Error::ConnectionLost);
+            }
         }
     }
     void failureAtEveryStep()
@@ -100,7 +107,8 @@ private Q_SLOTS:
         QFETCH(Step, step);
         QFETCH(bool, afterStep);
         QFETCH(FaultInjection::Error, error);
-        RecordingShop c;
+        QFETCH(bool, client);
+        RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         const qint64 stock = Totals::read(c, 0).stockSum;
         for (int occurrence = 1;; ++occurrence) {
             QVERIFY2(occurrence < 200, "the recording never ran through");
