@@ -60,7 +60,7 @@ QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
     QStringList lines;
     if (itemNumber >= 1)
         lines << QStringLiteral("%1").arg(itemNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("   ") +
-                padRight(item.barcode, 13) + QLatin1Char(' ') + item.name.left(23);
+                (item.barcode.isEmpty() ? QString() : padRight(item.barcode, 13)) + QLatin1Char(' ') + item.name.left(23);
     const QString qty = core::ptbr::quantity(item.quantity, core::ptbr::Grouping::None);
     const QString price = plain(item.unitPrice);
     const QString sub = plain(item.subtotal);

@@ -67,11 +67,11 @@ ReprintStatement saleReceivables(qint32 saleNumber)
             QStringLiteral("select count(*)") + where};
 }
 
-std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 paymentRow)
+std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow)
 {
     FinishedSale sale;
     sale.number = saleNumber;
-    bool paymentsRead = false;
+    bool chosenRead = false;
     {
         const ReprintStatement rows = saleRows(saleNumber);
         data::Statement st(connection.readTransaction(), rows.sql);
@@ -91,16 +91,14 @@ std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint3
             i.discountPercent = moneyOf(st, "PCTDESC");
             i.totalDiscount = moneyOf(st, "VL_TOT_DESC");
             i.total = moneyOf(st, "VLTOTALCOBRADO");
-            if (sale.items.isEmpty()) {
+            if (!chosenRead && (sale.items.isEmpty() || i.row == chosenRow)) {
                 sale.date = st.value(QStringLiteral("DTCAD")).toDate();
                 sale.time = st.value(QStringLiteral("HRCAD")).toTime();
-            }
-            if (!paymentsRead && (sale.items.isEmpty() || i.row == paymentRow)) {
                 sale.cash = moneyOf(st, "VLPGDIN");
                 sale.credit = moneyOf(st, "VLPGCREDIARIO");
                 sale.creditCard = moneyOf(st, "VLPGCARTAO");
                 sale.debitCard = moneyOf(st, "VLPGCARTAODEB");
-                paymentsRead = i.row == paymentRow;
+                chosenRead = i.row == chosenRow;
             }
             sale.subtotal += i.subtotal;
             sale.discount += i.totalDiscount;

@@ -57,9 +57,9 @@ struct FinishedSale {
 };
 
 // Reads sale `saleNumber` from VENDAS (its rows only, whatever rows a search
-// listed) with its first receivable. The payments are those of row
-// `paymentRow` (NRCAD) when it belongs to the sale. Nothing when the sale
-// has no row.
-std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 paymentRow = 0);
+// listed) with its first receivable. Date, time and payments are those of
+// row `chosenRow` (NRCAD) when it belongs to the sale, else of its first
+// row. Nothing when the sale has no row.
+std::optional<FinishedSale> readFinishedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow = 0);
 
 } // namespace pos

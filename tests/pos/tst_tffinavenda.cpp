@@ -116,7 +116,10 @@ struct Finishing : RecordingShop {
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
             .cardPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCard(parent, r); },
-            .printReceipt = [this](QWidget*, const QStringList& lines) { printed = lines; },
+            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken) {
+                printed = lines;
+                drawerOpened = cashTaken;
+            },
             .printNote = [this](QWidget*, qint32 number) { notePrinted = number; },
         };
     }
@@ -181,6 +184,7 @@ struct Finishing : RecordingShop {
     QStringList body;
     QStringList printed;
     qint32 notePrinted = 0;
+    bool drawerOpened = false;
     CreditTerms credit;
     CardTerms card;
     std::optional<pos::PlanRequest> creditAsked;
@@ -228,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(f.lastMessage(), QStringLiteral("Finalize a venda!"));
 
         click(&s, "btPrint");
+        QVERIFY(f.drawerOpened);
         QCOMPARE(f.printed.mid(11).mid(4), (QStringList{QStringLiteral("------------------------------------------"),
                                                         QStringLiteral("VOLTE SEMPRE!")}));
         click(&s, "btPrint");

@@ -5,7 +5,7 @@
 #include "platform/operation_error.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_note.h"
-#include "reports/ui/non_fiscal_text.h"
+#include "printers/ui/receipt_printer_factory.h"
 #include "reports/ui/report_printing.h"
 #include "reports/ui/system_printer_picker.h"
 
@@ -23,34 +23,21 @@ QString pdfPath(const ReceiptOutput& output, const QString& name, qint32 saleNum
     return path;
 }
 
-void report(const ReceiptOutput& output, reports::Delivery delivery, const QString& pdf, const QString& what)
+void savedAsPdf(const ReceiptOutput& output, const QString& saved, const QString& pdf)
 {
-    if (delivery == reports::Delivery::Failed)
-        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível imprimir %1.").arg(what));
-    if (delivery == reports::Delivery::SavedAsPdf)
-        output.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                             QStringLiteral("Nenhuma impressora instalada: %1 foi salvo em:\r\n").arg(what) + pdf);
-}
-
-template <typename Print>
-reports::Delivery withPrinters(const ReceiptOutput& output, Print print)
-{
-    if (output.printers)
-        return print(*output.printers);
-    const reports::SystemPrinterPicker system(output.parent);
-    return print(system);
+    output.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
+                         QStringLiteral("Nenhuma impressora instalada.\r\n") + saved + QStringLiteral("\r\n") + pdf);
 }
 
 } // namespace
 
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber)
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer)
 {
     const QString pdf = pdfPath(output, QStringLiteral("Cupom"), saleNumber);
-    const reports::Delivery delivery = withPrinters(output, [&](const reports::PrinterPicker& printers) {
-        return reports::printNonFiscalText(output.local, lines.join(QLatin1Char('\n')), printers, pdf);
-    });
-    report(output, delivery, pdf, QStringLiteral("o cupom"));
+    const std::unique_ptr<printers::ReceiptPrinter> printer = printers::receiptPrinterFor(
+        printers::readReceiptPrinterSettings(output.root), output.local, output.parent, pdf, output.printers);
+    if (printer->print(lines, openDrawer) == printers::PrintOutcome::SavedAsPdf)
+        savedAsPdf(output, QStringLiteral("Cupom salvo em:"), pdf);
 }
 
 void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32 saleNumber)
@@ -60,10 +47,17 @@ void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32
         saleNoteDocument(terminal ? databases.local() : databases.connection(data::Role::Server),
                          terminal ? SaleNoteSource::Terminal : SaleNoteSource::Server, saleNumber);
     const QString pdf = pdfPath(output, QStringLiteral("NotaVenda"), saleNumber);
-    const reports::Delivery delivery = withPrinters(output, [&](const reports::PrinterPicker& printers) {
-        return reports::printWithoutPreview(note, printers, pdf);
-    });
-    report(output, delivery, pdf, QStringLiteral("a nota de venda"));
+    const reports::SystemPrinterPicker system(output.parent);
+    switch (reports::printWithoutPreview(note, output.printers ? *output.printers : system, pdf)) {
+    case reports::Delivery::SavedAsPdf:
+        savedAsPdf(output, QStringLiteral("Nota de venda salva em:"), pdf);
+        break;
+    case reports::Delivery::Failed:
+        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Não foi possível imprimir a nota de venda."));
+    default:
+        break;
+    }
 }
 
 } // namespace pos

@@ -28,14 +28,17 @@ struct ReceiptOutput {
     platform::InstallRoot root;
     platform::MessageService& messages;
     QWidget* parent = nullptr;
-    // None: the machine's own printers.
+    // The system printers to ask; none: the machine's own.
     const reports::PrinterPicker* printers = nullptr;
 };
 
 // The one way a text receipt (receipt model 0) is printed: every line once,
-// in order. Without a printer the receipt is written to tmp/Cupom-<sale>.pdf
-// and the user is told where. Throws an OperationError when printing failed.
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber);
+// in order, on this terminal's receipt printer (openDrawer: the cash-drawer
+// pulse after a cash sale, where the printer setting allows it). With the
+// system printer and none set up, the receipt is written to
+// tmp/Cupom-<sale>.pdf and the user is told where. Throws an OperationError
+// when printing failed; the receipt can then be printed again.
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
 
 // Prints the A4 note (receipt model 1) of finished sale saleNumber from where
 // it was recorded: the server's database, or this terminal's own while a

@@ -3,11 +3,11 @@
 #include "core/ptbr.h"
 #include "data/connection.h"
 #include "forms/screen_catalog.h"
-#include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/customer_lookup.h"
 #include "pos/receipt_builder.h"
+#include "pos/receipt_model.h"
 #include "pos/receipt_payment_lines.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_discount.h"
@@ -263,9 +263,7 @@ void TFFinaVenda::showEvent(QShowEvent* event)
         showMoney(m_value, {});
         m_percent->setEnabled(true);
         resetPayment();
-        const int model = platform::IniFile(m_ctx.root.configZozIni())
-                              .readInt(QStringLiteral("FORMVENDAS"), QStringLiteral("MODELOCUPOM"), 0);
-        m_receiptModel = model == 1 ? 1 : 0;
+        m_receiptModel = readReceiptModel(m_ctx.root);
     });
     m_code->setFocus();
 }
@@ -668,6 +666,7 @@ void TFFinaVenda::confirm()
         throw;
     }
     m_recorded = true;
+    m_cashTaken = payment.split.cash > Money();
     // The credit the sale took.
     if (payment.customer.identified())
         showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
@@ -694,18 +693,18 @@ void TFFinaVenda::print()
     }
     m_close->setEnabled(true);
     m_close->setFocus();
-    if (m_receiptModel == 1) {
+    if (m_receiptModel == ReceiptModel::A4) {
         messages().show(MessageIcon::Information, QStringLiteral("Informação"),
                         QStringLiteral("A impressão para o modelo A4 iniciará quando a venda for encerrada!"));
         return;
     }
     if (m_ctx.printReceipt)
-        m_ctx.printReceipt(this, m_header + m_body);
+        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken);
 }
 
 void TFFinaVenda::closeSale()
 {
-    if (m_receiptModel == 1 && m_ctx.printNote)
+    if (m_receiptModel == ReceiptModel::A4 && m_ctx.printNote)
         m_ctx.printNote(this, m_ctx.sale.number());
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda encerrada!"));
     QFile::remove(m_ctx.root.nrVendaIni());

@@ -3,6 +3,7 @@
 #include "forms/screen_services.h"
 #include "forms/screen_shell.h"
 #include "platform/install_root.h"
+#include "pos/receipt_model.h"
 #include "pos/sale_payment.h"
 #include "pos/ui/plan_request.h"
 
@@ -54,9 +55,10 @@ struct FinishingContext {
     std::function<std::optional<int>(QWidget*)> findCustomer;
     std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
     std::function<std::optional<PlanOutcome<CardPayment>>(QWidget*, const PlanRequest&)> cardPlan;
-    // The text receipt (model 0, at "Imprimir") and the A4 note of the
-    // recorded sale (model 1, at "Encerrar").
-    std::function<void(QWidget*, const QStringList& lines)> printReceipt;
+    // The text receipt (model 0, at "Imprimir"; the cash drawer opens when
+    // cash was taken) and the A4 note of the recorded sale (model 1, at
+    // "Encerrar").
+    std::function<void(QWidget*, const QStringList& lines, bool cashTaken)> printReceipt;
     std::function<void(QWidget*, qint32 sale)> printNote;
 };
 
@@ -116,7 +118,8 @@ private:
     void setStatus(const QString& text);
 
     FinishingContext m_ctx;
-    int m_receiptModel = 0;
+    ReceiptModel m_receiptModel = ReceiptModel::Text;
+    bool m_cashTaken = false;
     bool m_discounted = false;
     bool m_messageAdded = false;
     bool m_recorded = false;

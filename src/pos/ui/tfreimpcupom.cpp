@@ -117,6 +117,8 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
          {QStringLiteral("USUARIO"), QStringLiteral("Usuário")}},
         this);
     m_salesGrid = grid("dbgVendas", m_salesModel);
+    m_salesGrid->setColumnWidth(3, 120);
+    m_salesGrid->setColumnWidth(4, 240);
     m_onlyThisSale = new QAction(QStringLiteral("Mostrar Apenas Itens Desta Venda"), this);
     m_onlyThisSale->setObjectName(QStringLiteral("mnApenasItensDestaVenda"));
     connect(m_onlyThisSale, &QAction::triggered, this, [this] { run([this] { onlyThisSale(); }); });
@@ -137,6 +139,8 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
          {QStringLiteral("SITCAR"), QStringLiteral("Situação")}},
         this);
     m_receivablesGrid = grid("dbgCAR", m_receivablesModel);
+    m_receivablesGrid->setColumnWidth(1, 150);
+    m_receivablesGrid->setColumnWidth(5, 200);
 
     m_preview = new QPlainTextEdit;
     m_preview->setObjectName(QStringLiteral("mmCupom"));
@@ -207,16 +211,18 @@ void TFReimpCupom::search()
     const int index = m_field->currentIndex();
     const std::optional<ReprintField> field =
         index < 0 ? std::nullopt : std::optional<ReprintField>(static_cast<ReprintField>(index));
+    const std::optional<QDate> from = core::ptbr::parseDate(m_from->text());
+    const std::optional<QDate> to = core::ptbr::parseDate(m_to->text());
     ReprintStatement statement;
     try {
-        statement = reprintSearch(field, m_value->text(), core::ptbr::parseDate(m_from->text()),
-                                  core::ptbr::parseDate(m_to->text()));
+        statement = reprintSearch(field, m_value->text(), from, to);
     } catch (const platform::OperationError& refused) {
         refused.showWith(messages());
-        QWidget* focus = !field                              ? static_cast<QWidget*>(m_field)
-                         : *field != ReprintField::SaleDate ? static_cast<QWidget*>(m_value)
-                         : refused.text().contains(QStringLiteral("final")) ? m_to
-                                                                            : m_from;
+        QWidget* focus = !field                             ? static_cast<QWidget*>(m_field)
+                         : *field != ReprintField::SaleDate ? m_value
+                         : from && to                       ? m_from
+                         : from                             ? m_to
+                                                            : m_from;
         focus->setFocus();
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/entry_pair.h"
+#include "pos/item_discount.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
@@ -38,6 +39,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -623,6 +626,13 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
     const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
     m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(),
                                                    m_sale->receiptCustomer()).join(QLatin1Char('\n')));
+    // The title line stands out on screen; it prints as plain text.
+    QTextCursor title(m_receiptHeader->document()->findBlockByNumber(4));
+    title.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat larger;
+    larger.setFontWeight(QFont::Bold);
+    larger.setFontPointSize(m_receiptHeader->font().pointSizeF() * 1.4);
+    title.mergeCharFormat(larger);
     m_receiptBody->setPlainText((receipt::items(m_sale->items()) + extra).join(QLatin1Char('\n')));
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
@@ -959,11 +969,23 @@ void TFVendas::finishSale()
 
 void TFVendas::giveDiscount()
 {
+    if (selectedRow() == 0)
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Nenhum item selecionado para desconto!"));
     forms::ScreenRequest request{QStringLiteral("TFDesconto"), this};
     request.callerTag = QStringLiteral("Vendas");
     request.title = QStringLiteral("APLICAR DESCONTO");
     m_ctx.screens.open(request);
     refreshItems(selectedRow());
+}
+
+std::unique_ptr<DiscountMode> TFVendas::discountMode()
+{
+    const qint64 row = selectedRow();
+    if (!m_sale->isOpen() || row == 0)
+        return nullptr;
+    return std::make_unique<SaleItemDiscountMode>(
+        m_ctx.databases, [row] { return row; }, [this](qint64 discounted) { refreshItems(discounted); });
 }
 
 void TFVendas::productSearch()
