@@ -242,6 +242,7 @@ private Q_SLOTS:
         QVERIFY(!s.isVisible());
         QCOMPARE(s.result(), int(QDialog::Accepted));
         QVERIFY(!QFile::exists(platform::InstallRoot(f.root.path()).nrVendaIni()));
+        QVERIFY(!f.sale->isOpen());
         QCOMPARE(f.notePrinted, 0);
         QCOMPARE(f.recordedRows(), 2);
     }
@@ -579,8 +580,9 @@ private Q_SLOTS:
         click(&s, "btPrint");
         QCOMPARE(f.lastMessage(), QStringLiteral("A impressão para o modelo A4 iniciará quando a venda for encerrada!"));
         QVERIFY(f.printed.isEmpty());
+        const qint32 number = f.sale->number();
         click(&s, "BitBtn4");
-        QCOMPARE(f.notePrinted, f.sale->number());
+        QCOMPARE(f.notePrinted, number);
     }
 };
 

@@ -19,7 +19,6 @@
 #include "users/user_groups.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -707,7 +706,7 @@ void TFFinaVenda::closeSale()
     if (m_receiptModel == ReceiptModel::A4 && m_ctx.printNote)
         m_ctx.printNote(this, m_ctx.sale.number());
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda encerrada!"));
-    QFile::remove(m_ctx.root.nrVendaIni());
+    m_ctx.sale.finish();
     m_progress->setValue(0);
     setStatus({});
     m_ok->setEnabled(true);
