@@ -565,6 +565,31 @@ private Q_SLOTS:
         QCOMPARE(f.appended().size(), 3);
     }
 
+    // Offline, a client terminal finds its customers and records the sale in
+    // its own database; the message comes from there too.
+    void offlineClient()
+    {
+        Finishing f(platform::InstallationMode::Client);
+        f.online = false;
+        f.local.execute(QStringLiteral("update CLIENTE set NMCLI = 'MARIA LOCAL' where CODCLI = 1"));
+        f.local.execute(QStringLiteral("update MSGCF set MSG = 'MENSAGEM DO TERMINAL'"));
+        TFFinaVenda& s = f.open({QStringLiteral("1*789")});
+        auto* name = child<QLineEdit>(&s, "edNMCLI");
+        QTest::keyClicks(name, QStringLiteral("MARIA L"));
+        QCOMPARE(child<QTableWidget>(&s, "grdClientes")->rowCount(), 1);
+        QTest::keyClick(name, Qt::Key_Return);
+        QCOMPARE(boxText(&s, "edCODCLI"), QStringLiteral("1"));
+        f.choose(PaymentKind::Credit);
+        f.messages.queueAnswer(true);
+        click(&s, "btIniciaFech");
+        QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
+        QCOMPARE(f.table(f.local, QStringLiteral("select TPPGTO, VLPGCREDIARIO from VENDAS")),
+                 QStringList{QStringLiteral("À Prazo|10,00")});
+        QCOMPARE(f.recordedRows(), 0);
+        click(&s, "btPrint");
+        QCOMPARE(f.printed.last(), QStringLiteral("MENSAGEM DO TERMINAL"));
+    }
+
     // Model 1 prints the A4 note of the recorded sale at "Encerrar".
     void a4Note()
     {
