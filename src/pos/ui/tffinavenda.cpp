@@ -551,7 +551,7 @@ bool TFFinaVenda::overCreditLimit(const CustomerCredit& customer)
                        QStringLiteral("Limite de crédito ultrapassado!\r\nDeseja alterar o limite para este cliente? \r\n"
                                       "Será necessário digitar uma senha de Administrador!"),
                        platform::DefaultButton::Yes)) {
-        const bool administrator = m_ctx.services.session.userGroup() == users::Administrator;
+        const bool administrator = users::holdsEveryRight(m_ctx.services.session.userGroup());
         m_ctx.screens.open({administrator ? QStringLiteral("TFCadCliente") : QStringLiteral("TFLoginAutoriz"), this});
     }
     return true;
