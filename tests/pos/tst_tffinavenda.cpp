@@ -685,6 +685,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(&sales, "btInserir")->isEnabled());
         QVERIFY(receipt->toPlainText().isEmpty());
         QVERIFY(sales.isIdle());
+        QCOMPARE(sales.focusWidget(), child<QPushButton>(&sales, "btInserir"));
         QCOMPARE(f.rows(), 0);
         QCOMPARE(f.recordedRows(), 2);
     }
