@@ -14,7 +14,7 @@
 #include <QHash>
 #include <QThread>
 
-#include <memory>
+#include <iterator>
 
 namespace pos {
 
@@ -40,17 +40,72 @@ platform::OperationError warning(const QString& text)
     return {platform::MessageIcon::Warning, QStringLiteral("Atenção"), text};
 }
 
-// The item columns VENDAS copies from VENDASTMP, in this order.
-const QStringList ItemColumns{
-    QStringLiteral("NRVENDA"),       QStringLiteral("CODBARRAS"),   QStringLiteral("CODPROD"),
-    QStringLiteral("NMPROD"),        QStringLiteral("UNIDMED"),     QStringLiteral("CODGRUPO"),
-    QStringLiteral("NMGRUPO"),       QStringLiteral("CODFABR"),     QStringLiteral("NMFABR"),
-    QStringLiteral("QTD"),           QStringLiteral("VLPROD"),      QStringLiteral("VLSUBTOTAL"),
-    QStringLiteral("VL_UNIT_ACRES"), QStringLiteral("VL_TOT_ACRES"), QStringLiteral("PCT_ACRES"),
-    QStringLiteral("VL_UNIT_DESC"),  QStringLiteral("VL_TOT_DESC"), QStringLiteral("PCTDESC"),
-    QStringLiteral("VLTOTALCOBRADO"), QStringLiteral("CODHIST"),    QStringLiteral("DTCAD"),
-    QStringLiteral("HRCAD"),         QStringLiteral("USUARIO"),
+// The item columns VENDAS copies from VENDASTMP, in this order, with their
+// types.
+struct Column {
+    const char* name;
+    const char* type;
 };
+const Column ItemColumns[] = {
+    {"NRVENDA", "integer"},          {"CODBARRAS", "varchar(25)"},    {"CODPROD", "integer"},
+    {"NMPROD", "varchar(70)"},       {"UNIDMED", "varchar(4)"},       {"CODGRUPO", "integer"},
+    {"NMGRUPO", "varchar(20)"},      {"CODFABR", "integer"},          {"NMFABR", "varchar(30)"},
+    {"QTD", "numeric(18,3)"},        {"VLPROD", "numeric(18,2)"},     {"VLSUBTOTAL", "numeric(18,2)"},
+    {"VL_UNIT_ACRES", "numeric(18,2)"}, {"VL_TOT_ACRES", "numeric(18,2)"}, {"PCT_ACRES", "numeric(18,2)"},
+    {"VL_UNIT_DESC", "numeric(18,2)"}, {"VL_TOT_DESC", "numeric(18,2)"}, {"PCTDESC", "numeric(18,2)"},
+    {"VLTOTALCOBRADO", "numeric(18,2)"}, {"CODHIST", "integer"},      {"DTCAD", "date"},
+    {"HRCAD", "time"},               {"USUARIO", "varchar(15)"},
+};
+constexpr int ItemColumnCount = int(std::size(ItemColumns));
+// The payment columns each VENDAS row repeats.
+const Column PaymentColumns[] = {
+    {"TPPGTO", "varchar(35)"},         {"NRAFCAIXA", "integer"},          {"VLPGDIN", "numeric(18,2)"},
+    {"VLPGCREDIARIO", "numeric(18,2)"}, {"VLPGCARTAO", "numeric(18,2)"}, {"VLPGCARTAODEB", "numeric(18,2)"},
+};
+
+QString itemColumnList()
+{
+    QStringList names;
+    for (const Column& c : ItemColumns)
+        names << QLatin1String(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+int columnIndex(const char* name)
+{
+    for (int i = 0; i < ItemColumnCount; ++i)
+        if (qstrcmp(ItemColumns[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+// One item's VENDAS row and its product's statistics in one statement (one
+// round trip to a server): the row's key, the item and payment columns, then
+// the statistics' increments (quantity, value, discount, surcharge, profit).
+QString itemStatement(bool profit)
+{
+    QStringList params{QStringLiteral("P_NRCAD integer = ?")};
+    QStringList names{QStringLiteral("NRCAD")};
+    QStringList values{QStringLiteral(":P_NRCAD")};
+    const auto add = [&](const Column& c) {
+        params << QStringLiteral("P_%1 %2 = ?").arg(QLatin1String(c.name), QLatin1String(c.type));
+        names << QLatin1String(c.name);
+        values << QStringLiteral(":P_%1").arg(QLatin1String(c.name));
+    };
+    for (const Column& c : ItemColumns)
+        add(c);
+    for (const Column& c : PaymentColumns)
+        add(c);
+    params << QStringLiteral("D_QTD numeric(18,3) = ?") << QStringLiteral("D_VALOR numeric(18,2) = ?")
+           << QStringLiteral("D_DESC numeric(18,2) = ?") << QStringLiteral("D_ACRES numeric(18,2) = ?")
+           << QStringLiteral("D_LUCRO numeric(18,2) = ?");
+    return QStringLiteral("execute block (%1) as begin insert into VENDAS (%2) values (%3); "
+                          "update PRODUTO set QTDVENDIDA = QTDVENDIDA + :D_QTD, VLVZSVENDIDO = VLVZSVENDIDO + :D_VALOR, "
+                          "SOMADESCAPLIC = SOMADESCAPLIC + :D_DESC, SOMAACRESAPLIC = SOMAACRESAPLIC + :D_ACRES%4 "
+                          "where CODPROD = :P_CODPROD; end")
+        .arg(params.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+             profit ? QStringLiteral(", VLLUCROVENDIDO = VLLUCROVENDIDO + :D_LUCRO") : QString());
+}
 
 struct Item {
     QVariantList values; // ItemColumns
@@ -66,18 +121,16 @@ struct Item {
     bool sent = false; // marked before booking on the other database
 };
 
-int columnIndex(const char* name) { return int(ItemColumns.indexOf(QLatin1String(name))); }
-
 QList<Item> readItems(data::Connection& local, qint32 number)
 {
     QList<Item> items;
     data::Statement st(local.readTransaction(),
                        QStringLiteral("select %1, NRCAD, RESERVA_ESTQ, ID_RESERVA, GRAVANDO from VENDASTMP "
                                       "where NRVENDA = ? order by NRCAD")
-                           .arg(ItemColumns.join(QStringLiteral(", "))));
+                           .arg(itemColumnList()));
     st.bind(0, number);
     st.execute();
-    const int n = int(ItemColumns.size());
+    const int n = ItemColumnCount;
     while (st.next()) {
         Item i;
         for (int c = 0; c < n; ++c)
@@ -268,46 +321,37 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     const Money cardCredit = p.card && p.card->cardOperator.type == CardType::Credit ? p.split.card : Money();
     const Money cardDebit = p.card && p.card->debit() ? p.split.card : Money();
     const bool cardUntyped = p.card && p.card->cardOperator.type == CardType::Other;
-    const qint64 firstRow = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
-    QStringList marks;
-    for (int n = 0; n < ItemColumns.size() + 7; ++n)
-        marks.append(QStringLiteral("?"));
-    data::Statement insert(c.readTransaction(),
-                           QStringLiteral("insert into VENDAS (NRCAD, %1, TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, "
-                                          "VLPGCARTAODEB) values (%2)")
-                               .arg(ItemColumns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
     const bool mainDatabase = b.session.installationMode() == platform::InstallationMode::Server;
-    data::Statement statistics(
-        c.readTransaction(),
-        mainDatabase ? QStringLiteral("update PRODUTO set QTDVENDIDA = QTDVENDIDA + ?, VLVZSVENDIDO = VLVZSVENDIDO + ?, "
-                                      "SOMADESCAPLIC = SOMADESCAPLIC + ?, SOMAACRESAPLIC = SOMAACRESAPLIC + ?, "
-                                      "VLLUCROVENDIDO = VLLUCROVENDIDO + ? where CODPROD = ?")
-                     : QStringLiteral("update PRODUTO set QTDVENDIDA = QTDVENDIDA + ?, VLVZSVENDIDO = VLVZSVENDIDO + ?, "
-                                      "SOMADESCAPLIC = SOMADESCAPLIC + ?, SOMAACRESAPLIC = SOMAACRESAPLIC + ? where CODPROD = ?"));
-    std::unique_ptr<data::Statement> unitProfit;
-    if (mainDatabase)
-        unitProfit = std::make_unique<data::Statement>(c.readTransaction(),
-                                                       QStringLiteral("select VLPU from PRODUTO where CODPROD = ?"));
-    qint64 key = firstRow;
+    // The profit per unit of every product of the sale, read at once.
+    QHash<int, Money> unitProfit;
+    if (mainDatabase) {
+        QStringList marks;
+        QVariantList codes;
+        for (const Item& i : items) {
+            marks << QStringLiteral("?");
+            codes << i.productCode;
+        }
+        data::Statement st(c.readTransaction(), QStringLiteral("select CODPROD, VLPU from PRODUTO where CODPROD in (%1)")
+                                                    .arg(marks.join(QStringLiteral(", "))));
+        st.bindAll(codes);
+        st.execute();
+        while (st.next())
+            unitProfit.insert(st.value(0).toInt(), moneyOf(st, 1));
+    }
+    const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
+                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+    qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
+    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase));
     for (const Item& i : items) {
         QVariantList values{key++};
         values += i.values;
-        values += QVariantList{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
-                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+        values += payment;
+        values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
+                               mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
+                                                    i.totalDiscount)
+                                            : QVariant()};
         insert.bindAll(values);
         insert.execute();
-
-        QVariantList stats{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge)};
-        if (unitProfit) {
-            unitProfit->bind(0, i.productCode);
-            unitProfit->execute();
-            const Money perUnit = unitProfit->next() ? moneyOf(*unitProfit, 0) : Money();
-            unitProfit->close();
-            stats.append(money(perUnit * i.quantity + i.totalSurcharge - i.totalDiscount));
-        }
-        stats.append(i.productCode);
-        statistics.bindAll(stats);
-        statistics.execute();
     }
 
     if (b.onServer) {
