@@ -1,14 +1,21 @@
 #include "app/checkout_screen_registry.h"
 
 #include "app/main_window_services.h"
+#include "app/receipt_screen_registry.h"
 #include "app/tfprinc.h"
+#include "catalogue/ui/tfloccliente.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
+#include "forms/search_screens.h"
 #include "platform/server_status.h"
-#include "pos/sale_databases.h"
 #include "platform/operation_error.h"
+#include "pos/sale_databases.h"
+#include "pos/sale_in_progress.h"
+#include "pos/sale_recording.h"
+#include "pos/ui/receipt_printing.h"
 #include "pos/ui/tfconfigbal.h"
 #include "pos/ui/tfdesconto.h"
+#include "pos/ui/tffinavenda.h"
 #include "pos/ui/tfvendas.h"
 #include "printers/ui/tfconfigimpcupom.h"
 
@@ -42,6 +49,61 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .askQuantity = {},
         };
         pos::TFVendas screen(std::move(context), r.parent);
+        screen.exec();
+    });
+    // Opened by the sale screen only, for the sale it has open.
+    catalog.add(QStringLiteral("TFFinaVenda"), [&services](const forms::ScreenRequest& r) {
+        auto* saleScreen = qobject_cast<pos::TFVendas*>(r.parent);
+        if (!saleScreen)
+            return;
+        const auto online = [&services] { return platform::serverOnline(services.settings); };
+        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session, online);
+        const auto clock = [] { return QDateTime::currentDateTime(); };
+        pos::SaleRecording recording(databases, services.session, services.cashRegister, clock);
+        pos::FinishingContext context{
+            .services = services.screenServices(),
+            .screens = services.screens,
+            .databases = databases,
+            .sale = saleScreen->sale(),
+            .root = services.root,
+            .clock = clock,
+            .receiptHeader = saleScreen->receiptHeader(),
+            .receiptBody = saleScreen->receiptBody(),
+            .showReceipt = [saleScreen](const QStringList& header,
+                                        const QStringList& body) { saleScreen->showReceipt(header, body); },
+            .record = [&recording, saleScreen](const pos::SalePayment& payment) {
+                recording.record({.number = saleScreen->sale().number(), .shift = saleScreen->sale().shift(),
+                                  .preSale = std::nullopt, .payment = payment});
+            },
+            .findCustomer = [&services, &databases](QWidget* parent) -> std::optional<int> {
+                std::optional<QVariant> key;
+                if (databases.clientOffline()) {
+                    // Offline, the customers are this terminal's copy.
+                    catalogue::TFLocCliente search(services.screenServices(), services.local.dataset(QStringLiteral("CLIENTE")),
+                                                   {}, catalogue::TFLocCliente::Source::Local, {}, parent);
+                    search.setCaller(QStringLiteral("FinaVenda"), QStringLiteral("LOCALIZAR CLIENTE"), true, false);
+                    search.exec();
+                    key = search.chosenKey();
+                } else if (services.searches) {
+                    key = services.searches->open(
+                        {QStringLiteral("CLIENTE"), QStringLiteral("FinaVenda"), QStringLiteral("LOCALIZAR CLIENTE")}, parent);
+                }
+                if (!key)
+                    return std::nullopt;
+                return key->toInt();
+            },
+            .creditPlan = {},
+            .cardPlan = {},
+            .printReceipt = [&services, number = saleScreen->sale().number()](QWidget* parent, const QStringList& lines,
+                                                                              bool cashTaken) {
+                pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken);
+            },
+            .printNote = [&services, &databases](QWidget* parent, qint32 sale) {
+                pos::printSaleNote(receiptOutput(services, parent), databases, sale);
+            },
+        };
+        pos::TFFinaVenda screen(std::move(context), r.parent);
+        screen.setCaller(r.callerTag);
         screen.exec();
     });
     // The discount dialog acts on what the screen that opened it has selected.

@@ -12,6 +12,7 @@
 #include "pos/entry_pair.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_number.h"
+#include "pos/sale_recording.h"
 #include "pos/scale_label.h"
 
 #include <QFile>
@@ -132,6 +133,12 @@ void SaleInProgress::start()
 
 bool SaleInProgress::resume()
 {
+    // Items of a sale already recorded are not sold again.
+    try {
+        clearRecordedLeftovers(m_db);
+    } catch (const data::DbError&) {
+        // Recording the sale again finds out.
+    }
     m_unsettled = true;
     try {
         settle();
@@ -456,6 +463,13 @@ void SaleInProgress::cancel()
     }
     for (qint64 row : rows)
         removeItem(row);
+    QFile::remove(m_root.nrVendaIni());
+    m_number = 0;
+    m_shift = 0;
+}
+
+void SaleInProgress::finish()
+{
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;

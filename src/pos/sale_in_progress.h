@@ -60,6 +60,8 @@ public:
     void start();
     // Takes up the sale left in VENDASTMP (the program ended mid-sale): its
     // number and shift come back from its rows. False when there is none.
+    // Items of a sale already recorded (the program ended between recording
+    // it and removing them) are removed instead.
     // Settles the reservations first (see settle()); when the server cannot
     // be reached the next entry or removal does it.
     bool resume();
@@ -83,6 +85,9 @@ public:
     void removeItem(qint64 row);
     // Returns every item's stock, empties the sale and deletes nrVenda.ini.
     void cancel();
+    // Closes the sale once it was recorded (its items left with the
+    // recording): no sale is open any more and nrVenda.ini is deleted.
+    void finish();
 
     QList<SaleItem> items();
     std::optional<SaleItem> item(qint64 row);

@@ -535,10 +535,19 @@ private Q_SLOTS:
         QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")), machines[0][0].toString());
         QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA")), machines[0][1].toString());
         QVERIFY(!machines[1][1].isValid());
-        // Its last closing, which the next opening proposes, and no open shift.
-        QCOMPARE(rows(root.serverDatabase(),
-                      QStringLiteral("select cast(VL_FECH as varchar(20)) from AFCAIXA_ULT where NM_CAIXA = 'CAIXA 01'")),
-                 (QList<QVariantList>{{QStringLiteral("350.00")}}));
+        // Yesterday's closing, then today's shift opened with what it left,
+        // holding the two demo sales (cash; cash, credit and card) and
+        // closed again: no open shift.
+        const auto closings = rows(root.serverDatabase(),
+                                   QStringLiteral("select cast(VL_ABERT as varchar(20)), cast(VL_FECH as varchar(20)), "
+                                                  "COD_AFCAIXA from AFCAIXA_ULT where NM_CAIXA = 'CAIXA 01' order by COD_AFCAIXA"));
+        QCOMPARE(closings.size(), 2);
+        QCOMPARE(closings[0][1].toString(), QStringLiteral("350.00"));
+        QCOMPARE(closings[1][0].toString(), QStringLiteral("350.00"));
+        QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select TPPGTO from VENDAS where NRAFCAIXA = %1 "
+                                                            "group by NRVENDA, TPPGTO order by NRVENDA")
+                                                 .arg(closings[1][2].toInt())),
+                 (QList<QVariantList>{{QStringLiteral("Dinheiro")}, {QStringLiteral("Dinheiro, À Prazo, Cartão")}}));
         QVERIFY(rows(root.serverDatabase(), QStringLiteral("select 1 from AFCAIXA_TMP")).isEmpty());
 
         // The program starts on it as the server machine.

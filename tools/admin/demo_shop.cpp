@@ -5,6 +5,7 @@
 #include "demo_checkout.h"
 #include "demo_finance.h"
 #include "demo_reminders.h"
+#include "demo_sales.h"
 
 #include "data/statement.h"
 #include "data/transaction.h"
@@ -116,6 +117,7 @@ ShopContents demoShopContents(const QString& machineName)
         configZoz.writeString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA"), terminalName);
         writeDemoScaleLayout(configZoz);
     };
+    contents.afterCreation = addDemoSales;
     return contents;
 }
 

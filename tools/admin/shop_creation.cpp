@@ -157,6 +157,8 @@ void createShop(const platform::InstallRoot& root, const ShopContents& contents)
     const platform::DbCredentials credentials = platform::DbCredentials::read(root);
     if (QFileInfo::exists(root.path())) {
         fillRoot(root, root.serverDatabase(), credentials, contents);
+        if (contents.afterCreation)
+            contents.afterCreation(root);
         return;
     }
     const QString parent = QFileInfo(root.path()).absolutePath();
@@ -168,6 +170,8 @@ void createShop(const platform::InstallRoot& root, const ShopContents& contents)
         throw std::runtime_error(QStringLiteral("Não foi possível criar a pasta %1.").arg(staged.path()).toStdString());
     fillRoot(platform::InstallRoot(staged.path()), root.serverDatabase(), credentials, contents);
     staged.commit();
+    if (contents.afterCreation)
+        contents.afterCreation(root);
 }
 
 } // namespace admin

@@ -30,6 +30,8 @@ struct ShopContents {
     std::function<void(data::Transaction& server)> fillServer;
     // Terminal settings of ConfigZoz.ini beyond the basic ones.
     std::function<void(platform::IniFile& configZoz)> configureTerminal;
+    // Work done through the program's operations once the root is complete.
+    std::function<void(const platform::InstallRoot& root)> afterCreation;
 };
 
 // Creates the install root of a "Servidor" installation: an empty server

@@ -624,8 +624,23 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
         return;
     }
     const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
-    m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(),
-                                                   m_sale->receiptCustomer()).join(QLatin1Char('\n')));
+    showReceipt(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(), m_sale->receiptCustomer()),
+                receipt::items(m_sale->items()) + extra);
+}
+
+QStringList TFVendas::receiptHeader() const
+{
+    return m_receiptHeader->toPlainText().split(QLatin1Char('\n'));
+}
+
+QStringList TFVendas::receiptBody() const
+{
+    return m_receiptBody->toPlainText().split(QLatin1Char('\n'));
+}
+
+void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
+{
+    m_receiptHeader->setPlainText(header.join(QLatin1Char('\n')));
     // The title line stands out on screen; it prints as plain text.
     QTextCursor title(m_receiptHeader->document()->findBlockByNumber(4));
     title.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -633,7 +648,7 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
     larger.setFontWeight(QFont::Bold);
     larger.setFontPointSize(m_receiptHeader->font().pointSizeF() * 1.4);
     title.mergeCharFormat(larger);
-    m_receiptBody->setPlainText((receipt::items(m_sale->items()) + extra).join(QLatin1Char('\n')));
+    m_receiptBody->setPlainText(body.join(QLatin1Char('\n')));
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -81,6 +82,10 @@ public:
     bool isIdle() const { return m_idle; }
     SearchMode searchMode() const { return m_mode; }
 
+    // The receipt beside the items, as finishing completes it.
+    QStringList receiptHeader() const;
+    QStringList receiptBody() const;
+    void showReceipt(const QStringList& header, const QStringList& body);
     // The discount dialog's mode on the selected item; after each discount
     // the receipt is rebuilt and the item shown again.
     std::unique_ptr<DiscountMode> discountMode() override;

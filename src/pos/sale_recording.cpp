@@ -1,0 +1,570 @@
+#include "pos/sale_recording.h"
+
+#include "cash/cash_register_status.h"
+#include "cash/shift_guard.h"
+#include "data/connection.h"
+#include "data/db_error.h"
+#include "data/statement.h"
+#include "data/unit_of_work.h"
+#include "platform/operation_error.h"
+#include "core/ptbr.h"
+#include "platform/session.h"
+#include "pos/sale_databases.h"
+
+#include <QHash>
+#include <QThread>
+
+#include <iterator>
+
+namespace pos {
+
+namespace {
+
+using core::Money;
+using core::Quantity;
+using data::Role;
+
+const QString CreditDescription = QStringLiteral("VENDA CREDIÁRIO");
+const QString CardDescription = QStringLiteral("VENDA CARTÃO");
+const QString DebitDescription = QStringLiteral("VENDA CARTÃO DÉBITO");
+const QString SaleDocument = QStringLiteral("Nº da Venda");
+
+QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
+QVariant quantity(Quantity q) { return QVariant::fromValue(q); }
+QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
+Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
+
+platform::OperationError error(const QString& text) { return {platform::MessageIcon::Error, QStringLiteral("Erro"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {platform::MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
+
+// The item columns VENDAS copies from VENDASTMP, in this order, with their
+// types.
+struct Column {
+    const char* name;
+    const char* type;
+};
+const Column ItemColumns[] = {
+    {"NRVENDA", "integer"},          {"CODBARRAS", "varchar(25)"},    {"CODPROD", "integer"},
+    {"NMPROD", "varchar(70)"},       {"UNIDMED", "varchar(4)"},       {"CODGRUPO", "integer"},
+    {"NMGRUPO", "varchar(20)"},      {"CODFABR", "integer"},          {"NMFABR", "varchar(30)"},
+    {"QTD", "numeric(18,3)"},        {"VLPROD", "numeric(18,2)"},     {"VLSUBTOTAL", "numeric(18,2)"},
+    {"VL_UNIT_ACRES", "numeric(18,2)"}, {"VL_TOT_ACRES", "numeric(18,2)"}, {"PCT_ACRES", "numeric(18,2)"},
+    {"VL_UNIT_DESC", "numeric(18,2)"}, {"VL_TOT_DESC", "numeric(18,2)"}, {"PCTDESC", "numeric(18,2)"},
+    {"VLTOTALCOBRADO", "numeric(18,2)"}, {"CODHIST", "integer"},      {"DTCAD", "date"},
+    {"HRCAD", "time"},               {"USUARIO", "varchar(15)"},
+};
+constexpr int ItemColumnCount = int(std::size(ItemColumns));
+// The payment columns each VENDAS row repeats.
+const Column PaymentColumns[] = {
+    {"TPPGTO", "varchar(35)"},         {"NRAFCAIXA", "integer"},          {"VLPGDIN", "numeric(18,2)"},
+    {"VLPGCREDIARIO", "numeric(18,2)"}, {"VLPGCARTAO", "numeric(18,2)"}, {"VLPGCARTAODEB", "numeric(18,2)"},
+};
+
+QString itemColumnList()
+{
+    QStringList names;
+    for (const Column& c : ItemColumns)
+        names << QLatin1String(c.name);
+    return names.join(QStringLiteral(", "));
+}
+
+int columnIndex(const char* name)
+{
+    for (int i = 0; i < ItemColumnCount; ++i)
+        if (qstrcmp(ItemColumns[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+// One item's VENDAS row and its product's statistics in one statement (one
+// round trip to a server): the row's key, the item and payment columns, then
+// the statistics' increments (quantity, value, discount, surcharge, profit).
+QString itemStatement(bool profit)
+{
+    QStringList params{QStringLiteral("P_NRCAD integer = ?")};
+    QStringList names{QStringLiteral("NRCAD")};
+    QStringList values{QStringLiteral(":P_NRCAD")};
+    const auto add = [&](const Column& c) {
+        params << QStringLiteral("P_%1 %2 = ?").arg(QLatin1String(c.name), QLatin1String(c.type));
+        names << QLatin1String(c.name);
+        values << QStringLiteral(":P_%1").arg(QLatin1String(c.name));
+    };
+    for (const Column& c : ItemColumns)
+        add(c);
+    for (const Column& c : PaymentColumns)
+        add(c);
+    params << QStringLiteral("D_QTD numeric(18,3) = ?") << QStringLiteral("D_VALOR numeric(18,2) = ?")
+           << QStringLiteral("D_DESC numeric(18,2) = ?") << QStringLiteral("D_ACRES numeric(18,2) = ?")
+           << QStringLiteral("D_LUCRO numeric(18,2) = ?");
+    return QStringLiteral("execute block (%1) as begin insert into VENDAS (%2) values (%3); "
+                          "update PRODUTO set QTDVENDIDA = QTDVENDIDA + :D_QTD, VLVZSVENDIDO = VLVZSVENDIDO + :D_VALOR, "
+                          "SOMADESCAPLIC = SOMADESCAPLIC + :D_DESC, SOMAACRESAPLIC = SOMAACRESAPLIC + :D_ACRES%4 "
+                          "where CODPROD = :P_CODPROD; end")
+        .arg(params.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+             profit ? QStringLiteral(", VLLUCROVENDIDO = VLLUCROVENDIDO + :D_LUCRO") : QString());
+}
+
+struct Item {
+    QVariantList values; // ItemColumns
+    qint64 row = 0;
+    int productCode = 0;
+    QString name;
+    Quantity quantity;
+    Money total;
+    Money totalDiscount;
+    Money totalSurcharge;
+    bool heldOnServer = false; // its stock is held under an entry of RESERVAS_ESTQ
+    qint64 reservation = 0;
+    bool sent = false; // marked before booking on the other database
+};
+
+QList<Item> readItems(data::Connection& local, qint32 number)
+{
+    QList<Item> items;
+    data::Statement st(local.readTransaction(),
+                       QStringLiteral("select %1, NRCAD, RESERVA_ESTQ, ID_RESERVA, GRAVANDO from VENDASTMP "
+                                      "where NRVENDA = ? order by NRCAD")
+                           .arg(itemColumnList()));
+    st.bind(0, number);
+    st.execute();
+    const int n = ItemColumnCount;
+    while (st.next()) {
+        Item i;
+        for (int c = 0; c < n; ++c)
+            i.values.append(st.value(c));
+        i.row = st.value(n).toLongLong();
+        i.productCode = st.value(columnIndex("CODPROD")).toInt();
+        i.name = st.value(columnIndex("NMPROD")).toString();
+        i.quantity = st.value(columnIndex("QTD")).value<Quantity>();
+        i.total = moneyOf(st, columnIndex("VLTOTALCOBRADO"));
+        i.totalDiscount = moneyOf(st, columnIndex("VL_TOT_DESC"));
+        i.totalSurcharge = moneyOf(st, columnIndex("VL_TOT_ACRES"));
+        i.heldOnServer = st.value(n + 1).toString().trimmed() == QLatin1String("S") && !st.isNull(n + 2);
+        i.reservation = st.value(n + 2).toLongLong();
+        i.sent = st.value(n + 3).toString().trimmed() == QLatin1String("S");
+        items.append(i);
+    }
+    return items;
+}
+
+bool recordedIn(data::Connection& c, qint32 number)
+{
+    return c.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), {number}).isValid();
+}
+
+void removeItems(data::Connection& local, qint32 number)
+{
+    local.execute(QStringLiteral("delete from VENDASTMP where NRVENDA = ?"), {number});
+}
+
+// Keys for `count` new rows, drawn at once.
+qint64 firstKey(data::Connection& c, const QString& generator, int count)
+{
+    const qint64 last = c.queryValue(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE").arg(generator).arg(count)).toLongLong();
+    return last - count + 1;
+}
+
+template <typename Fn>
+void retryOnLockConflict(Fn fn)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            fn();
+            return;
+        } catch (const data::DbError& e) {
+            if (e.kind() != data::DbError::Kind::LockConflict || attempt == 40)
+                throw;
+            QThread::msleep(5);
+        }
+    }
+}
+
+
+struct Booking {
+    data::Connection& sales;
+    bool onServer; // else the terminal's own database, where the items are
+    const platform::Session& session;
+    cash::CashRegisterStatus& cash;
+    QDateTime now;
+};
+
+// Gives back what the sale's entries in RESERVAS_ESTQ hold beyond its items
+// and ends them: the stock they hold now belongs to the sale.
+void endReservations(data::Connection& server, int machine, qint32 number, const QList<Item>& items)
+{
+    struct Entry {
+        int productCode = 0;
+        Quantity held;
+    };
+    QHash<qint64, Entry> entries;
+    {
+        data::Statement st(server.readTransaction(),
+                           QStringLiteral("select ID_RESERVA, CODPROD, QTD from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ?"));
+        st.bindAll({machine, number});
+        st.execute();
+        while (st.next())
+            entries.insert(st.value(0).toLongLong(), {st.value(1).toInt(), st.value(2).value<Quantity>()});
+    }
+    QHash<qint64, Quantity> kept;
+    for (const Item& i : items) {
+        if (!i.heldOnServer)
+            continue;
+        // Its removal gave the stock back; only the row was left behind.
+        if (!entries.contains(i.reservation))
+            throw error(QStringLiteral("O item \"%1\" já foi excluído da venda nº %2, mas continua na lista.\r\n"
+                                       "Feche a finalização e abra a venda novamente para conferir os itens.")
+                            .arg(i.name)
+                            .arg(number));
+        kept[i.reservation] += i.quantity;
+    }
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const Quantity extra = it.value().held - kept.value(it.key());
+        if (extra > Quantity())
+            server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
+                           {quantity(extra), it.value().productCode});
+    }
+    if (!entries.isEmpty())
+        server.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ?"), {machine, number});
+}
+
+void closePreSale(data::Connection& server, qint32 preSale, qint32 number)
+{
+    if (server.execute(QStringLiteral("update PREVENDA set SITUACAO = 'FECHADA', NRDAVENDA = ? "
+                                      "where NRPREVENDA = ? and SITUACAO <> 'FECHADA'"),
+                       {number, preSale}) > 0)
+        return;
+    const QVariant other = server.queryValue(
+        QStringLiteral("select first 1 NRDAVENDA from PREVENDA where NRPREVENDA = ? and NRDAVENDA <> ?"), {preSale, number});
+    if (other.isValid())
+        throw warning(QStringLiteral("A pré-venda nº %1 já foi fechada pela venda nº %2!").arg(preSale).arg(other.toInt()));
+}
+
+// Everything the sale writes to the sales database, in one transaction.
+void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
+{
+    const SalePayment& p = sale.payment;
+    data::Connection& c = b.sales;
+    data::UnitOfWork work(c);
+    qint64 shift = 0;
+    if (b.onServer) {
+        shift = cash::ShiftGuard(c, b.cash).hold();
+    } else {
+        shift = sale.shift != 0 ? sale.shift : b.cash.currentShift();
+        if (shift == 0)
+            throw warning(QStringLiteral("Nenhum turno está aberto neste caixa."));
+    }
+    // Recorded meanwhile (an answer lost on its way back).
+    if (recordedIn(c, sale.number))
+        return;
+
+    const QDate today = b.now.date();
+    const QTime time = b.now.time();
+    const QString user = b.session.login().left(15);
+    const QString document = QString::number(sale.number);
+
+    if (takesCash(p.kind))
+        c.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
+                                 "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', ?, ?, ?, ?, ?, ?, ?)"),
+                  {c.nextKey(QStringLiteral("CAIXA")), money(p.split.cash), SaleDocument, document, today, time, user, shift,
+                   b.session.cashRegisterName().left(15)});
+
+    // Receivables; returns what they add to the customer's used credit.
+    const auto receivables = [&](const PaymentPlan& plan, const QString& description, const CardPayment* card) {
+        const qint64 first = firstKey(c, QStringLiteral("CAR"), plan.count());
+        data::Statement st(c.readTransaction(),
+                           QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
+                                          "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
+                                          "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
+                                          "NROPERACARTAO) values (?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, "
+                                          "?, ?, ?, ?, ?, ?, ?, ?)"));
+        const bool customer = p.customer.identified();
+        int k = 0;
+        for (const Instalment& i : plan.instalments()) {
+            st.bindAll({first + k++, plan.split() ? QStringLiteral("Sim") : QStringLiteral("Não"), i.number, plan.count(),
+                        money(i.value), money(i.value), money(i.value), description, SaleDocument, document,
+                        customer ? QVariant(p.customer.code) : QVariant(),
+                        customer ? QVariant(p.customer.name.left(50)) : QVariant(), i.due, plan.notes().left(255), today,
+                        time, user, shift, card ? QVariant(card->cardOperator.code) : QVariant(),
+                        card ? textOrNull(card->cardOperator.name.left(50)) : QVariant(),
+                        card ? textOrNull(card->cardNumber.left(30)) : QVariant(),
+                        card ? textOrNull(card->authorisation.left(100)) : QVariant()});
+            st.execute();
+        }
+        return customer ? plan.instalmentsSum() : Money();
+    };
+    Money creditUsed;
+    if (p.credit)
+        creditUsed += receivables(*p.credit, CreditDescription, nullptr);
+    if (p.card && !p.card->debit())
+        creditUsed += receivables(p.card->plan, CardDescription, &*p.card);
+    if (p.card && p.card->debit()) {
+        const BankAccount& a = *p.card->account;
+        c.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
+                                 "USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
+                                 "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {c.nextKey(QStringLiteral("LANCCB")), money(p.card->plan.total()), DebitDescription, SaleDocument,
+                   document, today, time, user, shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+    }
+
+    if (p.customer.identified()) {
+        // CREDREST is computed from the values before this update.
+        if (c.execute(QStringLiteral("update CLIENTE set VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ?, "
+                                     "CREDUS = coalesce(CREDUS, 0) + ?, "
+                                     "CREDREST = coalesce(LIMCRED, 0) - coalesce(CREDUS, 0) - ? where CODCLI = ?"),
+                      {money(p.total), money(creditUsed), money(creditUsed), p.customer.code}) != 1)
+            throw error(QStringLiteral("Cliente não localizado!"));
+    }
+
+    const Money cardCredit = p.card && p.card->cardOperator.type == CardType::Credit ? p.split.card : Money();
+    const Money cardDebit = p.card && p.card->debit() ? p.split.card : Money();
+    const bool cardUntyped = p.card && p.card->cardOperator.type == CardType::Other;
+    const bool mainDatabase = b.session.installationMode() == platform::InstallationMode::Server;
+    // The profit per unit of every product of the sale, read at once.
+    QHash<int, Money> unitProfit;
+    if (mainDatabase) {
+        QStringList marks;
+        QVariantList codes;
+        for (const Item& i : items) {
+            marks << QStringLiteral("?");
+            codes << i.productCode;
+        }
+        data::Statement st(c.readTransaction(), QStringLiteral("select CODPROD, VLPU from PRODUTO where CODPROD in (%1)")
+                                                    .arg(marks.join(QStringLiteral(", "))));
+        st.bindAll(codes);
+        st.execute();
+        while (st.next())
+            unitProfit.insert(st.value(0).toInt(), moneyOf(st, 1));
+    }
+    const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
+                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+    qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
+    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase));
+    for (const Item& i : items) {
+        QVariantList values{key++};
+        values += i.values;
+        values += payment;
+        values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
+                               mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
+                                                    i.totalDiscount)
+                                            : QVariant()};
+        insert.bindAll(values);
+        insert.execute();
+    }
+
+    if (b.onServer) {
+        const int machine = b.session.machineNumber().toInt();
+        if (machine > 0)
+            endReservations(c, machine, sale.number, items);
+        if (sale.preSale)
+            closePreSale(c, *sale.preSale, sale.number);
+    } else {
+        removeItems(c, sale.number);
+    }
+    work.commit();
+}
+
+} // namespace
+
+SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& session, cash::CashRegisterStatus& cash,
+                             Clock clock)
+    : m_db(databases)
+    , m_session(session)
+    , m_cash(cash)
+    , m_clock(std::move(clock))
+{
+}
+
+bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number); }
+
+void SaleRecording::record(const FinishedSale& sale)
+{
+    const SalePayment& payment = sale.payment;
+    checkPayment(payment);
+    if (sale.number == 0)
+        throw error(QStringLiteral("Nenhuma venda em andamento."));
+
+    const Role salesRole = m_db.productsRole();
+    data::Connection& sales = m_db.connection(salesRole);
+    data::Connection& local = m_db.local();
+    // The sale goes to the server's database (or the main one) while its
+    // items are in this terminal's: two commits, the booking first.
+    const bool twoDatabases = salesRole == Role::Server;
+
+    QList<Item> items = readItems(local, sale.number);
+    if (items.isEmpty()) {
+        if (recordedIn(sales, sale.number))
+            return;
+        throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
+    }
+    if (twoDatabases && recordedIn(sales, sale.number)) {
+        removeItems(local, sale.number);
+        return;
+    }
+    if (!twoDatabases) {
+        for (const Item& i : items)
+            if (i.sent)
+                throw warning(QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
+                                             "Aguarde a conexão com o Servidor para concluí-la.")
+                                  .arg(sale.number));
+        if (payment.card && payment.card->debit())
+            throw warning(QStringLiteral("O lançamento do cartão de débito na conta bancária precisa do Servidor.\r\n"
+                                         "Escolha outra forma de pagamento ou aguarde a conexão."));
+    }
+    Money itemsTotal;
+    for (const Item& i : items)
+        itemsTotal += i.total;
+    if (itemsTotal != payment.total)
+        throw warning(QStringLiteral("O total dos itens da venda (%1) difere do total a pagar (%2)!\r\n"
+                                     "Feche a finalização e abra-a novamente.")
+                          .arg(core::ptbr::money(itemsTotal), core::ptbr::money(payment.total)));
+
+    // Only a client may later find itself without the server and record
+    // there instead: its items are marked as sent first.
+    const bool mark = twoDatabases && m_db.clientInstall();
+    if (mark)
+        local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S' where NRVENDA = ?"), {sale.number});
+
+    try {
+        const Booking booking{sales, twoDatabases, m_session, m_cash, m_clock()};
+        retryOnLockConflict([&] { book(booking, sale, items); });
+    } catch (const data::DbError&) {
+        if (!twoDatabases)
+            throw;
+        // The answer to the commit may be what was lost: what the server
+        // holds decides.
+        if (!recordedIn(sales, sale.number)) {
+            if (mark)
+                local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+            throw;
+        }
+    }
+    if (twoDatabases) {
+        // A failure here leaves rows of a recorded sale, cleared at the next
+        // opening of the sale screen (or by recording it again).
+        try {
+            removeItems(local, sale.number);
+        } catch (const data::DbError&) {
+        }
+    }
+}
+
+std::optional<CustomerCredit> SaleRecording::customer(int code)
+{
+    data::Statement st(m_db.products().readTransaction(),
+                       QStringLiteral("select CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
+                                      "where CODCLI = ?"));
+    st.bind(0, code);
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    return CustomerCredit{st.value(0).toInt(), st.value(1).toString(), moneyOf(st, 2), moneyOf(st, 3), moneyOf(st, 4),
+                          moneyOf(st, 5)};
+}
+
+std::optional<RecordedSale> SaleRecording::read(qint32 number)
+{
+    data::Connection& c = m_db.products();
+    data::Transaction& tr = c.readTransaction();
+    RecordedSale sale;
+    sale.number = number;
+    {
+        data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
+                                              "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, TPPGTO, NRAFCAIXA, "
+                                              "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB "
+                                              "from VENDAS where NRVENDA = ? order by NRCAD"));
+        st.bind(0, number);
+        st.execute();
+        while (st.next()) {
+            SaleItem i;
+            i.row = st.value(0).toLongLong();
+            i.productCode = st.value(1).toInt();
+            i.barcode = st.value(2).toString();
+            i.name = st.value(3).toString();
+            i.unit = st.value(4).toString();
+            i.groupName = st.value(5).toString();
+            i.makerName = st.value(6).toString();
+            i.quantity = st.value(7).value<Quantity>();
+            i.unitPrice = moneyOf(st, 8);
+            i.subtotal = moneyOf(st, 9);
+            i.unitDiscount = moneyOf(st, 10);
+            i.discountPercent = moneyOf(st, 11);
+            i.totalDiscount = moneyOf(st, 12);
+            i.total = moneyOf(st, 13);
+            i.reservedIn = m_db.productsRole();
+            if (sale.items.isEmpty()) {
+                sale.kind = paymentKindFromText(st.value(14).toString());
+                sale.shift = st.value(15).toLongLong();
+                sale.split = {moneyOf(st, 16), moneyOf(st, 17), moneyOf(st, 18) + moneyOf(st, 19)};
+            }
+            sale.subtotal += i.subtotal;
+            sale.total += i.total;
+            sale.items.append(i);
+        }
+    }
+    if (sale.items.isEmpty())
+        return std::nullopt;
+    const QString document = QString::number(number);
+    {
+        const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "
+                                                          "and DESCRLANC = 'VENDA A VISTA'"),
+                                           {SaleDocument, document});
+        sale.cashEntry = cash.isValid() ? cash.value<Money>() : Money();
+    }
+    {
+        data::Statement st(tr, QStringLiteral("select DESCRCAR, NRPARC, QTDPARC, DTVENC, VLCOBRADO, CODCLI, NMCLI, NMBANDCARTAO, "
+                                              "NRCARTAOCREDITO, NROPERACARTAO from CAR where TPDOC = ? and NRDOC = ? "
+                                              "and DESCRCAR in (?, ?) order by NRPARC, CODCAR"));
+        st.bindAll({SaleDocument, document, CreditDescription, CardDescription});
+        st.execute();
+        while (st.next()) {
+            const RecordedInstalment i{st.value(1).toInt(), st.value(2).toInt(), st.value(3).toDate(), moneyOf(st, 4)};
+            if (!st.isNull(5) && !sale.customer.identified())
+                sale.customer = {st.value(5).toInt(), st.value(6).toString()};
+            if (st.value(0).toString() == CreditDescription) {
+                sale.credit.append(i);
+            } else {
+                sale.card.append(i);
+                sale.cardOperator = st.value(7).toString();
+                sale.cardNumber = st.value(8).toString();
+                sale.authorisation = st.value(9).toString();
+            }
+        }
+    }
+    // Bank entries live on the server only.
+    if (m_db.productsRole() == Role::Server)
+        sale.debitBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
+                                                       "and DESCR_LANC = ?"),
+                                        {SaleDocument, document, DebitDescription})
+                               .isValid();
+    return sale;
+}
+
+int clearRecordedLeftovers(SaleDatabases& databases)
+{
+    data::Connection& local = databases.local();
+    QList<qint32> numbers;
+    {
+        data::Statement st(local.readTransaction(), QStringLiteral("select distinct NRVENDA from VENDASTMP"));
+        st.execute();
+        while (st.next())
+            numbers.append(st.value(0).toInt());
+    }
+    const bool serverReachable = databases.productsRole() == Role::Server;
+    int cleared = 0;
+    for (qint32 number : numbers) {
+        if (recordedIn(local, number) || (serverReachable && recordedIn(databases.connection(Role::Server), number))) {
+            removeItems(local, number);
+            ++cleared;
+        } else if (serverReachable) {
+            // Not on the server: the booking never happened.
+            local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
+                          {number});
+        }
+    }
+    return cleared;
+}
+
+} // namespace pos

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/money.h"
+#include "pos/sale_item.h"
+#include "pos/sale_payment.h"
+
+#include <QDateTime>
+#include <QList>
+
+#include <functional>
+#include <optional>
+
+namespace cash {
+class CashRegisterStatus;
+}
+namespace platform {
+class Session;
+}
+
+namespace pos {
+
+class SaleDatabases;
+
+// A sale the operator confirmed: the items in progress under its number and
+// how they are paid.
+struct FinishedSale {
+    qint32 number = 0;
+    qint64 shift = 0;            // the shift the sale was started in
+    std::optional<qint32> preSale; // NRPREVENDA when the sale came from one
+    SalePayment payment;
+};
+
+// One receivable of a recorded sale, as printed on the receipt.
+struct RecordedInstalment {
+    int number = 0; // NRPARC
+    int count = 0;  // QTDPARC
+    QDate due;
+    core::Money value; // VLCOBRADO
+};
+
+// A recorded sale read back from the sales database ("Encerrar", printing,
+// reprinting after a crash). The tendered cash is not kept once recorded.
+struct RecordedSale {
+    qint32 number = 0;
+    qint64 shift = 0;
+    std::optional<PaymentKind> kind; // from TPPGTO
+    PaymentSplit split;              // as repeated on every VENDAS row
+    core::Money subtotal;            // sum of VLSUBTOTAL
+    core::Money total;               // sum of VLTOTALCOBRADO
+    QList<SaleItem> items;           // row = VENDAS.NRCAD
+    SaleCustomer customer;           // from the receivables; none for cash
+    core::Money cashEntry;           // the CAIXA entry, when one was made
+    QList<RecordedInstalment> credit; // "VENDA CREDIÁRIO" by NRPARC
+    QList<RecordedInstalment> card;   // "VENDA CARTÃO" by NRPARC
+    QString cardOperator;             // NMBANDCARTAO (or the debit bank entry's card)
+    QString cardNumber;
+    QString authorisation;
+    bool debitBooked = false; // a "VENDA CARTÃO DÉBITO" bank entry exists
+};
+
+// Records a finished sale: everything it writes to the sales database (the
+// cash entry, the receivables and the debit card's bank entry, the
+// customer's totals, one VENDAS row per item with the payment repeated, the
+// product statistics, the pre-sale's closing, the end of the items' stock
+// reservations) in one transaction, then removes its items from the sale in
+// progress. The sales database is the main one on a server installation,
+// the server's on an online client and the terminal's own on an offline
+// client (where the sale waits to be handed back). A sale number found in
+// VENDAS is a recorded sale: recording it again only removes its leftover
+// items, never records it twice. Stock was taken when the items were
+// entered and is not taken again.
+class SaleRecording {
+public:
+    using Clock = std::function<QDateTime()>;
+
+    SaleRecording(SaleDatabases& databases, const platform::Session& session, cash::CashRegisterStatus& cash,
+                  Clock clock);
+
+    // Throws platform::OperationError (refused: nothing recorded) or
+    // data::DbError (failed: nothing recorded, or, when the answer to the
+    // commit was lost, the sale recorded; the items stay in progress until
+    // a retry or the next opening of the sale screen finds out which).
+    void record(const FinishedSale& sale);
+
+    std::optional<RecordedSale> read(qint32 number);
+    bool isRecorded(qint32 number);
+
+    // The customer as the sales database holds it now (the credit check
+    // reads it again at "Ok").
+    std::optional<CustomerCredit> customer(int code);
+
+private:
+    SaleDatabases& m_db;
+    const platform::Session& m_session;
+    cash::CashRegisterStatus& m_cash;
+    Clock m_clock;
+};
+
+// Run when the sale screen opens, before the sale in progress is taken up:
+// removes the items of sales already recorded (the program ended between
+// recording and removal). Returns the number of sales cleared. Throws
+// data::DbError.
+int clearRecordedLeftovers(SaleDatabases& databases);
+
+} // namespace pos

@@ -1,0 +1,735 @@
+#include "pos/ui/tffinavenda.h"
+
+#include "core/ptbr.h"
+#include "data/connection.h"
+#include "forms/screen_catalog.h"
+#include "platform/operation_error.h"
+#include "platform/session.h"
+#include "pos/customer_lookup.h"
+#include "pos/receipt_builder.h"
+#include "pos/receipt_model.h"
+#include "pos/receipt_payment_lines.h"
+#include "pos/sale_databases.h"
+#include "pos/sale_discount.h"
+#include "pos/sale_in_progress.h"
+#include "pos/ui/money_box.h"
+#include "pos/ui/tfcadparccartao.h"
+#include "pos/ui/tfcadparcvenda.h"
+#include "shop/receipt_message.h"
+#include "users/user_groups.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace pos {
+
+using core::Money;
+using platform::MessageIcon;
+
+namespace {
+
+const QString LightYellow = QStringLiteral("background: rgb(252, 255, 187);");
+constexpr int HeaderCustomerLine = 6;
+
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
+
+QLabel* namedLabel(const char* name)
+{
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setMinimumWidth(110);
+    return label;
+}
+
+} // namespace
+
+TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
+    : ScreenShell(context.services.messages, parent)
+    , m_ctx(std::move(context))
+    , m_header(m_ctx.receiptHeader)
+    , m_body(m_ctx.receiptBody)
+{
+    setObjectName(QStringLiteral("FFinaVenda"));
+    setTitle(QStringLiteral("FINALIZAÇÃO DE VENDA"));
+
+    m_caller = new QLineEdit;
+    m_caller->setObjectName(QStringLiteral("edQuemChamou"));
+    m_caller->setVisible(false);
+    body()->addWidget(m_caller);
+
+    // The sale and its discount.
+    auto* saleBox = new QGroupBox(QStringLiteral("VENDA"));
+    auto* saleGrid = new QGridLayout(saleBox);
+    m_number = new QLineEdit;
+    m_number->setObjectName(QStringLiteral("edNRVENDA"));
+    m_number->setReadOnly(true);
+    m_number->setFocusPolicy(Qt::NoFocus);
+    m_subtotalBox = moneyBox("ceSubTotal", true);
+    m_percent = moneyBox("cePctDesc");
+    m_value = moneyBox("ceVlDesc");
+    m_removeDiscount = makeButton(QStringLiteral("F2"), "btRemoveDesc");
+    m_removeDiscount->setToolTip(QStringLiteral("Remover o desconto"));
+    m_removeDiscount->setEnabled(false);
+    m_totalBox = moneyBox("ceTotal", true);
+    saleGrid->addWidget(new QLabel(QStringLiteral("Nº da Venda:")), 0, 0);
+    saleGrid->addWidget(m_number, 0, 1);
+    saleGrid->addWidget(new QLabel(QStringLiteral("Sub Total:")), 0, 2);
+    saleGrid->addWidget(m_subtotalBox, 0, 3);
+    saleGrid->addWidget(new QLabel(QStringLiteral("Desconto (%):")), 1, 0);
+    saleGrid->addWidget(m_percent, 1, 1);
+    saleGrid->addWidget(new QLabel(QStringLiteral("Desconto (R$):")), 1, 2);
+    saleGrid->addWidget(m_value, 1, 3);
+    saleGrid->addWidget(m_removeDiscount, 1, 4);
+    saleGrid->addWidget(new QLabel(QStringLiteral("Total a Pagar:")), 2, 2);
+    saleGrid->addWidget(m_totalBox, 2, 3);
+    QFont bigger = m_totalBox->font();
+    bigger.setPointSize(bigger.pointSize() + 4);
+    bigger.setBold(true);
+    m_totalBox->setFont(bigger);
+    body()->addWidget(saleBox);
+
+    // The customer.
+    auto* customerBox = new QGroupBox(QStringLiteral("CLIENTE"));
+    auto* customerGrid = new QGridLayout(customerBox);
+    m_code = new QLineEdit;
+    m_code->setObjectName(QStringLiteral("edCODCLI"));
+    m_code->setMaximumWidth(90);
+    m_name = new QLineEdit;
+    m_name->setObjectName(QStringLiteral("edNMCLI"));
+    m_find = makeButton(QStringLiteral("Localizar Cliente"), "btLocCliente");
+    m_register = makeButton(QStringLiteral("Cadastrar Cliente"), "btCadCliente");
+    m_limit = namedLabel("lblLimCred");
+    m_used = namedLabel("lblCredUs");
+    m_remaining = namedLabel("lblCredRest");
+    customerGrid->addWidget(new QLabel(QStringLiteral("Código:")), 0, 0);
+    customerGrid->addWidget(m_code, 0, 1);
+    customerGrid->addWidget(new QLabel(QStringLiteral("Nome:")), 0, 2);
+    customerGrid->addWidget(m_name, 0, 3);
+    customerGrid->addWidget(m_find, 0, 4);
+    customerGrid->addWidget(m_register, 0, 5);
+    auto* credit = new QHBoxLayout;
+    credit->addWidget(new QLabel(QStringLiteral("Limite de Crédito:")));
+    credit->addWidget(m_limit);
+    credit->addWidget(new QLabel(QStringLiteral("Crédito Usado:")));
+    credit->addWidget(m_used);
+    credit->addWidget(new QLabel(QStringLiteral("Crédito Restante:")));
+    credit->addWidget(m_remaining);
+    credit->addStretch();
+    customerGrid->addLayout(credit, 1, 0, 1, 6);
+    body()->addWidget(customerBox);
+
+    // The payment.
+    auto* paymentBox = new QGroupBox(QStringLiteral("FORMA DE PAGAMENTO"));
+    auto* paymentLayout = new QVBoxLayout(paymentBox);
+    m_kinds = new QComboBox;
+    m_kinds->setObjectName(QStringLiteral("cbFPgto"));
+    for (int i = 0; i < PaymentKindCount; ++i)
+        m_kinds->addItem(paymentKindEntry(PaymentKind(i)));
+    m_kinds->setCurrentIndex(-1);
+    paymentLayout->addWidget(m_kinds);
+
+    m_panel = new QStackedWidget;
+    m_panel->setObjectName(QStringLiteral("pnlDados"));
+    m_split = new QWidget;
+    m_split->setObjectName(QStringLiteral("pnlPagamento"));
+    auto* splitLayout = new QVBoxLayout(m_split);
+    splitLayout->setContentsMargins(0, 0, 0, 0);
+    m_cash = moneyBox("ceVlDinheiro");
+    m_credit = moneyBox("ceVlAPrazo");
+    m_card = moneyBox("ceVlCartao");
+    m_tendered = moneyBox("ceDINHEIRO");
+    m_change = moneyBox("ceTROCO", true);
+    auto* parts = new QGridLayout;
+    const auto row = [parts](int r, int column, const QString& caption, QLineEdit* box) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(box);
+        box->setMaximumWidth(200);
+        parts->addWidget(label, r, column);
+        parts->addWidget(box, r, column + 1);
+        return label;
+    };
+    m_cashWidgets = {row(0, 0, QStringLiteral("À Vista........."), m_cash), m_cash,
+                     row(0, 3, QStringLiteral("Dinheiro........:"), m_tendered), m_tendered,
+                     row(1, 3, QStringLiteral("Troco...........:"), m_change), m_change};
+    row(1, 0, QStringLiteral("A Prazo........."), m_credit);
+    row(2, 0, QStringLiteral("Cartão.........."), m_card);
+    parts->setColumnMinimumWidth(2, 40);
+    parts->setColumnStretch(5, 1);
+    splitLayout->addLayout(parts);
+    splitLayout->addStretch();
+    m_panel->addWidget(m_split);
+
+    m_customers = new QTableWidget(0, 3);
+    m_customers->setObjectName(QStringLiteral("grdClientes"));
+    m_customers->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome do Cliente"),
+                                            QStringLiteral("Crédito Restante")});
+    m_customers->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_customers->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_customers->setFocusPolicy(Qt::NoFocus);
+    m_customers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_customers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_customers->verticalHeader()->setVisible(false);
+    m_panel->addWidget(m_customers);
+    paymentLayout->addWidget(m_panel);
+    body()->addWidget(paymentBox, 1);
+
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setValue(0);
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("lblStatus"));
+    body()->addWidget(m_progress);
+    body()->addWidget(m_status);
+
+    m_ok = addButton(QStringLiteral("Ok"), "btIniciaFech", [this] { confirm(); });
+    m_print = addButton(QStringLiteral("Imprimir"), "btPrint", [this] { print(); });
+    m_close = addButton(QStringLiteral("Encerrar"), "BitBtn4", [this] { closeSale(); });
+    m_print->setEnabled(false);
+    m_close->setEnabled(false);
+
+    connect(m_kinds, &QComboBox::currentIndexChanged, this, [this] { run([this] { kindChosen(); }); });
+    connect(m_cash, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Cash); }); });
+    connect(m_credit, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Credit); }); });
+    connect(m_card, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Card); }); });
+    connect(m_tendered, &QLineEdit::textEdited, this, [this] { tenderedEdited(); });
+    connect(m_tendered, &QLineEdit::editingFinished, this, [this] { run([this] { tenderedLeft(); }); });
+    connect(m_percent, &QLineEdit::editingFinished, this, [this] { run([this] { percentageLeft(); }); });
+    connect(m_value, &QLineEdit::editingFinished, this, [this] { run([this] { valueLeft(); }); });
+    connect(m_removeDiscount, &QPushButton::clicked, this, [this] { run([this] { removeDiscount(); }); });
+    connect(m_code, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { codeEdited(t); }); });
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { nameEdited(t); }); });
+    connect(m_code, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
+    connect(m_name, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
+    connect(m_find, &QPushButton::clicked, this, [this] { run([this] { findCustomer(); }); });
+    connect(m_register, &QPushButton::clicked, this,
+            [this] { m_ctx.screens.open({QStringLiteral("TFCadCliente"), this}); });
+    connect(m_customers, &QTableWidget::cellClicked, this, [this](int row, int) {
+        m_foundRow = row;
+        run([this] { customerLeft(); });
+    });
+    for (QLineEdit* e : {m_code, m_name})
+        e->installEventFilter(this);
+    installEventFilter(this);
+
+    setTabOrder(m_code, m_name);
+    setTabOrder(m_name, m_percent);
+    setTabOrder(m_percent, m_value);
+    setTabOrder(m_value, m_kinds);
+    setTabOrder(m_kinds, m_cash);
+    setTabOrder(m_cash, m_credit);
+    setTabOrder(m_credit, m_card);
+    setTabOrder(m_card, m_tendered);
+    setTabOrder(m_tendered, m_ok);
+    resize(720, 640);
+}
+
+TFFinaVenda::~TFFinaVenda() = default;
+
+void TFFinaVenda::setCaller(const QString& tag)
+{
+    m_caller->setText(tag);
+}
+
+void TFFinaVenda::showEvent(QShowEvent* event)
+{
+    ScreenShell::showEvent(event);
+    if (event->spontaneous())
+        return;
+    run([this] {
+        m_subtotal = m_ctx.sale.subtotal();
+        m_total = m_ctx.sale.total();
+        m_number->setText(QString::number(m_ctx.sale.number()));
+        showMoney(m_subtotalBox, m_subtotal);
+        showMoney(m_totalBox, m_total);
+        showMoney(m_percent, {});
+        showMoney(m_value, {});
+        m_percent->setEnabled(true);
+        resetPayment();
+        m_receiptModel = readReceiptModel(m_ctx.root);
+    });
+    m_code->setFocus();
+}
+
+bool TFFinaVenda::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F2 && watched == this) {
+            if (m_removeDiscount->isEnabled())
+                run([this] { removeDiscount(); });
+            return true;
+        }
+        if ((watched == m_code || watched == m_name) && !m_found.isEmpty() &&
+            (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left)) {
+            walkCustomers(key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
+            return true;
+        }
+    }
+    return ScreenShell::eventFilter(watched, event);
+}
+
+void TFFinaVenda::reject()
+{
+    if (!m_ok->isEnabled()) {
+        messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Finalize a venda!"));
+        return;
+    }
+    if (m_discounted && !run([this] { removeDiscount(); }))
+        return;
+    QDialog::reject();
+}
+
+std::optional<PaymentKind> TFFinaVenda::kind() const
+{
+    return paymentKindFromIndex(m_kinds->currentIndex());
+}
+
+PaymentSplit TFFinaVenda::split() const
+{
+    return {moneyIn(m_cash), moneyIn(m_credit), moneyIn(m_card)};
+}
+
+void TFFinaVenda::showSplit(const PaymentSplit& s)
+{
+    showMoney(m_cash, s.cash);
+    showMoney(m_credit, s.credit);
+    showMoney(m_card, s.card);
+}
+
+// The split the chosen kind starts with; tendered cash and change back to 0.
+void TFFinaVenda::resetPayment()
+{
+    const std::optional<PaymentKind> k = kind();
+    showSplit(k ? initialSplit(*k, m_total) : PaymentSplit{});
+    showMoney(m_tendered, {});
+    showMoney(m_change, {});
+}
+
+void TFFinaVenda::kindChosen()
+{
+    const std::optional<PaymentKind> k = kind();
+    if (!k)
+        return;
+    const bool single = int(takesCash(*k)) + int(takesCredit(*k)) + int(takesCard(*k)) == 1;
+    m_cash->setEnabled(takesCash(*k));
+    m_credit->setEnabled(takesCredit(*k));
+    m_card->setEnabled(takesCard(*k));
+    for (QLineEdit* part : {m_cash, m_credit, m_card})
+        part->setReadOnly(single);
+    m_tendered->setEnabled(takesCash(*k));
+    // Without cash the panel shows only the credit and card parts.
+    for (QWidget* w : m_cashWidgets)
+        w->setVisible(takesCash(*k));
+    const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
+    m_code->setStyleSheet(colour);
+    m_name->setStyleSheet(colour);
+    resetPayment();
+    colourRemaining();
+}
+
+void TFFinaVenda::splitLeft(SplitPart part)
+{
+    const std::optional<PaymentKind> k = kind();
+    if (!k)
+        return;
+    showSplit(completeSplit(*k, m_total, split(), part));
+    tenderedEdited();
+}
+
+void TFFinaVenda::tenderedEdited()
+{
+    const Money tendered = moneyIn(m_tendered);
+    showMoney(m_change, tendered > Money() ? tendered - moneyIn(m_cash) : Money());
+}
+
+// Cash may be left untendered in a split payment; what is tendered covers
+// the cash part.
+void TFFinaVenda::tenderedLeft()
+{
+    tenderedEdited();
+    if (!moneyIn(m_change).isNegative())
+        return;
+    showMoney(m_tendered, {});
+    showMoney(m_change, {});
+    m_tendered->setFocus();
+    throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                   QStringLiteral("O dinheiro não pode ser inferior ao valor a vista!"));
+}
+
+void TFFinaVenda::percentageLeft()
+{
+    const Money percent = moneyIn(m_percent);
+    if (percent > Money() && !m_discounted) {
+        showDiscount(SaleDiscount(m_ctx.sale, m_ctx.databases.local()).byPercentage(percent));
+        return;
+    }
+    if (!m_discounted)
+        m_value->setFocus();
+}
+
+void TFFinaVenda::valueLeft()
+{
+    const Money value = moneyIn(m_value);
+    if (value > Money() && !m_discounted)
+        showDiscount(SaleDiscount(m_ctx.sale, m_ctx.databases.local()).byValue(value));
+}
+
+void TFFinaVenda::removeDiscount()
+{
+    const SaleDiscountPlan plan = SaleDiscount(m_ctx.sale, m_ctx.databases.local()).remove();
+    showDiscount(plan);
+    m_discounted = false;
+    m_removeDiscount->setEnabled(false);
+    m_percent->setFocus();
+}
+
+void TFFinaVenda::showDiscount(const SaleDiscountPlan& plan)
+{
+    m_discounted = true;
+    m_removeDiscount->setEnabled(true);
+    m_subtotal = plan.subtotal;
+    m_total = plan.totalToPay;
+    showMoney(m_subtotalBox, m_subtotal);
+    showMoney(m_percent, plan.percent);
+    showMoney(m_value, plan.value);
+    showMoney(m_totalBox, m_total);
+    m_body = receipt::itemsWithoutDiscount(m_ctx.sale.items()) + receipt::totals(plan.subtotal, plan.value, plan.totalToPay);
+    pushReceipt();
+    resetPayment();
+    colourRemaining();
+}
+
+void TFFinaVenda::codeEdited(const QString& text)
+{
+    m_found.clear();
+    m_foundRow = -1;
+    if (text.trimmed().isEmpty())
+        return;
+    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
+    if (const std::optional<CustomerCredit> c = lookup.byCode(text)) {
+        m_found.append(*c);
+        m_foundRow = 0;
+    }
+}
+
+void TFFinaVenda::nameEdited(const QString& text)
+{
+    m_found.clear();
+    m_foundRow = -1;
+    if (text.trimmed().isEmpty()) {
+        showCustomerList(false);
+        return;
+    }
+    // Online client terminals find the text anywhere in the name; the
+    // others by its beginning.
+    const bool contains = m_ctx.databases.clientInstall() && !m_ctx.databases.clientOffline();
+    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
+    m_found = lookup.byName(text, contains ? CustomerLookup::NameMatch::Contains : CustomerLookup::NameMatch::StartsWith);
+    m_foundRow = m_found.isEmpty() ? -1 : 0;
+    showCustomerList(true);
+}
+
+void TFFinaVenda::showCustomerList(bool shown)
+{
+    if (shown) {
+        m_customers->setRowCount(int(m_found.size()));
+        for (int r = 0; r < m_found.size(); ++r) {
+            const CustomerCredit& c = m_found[r];
+            const QStringList cells{QString::number(c.code), c.name, core::ptbr::money(c.remaining)};
+            for (int col = 0; col < cells.size(); ++col)
+                m_customers->setItem(r, col, new QTableWidgetItem(cells[col]));
+        }
+        if (m_foundRow >= 0)
+            m_customers->selectRow(m_foundRow);
+    }
+    m_panel->setCurrentWidget(shown ? static_cast<QWidget*>(m_customers) : m_split);
+}
+
+void TFFinaVenda::walkCustomers(int step)
+{
+    m_foundRow = qBound(0, m_foundRow + step, int(m_found.size()) - 1);
+    const CustomerCredit& c = m_found[m_foundRow];
+    m_code->setText(QString::number(c.code));
+    m_name->setText(c.name);
+    showCustomer(c);
+    if (m_panel->currentWidget() == m_customers)
+        m_customers->selectRow(m_foundRow);
+}
+
+void TFFinaVenda::customerLeft()
+{
+    if (m_code->text().trimmed().isEmpty() && m_name->text().trimmed().isEmpty()) {
+        showCustomer(std::nullopt);
+        showCustomerList(false);
+        return;
+    }
+    // Left without typing: the customer shown stays.
+    if (m_found.isEmpty() && m_customer && m_code->text() == QString::number(m_customer->code) &&
+        m_name->text() == m_customer->name) {
+        showCustomerList(false);
+        return;
+    }
+    showCustomerList(false);
+    if (m_foundRow < 0 || m_foundRow >= m_found.size()) {
+        m_code->clear();
+        m_name->clear();
+        showCustomer(std::nullopt);
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Cliente não localizado!"));
+    }
+    const CustomerCredit c = m_found[m_foundRow];
+    m_found.clear();
+    m_foundRow = -1;
+    m_code->setText(QString::number(c.code));
+    m_name->setText(c.name);
+    showCustomer(c);
+}
+
+void TFFinaVenda::findCustomer()
+{
+    if (!m_ctx.findCustomer)
+        return;
+    const std::optional<int> code = m_ctx.findCustomer(this);
+    if (!code)
+        return;
+    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
+    const std::optional<CustomerCredit> c = lookup.byCode(QString::number(*code));
+    if (!c)
+        return;
+    m_code->setText(QString::number(c->code));
+    m_name->setText(c->name);
+    showCustomer(c);
+    m_code->setFocus();
+}
+
+void TFFinaVenda::showCustomer(const std::optional<CustomerCredit>& customer)
+{
+    m_customer = customer;
+    m_limit->setText(customer ? core::ptbr::money(customer->limit) : QString());
+    m_used->setText(customer ? core::ptbr::money(customer->used) : QString());
+    m_remaining->setText(customer ? core::ptbr::money(customer->remaining) : QString());
+    colourRemaining();
+}
+
+void TFFinaVenda::colourRemaining()
+{
+    QString colour;
+    if (m_customer && m_customer->remaining < m_total)
+        colour = QStringLiteral("color: red;");
+    else if (m_customer && m_customer->remaining > m_total)
+        colour = QStringLiteral("color: green;");
+    m_remaining->setStyleSheet(colour);
+}
+
+// The customer's credit as the sales database holds it now; over the limit,
+// the operator may have it raised by an administrator.
+bool TFFinaVenda::overCreditLimit(const CustomerCredit& customer)
+{
+    const PaymentKind k = *kind();
+    if (!exceedsCredit(customer, k, m_total, split())) {
+        m_remaining->setStyleSheet(QStringLiteral("color: green;"));
+        return false;
+    }
+    m_remaining->setStyleSheet(QStringLiteral("color: red;"));
+    if (messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
+                       QStringLiteral("Limite de crédito ultrapassado!\r\nDeseja alterar o limite para este cliente? \r\n"
+                                      "Será necessário digitar uma senha de Administrador!"),
+                       platform::DefaultButton::Yes)) {
+        const bool administrator = users::holdsEveryRight(m_ctx.services.session.userGroup());
+        m_ctx.screens.open({administrator ? QStringLiteral("TFCadCliente") : QStringLiteral("TFLoginAutoriz"), this});
+    }
+    return true;
+}
+
+void TFFinaVenda::confirm()
+{
+    const std::optional<PaymentKind> k = kind();
+    if (!k) {
+        m_kinds->setFocus();
+        throw warning(QStringLiteral("Você precisa selecionar uma forma de pagamento!"));
+    }
+    SalePayment payment;
+    payment.kind = *k;
+    payment.total = m_total;
+    payment.split = split();
+    payment.tendered = takesCash(*k) ? moneyIn(m_tendered) : Money();
+
+    if (*k != PaymentKind::Cash) {
+        if (m_code->text().trimmed().isEmpty() || m_name->text().trimmed().isEmpty()) {
+            m_code->setFocus();
+            throw warning(QStringLiteral("Você precisa informar um cliente!"));
+        }
+        // Read again: another terminal may have sold to the customer since.
+        CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
+        const std::optional<CustomerCredit> customer = lookup.byCode(m_code->text());
+        if (!customer) {
+            m_code->clear();
+            m_name->clear();
+            showCustomer(std::nullopt);
+            m_code->setFocus();
+            throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Cliente não localizado!"));
+        }
+        showCustomer(customer);
+        m_code->setText(QString::number(customer->code));
+        m_name->setText(customer->name);
+        if (overCreditLimit(*customer))
+            return;
+    }
+    if (m_customer && m_code->text() == QString::number(m_customer->code))
+        payment.customer = {m_customer->code, m_customer->name};
+
+    // The instalment screens come after "Ok": plans of exactly the credit and
+    // card parts let the payment rules judge everything else first.
+    {
+        SalePayment judged = payment;
+        const QDate today = m_ctx.clock().date();
+        if (judged.split.credit > Money())
+            judged.credit = PaymentPlan::generate({.amount = judged.split.credit, .firstDue = today});
+        if (judged.split.card > Money())
+            judged.card = CardPayment{.cardOperator = {.code = 1, .name = QStringLiteral("-"), .type = CardType::Credit},
+                                      .plan = PaymentPlan::generate({.amount = judged.split.card, .firstDue = today})};
+        try {
+            checkPayment(judged);
+        } catch (const platform::OperationError&) {
+            if (payment.kind == PaymentKind::Cash || payment.tendered > Money())
+                m_tendered->setFocus();
+            throw;
+        }
+    }
+    setHeaderCustomer();
+
+    if (!messages().ask(MessageIcon::Question, QStringLiteral("Pergunta"),
+                        QStringLiteral("Ao prosseguir, não será mais possível cancelar\rou alterar esta venda.\r\nDeseja prosseguir?"),
+                        platform::DefaultButton::Yes))
+        return;
+
+    const QStringList bodyBefore = m_body;
+    const auto restore = [&] {
+        m_body = bodyBefore;
+        pushReceipt();
+    };
+    m_body << receipt::paymentLines(*k, payment.split, payment.tendered);
+    pushReceipt();
+
+    const PlanRequest request{payment.customer.code, payment.customer.name, {}, *k};
+    if (payment.split.credit > Money()) {
+        PlanRequest r = request;
+        r.amount = payment.split.credit;
+        const auto outcome = m_ctx.creditPlan ? m_ctx.creditPlan(this, r) : TFCadParcVenda::ask(m_ctx.services, m_ctx.clock, r, this);
+        if (!outcome) {
+            restore();
+            return;
+        }
+        payment.credit = outcome->plan;
+        m_body << outcome->receiptLines;
+        pushReceipt();
+    }
+    if (payment.split.card > Money()) {
+        PlanRequest r = request;
+        r.amount = payment.split.card;
+        const auto outcome = m_ctx.cardPlan ? m_ctx.cardPlan(this, r)
+                                            : TFCadParcCartao::ask(m_ctx.services, m_ctx.databases, m_ctx.clock, r, this);
+        if (!outcome) {
+            restore();
+            return;
+        }
+        payment.card = outcome->plan;
+        m_body << outcome->receiptLines;
+        pushReceipt();
+    }
+
+    setStatus(QStringLiteral("Gravando vendas..."));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    try {
+        m_ctx.record(payment);
+    } catch (...) {
+        restore();
+        setStatus({});
+        throw;
+    }
+    m_recorded = true;
+    m_cashTaken = payment.split.cash > Money();
+    // The credit the sale took.
+    if (payment.customer.identified())
+        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
+                         .byCode(QString::number(payment.customer.code)));
+    m_progress->setValue(1);
+    setStatus(QStringLiteral("Concluído."));
+    m_ok->setEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount, m_kinds,
+                                                      m_cash, m_credit, m_card, m_tendered})
+        w->setEnabled(false);
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda finalizada"));
+    m_print->setEnabled(true);
+    m_print->setFocus();
+}
+
+void TFFinaVenda::print()
+{
+    if (!m_messageAdded) {
+        data::Connection& source = m_ctx.databases.clientInstall() ? m_ctx.databases.local()
+                                                                   : m_ctx.databases.connection(data::Role::Server);
+        m_body << receipt::message(shop::ReceiptMessage(source).read());
+        m_messageAdded = true;
+        pushReceipt();
+    }
+    m_close->setEnabled(true);
+    m_close->setFocus();
+    if (m_receiptModel == ReceiptModel::A4) {
+        messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("A impressão para o modelo A4 iniciará quando a venda for encerrada!"));
+        return;
+    }
+    if (m_ctx.printReceipt)
+        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken);
+}
+
+void TFFinaVenda::closeSale()
+{
+    if (m_receiptModel == ReceiptModel::A4 && m_ctx.printNote)
+        m_ctx.printNote(this, m_ctx.sale.number());
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda encerrada!"));
+    m_ctx.sale.finish();
+    m_progress->setValue(0);
+    setStatus({});
+    m_ok->setEnabled(true);
+    accept();
+}
+
+void TFFinaVenda::setHeaderCustomer()
+{
+    if (m_header.size() <= HeaderCustomerLine)
+        return;
+    m_header[HeaderCustomerLine] = QStringLiteral("CLIENTE: ") + m_code->text().trimmed() + QLatin1Char('-') + m_name->text().trimmed();
+    pushReceipt();
+}
+
+void TFFinaVenda::pushReceipt()
+{
+    if (m_ctx.showReceipt)
+        m_ctx.showReceipt(m_header, m_body);
+}
+
+void TFFinaVenda::setStatus(const QString& text)
+{
+    m_status->setText(text);
+}
+
+} // namespace pos

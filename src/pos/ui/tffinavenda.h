@@ -1,0 +1,166 @@
+#pragma once
+
+#include "forms/screen_services.h"
+#include "forms/screen_shell.h"
+#include "platform/install_root.h"
+#include "pos/receipt_model.h"
+#include "pos/sale_payment.h"
+#include "pos/ui/plan_request.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QWidget;
+
+namespace forms {
+class ScreenCatalog;
+}
+
+namespace pos {
+
+class SaleDatabases;
+class SaleInProgress;
+struct SaleDiscountPlan;
+
+// What the finishing screen works with. The dialogs and services it reaches
+// through functions can be answered by another front end or a test; the
+// instalment screens left empty open the screen's own.
+struct FinishingContext {
+    forms::ScreenServices services;
+    const forms::ScreenCatalog& screens;
+    SaleDatabases& databases;
+    SaleInProgress& sale;
+    platform::InstallRoot root;
+    std::function<QDateTime()> clock;
+
+    // The receipt beside the items as the sale screen shows it, and how the
+    // finishing screen shows it completed there.
+    QStringList receiptHeader;
+    QStringList receiptBody;
+    std::function<void(const QStringList& header, const QStringList& body)> showReceipt;
+
+    // Records the sale in progress, paid so, in one go (nothing recorded
+    // when it throws).
+    std::function<void(const SalePayment&)> record;
+    // The customer code chosen in the customer search; nothing when none was.
+    std::function<std::optional<int>(QWidget*)> findCustomer;
+    std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
+    std::function<std::optional<PlanOutcome<CardPayment>>(QWidget*, const PlanRequest&)> cardPlan;
+    // The text receipt (model 0, at "Imprimir"; the cash drawer opens when
+    // cash was taken) and the A4 note of the recorded sale (model 1, at
+    // "Encerrar").
+    std::function<void(QWidget*, const QStringList& lines, bool cashTaken)> printReceipt;
+    std::function<void(QWidget*, qint32 sale)> printNote;
+};
+
+// "FINALIZAÇÃO DE VENDA": the customer, a discount on the whole sale, one of
+// the seven payment kinds and its split, then "Ok" (checks, the instalment
+// screens and the recording of the whole sale at once), "Imprimir" and
+// "Encerrar". Once the sale is recorded the screen can only be left by
+// "Encerrar".
+class TFFinaVenda final : public forms::ScreenShell {
+    Q_OBJECT
+public:
+    explicit TFFinaVenda(FinishingContext context, QWidget* parent = nullptr);
+    ~TFFinaVenda() override;
+
+    void setCaller(const QString& tag);
+    // True once the sale was recorded.
+    bool recorded() const { return m_recorded; }
+
+public Q_SLOTS:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::optional<PaymentKind> kind() const;
+    PaymentSplit split() const;
+    void showSplit(const PaymentSplit& split);
+
+    void kindChosen();
+    void splitLeft(SplitPart part);
+    void tenderedEdited();
+    void tenderedLeft();
+    void percentageLeft();
+    void valueLeft();
+    void removeDiscount();
+    void showDiscount(const SaleDiscountPlan& plan);
+    void resetPayment();
+
+    void codeEdited(const QString& text);
+    void nameEdited(const QString& text);
+    void walkCustomers(int step);
+    void customerLeft();
+    void findCustomer();
+    void showCustomer(const std::optional<CustomerCredit>& customer);
+    void showCustomerList(bool shown);
+    void colourRemaining();
+
+    void confirm();
+    bool overCreditLimit(const CustomerCredit& customer);
+    void print();
+    void closeSale();
+
+    void setHeaderCustomer();
+    void pushReceipt();
+    void setStatus(const QString& text);
+
+    FinishingContext m_ctx;
+    ReceiptModel m_receiptModel = ReceiptModel::Text;
+    bool m_cashTaken = false;
+    bool m_discounted = false;
+    bool m_messageAdded = false;
+    bool m_recorded = false;
+    core::Money m_subtotal;
+    core::Money m_total;
+    QStringList m_header;
+    QStringList m_body;
+    QList<CustomerCredit> m_found;
+    int m_foundRow = -1;
+    std::optional<CustomerCredit> m_customer;
+
+    QLineEdit* m_caller;
+    QLineEdit* m_number;
+    QLineEdit* m_subtotalBox;
+    QLineEdit* m_percent;
+    QLineEdit* m_value;
+    QPushButton* m_removeDiscount;
+    QLineEdit* m_totalBox;
+    QLineEdit* m_code;
+    QLineEdit* m_name;
+    QPushButton* m_find;
+    QPushButton* m_register;
+    QLabel* m_limit;
+    QLabel* m_used;
+    QLabel* m_remaining;
+    QComboBox* m_kinds;
+    QStackedWidget* m_panel;
+    QWidget* m_split;
+    // The cash part, tendered cash and change with their captions.
+    QList<QWidget*> m_cashWidgets;
+    QTableWidget* m_customers;
+    QLineEdit* m_cash;
+    QLineEdit* m_credit;
+    QLineEdit* m_card;
+    QLineEdit* m_tendered;
+    QLineEdit* m_change;
+    QPushButton* m_ok;
+    QPushButton* m_print;
+    QPushButton* m_close;
+    QProgressBar* m_progress;
+    QLabel* m_status;
+};
+
+} // namespace pos

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "checkout_fixture.h"
+
+#include "pos/sale_recording.h"
+
+#include <QStringList>
+
+// A checkout terminal with the shift 41 open in both databases, three
+// products, two customers (MARIA with a limit of 500,00 and 100,00 used,
+// JOSE without a limit) and the card operators VISA ("Crédito", 30 days),
+// ELO ("Débito") and PIX CARD (no type), with a bank account.
+struct RecordingShop : Checkout {
+    explicit RecordingShop(platform::InstallationMode mode = platform::InstallationMode::Server)
+        : Checkout(mode)
+    {
+        for (data::Connection* c : {&server, &local}) {
+            c->execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (41, 'CAIXA 01')"));
+            c->execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, DTCAD, "
+                                      "HRCAD, USUARIO) values (1, 'MARIA SILVA', 500, 100, 400, 0, '2026-01-01', '09:00', 'adm')"));
+            c->execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
+                                      "values (2, 'JOSE COSTA', 0, null, null, '2026-01-01', '09:00', 'adm')"));
+        }
+        server.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
+                                      "values (1, 'BANCO CENTRAL', '1234-5', '0001', 0)"));
+        addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "10,00",
+                    .stock = "100", .cost = "6,00"});
+        addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .price = "8,60",
+                    .stock = "100", .cost = "5,00"});
+        addProduct({.code = 7, .name = QStringLiteral("MILHO"), .barcode = QStringLiteral("791"), .price = "3,50",
+                    .stock = "100", .cost = "2,00"});
+    }
+
+    std::unique_ptr<pos::SaleRecording> newRecording()
+    {
+        return std::make_unique<pos::SaleRecording>(databases, session, cash, [this] { return now; });
+    }
+
+    // Starts a sale and enters "quantity*barcode" items.
+    void sell(const QStringList& entries)
+    {
+        sale->start();
+        for (const QString& e : entries) {
+            const QStringList parts = e.split(QLatin1Char('*'));
+            sale->addItem(parts[0], parts[1], pos::LookupKey::Barcode);
+        }
+    }
+
+    pos::FinishedSale finished(const pos::SalePayment& payment) const
+    {
+        return {.number = sale->number(), .shift = sale->shift(), .preSale = std::nullopt, .payment = payment};
+    }
+
+    // Rows of a query, each as "value|value|…": money with two decimals,
+    // quantities with three, dates dd/MM/yyyy, times HH:mm:ss, NULL as "-".
+    static QStringList table(data::Connection& c, const QString& sql, const QVariantList& params = {})
+    {
+        QStringList rows;
+        data::Statement st(c.readTransaction(), sql);
+        st.bindAll(params);
+        st.execute();
+        while (st.next()) {
+            QStringList cells;
+            for (int i = 0; i < st.columnCount(); ++i) {
+                const QVariant v = st.value(i);
+                if (st.isNull(i))
+                    cells << QStringLiteral("-");
+                else if (v.userType() == qMetaTypeId<core::Money>())
+                    cells << core::ptbr::money(v.value<core::Money>());
+                else if (v.userType() == qMetaTypeId<core::Quantity>())
+                    cells << core::ptbr::quantity(v.value<core::Quantity>());
+                else if (v.userType() == QMetaType::QDate)
+                    cells << core::ptbr::date(v.toDate());
+                else if (v.userType() == QMetaType::QTime)
+                    cells << core::ptbr::time(v.toTime());
+                else
+                    cells << v.toString().trimmed();
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
+};
+
+inline pos::PaymentPlan plan(const char* amount, int count, QDate firstDue = QDate(2026, 4, 10), int interval = 30,
+                             const char* surcharge = "0")
+{
+    return pos::PaymentPlan::generate({.amount = money(amount), .surchargePercent = {}, .surchargeValue = money(surcharge),
+                                       .count = count, .firstDue = firstDue, .intervalDays = interval});
+}
+
+inline pos::CardOperator cardOperator(pos::CardType type)
+{
+    switch (type) {
+    case pos::CardType::Credit:
+        return {.code = 3, .name = QStringLiteral("VISA"), .type = type, .fee = money("3,5"), .days = 30};
+    case pos::CardType::Debit:
+        return {.code = 4, .name = QStringLiteral("ELO"), .type = type, .fee = money("1,5"), .days = 0};
+    case pos::CardType::Other:
+        break;
+    }
+    return {.code = 5, .name = QStringLiteral("PIX CARD"), .type = type, .fee = {}, .days = 1};
+}
+
+inline pos::CardPayment cardPayment(pos::CardType type, const char* amount, int count)
+{
+    pos::CardPayment card{.cardOperator = cardOperator(type), .cardNumber = QStringLiteral("4111"),
+                          .authorisation = QStringLiteral("AUT99"), .plan = plan(amount, count, QDate(2026, 4, 9)),
+                          .account = std::nullopt};
+    if (type == pos::CardType::Debit)
+        card.account = pos::BankAccount{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")};
+    return card;
+}
