@@ -1,6 +1,8 @@
 #include "shop/reminders.h"
 #include "startup/database_connector.h"
-#include "startup/local_sync.h"
+#include "sync/startup_sync.h"
+#include "sync/sync_progress.h"
+#include "app/sync_screen_registry.h"
 #include "users/login_attempts.h"
 #include "users/login_check.h"
 #include "users/login_maintenance_account.h"
@@ -57,9 +59,10 @@ int main(int argc, char* argv[])
     platform::MonitorProcess monitor(root);
     platform::Session session;
     startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
-    startup::NoLocalSync localSync;
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
+    synchronization::SilentProgress mirrorProgress;
+    synchronization::StartupSync localSync(server, local, session, messages, mirrorProgress);
 
     users::AccessRights rights(server.connection(), session);
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
@@ -81,6 +84,7 @@ int main(int argc, char* argv[])
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState,
                                 [] { return QDate::currentDate(); }, {}};
     app::registerProgramScreens(screens, services, context);
+    app::registerSyncScreens(screens, services, context);
     services.checkReminders = [&services, &context, &mainWindow] {
         const startup::DueItems& due = context.dueItems;
         if (shop::reminders::showAtStart(services.rights, services.settings,

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "startup/local_sync.h"
+
+#include <QString>
+
+namespace data {
+class DataModule;
+}
+namespace platform {
+class MessageService;
+class Session;
+}
+
+namespace synchronization {
+
+class SyncProgress;
+
+// The client start-up's mirror step. Offline work left in the local database
+// (the program was closed or ended while the server was unreachable) is
+// offered for hand-back first, so the mirror that follows shows the server's
+// stock after it; work declined stays for the resynchronisation screen.
+class StartupSync final : public startup::LocalSync {
+public:
+    StartupSync(data::DataModule& server, data::DataModule& local, const platform::Session& session,
+                platform::MessageService& messages, SyncProgress& progress);
+    void synchronize() override;
+
+private:
+    void offerHandback();
+
+    data::DataModule& m_server;
+    data::DataModule& m_local;
+    const platform::Session& m_session;
+    platform::MessageService& m_messages;
+    SyncProgress& m_progress;
+};
+
+// What the user is asked at start-up.
+QString pendingWorkQuestion();
+
+} // namespace synchronization
