@@ -2,6 +2,7 @@
 
 #include "app/main_window_services.h"
 #include "app/tfprinc.h"
+#include "cash/cash_register_status.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "platform/session.h"
