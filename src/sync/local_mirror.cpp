@@ -83,10 +83,9 @@ int LocalMirror::copyTable(const MirroredTable& table)
     data::UnitOfWork work(m_local);
     data::Transaction& tr = work.transaction();
     m_progress.setStatus(QStringLiteral("Excluindo ") + table.shownName);
-    const int localRows = tr.queryValue(QStringLiteral("select count(*) from ") + table.table).toInt();
-    m_progress.setRange(localRows);
+    m_progress.setRange(1);
     tr.execute(QStringLiteral("delete from ") + table.table);
-    m_progress.setPosition(localRows);
+    m_progress.setPosition(1);
 
     m_progress.setStatus(QStringLiteral("Sincronizando ") + table.shownName);
     data::Transaction& source = m_server.readTransaction();

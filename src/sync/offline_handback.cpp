@@ -15,10 +15,20 @@
 #include <QSet>
 #include <QThread>
 
+#include <memory>
+#include <unordered_map>
+
 namespace synchronization {
 
 using core::Money;
 using core::Quantity;
+
+// A table handed back, as the columns both databases have (the key apart).
+struct HandbackTable {
+    QString table;
+    QString key;
+    QStringList columns;
+};
 
 namespace {
 
@@ -28,52 +38,23 @@ const QString SaleDocument = QStringLiteral("Nº da Venda");
 // is tried again a few times before the hand-back stops.
 constexpr int LockAttempts = 50;
 
-struct TableShape {
-    QString table;
-    QString key;
-    QStringList columns; // both databases have them; the key apart
-};
+// Whole sales go to the server together up to about this many rows in one
+// transaction (a sale is never split), so the rows other terminals sell
+// from are not held long.
+constexpr int RowsPerTransaction = 60;
 
-TableShape shapeOf(data::Connection& server, data::Connection& local, const QString& table)
+HandbackTable shapeOf(data::Connection& server, data::Connection& local, const QString& table)
 {
     const data::TableMetadata s = server.metadata(table);
     const data::TableMetadata l = local.metadata(table);
-    TableShape shape{table, l.keyColumn, {}};
+    HandbackTable shape{table, l.keyColumn, {}};
     for (const QString& column : l.columns)
         if (s.hasColumn(column) && column.compare(shape.key, Qt::CaseInsensitive) != 0)
             shape.columns << column.toUpper();
     return shape;
 }
 
-// Every row of a table whose key is listed, keyed by it, as the columns of
-// its shape (and the extra columns asked for after them).
-QHash<qint64, QList<QVariant>> readRows(data::Connection& local, const TableShape& shape, const QList<qint64>& keys,
-                                        const QStringList& extra = {})
-{
-    QHash<qint64, QList<QVariant>> rows;
-    if (keys.isEmpty())
-        return rows;
-    const QStringList columns = shape.columns + extra;
-    data::Statement st(local.readTransaction(), QStringLiteral("select ") + shape.key + QStringLiteral(", ")
-                                                    + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ")
-                                                    + shape.table + QStringLiteral(" where ") + shape.key
-                                                    + QStringLiteral(" = ?"));
-    for (const qint64 key : keys) {
-        st.bind(0, key);
-        st.execute();
-        if (!st.next())
-            continue;
-        QList<QVariant> values;
-        values.reserve(columns.size());
-        for (int i = 0; i < columns.size(); ++i)
-            values << st.value(i + 1);
-        rows.insert(key, values);
-        st.close();
-    }
-    return rows;
-}
-
-QVariant column(const TableShape& shape, const QList<QVariant>& row, const char* name)
+QVariant column(const HandbackTable& shape, const QList<QVariant>& row, const char* name)
 {
     const int i = shape.columns.indexOf(QString::fromLatin1(name));
     return i < 0 ? QVariant() : row.value(i);
@@ -82,6 +63,45 @@ QVariant column(const TableShape& shape, const QList<QVariant>& row, const char*
 bool isLockConflict(const data::DbError& e) { return e.kind() == data::DbError::Kind::LockConflict; }
 
 } // namespace
+
+// The statements of one transaction, each prepared once.
+class OfflineHandback::Prepared {
+public:
+    explicit Prepared(data::Transaction& tr)
+        : m_tr(tr)
+    {
+    }
+    data::Statement& run(const QString& sql, const QVariantList& params)
+    {
+        auto& st = m_statements[sql];
+        if (!st)
+            st = std::make_unique<data::Statement>(m_tr, sql);
+        st->bindAll(params);
+        st->execute();
+        return *st;
+    }
+    // The first column of the first row; invalid when there is none.
+    QVariant value(const QString& sql, const QVariantList& params)
+    {
+        data::Statement& st = run(sql, params);
+        const QVariant v = st.next() ? st.value(0) : QVariant();
+        st.close();
+        return v;
+    }
+    qint64 execute(const QString& sql, const QVariantList& params) { return run(sql, params).rowsAffected(); }
+
+private:
+    data::Transaction& m_tr;
+    std::unordered_map<QString, std::unique_ptr<data::Statement>> m_statements;
+};
+
+// The rows of the tables handed back, as the columns both databases have
+// (the key apart).
+struct OfflineHandback::Shapes {
+    HandbackTable cash;
+    HandbackTable receivable;
+    HandbackTable item;
+};
 
 struct OfflineHandback::Unit {
     enum class Kind { CashEntry, Receivable, Sale };
@@ -206,6 +226,11 @@ OfflineHandback::Result OfflineHandback::run()
 {
     m_origin = origin();
     const QList<Unit> units = collectUnits();
+    Prepared localReads(m_local.browseTransaction());
+    m_localReads = &localReads;
+    const Shapes shapes{shapeOf(m_server, m_local, QStringLiteral("CAIXA")),
+                        shapeOf(m_server, m_local, QStringLiteral("CAR")),
+                        shapeOf(m_server, m_local, QStringLiteral("VENDAS"))};
     Result result;
     const auto group = [&](Unit::Kind kind, const QString& status) {
         QList<const Unit*> members;
@@ -218,9 +243,18 @@ OfflineHandback::Result OfflineHandback::run()
         m_progress.setRange(static_cast<int>(members.size()));
         m_progress.setPosition(0);
         int done = 0;
-        for (const Unit* unit : members) {
-            moveUnit(*unit, result);
-            m_progress.setPosition(++done);
+        while (done < members.size()) {
+            QList<const Unit*> batch;
+            int rows = 0;
+            while (done + batch.size() < members.size() && (batch.isEmpty() || rows < RowsPerTransaction)) {
+                const Unit* unit = members[done + batch.size()];
+                rows += static_cast<int>(unit->cash.size() + unit->receivables.size() + unit->items.size()
+                                         + unit->customers.size());
+                batch << unit;
+            }
+            moveBatch(shapes, batch, result);
+            done += static_cast<int>(batch.size());
+            m_progress.setPosition(done);
         }
     };
     group(Unit::Kind::CashEntry, QStringLiteral("Sincronizando caixa..."));
@@ -229,13 +263,19 @@ OfflineHandback::Result OfflineHandback::run()
     return result;
 }
 
-void OfflineHandback::moveUnit(const Unit& unit, Result& result)
+void OfflineHandback::moveBatch(const Shapes& shapes, const QList<const Unit*>& batch, Result& result)
 {
-    Moved moved;
+    QList<Moved> moved;
     for (int attempt = 1;; ++attempt) {
         try {
-            moved = {};
-            moveUnitOnce(unit, moved);
+            moved.clear();
+            data::UnitOfWork work(m_server);
+            Prepared server(work.transaction());
+            for (const Unit* unit : batch) {
+                moved << Moved{};
+                moveUnit(server, shapes, *unit, moved.last());
+            }
+            work.commit();
             break;
         } catch (const data::DbError& e) {
             if (!isLockConflict(e) || attempt == LockAttempts)
@@ -243,58 +283,83 @@ void OfflineHandback::moveUnit(const Unit& unit, Result& result)
             QThread::msleep(2);
         }
     }
-    // The server holds the unit now (or held it already): its local rows go.
-    data::UnitOfWork work(m_local);
-    data::Transaction& tr = work.transaction();
-    const auto remove = [&tr](const QString& sql, const QList<qint64>& keys) {
-        for (const qint64 key : keys)
-            tr.execute(sql, {key});
-    };
-    remove(QStringLiteral("delete from CAIXA where CODLANC = ?"), unit.cash);
-    remove(QStringLiteral("delete from CAR where CODCAR = ?"), unit.receivables);
-    remove(QStringLiteral("delete from VENDAS where NRCAD = ?"), unit.items);
-    remove(QStringLiteral("delete from VENDAS_CLIENTE where NRCAD = ?"), unit.customers);
-    work.commit();
+    // The server holds these sales now (or held them already): their local rows go.
+    {
+        data::UnitOfWork work(m_local);
+        Prepared local(work.transaction());
+        const auto remove = [&local](const QString& sql, const QList<qint64>& keys) {
+            for (const qint64 key : keys)
+                local.execute(sql, {key});
+        };
+        for (const Unit* unit : batch) {
+            remove(QStringLiteral("delete from CAIXA where CODLANC = ?"), unit->cash);
+            remove(QStringLiteral("delete from CAR where CODCAR = ?"), unit->receivables);
+            remove(QStringLiteral("delete from VENDAS where NRCAD = ?"), unit->items);
+            remove(QStringLiteral("delete from VENDAS_CLIENTE where NRCAD = ?"), unit->customers);
+        }
+        work.commit();
+    }
 
-    result.cashEntries += moved.cash;
-    result.receivables += moved.receivables;
-    if (unit.kind == Unit::Kind::Sale && moved.items > 0)
-        ++result.sales;
-    if (moved.shiftClosed && (moved.cash + moved.receivables + moved.items) > 0) {
+    for (int i = 0; i < batch.size(); ++i) {
+        const Unit& unit = *batch[i];
+        const Moved& m = moved[i];
+        result.cashEntries += m.cash;
+        result.receivables += m.receivables;
+        if (unit.kind == Unit::Kind::Sale && m.items > 0)
+            ++result.sales;
+        if (!m.shiftClosed || m.cash + m.receivables + m.items == 0)
+            continue;
         auto it = std::find_if(result.closedShifts.begin(), result.closedShifts.end(),
-                               [&](const ClosedShift& c) { return c.shift == moved.shift; });
+                               [&](const ClosedShift& c) { return c.shift == m.shift; });
         if (it == result.closedShifts.end())
-            result.closedShifts << ClosedShift{moved.shift, moved.amount};
+            result.closedShifts << ClosedShift{m.shift, m.amount};
         else
-            it->amount = it->amount + moved.amount;
+            it->amount = it->amount + m.amount;
     }
 }
 
-void OfflineHandback::moveUnitOnce(const Unit& unit, Moved& moved)
+QHash<qint64, QList<QVariant>> OfflineHandback::readRows(const HandbackTable& shape, const QList<qint64>& keys,
+                                                         const QStringList& extra)
+{
+    QHash<qint64, QList<QVariant>> rows;
+    if (keys.isEmpty())
+        return rows;
+    const QStringList columns = shape.columns + extra;
+    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ")
+        + shape.table + QStringLiteral(" where ") + shape.key + QStringLiteral(" = ?");
+    for (const qint64 key : keys) {
+        data::Statement& st = m_localReads->run(sql, {key});
+        if (!st.next())
+            continue;
+        QList<QVariant> values;
+        values.reserve(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            values << st.value(i);
+        rows.insert(key, values);
+        st.close();
+    }
+    return rows;
+}
+
+void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Unit& unit, Moved& moved)
 {
     static const QStringList ItemMarks{QStringLiteral("RESERVA_ESTQ"), QStringLiteral("ID_RESERVA"),
                                        QStringLiteral("NRMAQ")};
-    const TableShape cashShape = shapeOf(m_server, m_local, QStringLiteral("CAIXA"));
-    const TableShape receivableShape = shapeOf(m_server, m_local, QStringLiteral("CAR"));
-    const TableShape itemShape = shapeOf(m_server, m_local, QStringLiteral("VENDAS"));
-    const auto cashRows = readRows(m_local, cashShape, unit.cash);
-    const auto receivableRows = readRows(m_local, receivableShape, unit.receivables);
-    const auto itemRows = readRows(m_local, itemShape, unit.items, ItemMarks);
+    const HandbackTable& cashShape = shapes.cash;
+    const HandbackTable& receivableShape = shapes.receivable;
+    const HandbackTable& itemShape = shapes.item;
+    const auto cashRows = readRows(cashShape, unit.cash);
+    const auto receivableRows = readRows(receivableShape, unit.receivables);
+    const auto itemRows = readRows(itemShape, unit.items, ItemMarks);
     QHash<qint64, QList<QVariant>> customerRows;
-    if (!unit.customers.isEmpty()) {
-        data::Statement st(m_local.readTransaction(),
-                           QStringLiteral("select CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE where NRCAD = ?"));
-        for (const qint64 key : unit.customers) {
-            st.bind(0, key);
-            st.execute();
-            if (st.next())
-                customerRows.insert(key, {st.value(0), st.value(1), st.value(2)});
-            st.close();
-        }
+    for (const qint64 key : unit.customers) {
+        data::Statement& st = m_localReads->run(
+            QStringLiteral("select CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE where NRCAD = ?"), {key});
+        if (st.next())
+            customerRows.insert(key, {st.value(0), st.value(1), st.value(2)});
+        st.close();
     }
 
-    data::UnitOfWork work(m_server);
-    data::Transaction& tr = work.transaction();
     const auto noteShift = [&](const QVariant& shift) {
         if (moved.shift == 0 && shift.isValid())
             moved.shift = shift.toLongLong();
@@ -305,12 +370,12 @@ void OfflineHandback::moveUnitOnce(const Unit& unit, Moved& moved)
         if (!cashRows.contains(key))
             continue;
         const QList<QVariant>& row = cashRows[key];
-        if (const QVariant done = journaled(tr, cashShape.table, key); done.isValid()) {
+        if (const QVariant done = journaled(server, cashShape.table, key); done.isValid()) {
             cashKeys.insert(key, done.toLongLong());
             continue;
         }
-        const qint64 serverKey = copyRow(tr, cashShape.table, row, cashShape.columns);
-        journal(tr, cashShape.table, key, serverKey);
+        const qint64 serverKey = copyRow(server, cashShape, row);
+        journal(server, cashShape.table, key, serverKey);
         cashKeys.insert(key, serverKey);
         ++moved.cash;
         noteShift(column(cashShape, row, "NRAFCAIXA"));
@@ -323,12 +388,12 @@ void OfflineHandback::moveUnitOnce(const Unit& unit, Moved& moved)
 
     const int linkColumn = receivableShape.columns.indexOf(QStringLiteral("CODLANCCAIXA"));
     for (const qint64 key : unit.receivables) {
-        if (!receivableRows.contains(key) || journaled(tr, receivableShape.table, key).isValid())
+        if (!receivableRows.contains(key) || journaled(server, receivableShape.table, key).isValid())
             continue;
         QList<QVariant> row = receivableRows[key];
         if (linkColumn >= 0 && row[linkColumn].isValid())
-            row[linkColumn] = repointCashLinks(tr, row[linkColumn].toString(), cashKeys);
-        journal(tr, receivableShape.table, key, copyRow(tr, receivableShape.table, row, receivableShape.columns));
+            row[linkColumn] = repointCashLinks(server, row[linkColumn].toString(), cashKeys);
+        journal(server, receivableShape.table, key, copyRow(server, receivableShape, row));
         ++moved.receivables;
         noteShift(column(receivableShape, row, "NRAFCAIXA"));
         if (unit.kind == Unit::Kind::Receivable)
@@ -337,11 +402,11 @@ void OfflineHandback::moveUnitOnce(const Unit& unit, Moved& moved)
 
     const int marks = static_cast<int>(itemShape.columns.size());
     for (const qint64 key : unit.items) {
-        if (!itemRows.contains(key) || journaled(tr, itemShape.table, key).isValid())
+        if (!itemRows.contains(key) || journaled(server, itemShape.table, key).isValid())
             continue;
         const QList<QVariant>& values = itemRows[key];
         const QList<QVariant> row = values.mid(0, marks);
-        journal(tr, itemShape.table, key, copyRow(tr, itemShape.table, row, itemShape.columns));
+        journal(server, itemShape.table, key, copyRow(server, itemShape, row));
         ++moved.items;
         noteShift(column(itemShape, row, "NRAFCAIXA"));
         const Money charged = data::moneyOf(column(itemShape, row, "VLTOTALCOBRADO"));
@@ -350,76 +415,74 @@ void OfflineHandback::moveUnitOnce(const Unit& unit, Moved& moved)
         const Quantity sold = data::quantityOf(column(itemShape, row, "QTD"));
         Quantity take = sold;
         if (values.value(marks).toString() == QStringLiteral("S"))
-            take = sold - takeReservation(tr, values.value(marks + 2), unit.sale, values.value(marks + 1));
+            take = sold - takeReservation(server, values.value(marks + 2), unit.sale, values.value(marks + 1));
         const QVariant product = column(itemShape, row, "CODPROD");
-        const QVariant unitProfit = tr.queryValue(QStringLiteral("select VLPU from PRODUTO where CODPROD = ?"), {product});
+        const QVariant unitProfit = server.value(QStringLiteral("select VLPU from PRODUTO where CODPROD = ?"), {product});
         if (!unitProfit.isValid())
             continue; // the product is gone: the item moves without it
         const Money discount = data::moneyOf(column(itemShape, row, "VL_TOT_DESC"));
         const Money surcharge = data::moneyOf(column(itemShape, row, "VL_TOT_ACRES"));
         const Money profit = (data::moneyOf(unitProfit) * sold + (surcharge - discount)).roundedTo2();
-        tr.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ?, QTDVENDIDA = QTDVENDIDA + ?, "
-                                  "VLVZSVENDIDO = VLVZSVENDIDO + ?, SOMADESCAPLIC = SOMADESCAPLIC + ?, "
-                                  "SOMAACRESAPLIC = SOMAACRESAPLIC + ?, VLLUCROVENDIDO = VLLUCROVENDIDO + ? "
-                                  "where CODPROD = ?"),
-                   {QVariant::fromValue(take), QVariant::fromValue(sold), QVariant::fromValue(charged),
-                    QVariant::fromValue(discount), QVariant::fromValue(surcharge), QVariant::fromValue(profit), product});
+        server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ?, QTDVENDIDA = QTDVENDIDA + ?, "
+                                      "VLVZSVENDIDO = VLVZSVENDIDO + ?, SOMADESCAPLIC = SOMADESCAPLIC + ?, "
+                                      "SOMAACRESAPLIC = SOMAACRESAPLIC + ?, VLLUCROVENDIDO = VLLUCROVENDIDO + ? "
+                                      "where CODPROD = ?"),
+                       {QVariant::fromValue(take), QVariant::fromValue(sold), QVariant::fromValue(charged),
+                        QVariant::fromValue(discount), QVariant::fromValue(surcharge), QVariant::fromValue(profit),
+                        product});
     }
 
     for (const qint64 key : unit.customers) {
-        if (!customerRows.contains(key) || journaled(tr, QStringLiteral("VENDAS_CLIENTE"), key).isValid())
+        if (!customerRows.contains(key) || journaled(server, QStringLiteral("VENDAS_CLIENTE"), key).isValid())
             continue;
         const QList<QVariant>& row = customerRows[key];
-        tr.execute(QStringLiteral("update CLIENTE set CREDUS = coalesce(CREDUS, 0) + ?, "
-                                  "CREDREST = coalesce(LIMCRED, 0) - (coalesce(CREDUS, 0) + ?), "
-                                  "VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ? where CODCLI = ?"),
-                   {row[1], row[1], row[2], row[0]});
-        journal(tr, QStringLiteral("VENDAS_CLIENTE"), key, QVariant());
+        server.execute(QStringLiteral("update CLIENTE set CREDUS = coalesce(CREDUS, 0) + ?, "
+                                      "CREDREST = coalesce(LIMCRED, 0) - (coalesce(CREDUS, 0) + ?), "
+                                      "VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ? where CODCLI = ?"),
+                       {row[1], row[1], row[2], row[0]});
+        journal(server, QStringLiteral("VENDAS_CLIENTE"), key, QVariant());
     }
 
     if (moved.shift != 0)
-        moved.shiftClosed = !tr.queryValue(QStringLiteral("select 1 from AFCAIXA_TMP where COD_AFCAIXA = ?"),
-                                           {moved.shift})
-                                 .isValid();
-    work.commit();
+        moved.shiftClosed
+            = !server.value(QStringLiteral("select 1 from AFCAIXA_TMP where COD_AFCAIXA = ?"), {moved.shift}).isValid();
 }
 
-QVariant OfflineHandback::journaled(data::Transaction& tr, const QString& table, qint64 localKey)
+QVariant OfflineHandback::journaled(Prepared& server, const QString& table, qint64 localKey)
 {
-    return tr.queryValue(QStringLiteral("select coalesce(CODSERV, 0) from SINC_ORIGEM "
+    return server.value(QStringLiteral("select coalesce(CODSERV, 0) from SINC_ORIGEM "
                                         "where ORIGEM = ? and TABELA = ? and CODLOCAL = ?"),
                          {m_origin, table, localKey});
 }
 
-void OfflineHandback::journal(data::Transaction& tr, const QString& table, qint64 localKey, const QVariant& serverKey)
+void OfflineHandback::journal(Prepared& server, const QString& table, qint64 localKey, const QVariant& serverKey)
 {
-    tr.execute(QStringLiteral("insert into SINC_ORIGEM (ORIGEM, TABELA, CODLOCAL, CODSERV, NRMAQ, DTCAD) "
+    server.execute(QStringLiteral("insert into SINC_ORIGEM (ORIGEM, TABELA, CODLOCAL, CODSERV, NRMAQ, DTCAD) "
                               "values (?, ?, ?, ?, ?, ?)"),
                {m_origin, table, localKey, serverKey, m_machine > 0 ? QVariant(m_machine) : QVariant(),
                 QDateTime::currentDateTime()});
 }
 
-qint64 OfflineHandback::copyRow(data::Transaction& tr, const QString& table, const QList<QVariant>& values,
-                                const QStringList& columns)
+qint64 OfflineHandback::copyRow(Prepared& server, const HandbackTable& shape, const QList<QVariant>& values)
 {
-    const QString key = m_server.metadata(table).keyColumn;
-    const qint64 serverKey = tr.queryValue(QStringLiteral("select gen_id(") + table + QStringLiteral(", 1) from RDB$DATABASE"))
-                                 .toLongLong();
+    const qint64 serverKey
+        = server.value(QStringLiteral("select gen_id(") + shape.table + QStringLiteral(", 1) from RDB$DATABASE"), {})
+              .toLongLong();
     QStringList marks{QStringLiteral("?")};
-    for (int i = 0; i < columns.size(); ++i)
+    for (int i = 0; i < shape.columns.size(); ++i)
         marks << QStringLiteral("?");
     QVariantList params{serverKey};
     params.append(values);
-    tr.execute(QStringLiteral("insert into ") + table + QStringLiteral(" (") + key + QStringLiteral(", ")
-                   + columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") + marks.join(QStringLiteral(", "))
-                   + QStringLiteral(")"),
-               params);
+    server.execute(QStringLiteral("insert into ") + shape.table + QStringLiteral(" (") + shape.key
+                       + QStringLiteral(", ") + shape.columns.join(QStringLiteral(", ")) + QStringLiteral(") values (")
+                       + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                   params);
     return serverKey;
 }
 
 // "CX12-CB3": each cash entry moved to the server is named by the server's
 // key; entries of the server and bank entries stay as they were.
-QString OfflineHandback::repointCashLinks(data::Transaction& tr, const QString& links, const QHash<qint64, qint64>& moved)
+QString OfflineHandback::repointCashLinks(Prepared& server, const QString& links, const QHash<qint64, qint64>& moved)
 {
     QStringList pieces = links.split(QLatin1Char('-'));
     for (QString& piece : pieces) {
@@ -431,7 +494,7 @@ QString OfflineHandback::repointCashLinks(data::Transaction& tr, const QString& 
             continue;
         if (moved.contains(localKey))
             piece = QStringLiteral("CX") + QString::number(moved.value(localKey));
-        else if (const QVariant earlier = journaled(tr, QStringLiteral("CAIXA"), localKey); earlier.isValid())
+        else if (const QVariant earlier = journaled(server, QStringLiteral("CAIXA"), localKey); earlier.isValid())
             piece = QStringLiteral("CX") + QString::number(earlier.toLongLong());
     }
     return pieces.join(QLatin1Char('-'));
@@ -440,17 +503,17 @@ QString OfflineHandback::repointCashLinks(data::Transaction& tr, const QString& 
 // The stock the server still holds reserved for an item (its journal entry,
 // which the sale's booking ends); zero when the entry is gone (given back by
 // the terminal's settling), so the item's stock is taken again.
-Quantity OfflineHandback::takeReservation(data::Transaction& tr, const QVariant& machine, qint32 sale, const QVariant& id)
+Quantity OfflineHandback::takeReservation(Prepared& server, const QVariant& machine, qint32 sale, const QVariant& id)
 {
     if (!id.isValid())
         return {};
     const QVariant terminal = machine.isValid() ? machine : QVariant(m_machine);
-    const QVariant held = tr.queryValue(QStringLiteral("select QTD from RESERVAS_ESTQ "
+    const QVariant held = server.value(QStringLiteral("select QTD from RESERVAS_ESTQ "
                                                        "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
                                         {terminal, sale, id});
     if (!held.isValid())
         return {};
-    if (tr.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+    if (server.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
                    {terminal, sale, id, held})
         != 1)
         return {};

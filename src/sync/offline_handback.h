@@ -3,7 +3,9 @@
 #include "core/money.h"
 #include "core/quantity.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +17,7 @@ class Transaction;
 namespace synchronization {
 
 class SyncProgress;
+struct HandbackTable;
 
 // Moves the work a client terminal did while the server was unreachable
 // (its local CAIXA, CAR and VENDAS rows) to the server.
@@ -61,22 +64,26 @@ public:
 private:
     struct Unit;
     struct Moved;
+    struct Shapes;
+    class Prepared;
     QString origin();
     QList<Unit> collectUnits();
-    void moveUnit(const Unit& unit, Result& result);
-    void moveUnitOnce(const Unit& unit, Moved& moved);
-    QVariant journaled(data::Transaction& tr, const QString& table, qint64 localKey);
-    void journal(data::Transaction& tr, const QString& table, qint64 localKey, const QVariant& serverKey);
-    qint64 copyRow(data::Transaction& tr, const QString& table, const QList<QVariant>& values,
-                   const QStringList& columns);
-    QString repointCashLinks(data::Transaction& tr, const QString& links, const QHash<qint64, qint64>& moved);
-    core::Quantity takeReservation(data::Transaction& tr, const QVariant& machine, qint32 sale, const QVariant& id);
+    void moveBatch(const Shapes& shapes, const QList<const Unit*>& batch, Result& result);
+    void moveUnit(Prepared& server, const Shapes& shapes, const Unit& unit, Moved& moved);
+    QHash<qint64, QList<QVariant>> readRows(const HandbackTable& shape, const QList<qint64>& keys,
+                                            const QStringList& extra = {});
+    QVariant journaled(Prepared& server, const QString& table, qint64 localKey);
+    void journal(Prepared& server, const QString& table, qint64 localKey, const QVariant& serverKey);
+    qint64 copyRow(Prepared& server, const HandbackTable& shape, const QList<QVariant>& values);
+    QString repointCashLinks(Prepared& server, const QString& links, const QHash<qint64, qint64>& moved);
+    core::Quantity takeReservation(Prepared& server, const QVariant& machine, qint32 sale, const QVariant& id);
 
     data::Connection& m_server;
     data::Connection& m_local;
     int m_machine;
     SyncProgress& m_progress;
     QString m_origin;
+    Prepared* m_localReads = nullptr; // during run()
 };
 
 } // namespace synchronization
