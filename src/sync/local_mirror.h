@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace data {
 class Connection;
+class Transaction;
 }
 
 namespace synchronization {
@@ -39,6 +41,17 @@ public:
     int copyTable(const MirroredTable& table);
 
 private:
+    struct Copy {
+        MirroredTable table;
+        QStringList columns; // both tables have them; the key first
+        QString key;
+        QString select(bool ordered) const;
+        QString insert() const;
+    };
+    void startCopy(const Copy& copy);
+    int replace(data::Transaction& tr, const Copy& copy, qint64& highestKey);
+    int merge(data::Transaction& tr, const Copy& copy, qint64& highestKey);
+
     data::Connection& m_server;
     data::Connection& m_local;
     SyncProgress& m_progress;

@@ -72,6 +72,37 @@ private Q_SLOTS:
         QCOMPARE(progress.statuses.last(), QStringLiteral("Sincronização concluída."));
     }
 
+    // Rows the terminal has under the same key are brought in line, even when
+    // the server swapped unique names between them.
+    void changedRowsFollowTheServer_data()
+    {
+        QTest::addColumn<bool>("swapNames");
+        QTest::newRow("price changed") << false;
+        QTest::newRow("names swapped") << true;
+    }
+    void changedRowsFollowTheServer()
+    {
+        QFETCH(bool, swapNames);
+        SyncDatabases dbs;
+        for (data::Connection* c : {&dbs.local, &dbs.server}) {
+            insertProduct(*c, {1, QStringLiteral("ARROZ"), {}, "10,00", "5"});
+            insertProduct(*c, {2, QStringLiteral("FEIJAO"), {}, "8,00", "5"});
+        }
+        dbs.server.execute(QStringLiteral("update PRODUTO set VLVENDA = 11.50, QTDESTATU = 3 where CODPROD = 1"));
+        if (swapNames) {
+            dbs.server.execute(QStringLiteral("update PRODUTO set NMPROD = 'X' where CODPROD = 1"));
+            dbs.server.execute(QStringLiteral("update PRODUTO set NMPROD = 'ARROZ' where CODPROD = 2"));
+            dbs.server.execute(QStringLiteral("update PRODUTO set NMPROD = 'FEIJAO' where CODPROD = 1"));
+        }
+        synchronization::SilentProgress silent;
+        LocalMirror(dbs.server, dbs.local, silent).copyTable({QStringLiteral("PRODUTO"), QStringLiteral("Produtos")});
+        const QString sql = QStringLiteral("select list(CODPROD || ':' || NMPROD || ':' || VLVENDA || ':' || QTDESTATU, ',') "
+                                           "from (select * from PRODUTO order by CODPROD)");
+        QCOMPARE(dbs.local.queryValue(sql).toString(), dbs.server.queryValue(sql).toString());
+        QCOMPARE(dbs.local.queryValue(sql).toString().section(QLatin1Char(','), 0, 0),
+                 swapNames ? QStringLiteral("1:FEIJAO:11.50:3.000") : QStringLiteral("1:ARROZ:11.50:3.000"));
+    }
+
     // The generator continues after the highest key copied, whatever the
     // name order; an empty server table empties the copy and starts at 1.
     void generatorContinuesAfterTheHighestKey()
