@@ -1,7 +1,6 @@
 #include "shop/reminders.h"
 #include "startup/database_connector.h"
 #include "sync/startup_sync.h"
-#include "sync/sync_progress.h"
 #include "app/sync_screen_registry.h"
 #include "users/login_attempts.h"
 #include "users/login_check.h"
@@ -61,7 +60,7 @@ int main(int argc, char* argv[])
     startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
-    synchronization::SilentProgress mirrorProgress;
+    synchronization::SplashProgress mirrorProgress;
     synchronization::StartupSync localSync(server, local, session, messages, mirrorProgress);
 
     users::AccessRights rights(server.connection(), session);
@@ -99,6 +98,7 @@ int main(int argc, char* argv[])
         mainWindow = std::make_unique<app::TFPrinc>(services);
     });
     startup::SplashScreen splash;
+    mirrorProgress.attach(&splash);
     startup::StartupSequence sequence(context, splash, startupScreens);
     // A termination signal ends the login and any other dialog of the start-up.
     if (sequence.run() == startup::StartupSequence::Result::End || platform::terminationRequested())

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "startup/local_sync.h"
+#include "startup/splash_reporter.h"
+#include "sync/sync_progress.h"
 
 #include <QString>
 
@@ -13,8 +15,6 @@ class Session;
 }
 
 namespace synchronization {
-
-class SyncProgress;
 
 // The client start-up's mirror step. Offline work left in the local database
 // (the program was closed or ended while the server was unreachable) is
@@ -34,6 +34,23 @@ private:
     const platform::Session& m_session;
     platform::MessageService& m_messages;
     SyncProgress& m_progress;
+};
+
+// The mirror's status texts ("Tabela 2 de 10", "Sincronizando Produtos") on
+// the start-up's splash, once it exists; its progress bar stays the start-up's.
+class SplashProgress final : public SyncProgress {
+public:
+    void attach(startup::SplashReporter* splash) { m_splash = splash; }
+    void setStatus(const QString& text) override
+    {
+        if (m_splash)
+            m_splash->setStatus(text);
+    }
+    void setRange(int) override {}
+    void setPosition(int) override {}
+
+private:
+    startup::SplashReporter* m_splash = nullptr;
 };
 
 // What the user is asked at start-up.
