@@ -5,6 +5,7 @@ CREATE TABLE ORIGEM_SINC (
     ID VARCHAR(36) NOT NULL,
     CONSTRAINT PK_ORIGEM_SINC PRIMARY KEY (ID)
 );
+CREATE SEQUENCE ORIGEM_SINC;
 
 -- Where each sold item's stock was reserved, carried over from its
 -- VENDASTMP row when the sale is finished offline: 'S' on the server (under
