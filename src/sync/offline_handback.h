@@ -25,11 +25,12 @@ struct HandbackTable;
 // Every row reaches the server under its origin (this local database's
 // identity, the table and its local key) recorded in the server's SINC_ORIGEM
 // in the transaction that writes it, so a row already moved is never written
-// again. One sale moves whole in one server transaction: its cash entry, its
-// receivables (their link to the cash entry pointing at the server's copy),
-// its items with their product statistics and stock, and what it changed in
-// its customer's credit and purchase totals, added to the server's values.
-// Only after that commit are its local rows deleted. Whatever interrupts it,
+// again. A sale never spans two server transactions (a few whole sales may
+// share one): its cash entry, its receivables (their link to the cash entry
+// pointing at the server's copy), its items with their product statistics and
+// stock, and what it changed in its customer's credit and purchase totals,
+// added to the server's values. Only after that commit are its local rows
+// deleted. Whatever interrupts it,
 // running it again moves each row exactly once.
 class OfflineHandback {
 public:
