@@ -1,6 +1,7 @@
 #include "shop/reminders.h"
 #include "startup/database_connector.h"
-#include "startup/local_sync.h"
+#include "sync/startup_sync.h"
+#include "app/sync_screen_registry.h"
 #include "users/login_attempts.h"
 #include "users/login_check.h"
 #include "users/login_maintenance_account.h"
@@ -57,9 +58,10 @@ int main(int argc, char* argv[])
     platform::MonitorProcess monitor(root);
     platform::Session session;
     startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
-    startup::NoLocalSync localSync;
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
+    synchronization::SplashProgress mirrorProgress;
+    synchronization::StartupSync localSync(server, local, session, messages, mirrorProgress);
 
     users::AccessRights rights(server.connection(), session);
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
@@ -81,6 +83,7 @@ int main(int argc, char* argv[])
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState,
                                 [] { return QDate::currentDate(); }, {}};
     app::registerProgramScreens(screens, services, context);
+    app::registerSyncScreens(screens, services, context);
     services.checkReminders = [&services, &context, &mainWindow] {
         const startup::DueItems& due = context.dueItems;
         if (shop::reminders::showAtStart(services.rights, services.settings,
@@ -95,6 +98,7 @@ int main(int argc, char* argv[])
         mainWindow = std::make_unique<app::TFPrinc>(services);
     });
     startup::SplashScreen splash;
+    mirrorProgress.attach(&splash);
     startup::StartupSequence sequence(context, splash, startupScreens);
     // A termination signal ends the login and any other dialog of the start-up.
     if (sequence.run() == startup::StartupSequence::Result::End || platform::terminationRequested())

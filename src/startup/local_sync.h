@@ -11,10 +11,4 @@ public:
     virtual void synchronize() = 0;
 };
 
-// Until the offline mirror exists nothing is copied.
-class NoLocalSync final : public LocalSync {
-public:
-    void synchronize() override {}
-};
-
 } // namespace startup

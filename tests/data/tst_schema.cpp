@@ -98,8 +98,8 @@ private:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tableCount");
-        QTest::newRow("server") << "server" << 41;
-        QTest::newRow("local") << "local" << 22;
+        QTest::newRow("server") << "server" << 42;
+        QTest::newRow("local") << "local" << 24;
     }
 
 private Q_SLOTS:
