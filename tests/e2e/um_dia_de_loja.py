@@ -25,6 +25,7 @@ import shutil
 import subprocess
 import sys
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
 from balcora_e2e import check, check_equal, plain_breaks  # noqa: E402
