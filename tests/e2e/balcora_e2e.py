@@ -4,10 +4,10 @@ A Desktop starts its own X server (Xvfb, or uses a visible one), a session
 bus and the accessibility bus; the program runs with Qt's accessibility on,
 so every widget's role, name and text can be read over AT-SPI. Keys are real
 key presses sent to the X server (xdotool). Every process started here is
-ended when the desktop stops, also when a step fails or the run is killed by
-a signal: each child dies with the harness (parent-death signal), and at the
-end every process still carrying this run's mark in its environment is
-killed by its id.
+ended when the desktop stops, also when a step fails or the run is killed:
+every process of the run carries the run's mark in its environment, and at
+the end, or as soon as the harness itself is gone (a watcher process waits
+for that), each one still running with the mark is killed by its id.
 """
 
 import contextlib
@@ -41,6 +41,36 @@ def _die_with_parent():
 def plain_breaks(text):
     """A message text as a message box shows it: CR LF and CR alone become LF."""
     return text.replace("\r\n", "\n").replace("\r", "\n")
+
+
+def marked_processes(mark, exclude=()):
+    """Processes running with this run's mark in their environment."""
+    needle = f"BALCORA_E2E_RUN={mark}".encode()
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) in exclude:
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if needle in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def kill_marked(mark, exclude=()):
+    for pid in marked_processes(mark, exclude):
+        with contextlib.suppress(ProcessLookupError):
+            os.kill(pid, signal.SIGKILL)
+
+
+def watch(harness_pid, mark):
+    """The watcher: once the harness is gone, however it ended, nothing of its run stays."""
+    fd = os.pidfd_open(harness_pid)
+    import select
+    select.select([fd], [], [])
+    kill_marked(mark)
 
 
 class StepFailed(AssertionError):
@@ -162,6 +192,7 @@ class Desktop:
         self.procs = []  # (name, Popen), ended in reverse order
         self.display = None
         self.env = None
+        self.watcher = None
         self.shot_count = 0
 
     # -- processes ----------------------------------------------------------
@@ -196,6 +227,12 @@ class Desktop:
         for k in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
                   "SESSION_MANAGER"):
             env.pop(k, None)
+        watcher_env = dict(env)
+        self.watcher = subprocess.Popen(
+            [sys.executable, "-c", "import sys; sys.dont_write_bytecode = True; sys.path.insert(0, sys.argv[1]); import balcora_e2e as h; "
+             "h.watch(int(sys.argv[2]), sys.argv[3])", os.path.dirname(os.path.abspath(__file__)),
+             str(os.getpid()), self.mark],
+            env=watcher_env, stdin=subprocess.DEVNULL, start_new_session=True)
         env["BALCORA_E2E_RUN"] = self.mark
         self.env = env
         if self.visible_display:
@@ -249,24 +286,13 @@ class Desktop:
             with contextlib.suppress(ProcessLookupError, PermissionError):
                 os.killpg(p.pid, signal.SIGKILL)
         self.procs.clear()
-        for pid in self.marked_processes():
-            with contextlib.suppress(ProcessLookupError):
-                os.kill(pid, signal.SIGKILL)
+        kill_marked(self.mark, exclude=(os.getpid(),))
+        if self.watcher is not None and self.watcher.poll() is None:
+            self.watcher.kill()
+            self.watcher.wait()
 
     def marked_processes(self):
-        """Processes still running with this run's mark in their environment."""
-        needle = f"BALCORA_E2E_RUN={self.mark}".encode()
-        found = []
-        for entry in os.listdir("/proc"):
-            if not entry.isdigit() or int(entry) == os.getpid():
-                continue
-            try:
-                with open(f"/proc/{entry}/environ", "rb") as f:
-                    if needle in f.read().split(b"\0"):
-                        found.append(int(entry))
-            except OSError:
-                continue
-        return found
+        return marked_processes(self.mark, exclude=(os.getpid(),))
 
     # -- output -------------------------------------------------------------
     def screenshot(self, label):
