@@ -6,8 +6,11 @@
 #include "forms/screen_catalog.h"
 #include "platform/server_status.h"
 #include "pos/sale_databases.h"
+#include "platform/operation_error.h"
 #include "pos/ui/tfconfigbal.h"
+#include "pos/ui/tfdesconto.h"
 #include "pos/ui/tfvendas.h"
+#include "printers/ui/tfconfigimpcupom.h"
 
 #include <QPointer>
 
@@ -41,8 +44,26 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
         pos::TFVendas screen(std::move(context), r.parent);
         screen.exec();
     });
+    // The discount dialog acts on what the screen that opened it has selected.
+    catalog.add(QStringLiteral("TFDesconto"), [&services](const forms::ScreenRequest& r) {
+        auto* caller = dynamic_cast<pos::DiscountCaller*>(r.parent);
+        const std::unique_ptr<pos::DiscountMode> mode = caller ? caller->discountMode() : nullptr;
+        if (!mode) {
+            services.messages.show(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                   QStringLiteral("Nenhum registro selecionado!"));
+            return;
+        }
+        pos::TFDesconto dialog(services.messages, *mode, r.parent);
+        if (!r.title.isEmpty())
+            dialog.setTitle(r.title);
+        dialog.exec();
+    });
     catalog.add(QStringLiteral("TFConfigBal"), [&services](const forms::ScreenRequest& r) {
         pos::TFConfigBal screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigImpCupom"), [&services](const forms::ScreenRequest& r) {
+        printers::TFConfigImpCupom screen(services.messages, services.root, services.local, r.parent);
         screen.exec();
     });
 }

@@ -23,12 +23,11 @@
 #include "catalogue/ui/tfcadproduto.h"
 #include "catalogue/ui/tfcadunidmed.h"
 #include "platform/session.h"
+#include "printers/ui/receipt_printer_factory.h"
 #include "shop/ui/tfcadempresa.h"
 #include "shop/ui/tflembrete.h"
 
 #include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
 #include <QUrl>
 #include "cash/cash_register_registry.h"
 #include "cash/cash_register_status.h"
@@ -46,9 +45,7 @@
 #include "cash/ui/tfdefcaixas.h"
 #include "cash/ui/tfvincnrmaq.h"
 #include "reports/company_reader.h"
-#include "reports/ui/non_fiscal_text.h"
 #include "reports/ui/report_preview.h"
-#include "reports/ui/system_printer_picker.h"
 
 namespace app {
 
@@ -127,16 +124,16 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
             return;
         cash::ShiftClosing closing(services.server.connection(), services.session, services.rights,
                                    services.cashRegister);
+        // A failure is thrown to the screen, which shows it and stays open to print again.
         const auto printReport = [&services, parent = r.parent](const QString& text) {
-            forms::runScreenAction(services.messages, [&] {
-                const QString pdf = services.root.entry(QStringLiteral("tmp/FechamentoCaixa.pdf"));
-                QDir().mkpath(QFileInfo(pdf).path());
-                const reports::Delivery delivery =
-                    reports::printNonFiscalText(services.local, text, reports::SystemPrinterPicker(parent), pdf);
-                if (delivery == reports::Delivery::SavedAsPdf)
-                    services.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                                           QStringLiteral("Relatório de fechamento do caixa salvo em:\r\n") + pdf);
-            });
+            const QString pdf = services.root.entry(QStringLiteral("tmp/FechamentoCaixa.pdf"));
+            const auto printer =
+                printers::receiptPrinterFor(printers::readReceiptPrinterSettings(services.root), services.local, parent, pdf);
+            QString plain = text;
+            plain.remove(QLatin1Char('\r'));
+            if (printer->print(plain.split(QLatin1Char('\n')), false) == printers::PrintOutcome::SavedAsPdf)
+                services.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
+                                       QStringLiteral("Relatório de fechamento do caixa salvo em:\r\n") + pdf);
         };
         showModally<cash::TFFechCaixa>(r.parent, services.messages, closing, *shift, company, printReport);
     });

@@ -172,6 +172,7 @@ QList<MenuCommand> buildCommands()
         afterLine(report("mnuBancoDados", {Configuracoes, QStringLiteral("Banco de Dados")}, C::Right, "TFIPServidor", "FPrinc", {})),
         hiddenEntry(screen("mnuBaseLocal", {Configuracoes, QStringLiteral("Local")}, {}, C::None, "TFBaseLocal")),
         screen("mnuBalanca", {Configuracoes, QStringLiteral("Balança")}, {}, C::Right, "TFConfigBal"),
+        screen("mnuImpressoraCupom", {Configuracoes, QStringLiteral("Impressora de Cupom")}, {}, C::Right, "TFConfigImpCupom"),
 
         screen("mnuSobre", {Ajuda, QStringLiteral("Sobre o Sistema")}, {}, C::None, "TFSobre"),
         afterLine(report("mnuAtualizacoes", {Ajuda, QStringLiteral("Verificar atualizações")}, C::None, "TFNovaVersao", "FPrinc", {})),

@@ -7,6 +7,9 @@
 #include "cash/ui/tffechcaixa.h"
 #include "data/data_module.h"
 #include "platform/testing/recording_message_service.h"
+#include "printers/escpos_decoder.h"
+#include "printers/escpos_printer.h"
+#include "printers/fake_escpos_printer.h"
 #include "report_probe.h"
 #include "reports/ui/non_fiscal_text.h"
 #include "reports/ui/printer_picker.h"
@@ -139,6 +142,40 @@ private Q_SLOTS:
                                  "   Vendas Cartão.....:                7,25",
                                  "SALDO FINAL DO CAIXA.:        1.234.567,80", "Ass. do Resp. pelo Fechamento"})
             QVERIFY2(page.contains(QString::fromUtf8(line).simplified()), line);
+    }
+
+    // The closing is recorded before the report is printed: a printer that
+    // fails leaves the shift closed, says why, and keeps the screen open with
+    // the report for "Imprimir" to try again.
+    void printerFailureKeepsTheClosingToPrintAgain()
+    {
+        Shop shop;
+        shop.sale(QStringLiteral("Dinheiro"), "12,00");
+        Screen s(shop);
+        printers::ReceiptPrinterSettings settings;
+        settings.kind = printers::ReceiptPrinterKind::Network;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = closedPort();
+        s.onPrint = [&](const QString& text) { printers::EscPosPrinter(settings).print(text.split(QLatin1Char('\n')), false); };
+        s.click(s.screen.previewButton());
+        s.click(s.screen.finishButton());
+        s.messages.clear();
+        s.click(s.screen.printButton());
+        QCOMPARE(s.shown(), QStringList{QStringLiteral("Erro: A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
+                                                       "Verifique se ela está ligada e se o endereço e a porta estão certos.")
+                                            .arg(settings.port)});
+        QVERIFY(s.screen.isVisible());
+        QCOMPARE(s.enabled(), QStringList{"Imprimir"});
+        QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);
+        QVERIFY(!s.terminal.status.shiftOpen());
+
+        FakeEscPosPrinter fixed;
+        settings.port = fixed.port();
+        s.click(s.screen.printButton());
+        QVERIFY(!s.screen.isVisible());
+        const DecodedPrint paper = decodeEscPos(fixed.received());
+        QCOMPARE(paper.fault, QString());
+        QCOMPARE(paper.lines.join(QLatin1Char('\n')), s.screen.reportPane()->toPlainText());
     }
 
     void shiftClosedMeanwhileOnAnotherTerminal()

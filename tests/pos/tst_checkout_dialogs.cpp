@@ -1,5 +1,5 @@
-// The sale screen's small dialogs: search mode, price table, scale label
-// and the scale settings.
+// The sale screen's small dialogs: search mode, price table, scale label,
+// the scale settings and the discount dialog.
 #include "forms/screen_catalog.h"
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
@@ -7,11 +7,13 @@
 #include "pos/scale_label.h"
 #include "pos/ui/tfalteracampoprocura.h"
 #include "pos/ui/tfconfigbal.h"
+#include "pos/ui/tfdesconto.h"
 #include "pos/ui/tflocprodbalvenda.h"
 #include "pos/ui/tfseltabpreco.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -20,6 +22,24 @@
 #include <QTest>
 
 using platform::testing::RecordingMessageService;
+
+namespace {
+
+// A caller's mode that keeps what "Aplicar" sent and answers as told.
+class ScriptedMode final : public pos::DiscountMode {
+public:
+    pos::DiscountSetup setup() const override { return given; }
+    pos::DiscountNext apply(const pos::DiscountRequest& request, platform::MessageService&) override
+    {
+        requests.append(request);
+        return next;
+    }
+    pos::DiscountSetup given;
+    pos::DiscountNext next = pos::DiscountNext::Stay;
+    QList<pos::DiscountRequest> requests;
+};
+
+} // namespace
 
 class TstCheckoutDialogs : public QObject {
     Q_OBJECT
@@ -117,6 +137,56 @@ private Q_SLOTS:
         QTest::keyClick(dialog.labelField(), Qt::Key_Return);
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.entry(), QStringLiteral("1234"));
+    }
+
+    // An account caller chooses between discount and surcharge: the captions
+    // follow the operation, the amount goes with its type, and the dialog
+    // closes when the mode says so.
+    void discountDialogFollowsTheOperation()
+    {
+        RecordingMessageService messages;
+        ScriptedMode mode;
+        mode.next = pos::DiscountNext::Close;
+        pos::TFDesconto d(messages, mode);
+        d.show();
+        QLabel* caption = d.findChild<QLabel*>(QStringLiteral("lblTipo"));
+        QCOMPARE(caption->text(), QStringLiteral("Em"));
+        QCOMPARE(d.applyButton()->text(), QStringLiteral("Aplicar"));
+        d.operationList()->setCurrentIndex(1);
+        QCOMPARE(caption->text(), QStringLiteral("Tipo de Acréscimo"));
+        QCOMPARE(d.applyButton()->text(), QStringLiteral("Aplicar Acréscimo"));
+        d.operationList()->setCurrentIndex(0);
+        QCOMPARE(caption->text(), QStringLiteral("Tipo de Desconto"));
+
+        d.operationList()->setCurrentIndex(1);
+        d.typeList()->setCurrentIndex(1);
+        d.amountField()->setText(QStringLiteral("2,5"));
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        QCOMPARE(mode.requests.size(), 1);
+        QCOMPARE(mode.requests[0].operation, pos::DiscountOperation::Surcharge);
+        QCOMPARE(mode.requests[0].unit, std::optional(pos::DiscountUnit::Percentage));
+        QCOMPARE(mode.requests[0].amount, core::Money::fromScaled(250, 2));
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+    }
+
+    // The pre-sale fixes both choices; the amount gets the focus.
+    void discountDialogWithFixedChoices()
+    {
+        RecordingMessageService messages;
+        ScriptedMode mode;
+        mode.given = {.operation = pos::DiscountOperation::Discount, .operationEnabled = false,
+                      .unit = pos::DiscountUnit::Percentage, .unitEnabled = false};
+        pos::TFDesconto d(messages, mode);
+        d.show();
+        QVERIFY(!d.operationList()->isEnabled());
+        QVERIFY(!d.typeList()->isEnabled());
+        QCOMPARE(d.typeList()->currentText(), QStringLiteral("1 - %"));
+        QCOMPARE(d.focusWidget(), d.amountField());
+        d.amountField()->setText(QStringLiteral("10"));
+        QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+        QCOMPARE(mode.requests.size(), 1);
+        QVERIFY(d.isVisible()); // stays open unless the mode closes it
+        QCOMPARE(d.focusWidget(), d.amountField());
     }
 };
 

@@ -4,9 +4,11 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
 #include "platform/testing/recording_message_service.h"
+#include "pos/ui/tfdesconto.h"
 #include "pos/ui/tfvendas.h"
 #include "users/testing/scripted_rights.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -380,6 +382,90 @@ private Q_SLOTS:
         QCOMPARE(s.lastMessage(), forms::unavailableModuleText());
         QCOMPARE(s.child<QPlainTextEdit>("RichEdit1")->toPlainText().split(QLatin1Char('\n')).size(), 2);
         QCOMPARE(s.c.rows(), 1);
+    }
+
+    // F6 on the second of three items: the dialog asks beyond the product's
+    // permitted discount, applies within it, and the receipt is rebuilt with
+    // the items numbered from 1 while the dialog stays open.
+    void discountOnTheSelectedItem()
+    {
+        Screen s;
+        s.c.server.execute(QStringLiteral("update PRODUTO set VLDESC = 2 where CODPROD = 2"));
+        s.open();
+        s.start();
+        s.scan(QStringLiteral("789"));
+        s.scan(QStringLiteral("3*790"));
+        s.scan(QStringLiteral("791"));
+        s.items()->selectRow(1);
+        QStringList receiptWhileOpen;
+        bool opened = false;
+        s.catalog.add(QStringLiteral("TFDesconto"), [&](const forms::ScreenRequest& r) {
+            opened = true;
+            QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
+            const std::unique_ptr<pos::DiscountMode> mode = dynamic_cast<pos::DiscountCaller*>(r.parent)->discountMode();
+            pos::TFDesconto d(s.messages, *mode, r.parent);
+            d.setTitle(r.title);
+            d.show();
+            QCOMPARE(d.windowTitle(), QStringLiteral("APLICAR DESCONTO"));
+            QCOMPARE(d.operationList()->currentText(), QStringLiteral("0 - Desconto"));
+            QVERIFY(!d.operationList()->isEnabled());
+            QCOMPARE(d.findChild<QLabel*>(QStringLiteral("lblTipo"))->text(), QStringLiteral("Tipo de Desconto"));
+            QCOMPARE(d.applyButton()->text(), QStringLiteral("Aplicar Desconto"));
+            QCOMPARE(d.focusWidget(), d.typeList());
+            const auto apply = [&](const QString& amount) {
+                d.amountField()->setText(amount);
+                QTest::mouseClick(d.applyButton(), Qt::LeftButton);
+            };
+
+            apply(QStringLiteral("2,00"));
+            QCOMPARE(s.messages.shown().last().text, QStringLiteral("Informe o tipo de desconto!"));
+            QCOMPARE(s.messages.shown().last().caption, QStringLiteral("Atenção"));
+            QCOMPARE(d.focusWidget(), d.typeList());
+
+            d.typeList()->setCurrentIndex(0);
+            s.messages.queueAnswer(false);
+            apply(QStringLiteral("2,01"));
+            const platform::testing::ShownMessage asked = s.messages.shown().last();
+            QVERIFY(asked.isQuestion());
+            QCOMPARE(asked.questionDefault, platform::DefaultButton::No);
+            QCOMPARE(asked.caption, QStringLiteral("Operação não realizada"));
+            QCOMPARE(asked.text, QStringLiteral("Motivo: Valor do Desconto Maior que o Permitido!\r\r======DESCONTOS PERMITIDOS "
+                                                "PARA ESTE ITEM======\r\rDesconto Máximo Permitido em %..............: 0,00%\r\r"
+                                                "Desconto Máximo Permitido em R$:.............: 2,00\r\rCaso confirme a "
+                                                "operação, não haverá lucro nesta venda. Confirma a Operação?"));
+            QCOMPARE(s.c.sale->item(s.items()->item(1, 0)->data(Qt::UserRole).toLongLong())->totalDiscount, core::Money());
+
+            // Refused whatever is answered.
+            s.messages.clear();
+            apply(QStringLiteral("7,51"));
+            QCOMPARE(s.messages.shown().size(), 1);
+            QVERIFY(s.messages.shown().last().text.startsWith(QStringLiteral("O desconto informado (R$ 7,51) é maior")));
+
+            apply(QStringLiteral("2,00"));
+            QCOMPARE(s.messages.shown().last().text, QStringLiteral("Desconto Aplicado!"));
+            QCOMPARE(s.messages.shown().last().caption, QStringLiteral("Informação"));
+            QVERIFY(d.isVisible());
+            receiptWhileOpen = s.child<QPlainTextEdit>("RichEdit1")->toPlainText().split(QLatin1Char('\n'));
+            QTest::keyClick(d.amountField(), Qt::Key_Escape);
+            QVERIFY(!d.isVisible());
+        });
+        s.key(s.code(), Qt::Key_F6);
+        QVERIFY(opened);
+        QCOMPARE(s.messages.pendingAnswers(), 0);
+
+        QStringList numbers;
+        for (const QString& line : receiptWhileOpen)
+            if (!line.startsWith(QLatin1Char(' ')) && !line.startsWith(QStringLiteral("desconto")))
+                numbers << line.left(3);
+        QCOMPARE(numbers, (QStringList{"001", "002", "003"}));
+        int second = 0;
+        while (second < receiptWhileOpen.size() && !receiptWhileOpen[second].startsWith(QStringLiteral("002 ")))
+            ++second;
+        QVERIFY(receiptWhileOpen.value(second + 2).startsWith(QStringLiteral("desconto")));
+        QCOMPARE(s.items()->currentRow(), 1);
+        QCOMPARE(s.items()->item(1, 6)->text(), QStringLiteral("6,00"));
+        QCOMPARE(s.text("lblDescItem"), QStringLiteral("6,00"));
+        QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("40,75"));
     }
 };
 

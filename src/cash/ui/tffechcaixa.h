@@ -22,7 +22,8 @@ class ShiftClosing;
 class TFFechCaixa final : public forms::ScreenShell {
     Q_OBJECT
 public:
-    // Prints the closing report text.
+    // Prints the closing report text; throws platform::OperationError when it
+    // could not, and the screen stays open for "Imprimir" to try again.
     using ReportPrinter = std::function<void(const QString& text)>;
 
     TFFechCaixa(platform::MessageService& messages, ShiftClosing& closing, const OpenShift& shift,

@@ -11,6 +11,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/entry_pair.h"
+#include "pos/item_discount.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
@@ -941,11 +942,23 @@ void TFVendas::finishSale()
 
 void TFVendas::giveDiscount()
 {
+    if (selectedRow() == 0)
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Nenhum item selecionado para desconto!"));
     forms::ScreenRequest request{QStringLiteral("TFDesconto"), this};
     request.callerTag = QStringLiteral("Vendas");
     request.title = QStringLiteral("APLICAR DESCONTO");
     m_ctx.screens.open(request);
     refreshItems(selectedRow());
+}
+
+std::unique_ptr<DiscountMode> TFVendas::discountMode()
+{
+    const qint64 row = selectedRow();
+    if (!m_sale->isOpen() || row == 0)
+        return nullptr;
+    return std::make_unique<SaleItemDiscountMode>(
+        m_ctx.databases, [row] { return row; }, [this](qint64 discounted) { refreshItems(discounted); });
 }
 
 void TFVendas::productSearch()

@@ -2,6 +2,7 @@
 
 #include "forms/screen_services.h"
 #include "platform/install_root.h"
+#include "pos/discount_mode.h"
 #include "pos/price_table.h"
 #include "pos/sale_product.h"
 
@@ -68,7 +69,7 @@ struct SaleScreenContext {
 // registry code, product name or scale label, corrects and removes them,
 // cancels the sale or hands it to finishing, with the receipt built beside
 // the items.
-class TFVendas final : public QDialog {
+class TFVendas final : public QDialog, public DiscountCaller {
     Q_OBJECT
 public:
     enum class SearchMode { Barcode, RegistryCode, Description };
@@ -79,6 +80,10 @@ public:
     SaleInProgress& sale() { return *m_sale; }
     bool isIdle() const { return m_idle; }
     SearchMode searchMode() const { return m_mode; }
+
+    // The discount dialog's mode on the selected item; after each discount
+    // the receipt is rebuilt and the item shown again.
+    std::unique_ptr<DiscountMode> discountMode() override;
 
 public Q_SLOTS:
     void reject() override;
