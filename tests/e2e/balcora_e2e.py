@@ -167,8 +167,7 @@ def walk(node, skip_roles=("table", "tree table", "list")):
 def dump(node, depth=0, out=None):
     lines = out if out is not None else []
     try:
-        text = n_text = node.text if node.role in ("text", "password text", "paragraph") else ""
-        del n_text
+        text = node.text if node.role in ("text", "password text", "paragraph") else ""
         lines.append("  " * depth + f"[{node.role}] name={node.name!r}"
                      + (f" id={node.object_name!r}" if node.object_name else "")
                      + (f" text={text!r}" if text else "")

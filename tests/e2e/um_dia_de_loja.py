@@ -79,10 +79,13 @@ def ean13(first12):
     return first12 + str((10 - total % 10) % 10)
 
 
-def receipt_item(number, barcode, name, quantity_m, price_c, subtotal_c):
-    return [f"{number:03d}   {barcode.ljust(13)} {name[:23]}",
-            qty(quantity_m).rjust(12) + " x " + money(price_c, False).ljust(14) + "I1"
-            + money(subtotal_c, False).rjust(9)]
+def receipt_item(number, barcode, name, quantity_m, price_c, subtotal_c, discount_c, total_c):
+    lines = [f"{number:03d}   {barcode.ljust(13)} {name[:23]}",
+             qty(quantity_m).rjust(12) + " x " + money(price_c, False).ljust(14) + "I1"
+             + money(subtotal_c, False).rjust(9)]
+    if discount_c > 0:
+        lines.append("desconto" + ("-" + money(discount_c, False)).rjust(15) + money(total_c, False).rjust(17))
+    return lines
 
 
 def times_price(quantity_m, price_c):
@@ -357,16 +360,27 @@ def main():
             check_equal(body_box.text, "", "receipt body before the first item")
 
         sold = []  # (product row, quantity in thousandths), in the order entered
+        unit_discounts = {}  # CODPROD: item discount per unit, in cents
+
+        def amounts(product, quantity_m):
+            """Unit price, subtotal, discount and total of an item, in cents."""
+            price = cents_of(product["VLVENDA"])
+            subtotal = times_price(quantity_m, price)
+            discount = times_price(quantity_m, unit_discounts.get(product["CODPROD"], 0))
+            return price, subtotal, discount, subtotal - discount
+
+        def sale_total():
+            return sum(amounts(p, q)[3] for p, q in sold)
 
         def expect_item(product, quantity_m):
             rows = wait_rows(app, sale, len(sold))
-            price = cents_of(product["VLVENDA"])
-            check_equal(rows[-1][:6], [product["CODBARRAS"], product["NMPROD"], qty(quantity_m), product["UNIDMED"],
-                                       money(price), money(times_price(quantity_m, price))],
+            price, subtotal, discount, total = amounts(product, quantity_m)
+            row = next(r for r in rows if r[0] == product["CODBARRAS"])
+            check_equal(row, [product["CODBARRAS"], product["NMPROD"], qty(quantity_m), product["UNIDMED"],
+                              money(price), money(subtotal), money(discount), money(total)],
                         f"grid row of {product['NMPROD']}")
             wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", product["NMPROD"])
-            total = sum(times_price(q, cents_of(p["VLVENDA"])) for p, q in sold)
-            wait_label_after(app, sale, "(=)Total da Venda", money(total))
+            wait_label_after(app, sale, "(=)Total da Venda", money(sale_total()))
 
         quantities = [1000, 3000, 1000]
         for product, quantity_m in zip(by_barcode, quantities):
@@ -443,13 +457,56 @@ def main():
             rows = wait_rows(app, sale, len(sold))
             check_equal([r[0] for r in rows], [p["CODBARRAS"] for p, _ in sold], "items left")
 
+        discounted, unit_discount = weighed, 50
+        with run.step(f"item discount (F6) of {money(unit_discount)} a unit on {discounted['NMPROD']!r}", app):
+            grid = sale_grid(app, sale)
+            row = [r[0] for r in app.grid_rows(grid)].index(discounted["CODBARRAS"])
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 1)))
+            wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", discounted["NMPROD"])
+            run.desktop.key("F6")
+            dialog = app.window(title="APLICAR DESCONTO")
+            app.activate(dialog)
+            operation, kind = app.find_all("combo box", within=dialog)[:2]
+            check_equal((operation.name, operation.enabled), ("0 - Desconto", False), "operation of the sale screen")
+            app.find("label", name="Tipo de Desconto", within=dialog)
+            app.find("push button", name="Aplicar Desconto", within=dialog)
+            app.wait_focus(kind)
+            run.desktop.key("Down")
+            app.wait_for("the discount in R$ to be chosen", lambda: kind.name == "0 - R$")
+            run.desktop.key("Return")
+            amount = app.focused_field()
+            check_equal(amount.role, "text", "the widget after the discount type")
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(unit_discount))
+            run.desktop.key("Return")
+            apply = app.find("push button", name="Aplicar Desconto", within=dialog)
+            if app.wait_for("the discount to be applied or wait for Aplicar",
+                            lambda: "focus" if apply.focused else any(w.name == "Informação" for w in app.windows())
+                            ) == "focus":
+                run.desktop.key("Return")
+            else:
+                run.log("  the Enter in the amount applied the discount at once")
+            app.expect_message("Informação", "Desconto Aplicado!")
+            check(dialog.showing, "the discount dialog closed by itself")
+            app.activate(dialog)
+            run.desktop.key("Escape")
+            app.gone(dialog, "the discount dialog")
+            app.activate(sale)
+            unit_discounts[discounted["CODPROD"]] = unit_discount
+            quantity_m = dict((p["CODPROD"], q) for p, q in sold)[discounted["CODPROD"]]
+            expect_item(discounted, quantity_m)
+            _, subtotal, discount, total = amounts(discounted, quantity_m)
+            percent = (discount * 20000 + subtotal) // (2 * subtotal)  # hundredths of a percent, rounded
+            names = labels(app, sale)
+            check_equal(names[names.index("(=)Total do Item") + 1:][:4],
+                        [money(subtotal), f"{percent // 100},{percent % 100:02d}%", money(discount, False),
+                         money(total)], "item panel: subtotal, discount %, discount, total")
+
         with run.step("receipt and totals of the sale", app):
-            lines, total = [], 0
+            lines = []
             for n, (p, q) in enumerate(sold, start=1):
-                price = cents_of(p["VLVENDA"])
-                sub = times_price(q, price)
-                total += sub
-                lines += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, price, sub)
+                lines += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, *amounts(p, q))
+            total = sale_total()
             app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines), what="the receipt body")
             wait_label_after(app, sale, "(=)Total da Venda", money(total))
             check_equal(labels(app, sale)[labels(app, sale).index("(F2) Alterar campo de procura") - 2], "",
@@ -460,15 +517,14 @@ def main():
         with run.step("program ends in the middle of the sale", app):
             run.end_program(app)
         with run.step("sale in progress, reservations and open shift in the databases"):
-            tmp = shop.local.query("select NRVENDA, CODBARRAS, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, "
+            tmp = shop.local.query("select NRVENDA, CODBARRAS, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, "
                                    "VLTOTALCOBRADO, USUARIO, DTCAD, NRAFCAIXA, RESERVA_ESTQ, ID_RESERVA "
                                    "from VENDASTMP order by NRCAD")
             check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLPROD"]),
                           cents_of(r["VLSUBTOTAL"]), cents_of(r["VL_TOT_DESC"]), cents_of(r["VLTOTALCOBRADO"]),
-                          r["USUARIO"], r["DTCAD"], r["NRAFCAIXA"]) for r in tmp],
-                        [(sale_number, p["CODPROD"], q, cents_of(p["VLVENDA"]),
-                          times_price(q, cents_of(p["VLVENDA"])), 0, times_price(q, cents_of(p["VLVENDA"])),
-                          CASHIER, today.isoformat(), shift) for p, q in sold],
+                          cents_of(r["VL_UNIT_DESC"]), r["USUARIO"], r["DTCAD"], r["NRAFCAIXA"]) for r in tmp],
+                        [(sale_number, p["CODPROD"], q, *amounts(p, q), unit_discounts.get(p["CODPROD"], 0), CASHIER,
+                          today.isoformat(), shift) for p, q in sold],
                         "VENDASTMP rows")
             reservations = shop.server.query(f"select NRVENDA, ID_RESERVA, CODPROD, QTD from RESERVAS_ESTQ "
                                              f"where NRMAQ = {int(shop.machine)} order by ID_RESERVA")
