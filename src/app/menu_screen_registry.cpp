@@ -2,6 +2,7 @@
 
 #include "startup/ui/tfipservidor.h"
 #include "app/checkout_screen_registry.h"
+#include "app/receipt_screen_registry.h"
 #include "app/main_window_services.h"
 #include "app/tfcentralizar.h"
 #include "app/tfprinc.h"
@@ -188,6 +189,7 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     });
     registerCashScreens(catalog, services);
     registerCheckoutScreens(catalog, services);
+    registerReceiptScreens(catalog, services);
     catalog.add(QStringLiteral("TFCadProduto"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadProduto>(r.parent, services.screenServices(), services.screens, services.root,
                                              catalogue::askForBarcode, services.server.dataset(QStringLiteral("PRODUTO")));

@@ -35,15 +35,18 @@ QString alignWithin(const QString& s, int width, int minLength, int maxLength)
     return s.size() >= minLength && s.size() <= maxLength ? rightAlign(s, width) : s;
 }
 
+QStringList companyLines(const ReceiptCompany& c)
+{
+    return {c.fantasyName, c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
+            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
+            QStringLiteral("Tel.: ") + c.phone, core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29)};
+}
+
 } // namespace
 
 QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer)
 {
-    return {c.fantasyName,
-            c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
-            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
-            QStringLiteral("Tel.: ") + c.phone,
-            core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29),
+    return companyLines(c) + QStringList{
             QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
             QStringLiteral("CLIENTE: ") + customer,
             rule(),
@@ -55,9 +58,9 @@ QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QSt
 QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
 {
     QStringList lines;
-    if (itemNumber >= 1 && itemNumber <= 99)
+    if (itemNumber >= 1)
         lines << QStringLiteral("%1").arg(itemNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("   ") +
-                padRight(item.barcode, 13) + QLatin1Char(' ') + item.name.left(23);
+                (item.barcode.isEmpty() ? QString() : padRight(item.barcode, 13)) + QLatin1Char(' ') + item.name.left(23);
     const QString qty = core::ptbr::quantity(item.quantity, core::ptbr::Grouping::None);
     const QString price = plain(item.unitPrice);
     const QString sub = plain(item.subtotal);
@@ -82,11 +85,60 @@ QStringList items(const QList<SaleItem>& all)
     return lines;
 }
 
+QStringList itemsWithoutDiscount(const QList<SaleItem>& all)
+{
+    QStringList lines;
+    for (int i = 0; i < all.size(); ++i)
+        lines << itemBlock(i + 1, all.at(i), false);
+    return lines;
+}
+
 QStringList provisionalTotals(core::Money total)
 {
     return {rule(), QStringLiteral("Sub Total.................:") + rightAlign(grouped(total), 15),
             QStringLiteral("Desconto..................:") + rightAlign(QStringLiteral("0,00"), 15),
             QStringLiteral("Total.....................:") + rightAlign(grouped(total), 15)};
+}
+
+QStringList totals(core::Money subtotal, core::Money discount, core::Money total)
+{
+    return {rule(), QStringLiteral("Sub Total.................:") + rightAlign(grouped(subtotal), 15),
+            QStringLiteral("Desconto..................:") + rightAlign(grouped(discount), 15),
+            QString(27, QLatin1Char(' ')) + rule(15),
+            QStringLiteral("Total.....................:") + rightAlign(grouped(total), 15)};
+}
+
+QStringList message(const QString& text)
+{
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QStringList{rule()} + normalised.split(QLatin1Char('\n'));
+}
+
+QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale)
+{
+    QStringList lines = companyLines(company);
+    lines << core::text::centre(QStringLiteral("2a Via"), 41)
+          << QStringLiteral("VENDA Nº: ") + QString::number(sale.number) + QLatin1Char(' ') + core::ptbr::date(sale.date) +
+                    QLatin1Char(' ') + core::ptbr::time(sale.time)
+          << QStringLiteral("CLIENTE: ") + sale.customer << rule()
+          << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO") << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)")
+          << rule() << items(sale.items) << rule()
+          << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
+          << QStringLiteral("Desconto................:") + rightAlign(grouped(sale.discount), 15)
+          << QString(25, QLatin1Char(' ')) + rule(15)
+          << QStringLiteral("Total...................:") + rightAlign(grouped(sale.total), 15) << rule()
+          << QStringLiteral("            FORMA DE PAGAMENTO            ") << rule();
+    const QList<std::pair<QString, core::Money>> payments{
+        {QStringLiteral("Dinheiro................:"), sale.cash},
+        {QStringLiteral("A Prazo.................:"), sale.credit},
+        {QStringLiteral("Cartao de Credito.......:"), sale.creditCard},
+        {QStringLiteral("Cartao de Debito........:"), sale.debitCard},
+    };
+    for (const auto& [caption, amount] : payments)
+        if (amount.units() > 0)
+            lines << caption + rightAlign(grouped(amount), 15);
+    return lines;
 }
 
 } // namespace receipt

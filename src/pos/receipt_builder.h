@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "pos/sale_item.h"
+#include "pos/sale_reprint.h"
 
 #include <QList>
 #include <QStringList>
@@ -31,13 +32,24 @@ namespace receipt {
 // The eleven header lines.
 QStringList header(const ReceiptCompany& company, const QString& saleNumber, const QString& started,
                    const QString& customer = {});
-// One item's block: its number line (items 1 to 99 only), the quantity and
+// One item's block: its number line ("001"; from 1000 on all the digits), the quantity and
 // price line and, when it has a discount and withDiscount, the discount line.
 QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount = true);
 // Every item's block, numbered from 1.
 QStringList items(const QList<SaleItem>& items);
+// Every item's block numbered from 1 without discount lines: the body as a
+// sale discount rebuilds it, before its totals block.
+QStringList itemsWithoutDiscount(const QList<SaleItem>& items);
 // The totals shown while the sale is handed to finishing.
 QStringList provisionalTotals(core::Money total);
+// The totals block of a sale with a sale discount (subtotal = sum of the
+// items' subtotals, total = what is charged).
+QStringList totals(core::Money subtotal, core::Money discount, core::Money total);
+// The receipt message under a rule, appended once when the receipt is
+// printed: one line per line of the message, an empty message an empty line.
+QStringList message(const QString& text);
+// The second receipt of a finished sale ("2a Via"), its payments included.
+QStringList reprint(const ReceiptCompany& company, const FinishedSale& sale);
 
 } // namespace receipt
 } // namespace pos

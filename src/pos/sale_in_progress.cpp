@@ -541,6 +541,12 @@ QString SaleInProgress::receiptStart() const
     return ini.readString(SaleSection, QStringLiteral("DATA"), core::ptbr::dateTime(m_clock()));
 }
 
+QString SaleInProgress::receiptCustomer() const
+{
+    const platform::IniFile ini(m_root.nrVendaIni());
+    return ini.readString(SaleSection, QStringLiteral("CLIENTE"), QString());
+}
+
 QString SaleInProgress::scaleEntry(const ScaleLayout& layout, const QString& label)
 {
     const ScaleLabel decoded = decodeScaleLabel(layout, label);

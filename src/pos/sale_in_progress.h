@@ -95,6 +95,9 @@ public:
     // current number and now when the file has none).
     QString receiptNumber() const;
     QString receiptStart() const;
+    // The customer of the header's "CLIENTE:" line as nrVenda.ini keeps it
+    // (empty until the sale is confirmed for a customer).
+    QString receiptCustomer() const;
 
     // The code-field entry ("6,17*1234") a scale label stands for. The label
     // is matched against barcodes; a price label is divided by the product's

@@ -208,12 +208,14 @@ private Q_SLOTS:
             << 10 << "12345670" << "FEIJAO" << "0,00"
             << QStringList{QStringLiteral("010   12345670      FEIJAO"),
                            QStringLiteral("       2,000 x 3,50          I1     7,00")};
-        QTest::newRow("long name cut")
+        QTest::newRow("long name cut, no code")
             << 2 << "" << "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDEFGHIJKLMN" << "0,00"
-            << QStringList{QStringLiteral("002") + QString(17, QLatin1Char(' ')) + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"),
+            << QStringList{QStringLiteral("002") + QString(4, QLatin1Char(' ')) + QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVW"),
                            QStringLiteral("       2,000 x 3,50          I1     7,00")};
-        QTest::newRow("hundredth item has no number line")
-            << 100 << "1" << "X" << "0,00" << QStringList{QStringLiteral("       2,000 x 3,50          I1     7,00")};
+        QTest::newRow("hundredth item keeps its number line")
+            << 100 << "1" << "X" << "0,00"
+            << QStringList{QStringLiteral("100   1") + QString(12, QLatin1Char(' ')) + QStringLiteral(" X"),
+                           QStringLiteral("       2,000 x 3,50          I1     7,00")};
     }
     void itemBlock()
     {

@@ -39,6 +39,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -622,7 +624,15 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
         return;
     }
     const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
-    m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart()).join(QLatin1Char('\n')));
+    m_receiptHeader->setPlainText(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(),
+                                                   m_sale->receiptCustomer()).join(QLatin1Char('\n')));
+    // The title line stands out on screen; it prints as plain text.
+    QTextCursor title(m_receiptHeader->document()->findBlockByNumber(4));
+    title.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QTextCharFormat larger;
+    larger.setFontWeight(QFont::Bold);
+    larger.setFontPointSize(m_receiptHeader->font().pointSizeF() * 1.4);
+    title.mergeCharFormat(larger);
     m_receiptBody->setPlainText((receipt::items(m_sale->items()) + extra).join(QLatin1Char('\n')));
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
