@@ -475,7 +475,7 @@ class App:
         try:
             self.wait_for(what or f"{node!r} to read {expected!r}", probe, timeout)
         except StepFailed as e:
-            raise StepFailed(f"{e}; it reads {last[0]!r}") from None
+            raise StepFailed(f"{e}; it reads\n{last[0]!r}\nexpected\n{expected!r}") from None
 
     def focused_field(self, timeout=DEFAULT_TIMEOUT):
         return self.wait_for("a focused widget",
