@@ -391,6 +391,26 @@ def main():
                 run.desktop.key("Return")
                 sold.append((product, quantity_m))
                 expect_item(product, quantity_m)
+            if len(sold) == 1:
+                with run.step("an unknown code and an entry without quantity leave the sale as it was", app):
+                    code_field = app.focused_field()
+                    run.desktop.type("7890000000001")
+                    run.desktop.key("Return")
+                    wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", "*****ITEM NÃO LOCALIZADO*****")
+                    run.desktop.key("ctrl+a")
+                    run.desktop.type("*" + product["CODBARRAS"])
+                    run.desktop.key("Return")
+                    explanation = ("\r\n\r\nPara inserir uma quantidade maior que 1 do mesmo\r\nitem, informe de acordo "
+                                   "com a seguinte estrutura:\r\n\r\nQUANTIDADE*CÓDIGO DO PRODUTO\r\n\r\nEx.: 5*55946525")
+                    app.expect_message("Erro", "Quantidade não informada!" + explanation
+                                       + "\r\n\r\nPara inserir uma unidade do item, basta informar o código.")
+                    app.activate(sale)
+                    app.wait_focus(code_field)
+                    run.desktop.key("ctrl+a")
+                    run.desktop.key("BackSpace")
+                    check_equal([r[0] for r in app.grid_rows(sale_grid(app, sale))], [product["CODBARRAS"]],
+                                "items after the refused entries")
+                    wait_label_after(app, sale, "(=)Total da Venda", money(sale_total()))
 
         with run.step("scale label (F3)", app):
             run.desktop.key("F3")
