@@ -139,9 +139,6 @@ class Node:
             raise StepFailed(f"{self} has no action to press")
         self.acc.do_action(0)
 
-    def focus(self):
-        Atspi.Component.grab_focus(self.acc)
-
     def __repr__(self):
         return f"[{self.role}] {self.name!r}"
 
@@ -333,10 +330,9 @@ class Desktop:
 class App:
     """The running program, seen through the accessibility bus."""
 
-    def __init__(self, desktop, process, name="Balcora"):
+    def __init__(self, desktop, process):
         self.desktop = desktop
         self.process = process
-        self.app_name = name
 
     # -- finding ------------------------------------------------------------
     def root(self):
@@ -380,31 +376,28 @@ class App:
             time.sleep(POLL)
 
     @staticmethod
-    def _matches(node, role, name, name_re, object_name, showing):
+    def _matches(node, role, name, name_re, showing):
         if role is not None and node.role != role:
             return False
         if name is not None and node.name != name:
             return False
         if name_re is not None and not re.search(name_re, node.name):
             return False
-        if object_name is not None and node.object_name != object_name:
-            return False
         if showing and not node.showing:
             return False
         return True
 
-    def find_all(self, role=None, name=None, name_re=None, object_name=None, within=None, showing=True):
+    def find_all(self, role=None, name=None, name_re=None, within=None, showing=True):
         base = within or self.root()
         if base is None:
             return []
-        return [n for n in walk(base) if self._matches(n, role, name, name_re, object_name, showing)]
+        return [n for n in walk(base) if self._matches(n, role, name, name_re, showing)]
 
-    def find(self, role=None, name=None, name_re=None, object_name=None, within=None, showing=True,
-             timeout=DEFAULT_TIMEOUT):
-        desc = ", ".join(f"{k}={v!r}" for k, v in (("role", role), ("name", name), ("name_re", name_re),
-                                                   ("id", object_name)) if v is not None)
-        return self.wait_for(desc, lambda: next(iter(self.find_all(role, name, name_re, object_name, within,
-                                                                   showing)), None), timeout)
+    def find(self, role=None, name=None, name_re=None, within=None, showing=True, timeout=DEFAULT_TIMEOUT):
+        desc = ", ".join(f"{k}={v!r}" for k, v in (("role", role), ("name", name), ("name_re", name_re))
+                         if v is not None)
+        return self.wait_for(desc, lambda: next(iter(self.find_all(role, name, name_re, within, showing)), None),
+                             timeout)
 
     def window(self, title=None, title_re=None, role=None, timeout=DEFAULT_TIMEOUT):
         """A top-level window (main window, dialog, message box) by its caption."""
