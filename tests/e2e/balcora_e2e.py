@@ -187,6 +187,7 @@ class Desktop:
         self.mark = uuid.uuid4().hex
         self.procs = []  # (name, Popen), ended in reverse order
         self.display = None
+        self.displays = []  # the virtual X servers this run started
         self.env = None
         self.watcher = None
         self.shot_count = 0
@@ -231,16 +232,7 @@ class Desktop:
             env=watcher_env, stdin=subprocess.DEVNULL, start_new_session=True)
         env["BALCORA_E2E_RUN"] = self.mark
         self.env = env
-        if self.visible_display:
-            self.display = self.visible_display
-        else:
-            r, w = os.pipe()
-            self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"],
-                       pass_fds=(w,))
-            os.close(w)
-            self.display = ":" + self._read_line(r, "Xvfb")
-            os.close(r)
+        self.display = self.visible_display or self.add_display()
         env["DISPLAY"] = self.display
         r, w = os.pipe()
         self.spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", f"--print-address={w}"], pass_fds=(w,))
@@ -255,6 +247,22 @@ class Desktop:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         self._wait_for_a11y_bus()
         Atspi.init()
+
+    def add_display(self):
+        """Starts one more virtual X server (e.g. one per terminal, so a window
+        that pops up on one terminal cannot take the keyboard of another); the
+        programs on every display share the run's buses."""
+        r, w = os.pipe()
+        self.spawn("Xvfb", ["Xvfb", "-displayfd", str(w), "-screen", "0",
+                            f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"], pass_fds=(w,))
+        os.close(w)
+        display = ":" + self._read_line(r, "Xvfb")
+        os.close(r)
+        self.displays.append(display)
+        return display
+
+    def _on(self, display):
+        return dict(self.env, DISPLAY=display or self.display)
 
     def _wait_for_a11y_bus(self, timeout=20.0):
         deadline = time.monotonic() + timeout
@@ -291,48 +299,60 @@ class Desktop:
         return marked_processes(self.mark, exclude=(os.getpid(),))
 
     # -- output -------------------------------------------------------------
-    def screenshot(self, label):
+    def screenshot(self, label, display=None):
         os.makedirs(self.artifacts, exist_ok=True)
         self.shot_count += 1
         safe = re.sub(r"[^A-Za-z0-9_-]+", "-", label).strip("-")[:60]
         path = os.path.join(self.artifacts, f"{self.shot_count:02d}-{safe}.png")
-        subprocess.run(["import", "-display", self.display, "-window", "root", path], env=self.env,
+        subprocess.run(["import", "-window", "root", path], env=self._on(display),
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
         return path
 
-    # -- keyboard -----------------------------------------------------------
-    def key(self, *keys):
-        """Presses keys by X names, chords with "+": key("ctrl+alt+a"), key("Return")."""
-        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *keys], env=self.env, check=True)
+    def screenshots(self, label):
+        """One screenshot of every display of the run."""
+        shown = [self.display] + [d for d in self.displays if d != self.display]
+        if len(shown) == 1:
+            return [self.screenshot(label)]
+        return [self.screenshot(f"{label}-display{d.lstrip(':')}", d) for d in shown]
 
-    def type(self, text):
-        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "40", "--", text], env=self.env,
+    # -- keyboard -----------------------------------------------------------
+    def key(self, *keys, display=None):
+        """Presses keys by X names, chords with "+": key("ctrl+alt+a"), key("Return")."""
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "--delay", "60", *keys], env=self._on(display),
                        check=True)
 
-    def focus_window(self, title):
-        """Gives the keyboard to the visible top-level window with this exact title.
+    def type(self, text, display=None):
+        subprocess.run(["xdotool", "type", "--clearmodifiers", "--delay", "40", "--", text],
+                       env=self._on(display), check=True)
+
+    def focus_window(self, title, pid=None, display=None):
+        """Gives the keyboard to the visible top-level window with this exact title
+        (of the process pid, when two programs show windows of the same title).
 
         There is no window manager on the virtual display, so nothing hands the
         keyboard back to a window when the dialog above it closes, as a desktop
         would; this does it."""
-        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(title) + "$"],
-                           env=self.env, capture_output=True, text=True)
+        by_pid = ["--pid", str(pid)] if pid is not None else []
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", *by_pid, "--name", "^" + re.escape(title) + "$"],
+                           env=self._on(display), capture_output=True, text=True)
         ids = r.stdout.split()
         if not ids:
             return False
-        subprocess.run(["xdotool", "windowfocus", "--sync", ids[-1]], env=self.env, capture_output=True)
+        subprocess.run(["xdotool", "windowfocus", "--sync", ids[-1]], env=self._on(display), capture_output=True)
         return True
 
-    def click(self, x, y):
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=self.env, check=True)
+    def click(self, x, y, display=None):
+        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], env=self._on(display),
+                       check=True)
 
 
 class App:
     """The running program, seen through the accessibility bus."""
 
-    def __init__(self, desktop, process):
+    def __init__(self, desktop, process, display=None):
         self.desktop = desktop
         self.process = process
+        self.display = display  # None: the run's first display
 
     # -- finding ------------------------------------------------------------
     def root(self):
@@ -416,15 +436,23 @@ class App:
         """Gives the keyboard to a top-level window and waits until the program sees it active."""
         title = window.name
         self.wait_for(f"window {title!r} to become active",
-                      lambda: window.has_state(Atspi.StateType.ACTIVE) or (self.desktop.focus_window(title) and
-                                                                           window.has_state(Atspi.StateType.ACTIVE)),
+                      lambda: window.has_state(Atspi.StateType.ACTIVE)
+                      or (self.desktop.focus_window(title, self.process.pid, self.display)
+                          and window.has_state(Atspi.StateType.ACTIVE)),
                       timeout)
         return window
 
     def click(self, node):
         """A real mouse click in the middle of a widget (or grid cell)."""
         ext = Atspi.Component.get_extents(node.acc, Atspi.CoordType.SCREEN)
-        self.desktop.click(ext.x + ext.width // 2, ext.y + ext.height // 2)
+        self.desktop.click(ext.x + ext.width // 2, ext.y + ext.height // 2, self.display)
+
+    def key(self, *keys):
+        """Keys pressed on this program's display."""
+        self.desktop.key(*keys, display=self.display)
+
+    def type(self, text):
+        self.desktop.type(text, display=self.display)
 
     def gone(self, node, what, timeout=DEFAULT_TIMEOUT):
         def probe():
@@ -546,25 +574,29 @@ class Run:
         try:
             yield
         except BaseException as e:
-            shot = self.desktop.screenshot(f"FAILED-{self.steps}-{title}")
+            shot = ", ".join(self.desktop.screenshots(f"FAILED-{self.steps}-{title}"))
             if app is not None:
                 with contextlib.suppress(Exception):
-                    with open(shot[:-4] + ".tree.txt", "w", encoding="utf-8") as f:
+                    with open(os.path.join(self.artifacts, f"FAILED-{self.steps}.tree.txt"), "w",
+                              encoding="utf-8") as f:
                         f.write(app.dump())
             self.log(f"FAILED step {self.steps}: {title}: {e}\n  screenshot: {shot}")
             raise
         self.log(f"  ok ({time.monotonic() - started:.1f}s)")
 
-    def launch(self, argv, env_extra, log_name="balcora.log"):
+    def launch(self, argv, env_extra, log_name="balcora.log", display=None):
+        """Starts the program, on the run's first display or on one from desktop.add_display()."""
         env = dict(self.desktop.env)
         env.update(env_extra)
+        if display:
+            env["DISPLAY"] = display
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         env["QT_ACCESSIBILITY"] = "1"
         env.pop("QT_QPA_PLATFORM", None)
         out = open(os.path.join(self.artifacts, log_name), "ab")
         p = self.desktop.spawn("balcora", argv, env=env, stdout=out)
         out.close()
-        return App(self.desktop, p)
+        return App(self.desktop, p, display)
 
     def end_program(self, app, timeout=30):
         """Ends the program as the system does at shutdown (termination signal)."""
