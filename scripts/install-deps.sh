@@ -16,6 +16,9 @@ packages=(
   fonts-liberation
   # tests and looking at output: PDF text, barcode decoding, spreadsheet contents, virtual display
   poppler-utils zbar-tools unzip xvfb xauth
+  # end-to-end scenarios: session and accessibility buses, their Python bindings,
+  # key presses and screenshots on the virtual display, isql-fb (firebird3.0-utils above)
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0 xdotool imagemagick
 )
 
 SUDO=""

@@ -1,0 +1,610 @@
+#!/usr/bin/python3
+"""Scenario "um dia de loja": a cashier's day on the server machine of the demo shop.
+
+Logs in as the cashier, reads the reminders, opens the shift, sells by
+barcode, scale label and description, removes an item, and checks every text
+on the way; then ends the program in the middle of the sale, as a power cut
+would, and checks in the databases what the sale in progress left: its items,
+the stock they hold reserved and the open shift; at last starts the program
+again and finds the sale resumed.
+
+    um_dia_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \
+                      --work /tmp/dia-de-loja [--display :0]
+
+--display runs on a visible X server instead of a private virtual one, to
+watch the run. Screenshots and the window tree of a failed step, the
+program's output and the run log are kept in WORK/artifacts.
+"""
+
+import argparse
+import configparser
+import datetime
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import balcora_e2e as e2e  # noqa: E402
+from balcora_e2e import check, check_equal, plain_breaks  # noqa: E402
+
+CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
+MAIN_TITLE = "Balcora - Automação Comercial"
+SALE_TITLE = "Balcora - VENDAS"
+OPENING_BALANCE = "200,00"
+DESCRIPTION_PRODUCT = "MOLHO DE TOMATE 340G SOL NASCENTE"
+SCALE_CODE = "1001"          # a weighed product; the demo's scale labels carry the price (layout A)
+SCALE_LABEL_PRICE_CENTS = 7980
+
+WEEKDAYS = ["segunda-feira", "terça-feira", "quarta-feira", "quinta-feira", "sexta-feira", "sábado", "domingo"]
+MONTHS = ["janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho", "agosto", "setembro", "outubro",
+          "novembro", "dezembro"]
+
+
+# -- pt-BR texts as the program writes them ---------------------------------
+def long_date(d):
+    return f"{WEEKDAYS[d.weekday()]}, {d.day} de {MONTHS[d.month - 1]} de {d.year}"
+
+
+def short_date(d):
+    return d.strftime("%d/%m/%Y")
+
+
+def cents_of(decimal_text):
+    """'12.34' (as the database gives it) in hundredths."""
+    whole, _, frac = decimal_text.partition(".")
+    return int(whole) * 100 + int((frac + "00")[:2])
+
+
+def thousandths_of(decimal_text):
+    whole, _, frac = decimal_text.partition(".")
+    return int(whole) * 1000 + int((frac + "000")[:3])
+
+
+def money(cents, grouped=True):
+    whole, frac = divmod(abs(cents), 100)
+    w = f"{whole:,}".replace(",", ".") if grouped else str(whole)
+    return ("-" if cents < 0 else "") + f"{w},{frac:02d}"
+
+
+def qty(thousandths):
+    whole, frac = divmod(thousandths, 1000)
+    return f"{whole},{frac:03d}"
+
+
+def ean13(first12):
+    total = sum(int(c) * (1 if i % 2 == 0 else 3) for i, c in enumerate(first12))
+    return first12 + str((10 - total % 10) % 10)
+
+
+def receipt_item(number, barcode, name, quantity_m, price_c, subtotal_c, discount_c, total_c):
+    lines = [f"{number:03d}   {barcode.ljust(13)} {name[:23]}",
+             qty(quantity_m).rjust(12) + " x " + money(price_c, False).ljust(14) + "I1"
+             + money(subtotal_c, False).rjust(9)]
+    if discount_c > 0:
+        lines.append("desconto" + ("-" + money(discount_c, False)).rjust(15) + money(total_c, False).rjust(17))
+    return lines
+
+
+def times_price(quantity_m, price_c):
+    """Quantity × price to the cent, halves away from zero (amounts are small and positive)."""
+    return (quantity_m * price_c + 500) // 1000
+
+
+# -- the program's windows ----------------------------------------------------
+def labels(app, window):
+    return [n.name for n in app.find_all("label", within=window)]
+
+
+def label_after(app, window, caption, offset=1):
+    names = labels(app, window)
+    if caption not in names:
+        raise e2e.StepFailed(f"no label {caption!r} in {window!r}")
+    return names[names.index(caption) + offset]
+
+
+def status_value(app, main, caption):
+    bar = app.find("status bar", within=main)
+    return label_after(app, bar, caption)
+
+
+def wait_label_after(app, window, caption, expected, offset=1, timeout=e2e.DEFAULT_TIMEOUT):
+    got = [None]
+
+    def probe():
+        got[0] = label_after(app, window, caption, offset)
+        return got[0] == expected
+    try:
+        app.wait_for(f"the label after {caption!r} to read {expected!r}", probe, timeout)
+    except e2e.StepFailed as ex:
+        raise e2e.StepFailed(f"{ex}; it reads {got[0]!r}") from None
+
+
+def wait_status(app, main, caption, expected):
+    bar = app.find("status bar", within=main)
+    wait_label_after(app, bar, caption, expected)
+
+
+def sale_grid(app, sale):
+    return app.find("table", within=sale)
+
+
+def receipt_boxes(app, sale):
+    boxes = app.find_all("text", within=sale)
+    return boxes[-2], boxes[-1]
+
+
+def wait_rows(app, sale, count):
+    grid = sale_grid(app, sale)
+    return app.wait_for(f"{count} item rows in the sale", lambda: (lambda r: r if len(r) == count else None)(
+        app.grid_rows(grid)))
+
+
+class Shop:
+    """The demo shop's install root and what its databases say."""
+
+    def __init__(self, admin, root, env):
+        self.root = root
+        self.env = env
+        subprocess.run([admin, "create-demo", root], env=env, check=True, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL)
+        conf = configparser.ConfigParser()
+        conf.read(os.path.join(root, "balcora.conf"))
+        user, password = conf["Database"]["User"], conf["Database"]["Password"]
+        self.server = e2e.Database(os.path.join(root, "BALCORA.FDB"), user, password, env)
+        self.local = e2e.Database(os.path.join(root, "STANDALONE.FDB"), user, password, env)
+        zoz = configparser.ConfigParser(interpolation=None)
+        zoz.optionxform = str
+        zoz.read(os.path.join(root, "ConfigZoz.ini"), encoding="utf-8")
+        self.machine = zoz["MAQUINA"]["NRMAQUINA"]
+        self.register = zoz["TEXTO3"]["CAPTION"]
+
+    def product(self, where):
+        return self.server.query("select CODPROD, CODBARRAS, NMPROD, UNIDMED, VLVENDA, QTDESTATU from PRODUTO "
+                                 f"where {where} order by CODPROD")
+
+    def stock(self, codprod):
+        return thousandths_of(self.server.value(f"select QTDESTATU from PRODUTO where CODPROD = {int(codprod)}"))
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--balcora", required=True)
+    ap.add_argument("--admin", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--display", help="a visible X server to run on (default: a private virtual one)")
+    ap.add_argument("--deadline", type=int, default=300, help="seconds the whole run may take")
+    args = ap.parse_args()
+
+    work = os.path.abspath(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    artifacts = os.path.join(work, "artifacts")
+    root = os.path.join(work, "loja")
+    env = dict(os.environ)
+    if not env.get("FIREBIRD_LOCK"):
+        env["FIREBIRD_LOCK"] = os.path.join(work, "firebird-lock")
+        os.makedirs(env["FIREBIRD_LOCK"])
+    env["LC_ALL"] = "C.UTF-8"
+    program_env = {"BALCORA_HOME": root, "XDG_CONFIG_HOME": os.path.join(work, "config"),
+                   "HOME": os.path.join(work, "home"), "FIREBIRD_LOCK": env["FIREBIRD_LOCK"], "LC_ALL": "C.UTF-8"}
+    os.makedirs(program_env["HOME"])
+    today = datetime.date.today()
+
+    run = e2e.Run(artifacts, display=args.display, deadline_s=args.deadline)
+    with run:
+        # ---------------------------------------------------------------- shop
+        with run.step("demo shop and what it holds"):
+            shop = Shop(args.admin, root, env)
+            company = shop.server.query("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL "
+                                        "from EMPRESA order by CODEMP")[0]
+            day = today.isoformat()
+            due_payables = cents_of(shop.server.value(
+                f"select SUM(SLDDEV) from CAP where DTVENC <= '{day}'"))
+            due_receivables = cents_of(shop.server.value(
+                f"select SUM(SLDDEV) from CAR where DTVENC <= '{day}'"))
+            low_stock = [r["CODBARRAS"] for r in shop.server.query(
+                "select CODBARRAS from PRODUTO where QTDESTATU <= QTDESTMIN and MOSTRA_ESTQ_BAIXO = 'Sim' "
+                "order by QTDESTATU, CODPROD")]
+            check(low_stock, "the demo shop has no product below its minimum stock")
+            last = shop.server.query(f"select VL_FECH, DT_FECH from AFCAIXA_ULT where NM_CAIXA = '{shop.register}' "
+                                     "order by COD_AFCAIXA")[-1]
+            last_closing = cents_of(last["VL_FECH"])
+            last_closing_day = datetime.date.fromisoformat(last["DT_FECH"])
+            register_no = shop.server.value(f"select NRCAD from CADCAIXAS where NM_CAIXA = '{shop.register}'")
+            counter = int(shop.local.value("select NRVENDA from NRVENDA"))
+            sale_number = f"{int(shop.machine)}{int(register_no)}{counter + 1}"
+            # Three products sold by barcode: well stocked, sold by the unit.
+            by_barcode = shop.product("UNIDMED = 'UN' and QTDESTATU >= 20 and CODBARRAS starting with '789'")[:3]
+            check(len(by_barcode) == 3, "the demo shop lacks products to sell by barcode")
+            weighed = shop.product(f"CODBARRAS = '{SCALE_CODE}'")[0]
+            described = shop.product(f"NMPROD = '{DESCRIPTION_PRODUCT}'")[0]
+            stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in by_barcode + [weighed, described]}
+
+        # --------------------------------------------------------------- login
+        app = run.launch([args.balcora], program_env)
+        with run.step("login window", app):
+            login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
+            app.find("label", name=long_date(today) + ".", within=login)
+            user = app.find("text", name="Usuário:", within=login)
+            app.activate(login)
+            app.wait_focus(user)
+        with run.step("cashier logs in", app):
+            run.desktop.type(CASHIER)
+            run.desktop.key("Return")
+            app.wait_focus(app.find("password text", name="Senha:", within=login))
+            run.desktop.type(CASHIER_PASSWORD)
+            run.desktop.key("Return")
+            app.wait_focus(app.find("push button", name="Entrar", within=login))
+            run.desktop.key("Return")
+            main_window = app.window(title=MAIN_TITLE)
+
+        # ----------------------------------------------------------- reminders
+        with run.step("reminders of due accounts and low stock", app):
+            reminders = app.window(title="Lembrete")
+            app.find("label", name=f"Lembrete Hoje: {long_date(today)}.", within=reminders)
+            app.find("label", name=f"CONTAS A PAGAR: {money(due_payables, False)}", within=reminders)
+            app.find("label", name=f"CONTAS A RECEBER: {money(due_receivables, False)}", within=reminders)
+            app.find("label", name="PRODUTOS COM ESTOQUE BAIXO", within=reminders)
+            app.find("check box", name="Não mostrar esta tela na inicialização", within=reminders)
+            payables, receivables, products = (app.grid_rows(g) for g in app.find_all("table", within=reminders))
+            check(any("ALUGUEL DA LOJA" in r and money(due_payables) in r for r in payables),
+                  f"the payable due today is not listed: {payables}")
+            check(any("COMPRA A PRAZO - PARCELA 2/3" in r for r in receivables),
+                  f"the overdue receivable is not listed: {receivables}")
+            check_equal([r[0] for r in products], low_stock, "products with low stock")
+        with run.step("status bar after the login", app):
+            for caption, value in (("Usuário:", CASHIER), ("Tipo:", "Usuário"), ("Sit. do Caixa:", "FECHADO"),
+                                   ("Fech. do Caixa:", short_date(last_closing_day)), ("Instalação:", "Servidor"),
+                                   ("Turno:", "")):
+                check_equal(status_value(app, main_window, caption), value, f"status bar {caption}")
+        with run.step("Esc closes the reminders", app):
+            app.activate(reminders)
+            run.desktop.key("Escape")
+            app.gone(reminders, "the reminders")
+
+        # ------------------------------------------------------- shift opening
+        with run.step("shift opening screen (Ctrl+Alt+A)", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+a")
+            opening = app.window(title="Balcora", role="dialog")
+            app.find("label", name="ABERTURA DO CAIXA", within=opening)
+            fields = {n.name: n for n in app.find_all("text", within=opening)}
+            check_equal(fields["Data da Abertura do Caixa:"].text, short_date(today), "opening date")
+            check_equal(fields["Hora da Abertura do Caixa:"].text, "", "opening time before confirming")
+            check_equal(fields["Último Fechamento:"].text, money(last_closing), "last closing")
+            balance = fields["Saldo Inicial do Caixa:"]
+            check_equal(balance.text, money(last_closing), "preset opening balance")
+            app.activate(opening)
+            app.wait_focus(balance)
+        with run.step("opening balance confirmed", app):
+            run.desktop.key("ctrl+a")
+            run.desktop.type(OPENING_BALANCE)
+            run.desktop.key("Return")
+            app.wait_focus(app.find("push button", name="Confirmar", within=opening))
+            run.desktop.key("Return")
+            box, text = app.message_box("Informação")
+            pattern = re.escape(plain_breaks(
+                "Operação realizada com sucesso!\r\r==========DETALHES DA ABERTURA DO CAIXA==========\r\r"
+                "Turno------------------: SHIFT\rData da Abertura-------: " + short_date(today)
+                + "\rHora da Abertura-------: TIME\rSaldo Inicial--------------: R$ " + OPENING_BALANCE))
+            pattern = pattern.replace("SHIFT", r"(\d+)").replace("TIME", r"(\d\d:\d\d:\d\d)")
+            m = re.fullmatch(pattern, text)
+            check(m is not None, f"the opening message reads {text!r}")
+            shift, opening_time = m.group(1), m.group(2)
+            app.activate(box)
+            run.desktop.key("Return")
+            app.gone(box, "the opening message")
+        with run.step("opening report shown, then closed", app):
+            report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
+            app.activate(report)
+            run.desktop.key("Escape")
+            app.gone(report, "the opening report")
+            app.gone(opening, "the opening screen")
+        with run.step("status bar shows the open shift", app):
+            wait_status(app, main_window, "Sit. do Caixa:", "ABERTO")
+            wait_status(app, main_window, "Abert. do Caixa:", short_date(today))
+            wait_status(app, main_window, "Turno:", shift)
+        with run.step("a second opening is refused", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+a")
+            app.expect_message("Atenção", "A abertura do caixa já foi realizada!\r\rData da Abertura: "
+                               + short_date(today) + "\rHora da Abertura: " + opening_time + "\rTurno: " + shift,
+                               button="OK")
+
+        # --------------------------------------------------------------- sale
+        with run.step("sale screen (Ctrl+V)", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+v")
+            sale = app.window(title=SALE_TITLE)
+            app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+            app.find("label", name="(Esc) Sair", within=sale)
+            app.find("label", name=f"Vendedor: {CASHIER}", within=sale)
+            app.find("label", name="Hoje: " + long_date(today), within=sale)
+            app.activate(sale)
+            app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+        with run.step("Iniciar Venda and the price table", app):
+            run.desktop.key("Return")
+            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+            choice = app.find("list", within=tables)
+            check_equal([(c.name, c.has_state(e2e.Atspi.StateType.SELECTED)) for c in choice.children()],
+                        [("0 - Tabela I", True), ("1 - Tabela II", False), ("2 - Tabela III", False)],
+                        "price tables offered")
+            app.activate(tables)
+            run.desktop.key("Return")
+            app.gone(tables, "the price-table choice")
+            app.activate(sale)
+            app.find("label", name="*****VENDA EM ANDAMENTO*****", within=sale)
+            app.find("label", name="Tabela I", within=sale)
+            header_box, body_box = receipt_boxes(app, sale)
+            header_lines = header_box.text.split("\n")
+            check_equal(len(header_lines), 11, f"receipt header lines: {header_lines}")
+            m = re.fullmatch(r"VENDA Nº: (\d+) (\d\d/\d\d/\d{4} \d\d:\d\d:\d\d)", header_lines[5])
+            check(m is not None, f"receipt header line 6 reads {header_lines[5]!r}")
+            check_equal(m.group(1), sale_number, "sale number (machine, register, counter)")
+            rule = "-" * 42
+            check_equal(header_lines, [
+                company["NMFANT"],
+                f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+                f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
+                f"Tel.: {company['TEL']}",
+                " " * 6 + "CUPOM NÃO FISCAL",
+                header_lines[5],
+                "CLIENTE: ",
+                rule,
+                "ITEM  CÓDIGO       DESCRIÇÃO",
+                "       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)",
+                rule], "receipt header")
+            check_equal(body_box.text, "", "receipt body before the first item")
+
+        sold = []  # (product row, quantity in thousandths), in the order entered
+        unit_discounts = {}  # CODPROD: item discount per unit, in cents
+
+        def amounts(product, quantity_m):
+            """Unit price, subtotal, discount and total of an item, in cents."""
+            price = cents_of(product["VLVENDA"])
+            subtotal = times_price(quantity_m, price)
+            discount = times_price(quantity_m, unit_discounts.get(product["CODPROD"], 0))
+            return price, subtotal, discount, subtotal - discount
+
+        def sale_total():
+            return sum(amounts(p, q)[3] for p, q in sold)
+
+        def expect_item(product, quantity_m):
+            rows = wait_rows(app, sale, len(sold))
+            price, subtotal, discount, total = amounts(product, quantity_m)
+            row = next(r for r in rows if r[0] == product["CODBARRAS"])
+            check_equal(row, [product["CODBARRAS"], product["NMPROD"], qty(quantity_m), product["UNIDMED"],
+                              money(price), money(subtotal), money(discount), money(total)],
+                        f"grid row of {product['NMPROD']}")
+            wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", product["NMPROD"])
+            wait_label_after(app, sale, "(=)Total da Venda", money(sale_total()))
+
+        quantities = [1000, 3000, 1000]
+        for product, quantity_m in zip(by_barcode, quantities):
+            with run.step(f"barcode {product['CODBARRAS']} x {qty(quantity_m)}", app):
+                check_equal(app.focused_field().role, "text", "the widget with the focus")
+                entry = product["CODBARRAS"] if quantity_m == 1000 else f"{quantity_m // 1000}*{product['CODBARRAS']}"
+                run.desktop.type(entry)
+                run.desktop.key("Return")
+                sold.append((product, quantity_m))
+                expect_item(product, quantity_m)
+            if len(sold) == 1:
+                with run.step("an unknown code and an entry without quantity leave the sale as it was", app):
+                    code_field = app.focused_field()
+                    run.desktop.type("7890000000001")
+                    run.desktop.key("Return")
+                    wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", "*****ITEM NÃO LOCALIZADO*****")
+                    run.desktop.key("ctrl+a")
+                    run.desktop.type("*" + product["CODBARRAS"])
+                    run.desktop.key("Return")
+                    explanation = ("\r\n\r\nPara inserir uma quantidade maior que 1 do mesmo\r\nitem, informe de acordo "
+                                   "com a seguinte estrutura:\r\n\r\nQUANTIDADE*CÓDIGO DO PRODUTO\r\n\r\nEx.: 5*55946525")
+                    app.expect_message("Erro", "Quantidade não informada!" + explanation
+                                       + "\r\n\r\nPara inserir uma unidade do item, basta informar o código.")
+                    app.activate(sale)
+                    app.wait_focus(code_field)
+                    run.desktop.key("ctrl+a")
+                    run.desktop.key("BackSpace")
+                    check_equal([r[0] for r in app.grid_rows(sale_grid(app, sale))], [product["CODBARRAS"]],
+                                "items after the refused entries")
+                    wait_label_after(app, sale, "(=)Total da Venda", money(sale_total()))
+
+        with run.step("scale label (F3)", app):
+            run.desktop.key("F3")
+            scale = app.window(title="INFORME O CÓDIGO GERADO PELA BALANÇA")
+            app.activate(scale)
+            app.wait_focus(app.find("text", within=scale))
+            label = ean13("2" + SCALE_CODE + "0" + f"{SCALE_LABEL_PRICE_CENTS:06d}")
+            run.desktop.type(label)
+            run.desktop.key("Return")
+            app.gone(scale, "the scale-label entry")
+            app.activate(sale)
+            weight = SCALE_LABEL_PRICE_CENTS * 1000 // cents_of(weighed["VLVENDA"])
+            sold.append((weighed, weight))
+            expect_item(weighed, weight)
+
+        with run.step("search by description (F2)", app):
+            run.desktop.key("F2")
+            modes = app.window(title="LOCALIZAÇÃO RÁPIDA DE ITEM")
+            app.activate(modes)
+            listing = app.find("list", within=modes)
+            check_equal([c.name for c in listing.children()],
+                        ["0 - Por Código de Barras", "1 - Por Código de Cadastro", "2 - Nome do Produto"],
+                        "search modes")
+            run.desktop.key("End")
+            app.wait_for("the description mode to be chosen",
+                         lambda: listing.children()[2].has_state(e2e.Atspi.StateType.SELECTED))
+            run.desktop.key("Return")
+            app.gone(modes, "the search-mode choice")
+            app.activate(sale)
+            app.find("label", name="Descrição do Produto", within=sale)
+        with run.step(f"item by description {DESCRIPTION_PRODUCT!r} x 2", app):
+            field = app.focused_field()
+            run.desktop.type(DESCRIPTION_PRODUCT)
+            run.desktop.key("Return")
+            wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", DESCRIPTION_PRODUCT)
+            app.find("label", name="(F12) Cancelar Item", within=sale)
+            quantity_field = app.focused_field()
+            check(quantity_field.acc != field.acc, "the quantity field did not get the focus")
+            check_equal(quantity_field.text, "1", "quantity proposed")
+            run.desktop.key("ctrl+a")
+            run.desktop.type("2")
+            run.desktop.key("Return")
+            # Enter in the quantity leads on to "Confirmar Item"; one more Enter confirms it
+            # when the first one has not already done so.
+            confirm = app.find("push button", name="Confirmar Item (Enter)", within=sale)
+            app.wait_for("the item to wait for its confirmation or be confirmed",
+                         lambda: confirm.focused or len(app.grid_rows(sale_grid(app, sale))) == len(sold) + 1
+                         and not confirm.enabled)
+            if confirm.focused:
+                run.desktop.key("Return")
+            else:
+                run.log("  the Enter in the quantity confirmed the item at once")
+            sold.append((described, 2000))
+            expect_item(described, 2000)
+
+        removed = sold[1]
+        with run.step(f"remove {removed[0]['NMPROD']!r} (click its row, F4)", app):
+            grid = sale_grid(app, sale)
+            row = [r[0] for r in app.grid_rows(grid)].index(removed[0]["CODBARRAS"])
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 1)))
+            wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", removed[0]["NMPROD"])
+            run.desktop.key("F4")
+            sold.remove(removed)
+            rows = wait_rows(app, sale, len(sold))
+            check_equal([r[0] for r in rows], [p["CODBARRAS"] for p, _ in sold], "items left")
+
+        discounted, unit_discount = weighed, 50
+        with run.step(f"item discount (F6) of {money(unit_discount)} a unit on {discounted['NMPROD']!r}", app):
+            grid = sale_grid(app, sale)
+            row = [r[0] for r in app.grid_rows(grid)].index(discounted["CODBARRAS"])
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 1)))
+            wait_label_after(app, sale, "DESCRIÇÃO DO ITEM", discounted["NMPROD"])
+            run.desktop.key("F6")
+            dialog = app.window(title="APLICAR DESCONTO")
+            app.activate(dialog)
+            operation, kind = app.find_all("combo box", within=dialog)[:2]
+            check_equal((operation.name, operation.enabled), ("0 - Desconto", False), "operation of the sale screen")
+            app.find("label", name="Tipo de Desconto", within=dialog)
+            app.find("push button", name="Aplicar Desconto", within=dialog)
+            app.wait_focus(kind)
+            run.desktop.key("Down")
+            app.wait_for("the discount in R$ to be chosen", lambda: kind.name == "0 - R$")
+            run.desktop.key("Return")
+            amount = app.focused_field()
+            check_equal(amount.role, "text", "the widget after the discount type")
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(unit_discount))
+            run.desktop.key("Return")
+            apply = app.find("push button", name="Aplicar Desconto", within=dialog)
+            if app.wait_for("the discount to be applied or wait for Aplicar",
+                            lambda: "focus" if apply.focused else any(w.name == "Informação" for w in app.windows())
+                            ) == "focus":
+                run.desktop.key("Return")
+            else:
+                run.log("  the Enter in the amount applied the discount at once")
+            app.expect_message("Informação", "Desconto Aplicado!")
+            check(dialog.showing, "the discount dialog closed by itself")
+            app.activate(dialog)
+            run.desktop.key("Escape")
+            app.gone(dialog, "the discount dialog")
+            app.activate(sale)
+            unit_discounts[discounted["CODPROD"]] = unit_discount
+            quantity_m = dict((p["CODPROD"], q) for p, q in sold)[discounted["CODPROD"]]
+            expect_item(discounted, quantity_m)
+            _, subtotal, discount, total = amounts(discounted, quantity_m)
+            percent = (discount * 20000 + subtotal) // (2 * subtotal)  # hundredths of a percent, rounded
+            names = labels(app, sale)
+            check_equal(names[names.index("(=)Total do Item") + 1:][:4],
+                        [money(subtotal), f"{percent // 100},{percent % 100:02d}%", money(discount, False),
+                         money(total)], "item panel: subtotal, discount %, discount, total")
+
+        with run.step("receipt and totals of the sale", app):
+            lines = []
+            for n, (p, q) in enumerate(sold, start=1):
+                lines += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, *amounts(p, q))
+            total = sale_total()
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines), what="the receipt body")
+            wait_label_after(app, sale, "(=)Total da Venda", money(total))
+            check_equal(labels(app, sale)[labels(app, sale).index("(F2) Alterar campo de procura") - 2], "",
+                        "message line during the sale")
+            run.desktop.screenshot("sale-before-power-cut")
+
+        # --------------------------------------------- the sale in the databases
+        with run.step("program ends in the middle of the sale", app):
+            run.end_program(app)
+        with run.step("sale in progress, reservations and open shift in the databases"):
+            tmp = shop.local.query("select NRVENDA, CODBARRAS, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, "
+                                   "VLTOTALCOBRADO, USUARIO, DTCAD, NRAFCAIXA, RESERVA_ESTQ, ID_RESERVA "
+                                   "from VENDASTMP order by NRCAD")
+            check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLPROD"]),
+                          cents_of(r["VLSUBTOTAL"]), cents_of(r["VL_TOT_DESC"]), cents_of(r["VLTOTALCOBRADO"]),
+                          cents_of(r["VL_UNIT_DESC"]), r["USUARIO"], r["DTCAD"], r["NRAFCAIXA"]) for r in tmp],
+                        [(sale_number, p["CODPROD"], q, *amounts(p, q), unit_discounts.get(p["CODPROD"], 0), CASHIER,
+                          today.isoformat(), shift) for p, q in sold],
+                        "VENDASTMP rows")
+            reservations = shop.server.query(f"select NRVENDA, ID_RESERVA, CODPROD, QTD from RESERVAS_ESTQ "
+                                             f"where NRMAQ = {int(shop.machine)} order by ID_RESERVA")
+            check_equal(sorted((r["NRVENDA"], r["ID_RESERVA"], r["CODPROD"], thousandths_of(r["QTD"]))
+                               for r in reservations),
+                        sorted((sale_number, r["ID_RESERVA"], r["CODPROD"], thousandths_of(r["QTD"]))
+                               for r in tmp if r["RESERVA_ESTQ"] == "S"),
+                        "stock reservations held on the server")
+            check(all(r["RESERVA_ESTQ"] == "S" for r in tmp), f"stock not reserved on the server: {tmp}")
+            for p, q in [(p, q) for p, q in sold] + [(removed[0], 0)]:
+                check_equal(shop.stock(p["CODPROD"]), stock_before[p["CODPROD"]] - q,
+                            f"stock of {p['NMPROD']}")
+            open_shifts = shop.server.query("select COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, "
+                                            "DT_FECH, VL_FECH from AFCAIXA_TMP")
+            check_equal(open_shifts, [{"COD_AFCAIXA": shift, "NM_CAIXA": shop.register, "DT_ABERT": today.isoformat(),
+                                       "HR_ABERT": opening_time + ".0000", "LOGIN_ABERT": CASHIER,
+                                       "VL_ABERT": OPENING_BALANCE.replace(",", "."), "DT_FECH": None,
+                                       "VL_FECH": None}], "AFCAIXA_TMP")
+            entries = shop.server.query(f"select TPLANC, VLLANC, TPDOC, NRDOC, DESCRLANC, USUARIO, NM_CADCAIXAS "
+                                        f"from CAIXA where NRAFCAIXA = {int(shift)}")
+            check_equal(entries, [{"TPLANC": "Entrada", "VLLANC": OPENING_BALANCE.replace(",", "."),
+                                   "TPDOC": "Abertura do Caixa", "NRDOC": shift, "DESCRLANC": "SALDO INICIAL",
+                                   "USUARIO": CASHIER, "NM_CADCAIXAS": shop.register}],
+                        "cash entries of the shift")
+            check_equal(shop.server.value(f"select count(*) from VENDAS where NRVENDA = {int(sale_number)}"), "0",
+                        "rows in VENDAS of the unfinished sale")
+
+        # ------------------------------------------------- the sale resumed
+        app = run.launch([args.balcora], program_env, log_name="balcora-2.log")
+        with run.step("program started again, cashier logs in", app):
+            login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
+            app.activate(login)
+            app.wait_focus(app.find("text", name="Usuário:", within=login))
+            run.desktop.type(CASHIER)
+            run.desktop.key("Return")
+            run.desktop.type(CASHIER_PASSWORD)
+            run.desktop.key("Return")
+            run.desktop.key("Return")
+            main_window = app.window(title=MAIN_TITLE)
+            reminders = app.window(title="Lembrete")
+            app.activate(reminders)
+            run.desktop.key("Escape")
+            app.gone(reminders, "the reminders")
+            wait_status(app, main_window, "Sit. do Caixa:", "ABERTO")
+            wait_status(app, main_window, "Turno:", shift)
+        with run.step("the sale screen resumes the unfinished sale", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+v")
+            app.expect_message("Atenção", "Foram verificadas vendas não finalizadas!")
+            sale = app.window(title=SALE_TITLE)
+            app.find("label", name="*****VENDA EM ANDAMENTO*****", within=sale)
+            app.find("label", name="(Alt + F4) Sair", within=sale)
+            rows = wait_rows(app, sale, len(sold))
+            check_equal([r[0] for r in rows], [p["CODBARRAS"] for p, _ in sold], "items of the resumed sale")
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines), what="the resumed receipt body")
+            wait_label_after(app, sale, "(=)Total da Venda", money(total))
+            check(app.find("push button", name="Finalizar Venda (F7)", within=sale).enabled,
+                  "Finalizar Venda is not enabled on the resumed sale")
+        run.end_program(app)
+
+
+if __name__ == "__main__":
+    e2e.main_guard(main)
