@@ -2,12 +2,12 @@
 
 #include "cash/cash_register_status.h"
 #include "cash/shift_guard.h"
+#include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
-#include "core/ptbr.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 
@@ -182,7 +182,6 @@ void retryOnLockConflict(Fn fn)
     }
 }
 
-
 struct Booking {
     data::Connection& sales;
     bool onServer; // else the terminal's own database, where the items are
@@ -248,6 +247,9 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     const SalePayment& p = sale.payment;
     data::Connection& c = b.sales;
     data::UnitOfWork work(c);
+    // Recorded already (the answer to its commit was lost on its way back).
+    if (recordedIn(c, sale.number))
+        return;
     qint64 shift = 0;
     if (b.onServer) {
         shift = cash::ShiftGuard(c, b.cash).hold();
@@ -256,9 +258,6 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
         if (shift == 0)
             throw warning(QStringLiteral("Nenhum turno está aberto neste caixa."));
     }
-    // Recorded meanwhile (an answer lost on its way back).
-    if (recordedIn(c, sale.number))
-        return;
 
     const QDate today = b.now.date();
     const QTime time = b.now.time();
@@ -398,10 +397,6 @@ void SaleRecording::record(const FinishedSale& sale)
         if (recordedIn(sales, sale.number))
             return;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
-    }
-    if (twoDatabases && recordedIn(sales, sale.number)) {
-        removeItems(local, sale.number);
-        return;
     }
     if (!twoDatabases) {
         for (const Item& i : items)
