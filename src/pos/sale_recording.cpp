@@ -468,7 +468,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     {
         data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
                                               "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, TPPGTO, NRAFCAIXA, "
-                                              "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB "
+                                              "VLPGDIN, VLPGCREDIARIO "
                                               "from VENDAS where NRVENDA = ? order by NRCAD"));
         st.bind(0, number);
         st.execute();
@@ -492,7 +492,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
             if (sale.items.isEmpty()) {
                 sale.kind = paymentKindFromText(st.value(14).toString());
                 sale.shift = st.value(15).toLongLong();
-                sale.split = {moneyOf(st, 16), moneyOf(st, 17), moneyOf(st, 18) + moneyOf(st, 19)};
+                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}};
             }
             sale.subtotal += i.subtotal;
             sale.total += i.total;
@@ -501,6 +501,9 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     }
     if (sale.items.isEmpty())
         return std::nullopt;
+    // The parts add up to the total; the card part's column depends on the
+    // operator's type (neither holds it for an untyped card).
+    sale.split.card = sale.total - sale.split.cash - sale.split.credit;
     const QString document = QString::number(number);
     {
         const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "
