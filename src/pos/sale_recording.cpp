@@ -2,12 +2,12 @@
 
 #include "cash/cash_register_status.h"
 #include "cash/shift_guard.h"
+#include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
-#include "core/ptbr.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 
@@ -182,7 +182,6 @@ void retryOnLockConflict(Fn fn)
     }
 }
 
-
 struct Booking {
     data::Connection& sales;
     bool onServer; // else the terminal's own database, where the items are
@@ -248,6 +247,9 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     const SalePayment& p = sale.payment;
     data::Connection& c = b.sales;
     data::UnitOfWork work(c);
+    // Recorded already (the answer to its commit was lost on its way back).
+    if (recordedIn(c, sale.number))
+        return;
     qint64 shift = 0;
     if (b.onServer) {
         shift = cash::ShiftGuard(c, b.cash).hold();
@@ -256,9 +258,6 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
         if (shift == 0)
             throw warning(QStringLiteral("Nenhum turno está aberto neste caixa."));
     }
-    // Recorded meanwhile (an answer lost on its way back).
-    if (recordedIn(c, sale.number))
-        return;
 
     const QDate today = b.now.date();
     const QTime time = b.now.time();
@@ -399,10 +398,6 @@ void SaleRecording::record(const FinishedSale& sale)
             return;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
     }
-    if (twoDatabases && recordedIn(sales, sale.number)) {
-        removeItems(local, sale.number);
-        return;
-    }
     if (!twoDatabases) {
         for (const Item& i : items)
             if (i.sent)
@@ -473,7 +468,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     {
         data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
                                               "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, TPPGTO, NRAFCAIXA, "
-                                              "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB "
+                                              "VLPGDIN, VLPGCREDIARIO "
                                               "from VENDAS where NRVENDA = ? order by NRCAD"));
         st.bind(0, number);
         st.execute();
@@ -497,7 +492,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
             if (sale.items.isEmpty()) {
                 sale.kind = paymentKindFromText(st.value(14).toString());
                 sale.shift = st.value(15).toLongLong();
-                sale.split = {moneyOf(st, 16), moneyOf(st, 17), moneyOf(st, 18) + moneyOf(st, 19)};
+                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}};
             }
             sale.subtotal += i.subtotal;
             sale.total += i.total;
@@ -506,6 +501,9 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     }
     if (sale.items.isEmpty())
         return std::nullopt;
+    // The parts add up to the total; the card part's column depends on the
+    // operator's type (neither holds it for an untyped card).
+    sale.split.card = sale.total - sale.split.cash - sale.split.credit;
     const QString document = QString::number(number);
     {
         const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "

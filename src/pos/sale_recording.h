@@ -44,7 +44,7 @@ struct RecordedSale {
     qint32 number = 0;
     qint64 shift = 0;
     std::optional<PaymentKind> kind; // from TPPGTO
-    PaymentSplit split;              // as repeated on every VENDAS row
+    PaymentSplit split;              // cash and credit as on every VENDAS row, card the rest
     core::Money subtotal;            // sum of VLSUBTOTAL
     core::Money total;               // sum of VLTOTALCOBRADO
     QList<SaleItem> items;           // row = VENDAS.NRCAD

@@ -170,7 +170,7 @@ private Q_SLOTS:
         c.sell({QStringLiteral("10*789")});
         const qint32 n = c.sale->number();
         QVERIFY(!c.newRecording()->read(n));
-        c.newRecording()->record(c.finished(splitPayment(CardType::Credit)));
+        c.newRecording()->record(c.finished(splitPayment(CardType::Other)));
         const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);
         QVERIFY(sale);
         QCOMPARE(sale->kind, PaymentKind::CashCreditCard);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(sale->credit.size(), 3);
         QCOMPARE(sale->credit[2].due, QDate(2026, 6, 9));
         QCOMPARE(sale->card.size(), 2);
-        QCOMPARE(sale->cardOperator, QStringLiteral("VISA"));
+        QCOMPARE(sale->cardOperator, QStringLiteral("PIX CARD"));
         QCOMPARE(sale->authorisation, QStringLiteral("AUT99"));
         QVERIFY(!sale->debitBooked);
         QVERIFY(c.newRecording()->isRecorded(n));
