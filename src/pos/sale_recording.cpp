@@ -79,10 +79,18 @@ int columnIndex(const char* name)
     return -1;
 }
 
+// Written on an offline terminal's VENDAS rows for the hand-back to the
+// server: where each item's stock was reserved (from its VENDASTMP row) and
+// under which terminal.
+const Column OriginColumns[] = {
+    {"RESERVA_ESTQ", "char(1)"}, {"ID_RESERVA", "integer"}, {"NRMAQ", "integer"},
+};
+
 // One item's VENDAS row and its product's statistics in one statement (one
-// round trip to a server): the row's key, the item and payment columns, then
-// the statistics' increments (quantity, value, discount, surcharge, profit).
-QString itemStatement(bool profit)
+// round trip to a server): the row's key, the item and payment columns (and
+// the origin columns on an offline terminal), then the statistics'
+// increments (quantity, value, discount, surcharge, profit).
+QString itemStatement(bool profit, bool origin)
 {
     QStringList params{QStringLiteral("P_NRCAD integer = ?")};
     QStringList names{QStringLiteral("NRCAD")};
@@ -96,6 +104,9 @@ QString itemStatement(bool profit)
         add(c);
     for (const Column& c : PaymentColumns)
         add(c);
+    if (origin)
+        for (const Column& c : OriginColumns)
+            add(c);
     params << QStringLiteral("D_QTD numeric(18,3) = ?") << QStringLiteral("D_VALOR numeric(18,2) = ?")
            << QStringLiteral("D_DESC numeric(18,2) = ?") << QStringLiteral("D_ACRES numeric(18,2) = ?")
            << QStringLiteral("D_LUCRO numeric(18,2) = ?");
@@ -118,6 +129,8 @@ struct Item {
     Money totalSurcharge;
     bool heldOnServer = false; // its stock is held under an entry of RESERVAS_ESTQ
     qint64 reservation = 0;
+    QVariant reservedIn;    // RESERVA_ESTQ as the row holds it
+    QVariant reservationId; // ID_RESERVA as the row holds it
     bool sent = false; // marked before booking on the other database
 };
 
@@ -144,6 +157,8 @@ QList<Item> readItems(data::Connection& local, qint32 number)
         i.totalSurcharge = moneyOf(st, columnIndex("VL_TOT_ACRES"));
         i.heldOnServer = st.value(n + 1).toString().trimmed() == QLatin1String("S") && !st.isNull(n + 2);
         i.reservation = st.value(n + 2).toLongLong();
+        i.reservedIn = st.isNull(n + 1) ? QVariant() : QVariant(st.value(n + 1).toString().trimmed());
+        i.reservationId = st.isNull(n + 2) ? QVariant() : QVariant(i.reservation);
         i.sent = st.value(n + 3).toString().trimmed() == QLatin1String("S");
         items.append(i);
     }
@@ -339,12 +354,16 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     }
     const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
                                cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+    const int machine = b.session.machineNumber().toInt();
+    const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
     qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
-    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase));
+    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase, !b.onServer));
     for (const Item& i : items) {
         QVariantList values{key++};
         values += i.values;
         values += payment;
+        if (!b.onServer)
+            values += QVariantList{i.reservedIn, i.reservationId, terminal};
         values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
                                mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
                                                     i.totalDiscount)
@@ -354,12 +373,24 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     }
 
     if (b.onServer) {
-        const int machine = b.session.machineNumber().toInt();
+        // Items entered while the server was away took their stock from this
+        // terminal's copy only.
+        for (const Item& i : items)
+            if (i.reservedIn == QLatin1String("L"))
+                c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ?"),
+                          {quantity(i.quantity), i.productCode});
         if (machine > 0)
             endReservations(c, machine, sale.number, items);
         if (sale.preSale)
             closePreSale(c, *sale.preSale, sale.number);
     } else {
+        // What the sale added to its customer, for the hand-back to add on
+        // the server (whose values other terminals change meanwhile).
+        if (p.customer.identified())
+            c.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
+                                     "values (?, ?, ?, ?, ?)"),
+                      {c.nextKey(QStringLiteral("VENDAS_CLIENTE")), sale.number, p.customer.code, money(creditUsed),
+                       money(p.total)});
         removeItems(c, sale.number);
     }
     work.commit();

@@ -302,6 +302,14 @@ private Q_SLOTS:
         c.newRecording()->record(sale);
         QCOMPARE(c.table(c.local, QStringLiteral("select CODPROD, QTD, TPPGTO, VLPGCREDIARIO, NRAFCAIXA from VENDAS")),
                  QStringList{QStringLiteral("6|3,000|À Prazo|25,80|41")});
+        // What the hand-back to the server needs: where the stock was taken,
+        // the terminal, and what the sale added to its customer.
+        QCOMPARE(c.table(c.local, QStringLiteral("select RESERVA_ESTQ, ID_RESERVA, NRMAQ from VENDAS")),
+                 QStringList{QStringLiteral("L|-|12")});
+        QCOMPARE(c.table(c.local, QStringLiteral("select NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE")),
+                 QStringList{QStringLiteral("%1|1|25,80|25,80").arg(sale.number)});
+        QCOMPARE(c.table(c.local, QStringLiteral("select distinct TPDOC, NRDOC from CAR")),
+                 QStringList{QStringLiteral("Nº da Venda|%1").arg(sale.number)});
         QCOMPARE(c.table(c.local, QStringLiteral("select VLCOBRADO, SITCAR from CAR order by NRPARC")),
                  (QStringList{QStringLiteral("12,90|ABERTA"), QStringLiteral("12,90|ABERTA")}));
         QCOMPARE(c.table(c.local, QStringLiteral("select CREDUS, VL_PG_EM_COMPRAS, QTDVENDIDA from CLIENTE, PRODUTO "
