@@ -599,11 +599,22 @@ void TFFinaVenda::confirm()
     {
         SalePayment judged = payment;
         const QDate today = m_ctx.clock().date();
+        const auto planOf = [today](Money amount) {
+            PaymentPlan::Terms terms;
+            terms.amount = amount;
+            terms.firstDue = today;
+            return PaymentPlan::generate(terms);
+        };
         if (judged.split.credit > Money())
-            judged.credit = PaymentPlan::generate({.amount = judged.split.credit, .firstDue = today});
-        if (judged.split.card > Money())
-            judged.card = CardPayment{.cardOperator = {.code = 1, .name = QStringLiteral("-"), .type = CardType::Credit},
-                                      .plan = PaymentPlan::generate({.amount = judged.split.card, .firstDue = today})};
+            judged.credit = planOf(judged.split.credit);
+        if (judged.split.card > Money()) {
+            CardPayment card;
+            card.cardOperator.code = 1;
+            card.cardOperator.name = QStringLiteral("-");
+            card.cardOperator.type = CardType::Credit;
+            card.plan = planOf(judged.split.card);
+            judged.card = card;
+        }
         try {
             checkPayment(judged);
         } catch (const platform::OperationError&) {
