@@ -453,17 +453,24 @@ void SaleRecording::record(const FinishedSale& sale)
     if (mark)
         local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S' where NRVENDA = ?"), {sale.number});
 
+    const auto unmark = [&] {
+        if (mark)
+            local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+    };
     try {
         const Booking booking{sales, twoDatabases, m_session, m_cash, m_clock()};
         retryOnLockConflict([&] { book(booking, sale, items); });
+    } catch (const platform::OperationError&) {
+        // Refused before its commit: nothing was recorded.
+        unmark();
+        throw;
     } catch (const data::DbError&) {
         if (!twoDatabases)
             throw;
         // The answer to the commit may be what was lost: what the server
         // holds decides.
         if (!recordedIn(sales, sale.number)) {
-            if (mark)
-                local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+            unmark();
             throw;
         }
     }

@@ -247,21 +247,26 @@ private Q_SLOTS:
     void refusedSaleLeavesEverything_data()
     {
         QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("client");
         QTest::addColumn<QString>("message");
-        QTest::newRow("customer unknown") << "customer" << "Cliente não localizado!";
+        const QString shiftClosed = QStringLiteral("O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
+                                                   "Efetue a abertura do caixa para continuar.");
+        QTest::newRow("customer unknown") << "customer" << false << "Cliente não localizado!";
         QTest::newRow("total differs from the items")
-            << "total" << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
-                          "Feche a finalização e abra-a novamente.";
-        QTest::newRow("shift closed on another terminal")
-            << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
-                          "Efetue a abertura do caixa para continuar.";
-        QTest::newRow("kind 1 without customer") << "nocustomer" << "Você precisa informar um cliente!";
+            << "total" << false << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
+                                   "Feche a finalização e abra-a novamente.";
+        QTest::newRow("shift closed on another terminal") << "shift" << false << shiftClosed;
+        QTest::newRow("kind 1 without customer") << "nocustomer" << false << "Você precisa informar um cliente!";
+        // Refused by the server: the items are not left marked as sent.
+        QTest::newRow("client, customer unknown") << "customer" << true << "Cliente não localizado!";
+        QTest::newRow("client, shift closed on another terminal") << "shift" << true << shiftClosed;
     }
     void refusedSaleLeavesEverything()
     {
         QFETCH(QString, change);
+        QFETCH(bool, client);
         QFETCH(QString, message);
-        RecordingShop c;
+        RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         c.sell({QStringLiteral("10*789")});
         SalePayment p{.kind = PaymentKind::Credit, .total = money("100"), .split = {{}, money("100"), {}}, .tendered = {},
                       .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("100", 2), .card = std::nullopt};
@@ -282,6 +287,7 @@ private Q_SLOTS:
         QCOMPARE(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS, CREDUS from CLIENTE where CODCLI = 1")),
                  QStringList{QStringLiteral("0,00|100,00")});
         QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
         QCOMPARE(c.journal(), c.heldOnServer());
         QCOMPARE(c.stock(c.server, 5), qty("90"));
     }

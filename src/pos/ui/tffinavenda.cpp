@@ -2,6 +2,7 @@
 
 #include "core/ptbr.h"
 #include "data/connection.h"
+#include "data/db_error.h"
 #include "forms/screen_catalog.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
@@ -677,10 +678,15 @@ void TFFinaVenda::confirm()
     }
     m_recorded = true;
     m_cashTaken = payment.split.cash > Money();
-    // The credit the sale took.
-    if (payment.customer.identified())
-        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
-                         .byCode(QString::number(payment.customer.code)));
+    // The credit the sale took; the sale is recorded whether or not it can
+    // be read back now.
+    if (payment.customer.identified()) {
+        try {
+            showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
+                             .byCode(QString::number(payment.customer.code)));
+        } catch (const data::DbError&) {
+        }
+    }
     m_progress->setValue(1);
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);
