@@ -79,11 +79,13 @@ int columnIndex(const char* name)
     return -1;
 }
 
+// The terminal that recorded the row.
+const Column TerminalColumn{"NRMAQ", "integer"};
+
 // Written on an offline terminal's VENDAS rows for the hand-back to the
-// server: where each item's stock was reserved (from its VENDASTMP row) and
-// under which terminal.
+// server: where each item's stock was reserved (from its VENDASTMP row).
 const Column OriginColumns[] = {
-    {"RESERVA_ESTQ", "char(1)"}, {"ID_RESERVA", "integer"}, {"NRMAQ", "integer"},
+    {"RESERVA_ESTQ", "char(1)"}, {"ID_RESERVA", "integer"},
 };
 
 // One item's VENDAS row and its product's statistics in one statement (one
@@ -104,6 +106,7 @@ QString itemStatement(bool profit, bool origin)
         add(c);
     for (const Column& c : PaymentColumns)
         add(c);
+    add(TerminalColumn);
     if (origin)
         for (const Column& c : OriginColumns)
             add(c);
@@ -165,9 +168,26 @@ QList<Item> readItems(data::Connection& local, qint32 number)
     return items;
 }
 
-bool recordedIn(data::Connection& c, qint32 number)
+// Whether sale `number` of terminal `machine` is in VENDAS. Rows of the same
+// number recorded by another terminal are another sale: refused, never taken
+// for this one (its items would be dropped as recorded). Rows without a
+// terminal, or a terminal without a number, cannot tell and count as recorded.
+bool recordedIn(data::Connection& c, qint32 number, int machine)
 {
-    return c.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), {number}).isValid();
+    data::Statement st(c.readTransaction(),
+                       QStringLiteral("select count(*), max(case when NRMAQ is null or NRMAQ = ? or ? = 0 then 1 else 0 end) "
+                                      "from VENDAS where NRVENDA = ?"));
+    st.bindAll({machine, machine, number});
+    st.execute();
+    st.next();
+    if (st.value(0).toInt() == 0)
+        return false;
+    if (st.value(1).toInt() == 1)
+        return true;
+    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                   QStringLiteral("O nº de venda %1 já foi usado por outro terminal.\r\n"
+                                                  "Cancele esta venda e registre os itens em uma nova venda.")
+                                       .arg(number));
 }
 
 void removeItems(data::Connection& local, qint32 number)
@@ -263,7 +283,7 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     data::Connection& c = b.sales;
     data::UnitOfWork work(c);
     // Recorded already (the answer to its commit was lost on its way back).
-    if (recordedIn(c, sale.number))
+    if (recordedIn(c, sale.number, b.session.machineNumber().toInt()))
         return;
     qint64 shift = 0;
     if (b.onServer) {
@@ -362,8 +382,9 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
         QVariantList values{key++};
         values += i.values;
         values += payment;
+        values += terminal;
         if (!b.onServer)
-            values += QVariantList{i.reservedIn, i.reservationId, terminal};
+            values += QVariantList{i.reservedIn, i.reservationId};
         values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
                                mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
                                                     i.totalDiscount)
@@ -407,7 +428,7 @@ SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& 
 {
 }
 
-bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number); }
+bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number, m_db.machine()); }
 
 void SaleRecording::record(const FinishedSale& sale)
 {
@@ -425,7 +446,7 @@ void SaleRecording::record(const FinishedSale& sale)
 
     QList<Item> items = readItems(local, sale.number);
     if (items.isEmpty()) {
-        if (recordedIn(sales, sale.number))
+        if (recordedIn(sales, sale.number, m_db.machine()))
             return;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
     }
@@ -469,7 +490,14 @@ void SaleRecording::record(const FinishedSale& sale)
             throw;
         // The answer to the commit may be what was lost: what the server
         // holds decides.
-        if (!recordedIn(sales, sale.number)) {
+        bool recorded = false;
+        try {
+            recorded = recordedIn(sales, sale.number, m_db.machine());
+        } catch (const platform::OperationError&) {
+            unmark();
+            throw;
+        }
+        if (!recorded) {
             unmark();
             throw;
         }
@@ -589,9 +617,19 @@ int clearRecordedLeftovers(SaleDatabases& databases)
             numbers.append(st.value(0).toInt());
     }
     const bool serverReachable = databases.productsRole() == Role::Server;
+    const int machine = databases.machine();
     int cleared = 0;
     for (qint32 number : numbers) {
-        if (recordedIn(local, number) || (serverReachable && recordedIn(databases.connection(Role::Server), number))) {
+        bool recorded = false;
+        try {
+            recorded = recordedIn(local, number, machine) ||
+                       (serverReachable && recordedIn(databases.connection(Role::Server), number, machine));
+        } catch (const platform::OperationError&) {
+            // Another terminal's sale of the same number: these items stay
+            // for the operator, whom finishing tells.
+            continue;
+        }
+        if (recorded) {
             removeItems(local, number);
             ++cleared;
         } else if (serverReachable) {

@@ -292,6 +292,47 @@ private Q_SLOTS:
         QCOMPARE(c.stock(c.server, 5), qty("90"));
     }
 
+    // Another terminal's sale under the same number (the number's digits run
+    // together, so terminals can draw the same one) is not this sale recorded
+    // already: recording is refused and the items stay, also at the next
+    // opening of the sale screen; only this terminal's own rows count.
+    void sameNumberOfAnotherTerminal_data()
+    {
+        QTest::addColumn<int>("otherMachine");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("another terminal") << 99 << false;
+        QTest::newRow("this terminal (answer lost)") << 12 << true;
+    }
+    void sameNumberOfAnotherTerminal()
+    {
+        QFETCH(int, otherMachine);
+        QFETCH(bool, recorded);
+        RecordingShop c(platform::InstallationMode::Client);
+        c.sell({QStringLiteral("10*789")});
+        const SalePayment p{.kind = PaymentKind::Cash, .total = money("100"), .split = {money("100"), {}, {}},
+                            .tendered = money("100"), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+        const pos::FinishedSale sale = c.finished(p);
+        c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                        "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
+                                        "values (900, ?, 6, 'OUTRO', 'UN', 1, 5, 5, 0, 5, '2026-03-10', '10:00:00', "
+                                        "'outro', 7, ?)"),
+                         {sale.number, otherMachine});
+        if (recorded) {
+            c.newRecording()->record(sale);
+            QCOMPARE(c.rows(), 0);
+        } else {
+            QCOMPARE(refusal([&] { c.newRecording()->record(sale); }),
+                     QStringLiteral("O nº de venda %1 já foi usado por outro terminal.\r\n"
+                                    "Cancele esta venda e registre os itens em uma nova venda.")
+                         .arg(sale.number));
+            QCOMPARE(pos::clearRecordedLeftovers(c.databases), 0);
+            QCOMPARE(c.rows(), 1);
+            QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
+        }
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), 1);
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA where TPDOC = 'Nº da Venda'")).toInt(), 0);
+    }
+
     // A client terminal without the server records the sale in its own
     // database; the server and its pre-sales are not touched.
     void offlineSaleStaysLocal()
