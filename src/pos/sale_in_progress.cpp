@@ -4,6 +4,7 @@
 #include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/lock_conflict_retry.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "platform/ini_file.h"
@@ -19,7 +20,6 @@
 #include <QHash>
 #include <QPair>
 #include <QSet>
-#include <QThread>
 
 namespace pos {
 
@@ -44,21 +44,6 @@ platform::OperationError error(const QString& text)
 // Reading a NUMERIC column that may hold NULL.
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 
-// A shared row updated by another terminal at the same moment refuses the
-// update at once; the reservation tries again a few times before failing.
-template <typename Fn>
-auto retryOnLockConflict(Fn fn)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            return fn();
-        } catch (const data::DbError& e) {
-            if (e.kind() != data::DbError::Kind::LockConflict || attempt == 50)
-                throw;
-            QThread::msleep(2);
-        }
-    }
-}
 
 } // namespace
 
@@ -159,7 +144,7 @@ bool SaleInProgress::resume()
 bool SaleInProgress::reserve(Role where, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(where);
-    return retryOnLockConflict([&] {
+    return data::retryOnLockConflict([&] {
         return c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
                          {quantity(q), productCode, quantity(q)}) == 1;
     });
@@ -168,7 +153,7 @@ bool SaleInProgress::reserve(Role where, int productCode, Quantity q)
 void SaleInProgress::giveBack(Role where, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(where);
-    retryOnLockConflict([&] {
+    data::retryOnLockConflict([&] {
         return c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
                          {quantity(q), productCode});
     });
@@ -179,7 +164,7 @@ int SaleInProgress::machine() const { return m_session.machineNumber().toInt(); 
 bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(Role::Server);
-    return retryOnLockConflict([&] {
+    return data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
         if (c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
                       {quantity(q), productCode, quantity(q)}) != 1)
@@ -200,7 +185,7 @@ bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
 void SaleInProgress::settleEntry(qint32 sale, qint64 id, Quantity keep)
 {
     data::Connection& c = m_db.connection(Role::Server);
-    retryOnLockConflict([&] {
+    data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
         data::Statement st(c.readTransaction(), QStringLiteral("select CODPROD, QTD from RESERVAS_ESTQ "
                                                                "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"));

@@ -5,6 +5,7 @@
 #include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/lock_conflict_retry.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
@@ -12,7 +13,6 @@
 #include "pos/sale_databases.h"
 
 #include <QHash>
-#include <QThread>
 
 #include <iterator>
 
@@ -202,20 +202,6 @@ qint64 firstKey(data::Connection& c, const QString& generator, int count)
     return last - count + 1;
 }
 
-template <typename Fn>
-void retryOnLockConflict(Fn fn)
-{
-    for (int attempt = 1;; ++attempt) {
-        try {
-            fn();
-            return;
-        } catch (const data::DbError& e) {
-            if (e.kind() != data::DbError::Kind::LockConflict || attempt == 40)
-                throw;
-            QThread::msleep(5);
-        }
-    }
-}
 
 struct Booking {
     data::Connection& sales;
@@ -480,7 +466,7 @@ void SaleRecording::record(const FinishedSale& sale)
     };
     try {
         const Booking booking{sales, twoDatabases, m_session, m_cash, m_clock()};
-        retryOnLockConflict([&] { book(booking, sale, items); });
+        data::retryOnLockConflict([&] { book(booking, sale, items); });
     } catch (const platform::OperationError&) {
         // Refused before its commit: nothing was recorded.
         unmark();

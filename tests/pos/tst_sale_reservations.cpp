@@ -6,6 +6,7 @@
 #include "data/db_error.h"
 #include "data/fault_injection.h"
 
+#include <QMutex>
 #include <QTest>
 #include <QThread>
 
@@ -157,13 +158,20 @@ private Q_SLOTS:
         second.sale->start();
 
         std::atomic<int> failures{0};
-        const auto sell = [&failures](pos::SaleInProgress* sale) {
+        QMutex reasonLock;
+        QString reason;
+        const auto fail = [&](const QString& why) {
+            ++failures;
+            const QMutexLocker locked(&reasonLock);
+            reason = why;
+        };
+        const auto sell = [&](pos::SaleInProgress* sale) {
             for (int i = 0; i < 1000; ++i) {
                 try {
                     if (!sale->addItem(QStringLiteral("1"), QStringLiteral("789"), LookupKey::Barcode))
-                        ++failures;
-                } catch (...) {
-                    ++failures;
+                        fail(QStringLiteral("product not found"));
+                } catch (const std::exception& e) {
+                    fail(QString::fromUtf8(e.what()));
                 }
             }
         };
@@ -175,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(b->wait(QDeadlineTimer(300000)));
         delete a;
         delete b;
-        QCOMPARE(failures.load(), 0);
+        QVERIFY2(failures.load() == 0, qPrintable(reason));
         QCOMPARE(first.inSale(5), qty("1000"));
         QCOMPARE(second.inSale(5), qty("1000"));
         QCOMPARE(first.stock(first.server, 5), qty("3000"));
