@@ -79,6 +79,17 @@ def ean13(first12):
     return first12 + str((10 - total % 10) % 10)
 
 
+def pdf_lines(path):
+    """The text lines of a PDF, blank lines left out and runs of spaces as one (text extraction
+    does not keep the exact spacing of a fixed-pitch page)."""
+    out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    return words_lines(out.splitlines())
+
+
+def words_lines(lines):
+    return [" ".join(line.split()) for line in lines if line.strip()]
+
+
 def receipt_item(number, barcode, name, quantity_m, price_c, subtotal_c, discount_c, total_c):
     lines = [f"{number:03d}   {barcode.ljust(13)} {name[:23]}",
              qty(quantity_m).rjust(12) + " x " + money(price_c, False).ljust(14) + "I1"
@@ -140,6 +151,20 @@ def wait_rows(app, sale, count):
     grid = sale_grid(app, sale)
     return app.wait_for(f"{count} item rows in the sale", lambda: (lambda r: r if len(r) == count else None)(
         app.grid_rows(grid)))
+
+
+def choose(app, combo, entry):
+    """Picks an entry of a combo box with the mouse, as a person does."""
+    app.click(combo)
+
+    def item():
+        for child in combo.children():
+            for c in child.children():
+                if c.name == entry and c.showing:
+                    return c
+        return None
+    app.click(app.wait_for(f"the entry {entry!r} to be shown", item))
+    app.wait_for(f"{entry!r} to be chosen", lambda: combo.name == entry)
 
 
 class Shop:
@@ -221,6 +246,7 @@ def main():
             check(len(by_barcode) == 3, "the demo shop lacks products to sell by barcode")
             weighed = shop.product(f"CODBARRAS = '{SCALE_CODE}'")[0]
             described = shop.product(f"NMPROD = '{DESCRIPTION_PRODUCT}'")[0]
+            receipt_message = shop.server.value("select first 1 MSG from MSGCF order by NRCAD") or ""
             stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in by_barcode + [weighed, described]}
 
         # --------------------------------------------------------------- login
@@ -603,6 +629,77 @@ def main():
             wait_label_after(app, sale, "(=)Total da Venda", money(total))
             check(app.find("push button", name="Finalizar Venda (F7)", within=sale).enabled,
                   "Finalizar Venda is not enabled on the resumed sale")
+
+        # ------------------------------------------- first sale paid in cash
+        rule = "-" * 42
+        tendered = (total // 5000 + 1) * 5000
+        change = tendered - total
+        with run.step("F7 opens the finishing with the provisional totals", app):
+            run.desktop.key("F7")
+            fin = app.window(title="FINALIZAÇÃO DE VENDA")
+            provisional = [rule, "Sub Total.................:" + money(total).rjust(15),
+                           "Desconto..................:" + "0,00".rjust(15),
+                           "Total.....................:" + money(total).rjust(15)]
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines + provisional),
+                          what="the receipt with the provisional totals")
+            app.find("label", name="FINALIZAÇÃO DE VENDA", within=fin)
+            boxes = [n.text for n in app.find_all("text", within=fin)]
+            subtotal_sum = sum(amounts(p, q)[1] for p, q in sold)
+            check_equal(boxes[:5], [sale_number, money(subtotal_sum), "0,00", "0,00", money(total)],
+                        "sale number, subtotal, discount % and R$, total to pay")
+            app.activate(fin)
+            app.wait_focus(app.find_all("text", within=fin)[5])  # the customer code
+        with run.step("payment kind 0 - Dinheiro", app):
+            kinds = app.find("combo box", within=fin)
+            choose(app, kinds, "0 - Dinheiro")
+            cash_part = app.find("text", name="À Vista.........", within=fin)
+            app.wait_for("the cash part to be the total", lambda: cash_part.text == money(total))
+            check_equal([n.name for n in app.find_all("text", within=fin)
+                         if n.name in ("A Prazo.........", "Cartão..........") and n.enabled], [],
+                        "credit and card parts enabled for cash")
+        with run.step(f"tendered {money(tendered)}, change {money(change)}", app):
+            given = app.find("text", name="Dinheiro........:", within=fin)
+            app.click(given)
+            app.wait_focus(given)
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(tendered, False))
+            app.wait_for("the change", lambda: app.find("text", name="Troco...........:", within=fin).text
+                         == money(change))
+            run.desktop.key("Return")
+            app.wait_focus(app.find("push button", name="Ok", within=fin))
+        with run.step("Ok, the confirmation question, Venda finalizada", app):
+            run.desktop.key("Return")
+            app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                               "\r\nDeseja prosseguir?", button="Sim")
+            app.expect_message("Informação", "Venda finalizada")
+            app.activate(fin)
+            app.wait_focus(app.find("push button", name="Imprimir", within=fin))
+            check(not app.find("push button", name="Ok", within=fin).enabled, "Ok still enabled after the sale")
+            payment_lines = ["", "Dinheiro..................:" + money(tendered).rjust(15),
+                             "Troco.....................:" + money(change).rjust(15)]
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines + provisional + payment_lines),
+                          what="the receipt with the payment lines")
+            header_lines = receipt_boxes(app, sale)[0].text.split("\n")
+            check_equal(header_lines[6], "CLIENTE: -", "receipt customer line of a cash sale without customer")
+        receipt_pdf = os.path.join(root, "tmp", f"Cupom-{sale_number}.pdf")
+        with run.step("Imprimir: no printer, the receipt goes to a PDF", app):
+            run.desktop.key("Return")
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + receipt_pdf)
+            receipt_text = header_lines + lines + provisional + payment_lines + [rule, receipt_message]
+            check_equal(pdf_lines(receipt_pdf), words_lines(receipt_text),
+                        "the receipt printed to the PDF")
+            app.activate(fin)
+            app.wait_focus(app.find("push button", name="Encerrar", within=fin))
+        with run.step("Encerrar: Venda encerrada!, the sale screen is free again", app):
+            run.desktop.key("Return")
+            app.expect_message("Informação", "Venda encerrada!")
+            app.gone(fin, "the finishing screen")
+            app.activate(sale)
+            app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+            app.find("label", name="(Esc) Sair", within=sale)
+            app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+            check_equal([b.text for b in receipt_boxes(app, sale)], ["", ""], "receipt boxes after the sale")
+            check(not os.path.exists(os.path.join(root, "nrVenda.ini")), "the sale-in-progress file is left")
         run.end_program(app)
 
 
