@@ -163,8 +163,11 @@ def choose(app, combo, entry):
                 if c.name == entry and c.showing:
                     return c
         return None
-    app.click(app.wait_for(f"the entry {entry!r} to be shown", item))
-    app.wait_for(f"{entry!r} to be chosen", lambda: combo.name == entry)
+    chosen = app.wait_for(f"the entry {entry!r} to be shown", item)
+    app.click(chosen)
+    # A combo box named by its caption shows its choice only as the selected entry.
+    app.wait_for(f"{entry!r} to be chosen", lambda: combo.name == entry or not chosen.showing
+                 and chosen.has_state(e2e.Atspi.StateType.SELECTED))
 
 
 class Shop:
@@ -700,6 +703,92 @@ def main():
             app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
             check_equal([b.text for b in receipt_boxes(app, sale)], ["", ""], "receipt boxes after the sale")
             check(not os.path.exists(os.path.join(root, "nrVenda.ini")), "the sale-in-progress file is left")
+        first_sale = {"number": sale_number, "items": list(sold), "total": total, "header": header_lines}
+        with run.step("Esc leaves the free sale screen", app):
+            run.desktop.key("Escape")
+            app.gone(sale, "the sale screen")
+
+        # ------------------------------------------- reprint of the first receipt
+        with run.step("reprint screen (Relatórios > 2ª Via de Cupom Não Fiscal)", app):
+            app.activate(main_window)
+            app.click(app.find("menu item", name="Relatórios", within=main_window))
+            app.click(app.find("menu item", name="2ª Via de Cupom Não Fiscal", within=main_window))
+            reprint = app.window(title="2ª VIA DE CUPOM NÃO FISCAL")
+            app.activate(reprint)
+            choose(app, app.find("combo box", within=reprint), "0-Nº da Venda")
+            value = next(n for n in app.find_all("text", within=reprint) if n.name != "" or True)
+            app.click(value)
+            app.wait_focus(value)
+            run.desktop.type(first_sale["number"])
+            app.press_button("Localizar", within=reprint)
+            app.find("label", name=f"{len(first_sale['items'])} registro(s) localizado(s).", within=reprint)
+        with run.step("Cupom: the second copy built from the sale", app):
+            app.press_button("Cupom", within=reprint)
+            preview = app.find_all("text", within=reprint)[-1]
+            app.wait_for("the preview", lambda: preview.text != "")
+            got = preview.text.split("\n")
+            m = re.fullmatch(r"VENDA Nº: (\d+) (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)", got[6] if len(got) > 6 else "")
+            check(m is not None and m.group(1) == first_sale["number"] and m.group(2) == short_date(today),
+                  f"sale line of the second copy: {got[6:7]}")
+            second_copy = first_sale["header"][:4] + [" " * 6 + "CUPOM NÃO FISCAL", " " * 17 + "2a Via", got[6],
+                                                      "CLIENTE: ", rule, "ITEM  CÓDIGO           DESCRIÇÃO",
+                                                      "      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)", rule]
+            for n, (p, q) in enumerate(first_sale["items"], start=1):
+                second_copy += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, *amounts(p, q))
+            first_subtotal = sum(amounts(p, q)[1] for p, q in first_sale["items"])
+            second_copy += [rule, "Sub Total...............:" + money(first_subtotal).rjust(15),
+                            "Desconto................:" + money(first_subtotal - first_sale["total"]).rjust(15),
+                            " " * 25 + "-" * 15, "Total...................:" + money(first_sale["total"]).rjust(15),
+                            rule, "            FORMA DE PAGAMENTO            ", rule,
+                            "Dinheiro................:" + money(first_sale["total"]).rjust(15)]
+            check_equal(got, second_copy, "the second copy of the first receipt")
+        with run.step("Imprimir the second copy, Fechar", app):
+            app.press_button("Imprimir", within=reprint)
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + receipt_pdf)
+            check_equal(pdf_lines(receipt_pdf), words_lines(second_copy), "the second copy printed to the PDF")
+            app.press_button("Fechar", within=reprint)
+            app.gone(reprint, "the reprint screen")
+
+        # ---------------------------------------------------- a cash exit
+        exit_amount, exit_history = 1550, "COMPRA DE SACOLAS"
+        with run.step("cash entries screen (Ctrl+Alt+C)", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+c")
+            entries = app.window(title="LANÇAMENTOS DO CAIXA")
+            app.activate(entries)
+            app.press_button("Inserir", within=entries)
+        with run.step(f"cash exit of {money(exit_amount)} saved", app):
+            # Enter walks the fields; the lists are chosen with the arrow keys.
+            app.wait_focus(app.find("combo box", name="Tipo de Lançamento:", within=entries))
+            run.desktop.key("Down", "Down", "Return")
+            app.wait_focus(app.find("text", name="Valor do Lançamento:", within=entries))
+            run.desktop.type(money(exit_amount, False))
+            run.desktop.key("Return")
+            app.wait_focus(app.find("text", name="Histórico:", within=entries))
+            run.desktop.type(exit_history.lower())
+            run.desktop.key("Return")
+            app.wait_focus(app.find("combo box", name="Tipo de Documento:", within=entries))
+            run.desktop.key("End", "Return")
+            app.wait_focus(app.find("text", name="Número do Documento:", within=entries))
+            run.desktop.type("1")
+            app.press_button("Salvar", within=entries)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso!")
+            app.activate(entries)
+        with run.step("the shift balance", app):
+            # The collapsible box is a check box as wide as the box: its tick is at the top left.
+            ext = e2e.Atspi.Component.get_extents(app.find("check box", name="SALDO", within=entries).acc,
+                                                  e2e.Atspi.CoordType.SCREEN)
+            app.desktop.click(ext.x + 8, ext.y + 8, app.display)
+            first_cash = first_sale["total"]
+            app.find("label", name="SALDO INICIAL", within=entries)
+            wait_label_after(app, entries, "SALDO INICIAL", OPENING_BALANCE)
+            check_equal([label_after(app, entries, c) for c in ("CAIXA", "(+) ENTRADAS", "(-) SAÍDAS",
+                                                                 "(=) SALDO ATUAL")],
+                        [shop.register, money(first_cash), money(exit_amount),
+                         money(cents_of(OPENING_BALANCE.replace(",", ".")) + first_cash - exit_amount)],
+                        "the shift balance")
+            run.desktop.key("Escape")
+            app.gone(entries, "the cash entries screen")
         run.end_program(app)
 
 
