@@ -789,7 +789,147 @@ def main():
                         "the shift balance")
             run.desktop.key("Escape")
             app.gone(entries, "the cash entries screen")
+
+        # ------------------------------------------------------------ closing
+        opening_cents = cents_of(OPENING_BALANCE.replace(",", "."))
+        cash_sales = first_sale["total"]
+        entries_in = first_sale["total"]
+        exits_out = exit_amount
+        registered = 0  # receivables written in the shift
+
+        def r19(cents):
+            return money(cents).rjust(19)
+        closing_balance = opening_cents + entries_in - exits_out
+        dashes = "   " + "-" * 39
+        sub_rule = " " * 27 + "-" * 15
+        expected_report = [
+            company["NMFANT"], f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+            f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
+            "            FECHAMENTO DO CAIXA           ", "=" * 42,
+            f"TURNO: {shift} CAIXA: {shop.register}", "=================ABERTURA=================",
+            f"DATA ABERTURA........: {short_date(today)} {opening_time}",
+            "SALDO INICIAL........: " + r19(opening_cents), f"USUARIO: {CASHIER}",
+            "================MOVIMENTOS================", "1. VENDAS",
+            "   Vendas Dinheiro...: " + r19(cash_sales), "   Vendas a Prazo....: " + r19(0),
+            "   Vendas Cartão.....: " + r19(0), sub_rule, "   Total em Vendas...: " + r19(cash_sales), dashes,
+            "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + r19(entries_in),
+            "   Saídas............: " + r19(exits_out), sub_rule,
+            "   Saldo.............: " + r19(entries_in - exits_out), dashes,
+            "3. CONTAS RECEBIDAS", "   Total.............: " + r19(0), dashes,
+            "4. CONTAS PAGAS", "   Total.............: " + r19(0), dashes,
+            "5. CONTAS A RECEBER CADASTRADAS NO TURNO", "   Total cadastrado..: " + r19(registered),
+            "   Acrescimos........: " + r19(0), "   Descontos.........: " + r19(0), sub_rule,
+            "   Total a receber...: " + r19(registered), dashes,
+            "6. CONTAS A PAGAR CADASTRADAS NO TURNO", "   Total cadastrado..: " + r19(0),
+            "   Acrescimos........: " + r19(0), "   Descontos.........: " + r19(0), sub_rule,
+            "   Total a pagar.....: " + r19(0), dashes,
+            "7. CHEQUES RECEBIDOS CADASTRADOS", "   Total.............: " + r19(0),
+            "================FECHAMENTO================", "CLOSING TIME",
+            "SALDO FINAL DO CAIXA.: " + r19(closing_balance), f"USUARIO: {CASHIER}",
+            "================FATURAMENTO===============",
+            "DINHEIRO.............: " + r19(entries_in - exits_out),
+            "TOTAL................: " + r19(entries_in - exits_out + registered), "=" * 42, "",
+            "       _____________________________      ", "       Ass. do Resp. pelo Fechamento      "]
+
+        def check_report(text, what):
+            got = text.replace("\r", "").split("\n")
+            while got and got[-1] == "":
+                got.pop()
+            at = expected_report.index("CLOSING TIME")
+            m = re.fullmatch(r"DATA FECHAMENTO\.{6}: (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)",
+                             got[at] if len(got) > at else "")
+            check(m is not None and m.group(1) == short_date(today), f"closing date line of {what}: {got[at:at + 1]}")
+            check_equal(got, expected_report[:at] + [got[at]] + expected_report[at + 1:], what)
+            return m.group(2)
+
+        with run.step("closing screen (Ctrl+Alt+F), Prévia", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+f")
+            closing = app.window(title="Fechamento do Caixa aberto em: " + short_date(today))
+            app.find("label", name="FECHAMENTO DO CAIXA", within=closing)
+            app.find("label", name='Obs.: O fechamento do caixa só será efetivado ao clicar no botão "Finalizar"',
+                     within=closing)
+            check(not app.find("push button", name="Finalizar", within=closing).enabled, "Finalizar before the preview")
+            app.activate(closing)
+            app.press_button("Prévia", within=closing)
+            app.find("label", name="Concluído.", within=closing)
+            pane = app.find("text", within=closing)
+            preview_text = app.wait_for("the closing preview", lambda: pane.text or None)
+            check_report(preview_text, "the closing preview")
+            check(not app.find("push button", name="Prévia", within=closing).enabled, "Prévia after the preview")
+        with run.step("Finalizar: Caixa finalizado com sucesso!", app):
+            app.press_button("Finalizar", within=closing)
+            app.expect_message("Informação", "Caixa finalizado com sucesso!")
+            closing_time = check_report(pane.text, "the closing report")
+            check_equal([b.enabled for b in (app.find("push button", name=n, within=closing)
+                                              for n in ("Finalizar", "Cancelar", "Imprimir"))],
+                        [False, False, True], "Finalizar, Cancelar, Imprimir enabled after finishing")
+            for caption, value in (("Sit. do Caixa:", "FECHADO"), ("Fech. do Caixa:", short_date(today)),
+                                   ("Turno:", "")):
+                wait_status(app, main_window, caption, value)
+        closing_pdf = os.path.join(root, "tmp", "FechamentoCaixa.pdf")
+        with run.step("Imprimir: the closing report goes to a PDF", app):
+            app.activate(closing)
+            app.press_button("Imprimir", within=closing)
+            app.expect_message("Informação", "Relatório de fechamento do caixa salvo em:\r\n" + closing_pdf)
+            app.gone(closing, "the closing screen")
+            report_lines = [closing_line if l == "CLOSING TIME" else l for l in expected_report
+                            for closing_line in [f"DATA FECHAMENTO......: {short_date(today)} {closing_time}"]]
+            check_equal(pdf_lines(closing_pdf), words_lines(report_lines), "the closing report printed to the PDF")
         run.end_program(app)
+
+        # ------------------------------------------------ the day in the databases
+        with run.step("the day in the databases"):
+            sales = {first_sale["number"]: (first_sale, "Dinheiro", first_sale["total"], 0, 0)}
+            rows = shop.server.query("select NRVENDA, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VLTOTALCOBRADO, "
+                                     "TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, NRAFCAIXA, USUARIO from VENDAS "
+                                     f"where NRAFCAIXA = {int(shift)} order by NRCAD")
+            check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLPROD"]),
+                          cents_of(r["VLSUBTOTAL"]), cents_of(r["VL_TOT_DESC"]), cents_of(r["VLTOTALCOBRADO"]),
+                          r["TPPGTO"], cents_of(r["VLPGDIN"]), cents_of(r["VLPGCREDIARIO"] or "0"),
+                          cents_of(r["VLPGCARTAO"] or "0"), r["USUARIO"]) for r in rows],
+                        [(n, p["CODPROD"], q, *amounts(p, q), kind, cash, credit, card, CASHIER)
+                         for n, (sale_, kind, cash, credit, card) in sales.items() for p, q in sale_["items"]],
+                        "VENDAS rows of the shift (each sale once)")
+            check_equal(shop.local.value("select count(*) from VENDASTMP"), "0", "items left in VENDASTMP")
+            check_equal(shop.server.value(f"select count(*) from RESERVAS_ESTQ where NRMAQ = {int(shop.machine)}"),
+                        "0", "stock reservations left")
+            sold_qty = {}
+            for sale_, *_ in sales.values():
+                for p, q in sale_["items"]:
+                    sold_qty[p["CODPROD"]] = sold_qty.get(p["CODPROD"], 0) + q
+            for codprod, before in stock_before.items():
+                check_equal(shop.stock(codprod), before - sold_qty.get(codprod, 0), f"stock of product {codprod}")
+            cash_rows = shop.server.query("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, USUARIO, NM_CADCAIXAS "
+                                          f"from CAIXA where NRAFCAIXA = {int(shift)} order by CODLANC")
+            check_equal([(r["TPLANC"], cents_of(r["VLLANC"]), r["DESCRLANC"], r["TPDOC"], r["NRDOC"]) for r in cash_rows],
+                        [("Entrada", opening_cents, "SALDO INICIAL", "Abertura do Caixa", shift),
+                         ("Entrada", first_sale["total"], "VENDA A VISTA", "Nº da Venda", first_sale["number"]),
+                         ("Saída", exit_amount, exit_history, "Outros", "1")],
+                        "cash entries of the shift")
+            check_equal(shop.server.value(f"select count(*) from CAR where NRAFCAIXA = {int(shift)}"), "0",
+                        "receivables of the shift")
+            check_equal(shop.server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
+                        "the shift left among the open ones")
+            columns = ("COD_AFCAIXA, NM_CAIXA, DT_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, "
+                       "VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, VL_CARTOES, VL_CAR, VL_FATUR, VL_FAT_DIN, VL_FAT_TOT, "
+                       "VLDINHEIRO, VLFIADO, VL_TOT_VENDAS")
+            closed = {t: shop.server.query(f"select {columns} from {t} where COD_AFCAIXA = {int(shift)}")
+                      for t in ("AFCAIXA", "AFCAIXA_ULT")}
+            c = lambda cents: f"{cents // 100}.{cents % 100:02d}"  # noqa: E731
+            want = {"COD_AFCAIXA": shift, "NM_CAIXA": shop.register, "DT_ABERT": today.isoformat(),
+                    "LOGIN_ABERT": CASHIER, "VL_ABERT": c(opening_cents), "DT_FECH": today.isoformat(),
+                    "HR_FECH": closing_time + ".0000", "LOGIN_FECH": CASHIER, "VL_FECH": c(closing_balance),
+                    "VL_ENTR": c(entries_in), "VL_SAIDAS": c(exits_out), "SLD_LANC_CAIXA": c(entries_in - exits_out),
+                    "VL_CARTOES": c(0), "VL_CAR": c(registered), "VL_FATUR": c(entries_in - exits_out),
+                    "VL_FAT_DIN": c(entries_in - exits_out), "VL_FAT_TOT": c(entries_in - exits_out + registered),
+                    "VLDINHEIRO": c(cash_sales), "VLFIADO": c(0), "VL_TOT_VENDAS": c(cash_sales)}
+            for table, found in closed.items():
+                check_equal(found, [want], f"the closed shift in {table}")
+            # One line for isql: line breaks as "|", a mark after the last line's trailing spaces.
+            stored = shop.local.value("select replace(replace(cast(CONTEUDO as varchar(8000)), ascii_char(13), ''), "
+                                      "ascii_char(10), '|') || '#' from CF where NRCAD = 1")
+            check_report(stored[:-1].replace("|", "\n"), "the closing report kept for printing")
 
 
 if __name__ == "__main__":
