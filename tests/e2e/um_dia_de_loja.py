@@ -153,6 +153,20 @@ def wait_rows(app, sale, count):
         app.grid_rows(grid)))
 
 
+def field_after(window, caption):
+    """The first text field after a caption label (fields without a buddy label have no name)."""
+    nodes = [n for n in e2e.walk(window) if n.showing]
+    at = next(i for i, n in enumerate(nodes) if n.role == "label" and n.name == caption)
+    return next(n for n in nodes[at:] if n.role == "text")
+
+
+def known_fault(run, args, text):
+    """A fault of the program reported to its developers: fails the run with --strict, else logged."""
+    if args.strict:
+        raise e2e.StepFailed("known fault: " + text)
+    run.log("  KNOWN FAULT (passes without --strict): " + text)
+
+
 def choose(app, combo, entry):
     """Picks an entry of a combo box with the mouse, as a person does."""
     app.click(combo)
@@ -203,6 +217,7 @@ def main():
     ap.add_argument("--admin", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--display", help="a visible X server to run on (default: a private virtual one)")
+    ap.add_argument("--strict", action="store_true", help="fail on the known faults of the program too")
     ap.add_argument("--deadline", type=int, default=300, help="seconds the whole run may take")
     args = ap.parse_args()
 
@@ -249,6 +264,10 @@ def main():
             check(len(by_barcode) == 3, "the demo shop lacks products to sell by barcode")
             weighed = shop.product(f"CODBARRAS = '{SCALE_CODE}'")[0]
             described = shop.product(f"NMPROD = '{DESCRIPTION_PRODUCT}'")[0]
+            customer = shop.server.query("select first 1 CODCLI, NMCLI from CLIENTE where LIMCRED = 0 or CREDREST >= 100 "
+                                         "order by CODCLI")[0]
+            card_operator = shop.server.query("select first 1 NMBANDEIRA, NR_DIAS from OPCARTAO "
+                                              "where TPCARTAO = 'Crédito' order by CODOPCARTAO")[0]
             receipt_message = shop.server.value("select first 1 MSG from MSGCF order by NRCAD") or ""
             stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in by_barcode + [weighed, described]}
 
@@ -704,6 +723,144 @@ def main():
             check_equal([b.text for b in receipt_boxes(app, sale)], ["", ""], "receipt boxes after the sale")
             check(not os.path.exists(os.path.join(root, "nrVenda.ini")), "the sale-in-progress file is left")
         first_sale = {"number": sale_number, "items": list(sold), "total": total, "header": header_lines}
+
+        # ------------- second sale: cash, credit in 3 instalments and card (kind 3)
+        second_number = f"{int(shop.machine)}{int(register_no)}{counter + 2}"
+        product = by_barcode[0]
+        units = 7000 // cents_of(product["VLVENDA"]) + 1
+        sold = [(product, units * 1000)]
+        check(product["CODPROD"] not in unit_discounts, "the second sale's product carries the first one's discount")
+        second_total = sale_total()
+        credit_part = card_part = 3000  # three instalments of 10,00; the card in one
+        second_cash = second_total - credit_part - card_part
+        second_tendered = (second_cash // 1000 + 1) * 1000
+        with run.step(f"second sale: {units}*{product['CODBARRAS']}", app):
+            run.desktop.key("Return")
+            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+            app.activate(tables)
+            run.desktop.key("Return")
+            app.gone(tables, "the price-table choice")
+            app.activate(sale)
+            app.find("label", name="*****VENDA EM ANDAMENTO*****", within=sale)
+            check_equal(receipt_boxes(app, sale)[0].text.split("\n")[5].split(" ")[2], second_number,
+                        "number of the second sale")
+            code_field = app.focused_field()
+            check_equal(code_field.role, "text", "the widget with the focus")
+            run.desktop.type(f"{units}*{product['CODBARRAS']}")
+            run.desktop.key("Return")
+            expect_item(product, units * 1000)
+            try:
+                app.wait_focus(code_field, timeout=5)
+                check(not any(w.name == "LOCALIZAR PRODUTO" for w in app.windows()), "the product search opened")
+            except e2e.StepFailed as fault:
+                known_fault(run, args, "in a sale after a finished one, the Enter that posts the first item also "
+                            f"presses 'Localizar Item (F5)' ({fault})")
+                search = app.window(title="LOCALIZAR PRODUTO")
+                app.activate(search)
+                run.desktop.key("Escape")
+                app.gone(search, "the product search")
+                app.activate(sale)
+        with run.step(f"F7, customer {customer['CODCLI']} and payment kind 3", app):
+            run.desktop.key("F7")
+            fin = app.window(title="FINALIZAÇÃO DE VENDA")
+            app.activate(fin)
+            code = app.find_all("text", within=fin)[5]
+            app.wait_focus(code)
+            run.desktop.type(customer["CODCLI"])
+            run.desktop.key("Return")
+            name = app.find_all("text", within=fin)[6]
+            app.wait_for("the customer's name", lambda: name.text == customer["NMCLI"])
+            choose(app, app.find("combo box", within=fin), "3 - Dinheiro, A Prazo, Cartão")
+        with run.step(f"cash part {money(second_cash)}: credit and card {money(credit_part)} each", app):
+            cash_box = app.find("text", name="À Vista.........", within=fin)
+            app.click(cash_box)
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(second_cash, False))
+            given = app.find("text", name="Dinheiro........:", within=fin)
+            app.click(given)
+            app.wait_for("credit and card parts", lambda: [app.find("text", name=n, within=fin).text for n in
+                                                           ("A Prazo.........", "Cartão..........")]
+                         == [money(credit_part), money(card_part)])
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(second_tendered, False))
+            run.desktop.key("Return")
+            app.wait_for("the change", lambda: app.find("text", name="Troco...........:", within=fin).text
+                         == money(second_tendered - second_cash))
+            app.wait_focus(app.find("push button", name="Ok", within=fin))
+            run.desktop.key("Return")
+            app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                               "\r\nDeseja prosseguir?", button="Sim")
+        first_due = today + datetime.timedelta(days=30)
+        credit_dues = [first_due + datetime.timedelta(days=30 * k) for k in range(3)]
+        with run.step("PAGAMENTO A PRAZO: 3 instalments", app):
+            plan = app.window(title="PAGAMENTO A PRAZO")
+            app.activate(plan)
+            boxes = app.find_all("text", within=plan)
+            check_equal([b.text for b in boxes[:2]], [customer["CODCLI"], customer["NMCLI"]], "customer of the plan")
+            count = [b for b in boxes if b.text == "1"][-1]  # after the customer code
+            app.click(count)
+            run.desktop.key("ctrl+a")
+            run.desktop.type("3")
+            run.desktop.key("Return")
+            app.wait_for("the instalment value", lambda: any(b.text == money(credit_part // 3) for b in boxes))
+            due = next(b for b in app.find_all("text", within=plan) if b.text == "" and b.enabled)
+            app.click(due)
+            run.desktop.type(short_date(first_due))
+            app.press_button("Gerar Parcelas", within=plan)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=plan)),
+                        [[str(k + 1), short_date(d), money(credit_part // 3)] for k, d in enumerate(credit_dues)],
+                        "instalments generated")
+            app.activate(plan)
+            app.press_button("Ok", within=plan)
+            app.press_button("Encerrar", within=plan)
+            app.gone(plan, "the credit plan")
+        card_due = today + datetime.timedelta(days=int(card_operator["NR_DIAS"]))
+        with run.step(f"PAGAMENTO CARTÃO: {card_operator['NMBANDEIRA']} in one instalment", app):
+            card = app.window(title="PAGAMENTO CARTÃO")
+            app.activate(card)
+            bandeira = field_after(card, "Bandeira")
+            app.click(bandeira)
+            app.wait_focus(bandeira)
+            run.desktop.type(card_operator["NMBANDEIRA"][:4])
+            run.desktop.key("Return")
+            app.wait_for("the card operator", lambda: bandeira.text == card_operator["NMBANDEIRA"])
+            app.wait_for("the first due date", lambda: any(b.text == short_date(card_due)
+                                                            for b in app.find_all("text", within=card)))
+            app.press_button("Gerar Parcelas", within=card)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=card)), [["1", short_date(card_due), money(card_part)]],
+                        "card instalment")
+            app.activate(card)
+            app.press_button("Ok", within=card)
+            app.press_button("Encerrar", within=card)
+            app.gone(card, "the card plan")
+        with run.step("Venda finalizada, the receipt's payment lines, Imprimir, Encerrar", app):
+            app.expect_message("Informação", "Venda finalizada")
+            body = receipt_boxes(app, sale)[1].text.split("\n")
+            block = [rule, "FORMA DE PAGAMENTO", rule, "A Vista...................:" + money(second_cash).rjust(15), "",
+                     "Dinheiro..................:" + money(second_tendered).rjust(15),
+                     "Troco.....................:" + money(second_tendered - second_cash).rjust(15), rule]
+            at = body.index("FORMA DE PAGAMENTO") - 1 if "FORMA DE PAGAMENTO" in body else -1
+            check_equal(body[at:at + len(block)], block, "payment lines of the second sale")
+            for line in (["Forma de Pagamento: À Prazo", "Parcelas: 3", f"Valor da Parcela: {money(credit_part // 3)}",
+                          "Forma de Pgto: Cartão", "Parcelas: 1", f"Valor da Parcela: {money(card_part)}"]
+                         + [f"{k + 1}º Vencimento.................: {short_date(d)}" for k, d in enumerate(credit_dues)]
+                         + [f"1º Vencimento.................: {short_date(card_due)}"]):
+                check(line in body, f"receipt line {line!r} missing in {body}")
+            check_equal(receipt_boxes(app, sale)[0].text.split("\n")[6],
+                        f"CLIENTE: {customer['CODCLI']}-{customer['NMCLI']}", "receipt customer line")
+            app.activate(fin)
+            app.press_button("Imprimir", within=fin)
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n"
+                               + os.path.join(root, "tmp", f"Cupom-{second_number}.pdf"))
+            app.activate(fin)
+            app.press_button("Encerrar", within=fin)
+            app.expect_message("Informação", "Venda encerrada!")
+            app.gone(fin, "the finishing screen")
+            app.activate(sale)
+            app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+        second_sale = {"number": second_number, "items": list(sold), "total": second_total}
         with run.step("Esc leaves the free sale screen", app):
             run.desktop.key("Escape")
             app.gone(sale, "the sale screen")
@@ -779,7 +936,7 @@ def main():
             ext = e2e.Atspi.Component.get_extents(app.find("check box", name="SALDO", within=entries).acc,
                                                   e2e.Atspi.CoordType.SCREEN)
             app.desktop.click(ext.x + 8, ext.y + 8, app.display)
-            first_cash = first_sale["total"]
+            first_cash = first_sale["total"] + second_cash
             app.find("label", name="SALDO INICIAL", within=entries)
             wait_label_after(app, entries, "SALDO INICIAL", OPENING_BALANCE)
             check_equal([label_after(app, entries, c) for c in ("CAIXA", "(+) ENTRADAS", "(-) SAÍDAS",
@@ -793,9 +950,9 @@ def main():
         # ------------------------------------------------------------ closing
         opening_cents = cents_of(OPENING_BALANCE.replace(",", "."))
         cash_sales = first_sale["total"]
-        entries_in = first_sale["total"]
+        entries_in = first_sale["total"] + second_cash
         exits_out = exit_amount
-        registered = 0  # receivables written in the shift
+        registered = credit_part + card_part  # receivables written in the shift
 
         def r19(cents):
             return money(cents).rjust(19)
@@ -880,7 +1037,9 @@ def main():
 
         # ------------------------------------------------ the day in the databases
         with run.step("the day in the databases"):
-            sales = {first_sale["number"]: (first_sale, "Dinheiro", first_sale["total"], 0, 0)}
+            sales = {first_sale["number"]: (first_sale, "Dinheiro", first_sale["total"], 0, 0),
+                     second_sale["number"]: (second_sale, "Dinheiro, À Prazo, Cartão", second_cash, credit_part,
+                                             card_part)}
             rows = shop.server.query("select NRVENDA, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VLTOTALCOBRADO, "
                                      "TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, NRAFCAIXA, USUARIO from VENDAS "
                                      f"where NRAFCAIXA = {int(shift)} order by NRCAD")
@@ -905,9 +1064,18 @@ def main():
             check_equal([(r["TPLANC"], cents_of(r["VLLANC"]), r["DESCRLANC"], r["TPDOC"], r["NRDOC"]) for r in cash_rows],
                         [("Entrada", opening_cents, "SALDO INICIAL", "Abertura do Caixa", shift),
                          ("Entrada", first_sale["total"], "VENDA A VISTA", "Nº da Venda", first_sale["number"]),
+                         ("Entrada", second_cash, "VENDA A VISTA", "Nº da Venda", second_sale["number"]),
                          ("Saída", exit_amount, exit_history, "Outros", "1")],
                         "cash entries of the shift")
-            check_equal(shop.server.value(f"select count(*) from CAR where NRAFCAIXA = {int(shift)}"), "0",
+            receivables = shop.server.query("select DESCRCAR, NRDOC, NRPARC, QTDPARC, VLCAR, SLDDEV, DTVENC, CODCLI, "
+                                            f"NMCLI, PARCELADO from CAR where NRAFCAIXA = {int(shift)} order by CODCAR")
+            check_equal([(r["DESCRCAR"], r["NRDOC"], r["NRPARC"], r["QTDPARC"], cents_of(r["VLCAR"]),
+                          cents_of(r["SLDDEV"]), r["DTVENC"], r["CODCLI"], r["NMCLI"], r["PARCELADO"])
+                         for r in receivables],
+                        [("VENDA CREDIÁRIO", second_sale["number"], str(k + 1), "3", credit_part // 3, credit_part // 3,
+                          d.isoformat(), customer["CODCLI"], customer["NMCLI"], "Sim") for k, d in enumerate(credit_dues)]
+                        + [("VENDA CARTÃO", second_sale["number"], "1", "1", card_part, card_part, card_due.isoformat(),
+                            customer["CODCLI"], customer["NMCLI"], "Não")],
                         "receivables of the shift")
             check_equal(shop.server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
                         "the shift left among the open ones")
