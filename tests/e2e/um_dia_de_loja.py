@@ -5,15 +5,19 @@ Logs in as the cashier, reads the reminders, opens the shift, sells by
 barcode, scale label and description, removes an item, and checks every text
 on the way; then ends the program in the middle of the sale, as a power cut
 would, and checks in the databases what the sale in progress left: its items,
-the stock they hold reserved and the open shift; at last starts the program
-again and finds the sale resumed.
+the stock they hold reserved and the open shift; starts the program again and
+finds the sale resumed; pays it in cash with change and prints the receipt;
+sells again, paid in cash, credit instalments and card; prints a second copy
+of the first receipt; books a cash exit; closes the shift and reads the
+closing report; at last checks the whole day in the databases.
 
     um_dia_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \
-                      --work /tmp/dia-de-loja [--display :0]
+                      --work /tmp/dia-de-loja [--display :0] [--strict]
 
 --display runs on a visible X server instead of a private virtual one, to
 watch the run. Screenshots and the window tree of a failed step, the
-program's output and the run log are kept in WORK/artifacts.
+program's output and the run log are kept in WORK/artifacts. --strict fails
+the run on the known faults of the program, which are otherwise logged.
 """
 
 import argparse
