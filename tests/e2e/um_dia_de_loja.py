@@ -12,12 +12,11 @@ of the first receipt; books a cash exit; closes the shift and reads the
 closing report; at last checks the whole day in the databases.
 
     um_dia_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \
-                      --work /tmp/dia-de-loja [--display :0] [--strict]
+                      --work /tmp/dia-de-loja [--display :0]
 
 --display runs on a visible X server instead of a private virtual one, to
 watch the run. Screenshots and the window tree of a failed step, the
-program's output and the run log are kept in WORK/artifacts. --strict fails
-the run on the known faults of the program, which are otherwise logged.
+program's output and the run log are kept in WORK/artifacts.
 """
 
 import argparse
@@ -164,13 +163,6 @@ def field_after(window, caption):
     return next(n for n in nodes[at:] if n.role == "text")
 
 
-def known_fault(run, args, text):
-    """A fault of the program reported to its developers: fails the run with --strict, else logged."""
-    if args.strict:
-        raise e2e.StepFailed("known fault: " + text)
-    run.log("  KNOWN FAULT (passes without --strict): " + text)
-
-
 def choose(app, combo, entry):
     """Picks an entry of a combo box with the mouse, as a person does."""
     app.click(combo)
@@ -221,7 +213,6 @@ def main():
     ap.add_argument("--admin", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--display", help="a visible X server to run on (default: a private virtual one)")
-    ap.add_argument("--strict", action="store_true", help="fail on the known faults of the program too")
     ap.add_argument("--deadline", type=int, default=300, help="seconds the whole run may take")
     args = ap.parse_args()
 
@@ -675,6 +666,16 @@ def main():
                         "sale number, subtotal, discount % and R$, total to pay")
             app.activate(fin)
             app.wait_focus(app.find_all("text", within=fin)[5])  # the customer code
+        with run.step("Enter walks from the customer to the discount in R$", app):
+            boxes = app.find_all("text", within=fin)
+            run.desktop.key("Return")
+            app.wait_focus(boxes[6])  # the customer name
+            run.desktop.key("Return")
+            app.wait_focus(boxes[2])  # the discount %
+            run.desktop.key("Return")
+            app.wait_focus(boxes[3])  # the discount in R$
+            run.desktop.key("Return")
+            app.wait_focus(app.find("combo box", within=fin))  # the payment kind
         with run.step("payment kind 0 - Dinheiro", app):
             kinds = app.find("combo box", within=fin)
             choose(app, kinds, "0 - Dinheiro")
@@ -753,17 +754,9 @@ def main():
             run.desktop.type(f"{units}*{product['CODBARRAS']}")
             run.desktop.key("Return")
             expect_item(product, units * 1000)
-            try:
-                app.wait_focus(code_field, timeout=5)
-                check(not any(w.name == "LOCALIZAR PRODUTO" for w in app.windows()), "the product search opened")
-            except e2e.StepFailed as fault:
-                known_fault(run, args, "in a sale after a finished one, the Enter that posts the first item also "
-                            f"presses 'Localizar Item (F5)' ({fault})")
-                search = app.window(title="LOCALIZAR PRODUTO")
-                app.activate(search)
-                run.desktop.key("Escape")
-                app.gone(search, "the product search")
-                app.activate(sale)
+            # The Enter that posted the item presses no button of the screen as well.
+            app.wait_focus(code_field)
+            check(not any(w.name == "LOCALIZAR PRODUTO" for w in app.windows()), "the product search opened")
         with run.step(f"F7, customer {customer['CODCLI']} and payment kind 3", app):
             run.desktop.key("F7")
             fin = app.window(title="FINALIZAÇÃO DE VENDA")
