@@ -496,16 +496,10 @@ def main():
             run.desktop.key("ctrl+a")
             run.desktop.type("2")
             run.desktop.key("Return")
-            # Enter in the quantity leads on to "Confirmar Item"; one more Enter confirms it
-            # when the first one has not already done so.
+            # Enter in the quantity leads on to "Confirmar Item"; one more Enter confirms it.
             confirm = app.find("push button", name="Confirmar Item (Enter)", within=sale)
-            app.wait_for("the item to wait for its confirmation or be confirmed",
-                         lambda: confirm.focused or len(app.grid_rows(sale_grid(app, sale))) == len(sold) + 1
-                         and not confirm.enabled)
-            if confirm.focused:
-                run.desktop.key("Return")
-            else:
-                run.log("  the Enter in the quantity confirmed the item at once")
+            app.wait_focus(confirm)
+            run.desktop.key("Return")
             sold.append((described, 2000))
             expect_item(described, 2000)
 
