@@ -259,8 +259,8 @@ def main():
             check(len(by_barcode) == 3, "the demo shop lacks products to sell by barcode")
             weighed = shop.product(f"CODBARRAS = '{SCALE_CODE}'")[0]
             described = shop.product(f"NMPROD = '{DESCRIPTION_PRODUCT}'")[0]
-            customer = shop.server.query("select first 1 CODCLI, NMCLI from CLIENTE where LIMCRED = 0 or CREDREST >= 100 "
-                                         "order by CODCLI")[0]
+            customer = shop.server.query("select first 1 CODCLI, NMCLI, LIMCRED, CREDUS, VL_PG_EM_COMPRAS from CLIENTE "
+                                         "where LIMCRED = 0 or CREDREST >= 100 order by CODCLI")[0]
             card_operator = shop.server.query("select first 1 NMBANDEIRA, NR_DIAS from OPCARTAO "
                                               "where TPCARTAO = 'Crédito' order by CODOPCARTAO")[0]
             receipt_message = shop.server.value("select first 1 MSG from MSGCF order by NRCAD") or ""
@@ -1068,6 +1068,14 @@ def main():
                         + [("VENDA CARTÃO", second_sale["number"], "1", "1", card_part, card_part, card_due.isoformat(),
                             customer["CODCLI"], customer["NMCLI"], "Não")],
                         "receivables of the shift")
+            # The customer: the credit and card parts used, the sale's total among the purchases.
+            bought = shop.server.query("select LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
+                                       f"where CODCLI = {int(customer['CODCLI'])}")[0]
+            used = cents_of(customer["CREDUS"]) + credit_part + card_part
+            check_equal([cents_of(bought[k]) for k in ("CREDUS", "CREDREST", "VL_PG_EM_COMPRAS")],
+                        [used, cents_of(customer["LIMCRED"]) - used,
+                         cents_of(customer["VL_PG_EM_COMPRAS"] or "0") + second_sale["total"]],
+                        "credit used, credit left and purchases of the customer")
             check_equal(shop.server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
                         "the shift left among the open ones")
             columns = ("COD_AFCAIXA, NM_CAIXA, DT_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, "
