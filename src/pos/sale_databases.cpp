@@ -35,4 +35,6 @@ data::Role SaleDatabases::productsRole() const
     return clientOffline() ? data::Role::Local : data::Role::Server;
 }
 
+int SaleDatabases::machine() const { return m_session.machineNumber().toInt(); }
+
 } // namespace pos

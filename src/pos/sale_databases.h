@@ -30,6 +30,8 @@ public:
     // A client terminal that cannot reach the server.
     bool clientOffline() const;
     bool clientInstall() const;
+    // This terminal's machine number (0 when it has none).
+    int machine() const;
 
 private:
     data::Connection& m_server;

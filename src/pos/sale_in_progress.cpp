@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QPair>
+#include <QSet>
 #include <QThread>
 
 namespace pos {
@@ -248,6 +249,18 @@ void SaleInProgress::settle()
         while (st.next())
             rows.insert({st.value(0).toInt(), st.value(1).toLongLong()}, {st.value(2).toLongLong(), st.value(3).value<Quantity>()});
     }
+    // Items of sales recorded here while the server was away: their entries
+    // end with the hand-back of the sale, which keeps their stock taken.
+    QSet<Key> handedBack;
+    {
+        data::Statement st(m_db.local().readTransaction(),
+                           QStringLiteral("select NRVENDA, ID_RESERVA from VENDAS "
+                                          "where RESERVA_ESTQ = 'S' and ID_RESERVA is not null and NRMAQ = ?"));
+        st.bind(0, machine());
+        st.execute();
+        while (st.next())
+            handedBack.insert({st.value(0).toInt(), st.value(1).toLongLong()});
+    }
     QHash<Key, Quantity> entries;
     {
         data::Connection& server = m_db.connection(Role::Server);
@@ -256,7 +269,8 @@ void SaleInProgress::settle()
         st.bind(0, machine());
         st.execute();
         while (st.next())
-            entries.insert({st.value(0).toInt(), st.value(1).toLongLong()}, st.value(2).value<Quantity>());
+            if (!handedBack.contains({st.value(0).toInt(), st.value(1).toLongLong()}))
+                entries.insert({st.value(0).toInt(), st.value(1).toLongLong()}, st.value(2).value<Quantity>());
     }
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         const Quantity keep = rows.contains(it.key()) ? rows.value(it.key()).quantity : Quantity();

@@ -40,7 +40,9 @@ struct ScaleLayout;
 // database failures throw data::DbError.
 //
 // Finishing a sale must delete its entries in RESERVAS_ESTQ in the server
-// transaction that books it, or settling would give its stock back.
+// transaction that books it, or settling would give its stock back. A sale
+// finished while the server was away keeps its entries until it is handed
+// back; settling leaves the entries of items in this terminal's VENDAS alone.
 class SaleInProgress {
 public:
     using Clock = std::function<QDateTime()>;

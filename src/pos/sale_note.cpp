@@ -10,6 +10,36 @@
 
 namespace pos {
 
+namespace {
+
+// When the sale's instalments fall due, per plan (credit first, then card):
+// the first due date and, with more than one instalment, the interval.
+QStringList instalmentNotes(data::Connection& connection, qint32 saleNumber)
+{
+    data::Statement st(connection.readTransaction(),
+                       QStringLiteral("select DESCRCAR, DTVENC from CAR where TPDOC = 'Nº da Venda' and NRDOC = ? "
+                                      "and DESCRCAR in ('VENDA CREDIÁRIO', 'VENDA CARTÃO') and SITCAR <> 'CANCELADA' "
+                                      "order by DESCRCAR desc, NRPARC"));
+    st.bind(0, QString::number(saleNumber));
+    st.execute();
+    QList<QPair<QString, QList<QDate>>> plans;
+    while (st.next()) {
+        const QString plan = st.value(0).toString();
+        if (plans.isEmpty() || plans.last().first != plan)
+            plans.append({plan, {}});
+        plans.last().second.append(st.value(1).toDate());
+    }
+    QStringList notes;
+    for (const auto& [plan, dues] : plans) {
+        notes << QStringLiteral("A 1ª parcela vencerá em %1.").arg(dues.first().toString(QStringLiteral("dd/MM/yyyy")));
+        if (dues.size() > 1)
+            notes << QStringLiteral("As demais parcelas vencerão a cada %1 dia(s).").arg(dues[0].daysTo(dues[1]));
+    }
+    return notes;
+}
+
+} // namespace
+
 reports::LaidOutDocument saleNoteDocument(data::Connection& connection, SaleNoteSource source, qint32 saleNumber)
 {
     static const QStringList columns{
@@ -34,7 +64,7 @@ reports::LaidOutDocument saleNoteDocument(data::Connection& connection, SaleNote
     if (rows.rowCount() == 0)
         throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Venda Nº %1 não localizada!").arg(saleNumber));
-    reports::Report report = reports::layouts::saleNoteReport();
+    reports::Report report = reports::layouts::saleNoteReport(instalmentNotes(connection, saleNumber));
     if (source == SaleNoteSource::Terminal)
         report.name = QStringLiteral("pprCFA4Off");
     reports::ReportInputs inputs;

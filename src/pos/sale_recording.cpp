@@ -2,12 +2,12 @@
 
 #include "cash/cash_register_status.h"
 #include "cash/shift_guard.h"
+#include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
-#include "core/ptbr.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 
@@ -79,10 +79,20 @@ int columnIndex(const char* name)
     return -1;
 }
 
+// The terminal that recorded the row.
+const Column TerminalColumn{"NRMAQ", "integer"};
+
+// Written on an offline terminal's VENDAS rows for the hand-back to the
+// server: where each item's stock was reserved (from its VENDASTMP row).
+const Column OriginColumns[] = {
+    {"RESERVA_ESTQ", "char(1)"}, {"ID_RESERVA", "integer"},
+};
+
 // One item's VENDAS row and its product's statistics in one statement (one
-// round trip to a server): the row's key, the item and payment columns, then
-// the statistics' increments (quantity, value, discount, surcharge, profit).
-QString itemStatement(bool profit)
+// round trip to a server): the row's key, the item and payment columns (and
+// the origin columns on an offline terminal), then the statistics'
+// increments (quantity, value, discount, surcharge, profit).
+QString itemStatement(bool profit, bool origin)
 {
     QStringList params{QStringLiteral("P_NRCAD integer = ?")};
     QStringList names{QStringLiteral("NRCAD")};
@@ -96,6 +106,10 @@ QString itemStatement(bool profit)
         add(c);
     for (const Column& c : PaymentColumns)
         add(c);
+    add(TerminalColumn);
+    if (origin)
+        for (const Column& c : OriginColumns)
+            add(c);
     params << QStringLiteral("D_QTD numeric(18,3) = ?") << QStringLiteral("D_VALOR numeric(18,2) = ?")
            << QStringLiteral("D_DESC numeric(18,2) = ?") << QStringLiteral("D_ACRES numeric(18,2) = ?")
            << QStringLiteral("D_LUCRO numeric(18,2) = ?");
@@ -118,6 +132,8 @@ struct Item {
     Money totalSurcharge;
     bool heldOnServer = false; // its stock is held under an entry of RESERVAS_ESTQ
     qint64 reservation = 0;
+    QVariant reservedIn;    // RESERVA_ESTQ as the row holds it
+    QVariant reservationId; // ID_RESERVA as the row holds it
     bool sent = false; // marked before booking on the other database
 };
 
@@ -144,15 +160,34 @@ QList<Item> readItems(data::Connection& local, qint32 number)
         i.totalSurcharge = moneyOf(st, columnIndex("VL_TOT_ACRES"));
         i.heldOnServer = st.value(n + 1).toString().trimmed() == QLatin1String("S") && !st.isNull(n + 2);
         i.reservation = st.value(n + 2).toLongLong();
+        i.reservedIn = st.isNull(n + 1) ? QVariant() : QVariant(st.value(n + 1).toString().trimmed());
+        i.reservationId = st.isNull(n + 2) ? QVariant() : QVariant(i.reservation);
         i.sent = st.value(n + 3).toString().trimmed() == QLatin1String("S");
         items.append(i);
     }
     return items;
 }
 
-bool recordedIn(data::Connection& c, qint32 number)
+// Whether sale `number` of terminal `machine` is in VENDAS. Rows of the same
+// number recorded by another terminal are another sale: refused, never taken
+// for this one (its items would be dropped as recorded). Rows without a
+// terminal, or a terminal without a number, cannot tell and count as recorded.
+bool recordedIn(data::Connection& c, qint32 number, int machine)
 {
-    return c.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), {number}).isValid();
+    data::Statement st(c.readTransaction(),
+                       QStringLiteral("select count(*), max(case when NRMAQ is null or NRMAQ = ? or ? = 0 then 1 else 0 end) "
+                                      "from VENDAS where NRVENDA = ?"));
+    st.bindAll({machine, machine, number});
+    st.execute();
+    st.next();
+    if (st.value(0).toInt() == 0)
+        return false;
+    if (st.value(1).toInt() == 1)
+        return true;
+    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                   QStringLiteral("O nº de venda %1 já foi usado por outro terminal.\r\n"
+                                                  "Cancele esta venda e registre os itens em uma nova venda.")
+                                       .arg(number));
 }
 
 void removeItems(data::Connection& local, qint32 number)
@@ -181,7 +216,6 @@ void retryOnLockConflict(Fn fn)
         }
     }
 }
-
 
 struct Booking {
     data::Connection& sales;
@@ -248,6 +282,9 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     const SalePayment& p = sale.payment;
     data::Connection& c = b.sales;
     data::UnitOfWork work(c);
+    // Recorded already (the answer to its commit was lost on its way back).
+    if (recordedIn(c, sale.number, b.session.machineNumber().toInt()))
+        return;
     qint64 shift = 0;
     if (b.onServer) {
         shift = cash::ShiftGuard(c, b.cash).hold();
@@ -256,9 +293,6 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
         if (shift == 0)
             throw warning(QStringLiteral("Nenhum turno está aberto neste caixa."));
     }
-    // Recorded meanwhile (an answer lost on its way back).
-    if (recordedIn(c, sale.number))
-        return;
 
     const QDate today = b.now.date();
     const QTime time = b.now.time();
@@ -340,12 +374,17 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     }
     const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
                                cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+    const int machine = b.session.machineNumber().toInt();
+    const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
     qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
-    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase));
+    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase, !b.onServer));
     for (const Item& i : items) {
         QVariantList values{key++};
         values += i.values;
         values += payment;
+        values += terminal;
+        if (!b.onServer)
+            values += QVariantList{i.reservedIn, i.reservationId};
         values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
                                mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
                                                     i.totalDiscount)
@@ -355,12 +394,24 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
     }
 
     if (b.onServer) {
-        const int machine = b.session.machineNumber().toInt();
+        // Items entered while the server was away took their stock from this
+        // terminal's copy only.
+        for (const Item& i : items)
+            if (i.reservedIn == QLatin1String("L"))
+                c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ?"),
+                          {quantity(i.quantity), i.productCode});
         if (machine > 0)
             endReservations(c, machine, sale.number, items);
         if (sale.preSale)
             closePreSale(c, *sale.preSale, sale.number);
     } else {
+        // What the sale added to its customer, for the hand-back to add on
+        // the server (whose values other terminals change meanwhile).
+        if (p.customer.identified())
+            c.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
+                                     "values (?, ?, ?, ?, ?)"),
+                      {c.nextKey(QStringLiteral("VENDAS_CLIENTE")), sale.number, p.customer.code, money(creditUsed),
+                       money(p.total)});
         removeItems(c, sale.number);
     }
     work.commit();
@@ -377,7 +428,7 @@ SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& 
 {
 }
 
-bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number); }
+bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number, m_db.machine()); }
 
 void SaleRecording::record(const FinishedSale& sale)
 {
@@ -395,13 +446,9 @@ void SaleRecording::record(const FinishedSale& sale)
 
     QList<Item> items = readItems(local, sale.number);
     if (items.isEmpty()) {
-        if (recordedIn(sales, sale.number))
+        if (recordedIn(sales, sale.number, m_db.machine()))
             return;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
-    }
-    if (twoDatabases && recordedIn(sales, sale.number)) {
-        removeItems(local, sale.number);
-        return;
     }
     if (!twoDatabases) {
         for (const Item& i : items)
@@ -427,17 +474,31 @@ void SaleRecording::record(const FinishedSale& sale)
     if (mark)
         local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S' where NRVENDA = ?"), {sale.number});
 
+    const auto unmark = [&] {
+        if (mark)
+            local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+    };
     try {
         const Booking booking{sales, twoDatabases, m_session, m_cash, m_clock()};
         retryOnLockConflict([&] { book(booking, sale, items); });
+    } catch (const platform::OperationError&) {
+        // Refused before its commit: nothing was recorded.
+        unmark();
+        throw;
     } catch (const data::DbError&) {
         if (!twoDatabases)
             throw;
         // The answer to the commit may be what was lost: what the server
         // holds decides.
-        if (!recordedIn(sales, sale.number)) {
-            if (mark)
-                local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
+        bool recorded = false;
+        try {
+            recorded = recordedIn(sales, sale.number, m_db.machine());
+        } catch (const platform::OperationError&) {
+            unmark();
+            throw;
+        }
+        if (!recorded) {
+            unmark();
             throw;
         }
     }
@@ -473,7 +534,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     {
         data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
                                               "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, TPPGTO, NRAFCAIXA, "
-                                              "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB "
+                                              "VLPGDIN, VLPGCREDIARIO "
                                               "from VENDAS where NRVENDA = ? order by NRCAD"));
         st.bind(0, number);
         st.execute();
@@ -497,7 +558,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
             if (sale.items.isEmpty()) {
                 sale.kind = paymentKindFromText(st.value(14).toString());
                 sale.shift = st.value(15).toLongLong();
-                sale.split = {moneyOf(st, 16), moneyOf(st, 17), moneyOf(st, 18) + moneyOf(st, 19)};
+                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}};
             }
             sale.subtotal += i.subtotal;
             sale.total += i.total;
@@ -506,6 +567,9 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     }
     if (sale.items.isEmpty())
         return std::nullopt;
+    // The parts add up to the total; the card part's column depends on the
+    // operator's type (neither holds it for an untyped card).
+    sale.split.card = sale.total - sale.split.cash - sale.split.credit;
     const QString document = QString::number(number);
     {
         const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "
@@ -553,9 +617,19 @@ int clearRecordedLeftovers(SaleDatabases& databases)
             numbers.append(st.value(0).toInt());
     }
     const bool serverReachable = databases.productsRole() == Role::Server;
+    const int machine = databases.machine();
     int cleared = 0;
     for (qint32 number : numbers) {
-        if (recordedIn(local, number) || (serverReachable && recordedIn(databases.connection(Role::Server), number))) {
+        bool recorded = false;
+        try {
+            recorded = recordedIn(local, number, machine) ||
+                       (serverReachable && recordedIn(databases.connection(Role::Server), number, machine));
+        } catch (const platform::OperationError&) {
+            // Another terminal's sale of the same number: these items stay
+            // for the operator, whom finishing tells.
+            continue;
+        }
+        if (recorded) {
             removeItems(local, number);
             ++cleared;
         } else if (serverReachable) {

@@ -44,7 +44,7 @@ struct RecordedSale {
     qint32 number = 0;
     qint64 shift = 0;
     std::optional<PaymentKind> kind; // from TPPGTO
-    PaymentSplit split;              // as repeated on every VENDAS row
+    PaymentSplit split;              // cash and credit as on every VENDAS row, card the rest
     core::Money subtotal;            // sum of VLSUBTOTAL
     core::Money total;               // sum of VLTOTALCOBRADO
     QList<SaleItem> items;           // row = VENDAS.NRCAD
@@ -68,7 +68,11 @@ struct RecordedSale {
 // client (where the sale waits to be handed back). A sale number found in
 // VENDAS is a recorded sale: recording it again only removes its leftover
 // items, never records it twice. Stock was taken when the items were
-// entered and is not taken again.
+// entered and is not taken again, except on the server for items a client
+// entered while the server was away (their stock came from the terminal's
+// copy). Offline, each VENDAS row also keeps where its stock is held and
+// the terminal's number, and a VENDAS_CLIENTE row what the sale added to its
+// customer, for the hand-back to the server.
 class SaleRecording {
 public:
     using Clock = std::function<QDateTime()>;

@@ -161,6 +161,33 @@ private Q_SLOTS:
         QVERIFY(!page.contains(QStringLiteral("LEITE")));
     }
 
+    // The note tells when the instalments fall due: per plan, the first due
+    // date and the interval; a cancelled instalment is not counted.
+    void saleNoteNotesTheInstalments()
+    {
+        Printing p(platform::InstallationMode::Server);
+        const auto instalment = [&p](int key, int number, const char* plan, const char* due, const char* state) {
+            p.c.server.execute(QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLCOBRADO, DESCRCAR, TPDOC, "
+                                              "NRDOC, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, ?, 3, "
+                                              "10, 10, ?, 'Nº da Venda', '127305', ?, ?, '2026-03-10', '11:05:00', "
+                                              "'caixa', 41)"),
+                               {key, number, QString::fromUtf8(plan), QString::fromUtf8(state), QString::fromUtf8(due)});
+        };
+        instalment(10, 1, "VENDA CARTÃO", "2026-04-09", "ABERTA");
+        instalment(11, 3, "VENDA CREDIÁRIO", "2026-06-09", "ABERTA");
+        instalment(12, 1, "VENDA CREDIÁRIO", "2026-04-10", "ABERTA");
+        instalment(13, 2, "VENDA CREDIÁRIO", "2026-05-10", "ABERTA");
+        instalment(14, 2, "VENDA CARTÃO", "2026-04-30", "CANCELADA");
+
+        pos::printSaleNote(p.output(), p.c.databases, 127305);
+
+        const QString page = reports::probe::pdfPages(p.file(QStringLiteral("NotaVenda-127305.pdf"))).value(0);
+        const QStringList notes = page.split(QLatin1Char('\n')).filter(QStringLiteral("parcela"));
+        QCOMPARE(notes, (QStringList{QStringLiteral("A 1ª parcela vencerá em 10/04/2026."),
+                                     QStringLiteral("As demais parcelas vencerão a cada 30 dia(s)."),
+                                     QStringLiteral("A 1ª parcela vencerá em 09/04/2026.")}));
+    }
+
     void saleNoteOfAnUnknownSale()
     {
         Printing p;

@@ -170,7 +170,7 @@ private Q_SLOTS:
         c.sell({QStringLiteral("10*789")});
         const qint32 n = c.sale->number();
         QVERIFY(!c.newRecording()->read(n));
-        c.newRecording()->record(c.finished(splitPayment(CardType::Credit)));
+        c.newRecording()->record(c.finished(splitPayment(CardType::Other)));
         const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);
         QVERIFY(sale);
         QCOMPARE(sale->kind, PaymentKind::CashCreditCard);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(sale->credit.size(), 3);
         QCOMPARE(sale->credit[2].due, QDate(2026, 6, 9));
         QCOMPARE(sale->card.size(), 2);
-        QCOMPARE(sale->cardOperator, QStringLiteral("VISA"));
+        QCOMPARE(sale->cardOperator, QStringLiteral("PIX CARD"));
         QCOMPARE(sale->authorisation, QStringLiteral("AUT99"));
         QVERIFY(!sale->debitBooked);
         QVERIFY(c.newRecording()->isRecorded(n));
@@ -247,21 +247,26 @@ private Q_SLOTS:
     void refusedSaleLeavesEverything_data()
     {
         QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("client");
         QTest::addColumn<QString>("message");
-        QTest::newRow("customer unknown") << "customer" << "Cliente não localizado!";
+        const QString shiftClosed = QStringLiteral("O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
+                                                   "Efetue a abertura do caixa para continuar.");
+        QTest::newRow("customer unknown") << "customer" << false << "Cliente não localizado!";
         QTest::newRow("total differs from the items")
-            << "total" << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
-                          "Feche a finalização e abra-a novamente.";
-        QTest::newRow("shift closed on another terminal")
-            << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
-                          "Efetue a abertura do caixa para continuar.";
-        QTest::newRow("kind 1 without customer") << "nocustomer" << "Você precisa informar um cliente!";
+            << "total" << false << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
+                                   "Feche a finalização e abra-a novamente.";
+        QTest::newRow("shift closed on another terminal") << "shift" << false << shiftClosed;
+        QTest::newRow("kind 1 without customer") << "nocustomer" << false << "Você precisa informar um cliente!";
+        // Refused by the server: the items are not left marked as sent.
+        QTest::newRow("client, customer unknown") << "customer" << true << "Cliente não localizado!";
+        QTest::newRow("client, shift closed on another terminal") << "shift" << true << shiftClosed;
     }
     void refusedSaleLeavesEverything()
     {
         QFETCH(QString, change);
+        QFETCH(bool, client);
         QFETCH(QString, message);
-        RecordingShop c;
+        RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         c.sell({QStringLiteral("10*789")});
         SalePayment p{.kind = PaymentKind::Credit, .total = money("100"), .split = {{}, money("100"), {}}, .tendered = {},
                       .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("100", 2), .card = std::nullopt};
@@ -282,8 +287,50 @@ private Q_SLOTS:
         QCOMPARE(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS, CREDUS from CLIENTE where CODCLI = 1")),
                  QStringList{QStringLiteral("0,00|100,00")});
         QCOMPARE(c.rows(), 1);
+        QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
         QCOMPARE(c.journal(), c.heldOnServer());
         QCOMPARE(c.stock(c.server, 5), qty("90"));
+    }
+
+    // Another terminal's sale under the same number (the number's digits run
+    // together, so terminals can draw the same one) is not this sale recorded
+    // already: recording is refused and the items stay, also at the next
+    // opening of the sale screen; only this terminal's own rows count.
+    void sameNumberOfAnotherTerminal_data()
+    {
+        QTest::addColumn<int>("otherMachine");
+        QTest::addColumn<bool>("recorded");
+        QTest::newRow("another terminal") << 99 << false;
+        QTest::newRow("this terminal (answer lost)") << 12 << true;
+    }
+    void sameNumberOfAnotherTerminal()
+    {
+        QFETCH(int, otherMachine);
+        QFETCH(bool, recorded);
+        RecordingShop c(platform::InstallationMode::Client);
+        c.sell({QStringLiteral("10*789")});
+        const SalePayment p{.kind = PaymentKind::Cash, .total = money("100"), .split = {money("100"), {}, {}},
+                            .tendered = money("100"), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+        const pos::FinishedSale sale = c.finished(p);
+        c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                        "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
+                                        "values (900, ?, 6, 'OUTRO', 'UN', 1, 5, 5, 0, 5, '2026-03-10', '10:00:00', "
+                                        "'outro', 7, ?)"),
+                         {sale.number, otherMachine});
+        if (recorded) {
+            c.newRecording()->record(sale);
+            QCOMPARE(c.rows(), 0);
+        } else {
+            QCOMPARE(refusal([&] { c.newRecording()->record(sale); }),
+                     QStringLiteral("O nº de venda %1 já foi usado por outro terminal.\r\n"
+                                    "Cancele esta venda e registre os itens em uma nova venda.")
+                         .arg(sale.number));
+            QCOMPARE(pos::clearRecordedLeftovers(c.databases), 0);
+            QCOMPARE(c.rows(), 1);
+            QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
+        }
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), 1);
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA where TPDOC = 'Nº da Venda'")).toInt(), 0);
     }
 
     // A client terminal without the server records the sale in its own
@@ -302,6 +349,14 @@ private Q_SLOTS:
         c.newRecording()->record(sale);
         QCOMPARE(c.table(c.local, QStringLiteral("select CODPROD, QTD, TPPGTO, VLPGCREDIARIO, NRAFCAIXA from VENDAS")),
                  QStringList{QStringLiteral("6|3,000|À Prazo|25,80|41")});
+        // What the hand-back to the server needs: where the stock was taken,
+        // the terminal, and what the sale added to its customer.
+        QCOMPARE(c.table(c.local, QStringLiteral("select RESERVA_ESTQ, ID_RESERVA, NRMAQ from VENDAS")),
+                 QStringList{QStringLiteral("L|-|12")});
+        QCOMPARE(c.table(c.local, QStringLiteral("select NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE")),
+                 QStringList{QStringLiteral("%1|1|25,80|25,80").arg(sale.number)});
+        QCOMPARE(c.table(c.local, QStringLiteral("select distinct TPDOC, NRDOC from CAR")),
+                 QStringList{QStringLiteral("Nº da Venda|%1").arg(sale.number)});
         QCOMPARE(c.table(c.local, QStringLiteral("select VLCOBRADO, SITCAR from CAR order by NRPARC")),
                  (QStringList{QStringLiteral("12,90|ABERTA"), QStringLiteral("12,90|ABERTA")}));
         QCOMPARE(c.table(c.local, QStringLiteral("select CREDUS, VL_PG_EM_COMPRAS, QTDVENDIDA from CLIENTE, PRODUTO "

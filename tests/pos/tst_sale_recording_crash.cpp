@@ -42,7 +42,7 @@ private Q_SLOTS:
             QVERIFY(driver.waitForStarted());
             // Killing stops after a bounded time so the run ends.
             const bool kill = spent.elapsed() < 20000;
-            if (!driver.waitForFinished(kill ? int(random.bounded(60, 500)) : 120000)) {
+            if (!driver.waitForFinished(kill ? int(random.bounded(20, 200)) : 120000)) {
                 QVERIFY2(kill, "the driver did not finish");
                 driver.kill();
                 QVERIFY(driver.waitForFinished());

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <thread>
+#include <tuple>
 
 using data::FaultInjection;
 using data::Role;
@@ -43,7 +44,8 @@ struct Totals {
     qint64 sold = 0;     // QTDVENDIDA of all products
     qint64 stockSum = 0; // QTDESTATU + sold + still in progress: constant
 
-    static Totals read(RecordingShop& c, qint32 number)
+    // sales: where the sale is recorded (and its products kept).
+    static Totals read(RecordingShop& c, data::Connection& sales, qint32 number)
     {
         Totals t;
         const auto count = [](data::Connection& db, const char* sql, const QVariantList& params) {
@@ -51,15 +53,15 @@ struct Totals {
         };
         const auto units = [](const QVariant& v) { return v.isValid() ? v.value<core::Money>().units() : 0; };
         const auto qunits = [](const QVariant& v) { return v.isValid() ? v.value<core::Quantity>().units() : 0; };
-        t.saleRows = count(c.server, "select count(*) from VENDAS where NRVENDA = ?", {number});
-        t.receivables = count(c.server, "select count(*) from CAR where NRDOC = ?", {QString::number(number)});
+        t.saleRows = count(sales, "select count(*) from VENDAS where NRVENDA = ?", {number});
+        t.receivables = count(sales, "select count(*) from CAR where NRDOC = ?", {QString::number(number)});
         t.inProgress = count(c.local, "select count(*) from VENDASTMP where NRVENDA = ?", {number});
         t.journal = count(c.server, "select count(*) from RESERVAS_ESTQ where NRVENDA = ?", {number});
-        t.creditUsed = units(c.server.queryValue(QStringLiteral("select CREDUS from CLIENTE where CODCLI = 1")));
-        t.purchases = units(c.server.queryValue(QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")));
-        t.sold = qunits(c.server.queryValue(QStringLiteral("select sum(QTDVENDIDA) from PRODUTO")));
-        t.stockSum = qunits(c.server.queryValue(QStringLiteral("select sum(QTDESTATU) from PRODUTO"))) +
-            qunits(c.server.queryValue(QStringLiteral("select sum(QTD) from VENDAS"))) +
+        t.creditUsed = units(sales.queryValue(QStringLiteral("select CREDUS from CLIENTE where CODCLI = 1")));
+        t.purchases = units(sales.queryValue(QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")));
+        t.sold = qunits(sales.queryValue(QStringLiteral("select sum(QTDVENDIDA) from PRODUTO")));
+        t.stockSum = qunits(sales.queryValue(QStringLiteral("select sum(QTDESTATU) from PRODUTO"))) +
+            qunits(sales.queryValue(QStringLiteral("select sum(QTD) from VENDAS"))) +
             qunits(c.local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP")));
         // Items of a recorded sale left for the next opening to clear.
         if (t.saleRows > 0)
@@ -87,12 +89,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("afterStep");
         QTest::addColumn<FaultInjection::Error>("error");
         QTest::addColumn<bool>("client"); // a client terminal, else the server machine
+        QTest::addColumn<bool>("offline");
+        // Without the server a client records in its own database alone.
+        for (const auto& [what, step, afterStep] : {std::tuple{"execute", Step::Execute, false},
+                                                    std::tuple{"commit", Step::Commit, false},
+                                                    std::tuple{"commit answer lost", Step::Commit, true}})
+            QTest::addRow("offline client, local %s", what)
+                << Role::Local << step << afterStep << FaultInjection::Error::ConnectionLost << true << true;
         for (bool client : {false, true}) {
             const char* install = client ? "client" : "server machine";
             for (Role role : {Role::Server, Role::Local}) {
                 const char* where = role == Role::Server ? "server" : "local";
                 const auto row = [&](const char* what, Step step, bool afterStep, FaultInjection::Error error) {
-                    QTest::addRow("%s, %s %s", install, where, what) << role << step << afterStep << error << client;
+                    QTest::addRow("%s, %s %s", install, where, what) << role << step << afterStep << error << client << false;
                 };
                 row("execute, connection lost", Step::Execute, false, FaultInjection::Error::ConnectionLost);
                 row("execute, lock conflict", Step::Execute, false, FaultInjection::Error::LockConflict);
@@ -108,14 +117,18 @@ private Q_SLOTS:
         QFETCH(bool, afterStep);
         QFETCH(FaultInjection::Error, error);
         QFETCH(bool, client);
+        QFETCH(bool, offline);
         RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
-        const qint64 stock = Totals::read(c, 0).stockSum;
+        c.online = !offline;
+        data::Connection& sales = offline ? c.local : c.server;
+        const int journal = offline ? 0 : 3; // the items' entries while in progress
+        const qint64 stock = Totals::read(c, sales, 0).stockSum;
         for (int occurrence = 1;; ++occurrence) {
             QVERIFY2(occurrence < 200, "the recording never ran through");
             c.sale = c.newSale();
             c.sell(ThreeItems);
             const pos::FinishedSale sale = c.finished(creditAndCard());
-            const Totals before = Totals::read(c, sale.number);
+            const Totals before = Totals::read(c, sales, sale.number);
             const QByteArray at = "occurrence " + QByteArray::number(occurrence);
 
             FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence, .error = error, .afterStep = afterStep});
@@ -127,16 +140,16 @@ private Q_SLOTS:
             FaultInjection::disarm();
 
             const auto recordedOnce = [&] {
-                const Totals t = Totals::read(c, sale.number);
+                const Totals t = Totals::read(c, sales, sale.number);
                 QVERIFY2(t.saleRows == 3 && t.receivables == 4 && t.journal == 0, at);
                 QCOMPARE(t.creditUsed - before.creditUsed, money("39,10").units());
                 QCOMPARE(t.purchases - before.purchases, money("39,10").units());
                 QCOMPARE(t.sold - before.sold, qty("6").units());
                 QCOMPARE(t.stockSum, stock);
             };
-            const Totals after = Totals::read(c, sale.number);
+            const Totals after = Totals::read(c, sales, sale.number);
             if (after.saleRows == 0) {
-                QVERIFY2(after.receivables == 0 && after.inProgress == 3 && after.journal == 3, at);
+                QVERIFY2(after.receivables == 0 && after.inProgress == 3 && after.journal == journal, at);
                 QCOMPARE(after.creditUsed, before.creditUsed);
                 QCOMPARE(after.purchases, before.purchases);
                 QCOMPARE(after.sold, before.sold);
@@ -152,7 +165,7 @@ private Q_SLOTS:
                 c.newRecording()->record(sale);
             }
             recordedOnce();
-            QCOMPARE(Totals::read(c, sale.number).inProgress, 0);
+            QCOMPARE(Totals::read(c, sales, sale.number).inProgress, 0);
             if (!fired)
                 break;
         }

@@ -112,6 +112,8 @@ struct Finishing : RecordingShop {
             .record = [this, &inProgress](const pos::SalePayment& p) {
                 recording->record({.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt,
                                    .payment = p});
+                if (afterRecording)
+                    afterRecording();
             },
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
@@ -179,6 +181,7 @@ struct Finishing : RecordingShop {
     users::testing::ScriptedRights rights;
     forms::ScreenCatalog catalog{messages};
     std::unique_ptr<pos::SaleRecording> recording = newRecording();
+    std::function<void()> afterRecording;
     QStringList opened;
     QStringList header;
     QStringList body;
@@ -543,24 +546,38 @@ private Q_SLOTS:
     }
 
     // A failed recording leaves nothing recorded and the screen ready for
-    // "Ok" again with the receipt as it was; an answer lost after the commit
-    // still finishes the sale, once.
+    // "Ok" again with the receipt as it was; an answer lost after the commit,
+    // or the server lost once the sale is recorded, still finishes the sale,
+    // once.
     void failedRecordingCanBeRepeated_data()
     {
         QTest::addColumn<bool>("afterCommit");
-        QTest::newRow("connection lost before the commit") << false;
-        QTest::newRow("answer to the commit lost") << true;
+        QTest::addColumn<bool>("afterRecording");
+        QTest::newRow("connection lost before the commit") << false << false;
+        QTest::newRow("answer to the commit lost") << true << false;
+        QTest::newRow("server lost once the sale is recorded") << true << true;
     }
 
     void failedRecordingCanBeRepeated()
     {
         QFETCH(bool, afterCommit);
+        QFETCH(bool, afterRecording);
         Finishing f;
         TFFinaVenda& s = f.open({QStringLiteral("2*789"), QStringLiteral("2*790")});
+        if (afterRecording) // the credit it took is shown once recorded
+            type(&s, "edCODCLI", QStringLiteral("1"));
         f.choose(PaymentKind::Cash);
         type(&s, "ceDINHEIRO", QStringLiteral("40,00"));
-        data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Commit, .occurrence = 1,
-                                    .error = data::FaultInjection::Error::ConnectionLost, .afterStep = afterCommit});
+        const data::FaultInjection::Fault lost{.role = data::Role::Server, .step = data::Step::Commit, .occurrence = 1,
+                                               .error = data::FaultInjection::Error::ConnectionLost,
+                                               .afterStep = afterCommit};
+        if (afterRecording)
+            f.afterRecording = [&] {
+                data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Execute, .occurrence = 1,
+                                            .error = data::FaultInjection::Error::ConnectionLost});
+            };
+        else
+            data::FaultInjection::fail(lost);
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
         data::FaultInjection::disarm();
@@ -577,6 +594,8 @@ private Q_SLOTS:
         QCOMPARE(f.recordedRows(), 2);
         QCOMPARE(f.rows(), 0);
         QCOMPARE(f.appended().size(), 3);
+        QVERIFY(!child<QPushButton>(&s, "btIniciaFech")->isEnabled());
+        QVERIFY(child<QPushButton>(&s, "btPrint")->isEnabled());
     }
 
     // Offline, a client terminal finds its customers and records the sale in

@@ -2,6 +2,7 @@
 
 #include "core/ptbr.h"
 #include "data/connection.h"
+#include "data/db_error.h"
 #include "forms/screen_catalog.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
@@ -600,11 +601,22 @@ void TFFinaVenda::confirm()
     {
         SalePayment judged = payment;
         const QDate today = m_ctx.clock().date();
+        const auto planOf = [today](Money amount) {
+            PaymentPlan::Terms terms;
+            terms.amount = amount;
+            terms.firstDue = today;
+            return PaymentPlan::generate(terms);
+        };
         if (judged.split.credit > Money())
-            judged.credit = PaymentPlan::generate({.amount = judged.split.credit, .firstDue = today});
-        if (judged.split.card > Money())
-            judged.card = CardPayment{.cardOperator = {.code = 1, .name = QStringLiteral("-"), .type = CardType::Credit},
-                                      .plan = PaymentPlan::generate({.amount = judged.split.card, .firstDue = today})};
+            judged.credit = planOf(judged.split.credit);
+        if (judged.split.card > Money()) {
+            CardPayment card;
+            card.cardOperator.code = 1;
+            card.cardOperator.name = QStringLiteral("-");
+            card.cardOperator.type = CardType::Credit;
+            card.plan = planOf(judged.split.card);
+            judged.card = card;
+        }
         try {
             checkPayment(judged);
         } catch (const platform::OperationError&) {
@@ -667,10 +679,15 @@ void TFFinaVenda::confirm()
     }
     m_recorded = true;
     m_cashTaken = payment.split.cash > Money();
-    // The credit the sale took.
-    if (payment.customer.identified())
-        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
-                         .byCode(QString::number(payment.customer.code)));
+    // The credit the sale took; the sale is recorded whether or not it can
+    // be read back now.
+    if (payment.customer.identified()) {
+        try {
+            showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
+                             .byCode(QString::number(payment.customer.code)));
+        } catch (const data::DbError&) {
+        }
+    }
     m_progress->setValue(1);
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);

@@ -58,7 +58,7 @@ void addSaleLine(Band& header, double y)
 
 } // namespace
 
-Report saleNoteReport()
+Report saleNoteReport(const QStringList& notes)
 {
     Report r;
     r.name = QStringLiteral("pprCFA4");
@@ -97,6 +97,10 @@ Report saleNoteReport()
              {233, 25.4, QStringLiteral("totalCobrado")}})
         r.summary.add(total(QRectF(x, 1.8, w, 4.6), name, Format::money(), strong));
     r.summary.height = 7;
+    for (const QString& note : notes) {
+        r.summary.add(label(QRectF(0, r.summary.height + 1, width, 4.5), note, Body.withSize(8.5)));
+        r.summary.height += 5.5;
+    }
     return r;
 }
 
