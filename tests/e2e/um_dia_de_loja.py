@@ -5,8 +5,11 @@ Logs in as the cashier, reads the reminders, opens the shift, sells by
 barcode, scale label and description, removes an item, and checks every text
 on the way; then ends the program in the middle of the sale, as a power cut
 would, and checks in the databases what the sale in progress left: its items,
-the stock they hold reserved and the open shift; at last starts the program
-again and finds the sale resumed.
+the stock they hold reserved and the open shift; starts the program again and
+finds the sale resumed; pays it in cash with change and prints the receipt;
+sells again, paid in cash, credit instalments and card; prints a second copy
+of the first receipt; books a cash exit; closes the shift and reads the
+closing report; at last checks the whole day in the databases.
 
     um_dia_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \
                       --work /tmp/dia-de-loja [--display :0]
@@ -79,6 +82,17 @@ def ean13(first12):
     return first12 + str((10 - total % 10) % 10)
 
 
+def pdf_lines(path):
+    """The text lines of a PDF, blank lines left out and runs of spaces as one (text extraction
+    does not keep the exact spacing of a fixed-pitch page)."""
+    out = subprocess.run(["pdftotext", "-layout", path, "-"], capture_output=True, text=True, check=True).stdout
+    return words_lines(out.splitlines())
+
+
+def words_lines(lines):
+    return [" ".join(line.split()) for line in lines if line.strip()]
+
+
 def receipt_item(number, barcode, name, quantity_m, price_c, subtotal_c, discount_c, total_c):
     lines = [f"{number:03d}   {barcode.ljust(13)} {name[:23]}",
              qty(quantity_m).rjust(12) + " x " + money(price_c, False).ljust(14) + "I1"
@@ -140,6 +154,30 @@ def wait_rows(app, sale, count):
     grid = sale_grid(app, sale)
     return app.wait_for(f"{count} item rows in the sale", lambda: (lambda r: r if len(r) == count else None)(
         app.grid_rows(grid)))
+
+
+def field_after(window, caption):
+    """The first text field after a caption label (fields without a buddy label have no name)."""
+    nodes = [n for n in e2e.walk(window) if n.showing]
+    at = next(i for i, n in enumerate(nodes) if n.role == "label" and n.name == caption)
+    return next(n for n in nodes[at:] if n.role == "text")
+
+
+def choose(app, combo, entry):
+    """Picks an entry of a combo box with the mouse, as a person does."""
+    app.click(combo)
+
+    def item():
+        for child in combo.children():
+            for c in child.children():
+                if c.name == entry and c.showing:
+                    return c
+        return None
+    chosen = app.wait_for(f"the entry {entry!r} to be shown", item)
+    app.click(chosen)
+    # A combo box named by its caption shows its choice only as the selected entry.
+    app.wait_for(f"{entry!r} to be chosen", lambda: combo.name == entry or not chosen.showing
+                 and chosen.has_state(e2e.Atspi.StateType.SELECTED))
 
 
 class Shop:
@@ -221,6 +259,11 @@ def main():
             check(len(by_barcode) == 3, "the demo shop lacks products to sell by barcode")
             weighed = shop.product(f"CODBARRAS = '{SCALE_CODE}'")[0]
             described = shop.product(f"NMPROD = '{DESCRIPTION_PRODUCT}'")[0]
+            customer = shop.server.query("select first 1 CODCLI, NMCLI, LIMCRED, CREDUS, VL_PG_EM_COMPRAS from CLIENTE "
+                                         "where LIMCRED = 0 or CREDREST >= 100 order by CODCLI")[0]
+            card_operator = shop.server.query("select first 1 NMBANDEIRA, NR_DIAS from OPCARTAO "
+                                              "where TPCARTAO = 'Crédito' order by CODOPCARTAO")[0]
+            receipt_message = shop.server.value("select first 1 MSG from MSGCF order by NRCAD") or ""
             stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in by_barcode + [weighed, described]}
 
         # --------------------------------------------------------------- login
@@ -453,16 +496,10 @@ def main():
             run.desktop.key("ctrl+a")
             run.desktop.type("2")
             run.desktop.key("Return")
-            # Enter in the quantity leads on to "Confirmar Item"; one more Enter confirms it
-            # when the first one has not already done so.
+            # Enter in the quantity leads on to "Confirmar Item"; one more Enter confirms it.
             confirm = app.find("push button", name="Confirmar Item (Enter)", within=sale)
-            app.wait_for("the item to wait for its confirmation or be confirmed",
-                         lambda: confirm.focused or len(app.grid_rows(sale_grid(app, sale))) == len(sold) + 1
-                         and not confirm.enabled)
-            if confirm.focused:
-                run.desktop.key("Return")
-            else:
-                run.log("  the Enter in the quantity confirmed the item at once")
+            app.wait_focus(confirm)
+            run.desktop.key("Return")
             sold.append((described, 2000))
             expect_item(described, 2000)
 
@@ -603,7 +640,463 @@ def main():
             wait_label_after(app, sale, "(=)Total da Venda", money(total))
             check(app.find("push button", name="Finalizar Venda (F7)", within=sale).enabled,
                   "Finalizar Venda is not enabled on the resumed sale")
+
+        # ------------------------------------------- first sale paid in cash
+        rule = "-" * 42
+        tendered = (total // 5000 + 1) * 5000
+        change = tendered - total
+        with run.step("F7 opens the finishing with the provisional totals", app):
+            run.desktop.key("F7")
+            fin = app.window(title="FINALIZAÇÃO DE VENDA")
+            provisional = [rule, "Sub Total.................:" + money(total).rjust(15),
+                           "Desconto..................:" + "0,00".rjust(15),
+                           "Total.....................:" + money(total).rjust(15)]
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines + provisional),
+                          what="the receipt with the provisional totals")
+            app.find("label", name="FINALIZAÇÃO DE VENDA", within=fin)
+            boxes = [n.text for n in app.find_all("text", within=fin)]
+            subtotal_sum = sum(amounts(p, q)[1] for p, q in sold)
+            check_equal(boxes[:5], [sale_number, money(subtotal_sum), "0,00", "0,00", money(total)],
+                        "sale number, subtotal, discount % and R$, total to pay")
+            app.activate(fin)
+            app.wait_focus(app.find_all("text", within=fin)[5])  # the customer code
+        with run.step("Enter walks from the customer to the discount in R$", app):
+            boxes = app.find_all("text", within=fin)
+            run.desktop.key("Return")
+            app.wait_focus(boxes[6])  # the customer name
+            run.desktop.key("Return")
+            app.wait_focus(boxes[2])  # the discount %
+            run.desktop.key("Return")
+            app.wait_focus(boxes[3])  # the discount in R$
+            run.desktop.key("Return")
+            app.wait_focus(app.find("combo box", within=fin))  # the payment kind
+        with run.step("payment kind 0 - Dinheiro", app):
+            kinds = app.find("combo box", within=fin)
+            choose(app, kinds, "0 - Dinheiro")
+            cash_part = app.find("text", name="À Vista.........", within=fin)
+            app.wait_for("the cash part to be the total", lambda: cash_part.text == money(total))
+            check_equal([n.name for n in app.find_all("text", within=fin)
+                         if n.name in ("A Prazo.........", "Cartão..........") and n.enabled], [],
+                        "credit and card parts enabled for cash")
+        with run.step(f"tendered {money(tendered)}, change {money(change)}", app):
+            given = app.find("text", name="Dinheiro........:", within=fin)
+            app.click(given)
+            app.wait_focus(given)
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(tendered, False))
+            app.wait_for("the change", lambda: app.find("text", name="Troco...........:", within=fin).text
+                         == money(change))
+            run.desktop.key("Return")
+            app.wait_focus(app.find("push button", name="Ok", within=fin))
+        with run.step("Ok, the confirmation question, Venda finalizada", app):
+            run.desktop.key("Return")
+            app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                               "\r\nDeseja prosseguir?", button="Sim")
+            app.expect_message("Informação", "Venda finalizada")
+            app.activate(fin)
+            app.wait_focus(app.find("push button", name="Imprimir", within=fin))
+            check(not app.find("push button", name="Ok", within=fin).enabled, "Ok still enabled after the sale")
+            payment_lines = ["", "Dinheiro..................:" + money(tendered).rjust(15),
+                             "Troco.....................:" + money(change).rjust(15)]
+            app.wait_text(receipt_boxes(app, sale)[1], "\n".join(lines + provisional + payment_lines),
+                          what="the receipt with the payment lines")
+            header_lines = receipt_boxes(app, sale)[0].text.split("\n")
+            check_equal(header_lines[6], "CLIENTE: -", "receipt customer line of a cash sale without customer")
+        receipt_pdf = os.path.join(root, "tmp", f"Cupom-{sale_number}.pdf")
+        with run.step("Imprimir: no printer, the receipt goes to a PDF", app):
+            run.desktop.key("Return")
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + receipt_pdf)
+            receipt_text = header_lines + lines + provisional + payment_lines + [rule, receipt_message]
+            check_equal(pdf_lines(receipt_pdf), words_lines(receipt_text),
+                        "the receipt printed to the PDF")
+            app.activate(fin)
+            app.wait_focus(app.find("push button", name="Encerrar", within=fin))
+        with run.step("Encerrar: Venda encerrada!, the sale screen is free again", app):
+            run.desktop.key("Return")
+            app.expect_message("Informação", "Venda encerrada!")
+            app.gone(fin, "the finishing screen")
+            app.activate(sale)
+            app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+            app.find("label", name="(Esc) Sair", within=sale)
+            app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+            check_equal([b.text for b in receipt_boxes(app, sale)], ["", ""], "receipt boxes after the sale")
+            check(not os.path.exists(os.path.join(root, "nrVenda.ini")), "the sale-in-progress file is left")
+        first_sale = {"number": sale_number, "items": list(sold), "total": total, "header": header_lines}
+
+        # ------------- second sale: cash, credit in 3 instalments and card (kind 3)
+        second_number = f"{int(shop.machine)}{int(register_no)}{counter + 2}"
+        product = by_barcode[0]
+        units = 7000 // cents_of(product["VLVENDA"]) + 1
+        sold = [(product, units * 1000)]
+        check(product["CODPROD"] not in unit_discounts, "the second sale's product carries the first one's discount")
+        second_total = sale_total()
+        credit_part = card_part = 3000  # three instalments of 10,00; the card in one
+        second_cash = second_total - credit_part - card_part
+        second_tendered = (second_cash // 1000 + 1) * 1000
+        with run.step(f"second sale: {units}*{product['CODBARRAS']}", app):
+            run.desktop.key("Return")
+            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+            app.activate(tables)
+            run.desktop.key("Return")
+            app.gone(tables, "the price-table choice")
+            app.activate(sale)
+            app.find("label", name="*****VENDA EM ANDAMENTO*****", within=sale)
+            check_equal(receipt_boxes(app, sale)[0].text.split("\n")[5].split(" ")[2], second_number,
+                        "number of the second sale")
+            code_field = app.focused_field()
+            check_equal(code_field.role, "text", "the widget with the focus")
+            run.desktop.type(f"{units}*{product['CODBARRAS']}")
+            run.desktop.key("Return")
+            expect_item(product, units * 1000)
+            # The Enter that posted the item presses no button of the screen as well.
+            app.wait_focus(code_field)
+            check(not any(w.name == "LOCALIZAR PRODUTO" for w in app.windows()), "the product search opened")
+        with run.step(f"F7, customer {customer['CODCLI']} and payment kind 3", app):
+            run.desktop.key("F7")
+            fin = app.window(title="FINALIZAÇÃO DE VENDA")
+            app.activate(fin)
+            code = app.find_all("text", within=fin)[5]
+            app.wait_focus(code)
+            run.desktop.type(customer["CODCLI"])
+            run.desktop.key("Return")
+            name = app.find_all("text", within=fin)[6]
+            app.wait_for("the customer's name", lambda: name.text == customer["NMCLI"])
+            choose(app, app.find("combo box", within=fin), "3 - Dinheiro, A Prazo, Cartão")
+        with run.step(f"cash part {money(second_cash)}: credit and card {money(credit_part)} each", app):
+            cash_box = app.find("text", name="À Vista.........", within=fin)
+            app.click(cash_box)
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(second_cash, False))
+            given = app.find("text", name="Dinheiro........:", within=fin)
+            app.click(given)
+            app.wait_for("credit and card parts", lambda: [app.find("text", name=n, within=fin).text for n in
+                                                           ("A Prazo.........", "Cartão..........")]
+                         == [money(credit_part), money(card_part)])
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(second_tendered, False))
+            run.desktop.key("Return")
+            app.wait_for("the change", lambda: app.find("text", name="Troco...........:", within=fin).text
+                         == money(second_tendered - second_cash))
+            app.wait_focus(app.find("push button", name="Ok", within=fin))
+            run.desktop.key("Return")
+            app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                               "\r\nDeseja prosseguir?", button="Sim")
+        first_due = today + datetime.timedelta(days=30)
+        credit_dues = [first_due + datetime.timedelta(days=30 * k) for k in range(3)]
+        with run.step("PAGAMENTO A PRAZO: 3 instalments", app):
+            plan = app.window(title="PAGAMENTO A PRAZO")
+            app.activate(plan)
+            boxes = app.find_all("text", within=plan)
+            check_equal([b.text for b in boxes[:2]], [customer["CODCLI"], customer["NMCLI"]], "customer of the plan")
+            count = [b for b in boxes if b.text == "1"][-1]  # after the customer code
+            app.click(count)
+            run.desktop.key("ctrl+a")
+            run.desktop.type("3")
+            run.desktop.key("Return")
+            app.wait_for("the instalment value", lambda: any(b.text == money(credit_part // 3) for b in boxes))
+            due = next(b for b in app.find_all("text", within=plan) if b.text == "" and b.enabled)
+            app.click(due)
+            run.desktop.type(short_date(first_due))
+            app.press_button("Gerar Parcelas", within=plan)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=plan)),
+                        [[str(k + 1), short_date(d), money(credit_part // 3)] for k, d in enumerate(credit_dues)],
+                        "instalments generated")
+            app.activate(plan)
+            app.press_button("Ok", within=plan)
+            app.press_button("Encerrar", within=plan)
+            app.gone(plan, "the credit plan")
+        card_due = today + datetime.timedelta(days=int(card_operator["NR_DIAS"]))
+        with run.step(f"PAGAMENTO CARTÃO: {card_operator['NMBANDEIRA']} in one instalment", app):
+            card = app.window(title="PAGAMENTO CARTÃO")
+            app.activate(card)
+            bandeira = field_after(card, "Bandeira")
+            app.click(bandeira)
+            app.wait_focus(bandeira)
+            run.desktop.type(card_operator["NMBANDEIRA"][:4])
+            run.desktop.key("Return")
+            app.wait_for("the card operator", lambda: bandeira.text == card_operator["NMBANDEIRA"])
+            app.wait_for("the first due date", lambda: any(b.text == short_date(card_due)
+                                                            for b in app.find_all("text", within=card)))
+            app.press_button("Gerar Parcelas", within=card)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=card)), [["1", short_date(card_due), money(card_part)]],
+                        "card instalment")
+            app.activate(card)
+            app.press_button("Ok", within=card)
+            app.press_button("Encerrar", within=card)
+            app.gone(card, "the card plan")
+        with run.step("Venda finalizada, the receipt's payment lines, Imprimir, Encerrar", app):
+            app.expect_message("Informação", "Venda finalizada")
+            body = receipt_boxes(app, sale)[1].text.split("\n")
+            block = [rule, "FORMA DE PAGAMENTO", rule, "A Vista...................:" + money(second_cash).rjust(15), "",
+                     "Dinheiro..................:" + money(second_tendered).rjust(15),
+                     "Troco.....................:" + money(second_tendered - second_cash).rjust(15), rule]
+            at = body.index("FORMA DE PAGAMENTO") - 1 if "FORMA DE PAGAMENTO" in body else -1
+            check_equal(body[at:at + len(block)], block, "payment lines of the second sale")
+            for line in (["Forma de Pagamento: À Prazo", "Parcelas: 3", f"Valor da Parcela: {money(credit_part // 3)}",
+                          "Forma de Pgto: Cartão", "Parcelas: 1", f"Valor da Parcela: {money(card_part)}"]
+                         + [f"{k + 1}º Vencimento.................: {short_date(d)}" for k, d in enumerate(credit_dues)]
+                         + [f"1º Vencimento.................: {short_date(card_due)}"]):
+                check(line in body, f"receipt line {line!r} missing in {body}")
+            check_equal(receipt_boxes(app, sale)[0].text.split("\n")[6],
+                        f"CLIENTE: {customer['CODCLI']}-{customer['NMCLI']}", "receipt customer line")
+            app.activate(fin)
+            app.press_button("Imprimir", within=fin)
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n"
+                               + os.path.join(root, "tmp", f"Cupom-{second_number}.pdf"))
+            app.activate(fin)
+            app.press_button("Encerrar", within=fin)
+            app.expect_message("Informação", "Venda encerrada!")
+            app.gone(fin, "the finishing screen")
+            app.activate(sale)
+            app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+        second_sale = {"number": second_number, "items": list(sold), "total": second_total}
+        with run.step("Esc leaves the free sale screen", app):
+            run.desktop.key("Escape")
+            app.gone(sale, "the sale screen")
+
+        # ------------------------------------------- reprint of the first receipt
+        with run.step("reprint screen (Relatórios > 2ª Via de Cupom Não Fiscal)", app):
+            app.activate(main_window)
+            app.click(app.find("menu item", name="Relatórios", within=main_window))
+            app.click(app.find("menu item", name="2ª Via de Cupom Não Fiscal", within=main_window))
+            reprint = app.window(title="2ª VIA DE CUPOM NÃO FISCAL")
+            app.activate(reprint)
+            choose(app, app.find("combo box", within=reprint), "0-Nº da Venda")
+            value = next(n for n in app.find_all("text", within=reprint) if n.name != "" or True)
+            app.click(value)
+            app.wait_focus(value)
+            run.desktop.type(first_sale["number"])
+            app.press_button("Localizar", within=reprint)
+            app.find("label", name=f"{len(first_sale['items'])} registro(s) localizado(s).", within=reprint)
+        with run.step("Cupom: the second copy built from the sale", app):
+            app.press_button("Cupom", within=reprint)
+            preview = app.find_all("text", within=reprint)[-1]
+            app.wait_for("the preview", lambda: preview.text != "")
+            got = preview.text.split("\n")
+            m = re.fullmatch(r"VENDA Nº: (\d+) (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)", got[6] if len(got) > 6 else "")
+            check(m is not None and m.group(1) == first_sale["number"] and m.group(2) == short_date(today),
+                  f"sale line of the second copy: {got[6:7]}")
+            second_copy = first_sale["header"][:4] + [" " * 6 + "CUPOM NÃO FISCAL", " " * 17 + "2a Via", got[6],
+                                                      "CLIENTE: ", rule, "ITEM  CÓDIGO           DESCRIÇÃO",
+                                                      "      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)", rule]
+            for n, (p, q) in enumerate(first_sale["items"], start=1):
+                second_copy += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, *amounts(p, q))
+            first_subtotal = sum(amounts(p, q)[1] for p, q in first_sale["items"])
+            second_copy += [rule, "Sub Total...............:" + money(first_subtotal).rjust(15),
+                            "Desconto................:" + money(first_subtotal - first_sale["total"]).rjust(15),
+                            " " * 25 + "-" * 15, "Total...................:" + money(first_sale["total"]).rjust(15),
+                            rule, "            FORMA DE PAGAMENTO            ", rule,
+                            "Dinheiro................:" + money(first_sale["total"]).rjust(15)]
+            check_equal(got, second_copy, "the second copy of the first receipt")
+        with run.step("Imprimir the second copy, Fechar", app):
+            app.press_button("Imprimir", within=reprint)
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + receipt_pdf)
+            check_equal(pdf_lines(receipt_pdf), words_lines(second_copy), "the second copy printed to the PDF")
+            app.press_button("Fechar", within=reprint)
+            app.gone(reprint, "the reprint screen")
+
+        # ---------------------------------------------------- a cash exit
+        exit_amount, exit_history = 1550, "COMPRA DE SACOLAS"
+        with run.step("cash entries screen (Ctrl+Alt+C)", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+c")
+            entries = app.window(title="LANÇAMENTOS DO CAIXA")
+            app.activate(entries)
+            app.press_button("Inserir", within=entries)
+        with run.step(f"cash exit of {money(exit_amount)} saved", app):
+            # Enter walks the fields; the lists are chosen with the arrow keys.
+            app.wait_focus(app.find("combo box", name="Tipo de Lançamento:", within=entries))
+            run.desktop.key("Down", "Down", "Return")
+            app.wait_focus(app.find("text", name="Valor do Lançamento:", within=entries))
+            run.desktop.type(money(exit_amount, False))
+            run.desktop.key("Return")
+            app.wait_focus(app.find("text", name="Histórico:", within=entries))
+            run.desktop.type(exit_history.lower())
+            run.desktop.key("Return")
+            app.wait_focus(app.find("combo box", name="Tipo de Documento:", within=entries))
+            run.desktop.key("End", "Return")
+            app.wait_focus(app.find("text", name="Número do Documento:", within=entries))
+            run.desktop.type("1")
+            app.press_button("Salvar", within=entries)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso!")
+            app.activate(entries)
+        with run.step("the shift balance", app):
+            # The collapsible box is a check box as wide as the box: its tick is at the top left.
+            ext = e2e.Atspi.Component.get_extents(app.find("check box", name="SALDO", within=entries).acc,
+                                                  e2e.Atspi.CoordType.SCREEN)
+            app.desktop.click(ext.x + 8, ext.y + 8, app.display)
+            first_cash = first_sale["total"] + second_cash
+            app.find("label", name="SALDO INICIAL", within=entries)
+            wait_label_after(app, entries, "SALDO INICIAL", OPENING_BALANCE)
+            check_equal([label_after(app, entries, c) for c in ("CAIXA", "(+) ENTRADAS", "(-) SAÍDAS",
+                                                                 "(=) SALDO ATUAL")],
+                        [shop.register, money(first_cash), money(exit_amount),
+                         money(cents_of(OPENING_BALANCE.replace(",", ".")) + first_cash - exit_amount)],
+                        "the shift balance")
+            run.desktop.key("Escape")
+            app.gone(entries, "the cash entries screen")
+
+        # ------------------------------------------------------------ closing
+        opening_cents = cents_of(OPENING_BALANCE.replace(",", "."))
+        cash_sales = first_sale["total"]
+        entries_in = first_sale["total"] + second_cash
+        exits_out = exit_amount
+        registered = credit_part + card_part  # receivables written in the shift
+
+        def r19(cents):
+            return money(cents).rjust(19)
+        closing_balance = opening_cents + entries_in - exits_out
+        dashes = "   " + "-" * 39
+        sub_rule = " " * 27 + "-" * 15
+        expected_report = [
+            company["NMFANT"], f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+            f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
+            "            FECHAMENTO DO CAIXA           ", "=" * 42,
+            f"TURNO: {shift} CAIXA: {shop.register}", "=================ABERTURA=================",
+            f"DATA ABERTURA........: {short_date(today)} {opening_time}",
+            "SALDO INICIAL........: " + r19(opening_cents), f"USUARIO: {CASHIER}",
+            "================MOVIMENTOS================", "1. VENDAS",
+            "   Vendas Dinheiro...: " + r19(cash_sales), "   Vendas a Prazo....: " + r19(0),
+            "   Vendas Cartão.....: " + r19(0), sub_rule, "   Total em Vendas...: " + r19(cash_sales), dashes,
+            "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + r19(entries_in),
+            "   Saídas............: " + r19(exits_out), sub_rule,
+            "   Saldo.............: " + r19(entries_in - exits_out), dashes,
+            "3. CONTAS RECEBIDAS", "   Total.............: " + r19(0), dashes,
+            "4. CONTAS PAGAS", "   Total.............: " + r19(0), dashes,
+            "5. CONTAS A RECEBER CADASTRADAS NO TURNO", "   Total cadastrado..: " + r19(registered),
+            "   Acrescimos........: " + r19(0), "   Descontos.........: " + r19(0), sub_rule,
+            "   Total a receber...: " + r19(registered), dashes,
+            "6. CONTAS A PAGAR CADASTRADAS NO TURNO", "   Total cadastrado..: " + r19(0),
+            "   Acrescimos........: " + r19(0), "   Descontos.........: " + r19(0), sub_rule,
+            "   Total a pagar.....: " + r19(0), dashes,
+            "7. CHEQUES RECEBIDOS CADASTRADOS", "   Total.............: " + r19(0),
+            "================FECHAMENTO================", "CLOSING TIME",
+            "SALDO FINAL DO CAIXA.: " + r19(closing_balance), f"USUARIO: {CASHIER}",
+            "================FATURAMENTO===============",
+            "DINHEIRO.............: " + r19(entries_in - exits_out),
+            "TOTAL................: " + r19(entries_in - exits_out + registered), "=" * 42, "",
+            "       _____________________________      ", "       Ass. do Resp. pelo Fechamento      "]
+
+        def check_report(text, what):
+            got = text.replace("\r", "").split("\n")
+            while got and got[-1] == "":
+                got.pop()
+            at = expected_report.index("CLOSING TIME")
+            m = re.fullmatch(r"DATA FECHAMENTO\.{6}: (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)",
+                             got[at] if len(got) > at else "")
+            check(m is not None and m.group(1) == short_date(today), f"closing date line of {what}: {got[at:at + 1]}")
+            check_equal(got, expected_report[:at] + [got[at]] + expected_report[at + 1:], what)
+            return m.group(2)
+
+        with run.step("closing screen (Ctrl+Alt+F), Prévia", app):
+            app.activate(main_window)
+            run.desktop.key("ctrl+alt+f")
+            closing = app.window(title="Fechamento do Caixa aberto em: " + short_date(today))
+            app.find("label", name="FECHAMENTO DO CAIXA", within=closing)
+            app.find("label", name='Obs.: O fechamento do caixa só será efetivado ao clicar no botão "Finalizar"',
+                     within=closing)
+            check(not app.find("push button", name="Finalizar", within=closing).enabled, "Finalizar before the preview")
+            app.activate(closing)
+            app.press_button("Prévia", within=closing)
+            app.find("label", name="Concluído.", within=closing)
+            pane = app.find("text", within=closing)
+            preview_text = app.wait_for("the closing preview", lambda: pane.text or None)
+            check_report(preview_text, "the closing preview")
+            check(not app.find("push button", name="Prévia", within=closing).enabled, "Prévia after the preview")
+        with run.step("Finalizar: Caixa finalizado com sucesso!", app):
+            app.press_button("Finalizar", within=closing)
+            app.expect_message("Informação", "Caixa finalizado com sucesso!")
+            closing_time = check_report(pane.text, "the closing report")
+            check_equal([b.enabled for b in (app.find("push button", name=n, within=closing)
+                                              for n in ("Finalizar", "Cancelar", "Imprimir"))],
+                        [False, False, True], "Finalizar, Cancelar, Imprimir enabled after finishing")
+            for caption, value in (("Sit. do Caixa:", "FECHADO"), ("Fech. do Caixa:", short_date(today)),
+                                   ("Turno:", "")):
+                wait_status(app, main_window, caption, value)
+        closing_pdf = os.path.join(root, "tmp", "FechamentoCaixa.pdf")
+        with run.step("Imprimir: the closing report goes to a PDF", app):
+            app.activate(closing)
+            app.press_button("Imprimir", within=closing)
+            app.expect_message("Informação", "Relatório de fechamento do caixa salvo em:\r\n" + closing_pdf)
+            app.gone(closing, "the closing screen")
+            report_lines = [closing_line if l == "CLOSING TIME" else l for l in expected_report
+                            for closing_line in [f"DATA FECHAMENTO......: {short_date(today)} {closing_time}"]]
+            check_equal(pdf_lines(closing_pdf), words_lines(report_lines), "the closing report printed to the PDF")
         run.end_program(app)
+
+        # ------------------------------------------------ the day in the databases
+        with run.step("the day in the databases"):
+            sales = {first_sale["number"]: (first_sale, "Dinheiro", first_sale["total"], 0, 0),
+                     second_sale["number"]: (second_sale, "Dinheiro, À Prazo, Cartão", second_cash, credit_part,
+                                             card_part)}
+            rows = shop.server.query("select NRVENDA, CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VLTOTALCOBRADO, "
+                                     "TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, NRAFCAIXA, USUARIO from VENDAS "
+                                     f"where NRAFCAIXA = {int(shift)} order by NRCAD")
+            check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLPROD"]),
+                          cents_of(r["VLSUBTOTAL"]), cents_of(r["VL_TOT_DESC"]), cents_of(r["VLTOTALCOBRADO"]),
+                          r["TPPGTO"], cents_of(r["VLPGDIN"]), cents_of(r["VLPGCREDIARIO"] or "0"),
+                          cents_of(r["VLPGCARTAO"] or "0"), r["USUARIO"]) for r in rows],
+                        [(n, p["CODPROD"], q, *amounts(p, q), kind, cash, credit, card, CASHIER)
+                         for n, (sale_, kind, cash, credit, card) in sales.items() for p, q in sale_["items"]],
+                        "VENDAS rows of the shift (each sale once)")
+            check_equal(shop.local.value("select count(*) from VENDASTMP"), "0", "items left in VENDASTMP")
+            check_equal(shop.server.value(f"select count(*) from RESERVAS_ESTQ where NRMAQ = {int(shop.machine)}"),
+                        "0", "stock reservations left")
+            sold_qty = {}
+            for sale_, *_ in sales.values():
+                for p, q in sale_["items"]:
+                    sold_qty[p["CODPROD"]] = sold_qty.get(p["CODPROD"], 0) + q
+            for codprod, before in stock_before.items():
+                check_equal(shop.stock(codprod), before - sold_qty.get(codprod, 0), f"stock of product {codprod}")
+            cash_rows = shop.server.query("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, USUARIO, NM_CADCAIXAS "
+                                          f"from CAIXA where NRAFCAIXA = {int(shift)} order by CODLANC")
+            check_equal([(r["TPLANC"], cents_of(r["VLLANC"]), r["DESCRLANC"], r["TPDOC"], r["NRDOC"]) for r in cash_rows],
+                        [("Entrada", opening_cents, "SALDO INICIAL", "Abertura do Caixa", shift),
+                         ("Entrada", first_sale["total"], "VENDA A VISTA", "Nº da Venda", first_sale["number"]),
+                         ("Entrada", second_cash, "VENDA A VISTA", "Nº da Venda", second_sale["number"]),
+                         ("Saída", exit_amount, exit_history, "Outros", "1")],
+                        "cash entries of the shift")
+            receivables = shop.server.query("select DESCRCAR, NRDOC, NRPARC, QTDPARC, VLCAR, SLDDEV, DTVENC, CODCLI, "
+                                            f"NMCLI, PARCELADO from CAR where NRAFCAIXA = {int(shift)} order by CODCAR")
+            check_equal([(r["DESCRCAR"], r["NRDOC"], r["NRPARC"], r["QTDPARC"], cents_of(r["VLCAR"]),
+                          cents_of(r["SLDDEV"]), r["DTVENC"], r["CODCLI"], r["NMCLI"], r["PARCELADO"])
+                         for r in receivables],
+                        [("VENDA CREDIÁRIO", second_sale["number"], str(k + 1), "3", credit_part // 3, credit_part // 3,
+                          d.isoformat(), customer["CODCLI"], customer["NMCLI"], "Sim") for k, d in enumerate(credit_dues)]
+                        + [("VENDA CARTÃO", second_sale["number"], "1", "1", card_part, card_part, card_due.isoformat(),
+                            customer["CODCLI"], customer["NMCLI"], "Não")],
+                        "receivables of the shift")
+            # The customer: the credit and card parts used, the sale's total among the purchases.
+            bought = shop.server.query("select LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
+                                       f"where CODCLI = {int(customer['CODCLI'])}")[0]
+            used = cents_of(customer["CREDUS"]) + credit_part + card_part
+            check_equal([cents_of(bought[k]) for k in ("CREDUS", "CREDREST", "VL_PG_EM_COMPRAS")],
+                        [used, cents_of(customer["LIMCRED"]) - used,
+                         cents_of(customer["VL_PG_EM_COMPRAS"] or "0") + second_sale["total"]],
+                        "credit used, credit left and purchases of the customer")
+            check_equal(shop.server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
+                        "the shift left among the open ones")
+            columns = ("COD_AFCAIXA, NM_CAIXA, DT_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, "
+                       "VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, VL_CARTOES, VL_CAR, VL_FATUR, VL_FAT_DIN, VL_FAT_TOT, "
+                       "VLDINHEIRO, VLFIADO, VL_TOT_VENDAS")
+            closed = {t: shop.server.query(f"select {columns} from {t} where COD_AFCAIXA = {int(shift)}")
+                      for t in ("AFCAIXA", "AFCAIXA_ULT")}
+            c = lambda cents: f"{cents // 100}.{cents % 100:02d}"  # noqa: E731
+            want = {"COD_AFCAIXA": shift, "NM_CAIXA": shop.register, "DT_ABERT": today.isoformat(),
+                    "LOGIN_ABERT": CASHIER, "VL_ABERT": c(opening_cents), "DT_FECH": today.isoformat(),
+                    "HR_FECH": closing_time + ".0000", "LOGIN_FECH": CASHIER, "VL_FECH": c(closing_balance),
+                    "VL_ENTR": c(entries_in), "VL_SAIDAS": c(exits_out), "SLD_LANC_CAIXA": c(entries_in - exits_out),
+                    "VL_CARTOES": c(0), "VL_CAR": c(registered), "VL_FATUR": c(entries_in - exits_out),
+                    "VL_FAT_DIN": c(entries_in - exits_out), "VL_FAT_TOT": c(entries_in - exits_out + registered),
+                    "VLDINHEIRO": c(cash_sales), "VLFIADO": c(0), "VL_TOT_VENDAS": c(cash_sales)}
+            for table, found in closed.items():
+                check_equal(found, [want], f"the closed shift in {table}")
+            # One line for isql: line breaks as "|", a mark after the last line's trailing spaces.
+            stored = shop.local.value("select replace(replace(cast(CONTEUDO as varchar(8000)), ascii_char(13), ''), "
+                                      "ascii_char(10), '|') || '#' from CF where NRCAD = 1")
+            check_report(stored[:-1].replace("|", "\n"), "the closing report kept for printing")
 
 
 if __name__ == "__main__":

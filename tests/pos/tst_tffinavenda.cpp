@@ -394,6 +394,20 @@ private Q_SLOTS:
         QCOMPARE(boxText(&s, "ceTROCO"), QStringLiteral("0,00"));
     }
 
+    // Enter in the percentage left at 0 leads on to the discount in R$.
+    void enterFromNoPercentageReachesTheValue()
+    {
+        Finishing f;
+        TFFinaVenda& s = f.open({QStringLiteral("1*789")});
+        QVERIFY(QTest::qWaitForWindowActive(&s));
+        auto* percent = child<QLineEdit>(&s, "cePctDesc");
+        percent->setFocus();
+        QTest::keyClick(percent, Qt::Key_Return);
+        QTRY_COMPARE(QApplication::focusWidget(), child<QLineEdit>(&s, "ceVlDesc"));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), child<QLineEdit>(&s, "ceVlDesc"));
+    }
+
     // A percentage replaces every item's discount; F2 takes it away again;
     // a value discount leaves exactly the total less the value.
     void saleDiscount()

@@ -289,6 +289,20 @@ private Q_SLOTS:
         QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("3,000"));
     }
 
+    // The Enter that posts an item is the code field's alone, whichever
+    // button the screen holds as its default.
+    void enterInTheCodeFieldPressesNoButton()
+    {
+        Screen s;
+        s.open();
+        s.start();
+        s.child<QPushButton>("btLocProd")->setDefault(true);
+        s.scan(QStringLiteral("790"));
+        QCOMPARE(s.items()->rowCount(), 1);
+        QVERIFY(s.searches.asked.title.isEmpty());
+        QCOMPARE(s.c.rows(), 1);
+    }
+
     void productSearchOfflineIsRefused()
     {
         Screen s(platform::InstallationMode::Client);

@@ -381,8 +381,9 @@ void TFFinaVenda::percentageLeft()
         showDiscount(SaleDiscount(m_ctx.sale, m_ctx.databases.local()).byPercentage(percent));
         return;
     }
+    // Once the Enter that left the percentage has moved the focus on by itself.
     if (!m_discounted)
-        m_value->setFocus();
+        QMetaObject::invokeMethod(m_value, [this] { m_value->setFocus(); }, Qt::QueuedConnection);
 }
 
 void TFFinaVenda::valueLeft()

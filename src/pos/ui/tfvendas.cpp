@@ -410,6 +410,18 @@ bool TFVendas::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+// An Enter reaches the screen only when a field has acted on it already (the
+// buttons take their own); the dialog must not press its default button, the
+// first button that ever had the focus, with it as well.
+void TFVendas::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool TFVendas::handleKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier))
