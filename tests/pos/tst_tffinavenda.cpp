@@ -5,6 +5,7 @@
 #include "data/fault_injection.h"
 #include "forms/screen_catalog.h"
 #include "platform/ini_file.h"
+#include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
@@ -122,7 +123,12 @@ struct Finishing : RecordingShop {
                 printed = lines;
                 drawerOpened = cashTaken;
             },
-            .printNote = [this](QWidget*, qint32 number) { notePrinted = number; },
+            .printNote = [this](QWidget*, qint32 number) {
+                if (notePrinterFails)
+                    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                                   QStringLiteral("Impressora desligada."));
+                notePrinted = number;
+            },
         };
     }
 
@@ -187,6 +193,7 @@ struct Finishing : RecordingShop {
     QStringList body;
     QStringList printed;
     qint32 notePrinted = 0;
+    bool notePrinterFails = false;
     bool drawerOpened = false;
     CreditTerms credit;
     CardTerms card;
@@ -623,10 +630,19 @@ private Q_SLOTS:
         QCOMPARE(f.printed.last(), QStringLiteral("MENSAGEM DO TERMINAL"));
     }
 
-    // Model 1 prints the A4 note of the recorded sale at "Encerrar".
+    // Model 1 prints the A4 note of the recorded sale at "Encerrar"; a
+    // printer that fails is reported and the recorded sale closes anyway.
+    void a4Note_data()
+    {
+        QTest::addColumn<bool>("printerFails");
+        QTest::newRow("printed") << false;
+        QTest::newRow("printer fails") << true;
+    }
     void a4Note()
     {
+        QFETCH(bool, printerFails);
         Finishing f;
+        f.notePrinterFails = printerFails;
         platform::IniFile config(platform::InstallRoot(f.root.path()).configZozIni());
         config.writeInt(QStringLiteral("FORMVENDAS"), QStringLiteral("MODELOCUPOM"), 1);
         QVERIFY(config.save());
@@ -640,7 +656,16 @@ private Q_SLOTS:
         QVERIFY(f.printed.isEmpty());
         const qint32 number = f.sale->number();
         click(&s, "BitBtn4");
-        QCOMPARE(f.notePrinted, number);
+        QCOMPARE(f.notePrinted, printerFails ? 0 : number);
+        if (printerFails) {
+            const auto& shown = f.messages.shown();
+            QVERIFY(shown.size() >= 2);
+            QCOMPARE(shown[shown.size() - 2].text,
+                     QStringLiteral("Impressora desligada.\r\nA venda está gravada; a nota pode ser impressa depois pela 2ª "
+                                    "via de cupom."));
+        }
+        QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
+        QCOMPARE(s.result(), int(QDialog::Accepted));
     }
 };
 

@@ -721,8 +721,17 @@ void TFFinaVenda::print()
 
 void TFFinaVenda::closeSale()
 {
-    if (m_receiptModel == ReceiptModel::A4 && m_ctx.printNote)
-        m_ctx.printNote(this, m_ctx.sale.number());
+    if (m_receiptModel == ReceiptModel::A4 && m_ctx.printNote) {
+        // The sale is recorded: a printer that fails is reported and the
+        // sale closes all the same (its note can be printed again later).
+        try {
+            m_ctx.printNote(this, m_ctx.sale.number());
+        } catch (const platform::OperationError& e) {
+            messages().show(e.icon(), e.caption(),
+                            e.text() + QStringLiteral("\r\nA venda está gravada; a nota pode ser impressa depois pela "
+                                                      "2ª via de cupom."));
+        }
+    }
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda encerrada!"));
     m_ctx.sale.finish();
     m_progress->setValue(0);
