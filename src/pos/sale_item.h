@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace data {
+class Statement;
+}
+
 namespace pos {
 
 // One row of the sale in progress (VENDASTMP).
@@ -27,5 +31,11 @@ struct SaleItem {
     // Where the item's stock is reserved.
     data::Role reservedIn = data::Role::Server;
 };
+
+// The columns an item is read from, first in a query of VENDASTMP or VENDAS.
+extern const QString SaleItemColumns;
+// The item in the current row of a query that starts with SaleItemColumns
+// (where its stock is reserved is left to the caller).
+SaleItem saleItemAt(const data::Statement& st);
 
 } // namespace pos

@@ -518,28 +518,13 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     RecordedSale sale;
     sale.number = number;
     {
-        data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
-                                              "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO, TPPGTO, NRAFCAIXA, "
-                                              "VLPGDIN, VLPGCREDIARIO "
-                                              "from VENDAS where NRVENDA = ? order by NRCAD"));
+        data::Statement st(tr, QStringLiteral("select ") + SaleItemColumns +
+                                   QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO from VENDAS where NRVENDA = ? "
+                                                  "order by NRCAD"));
         st.bind(0, number);
         st.execute();
         while (st.next()) {
-            SaleItem i;
-            i.row = st.value(0).toLongLong();
-            i.productCode = st.value(1).toInt();
-            i.barcode = st.value(2).toString();
-            i.name = st.value(3).toString();
-            i.unit = st.value(4).toString();
-            i.groupName = st.value(5).toString();
-            i.makerName = st.value(6).toString();
-            i.quantity = st.value(7).value<Quantity>();
-            i.unitPrice = moneyOf(st, 8);
-            i.subtotal = moneyOf(st, 9);
-            i.unitDiscount = moneyOf(st, 10);
-            i.discountPercent = moneyOf(st, 11);
-            i.totalDiscount = moneyOf(st, 12);
-            i.total = moneyOf(st, 13);
+            SaleItem i = saleItemAt(st);
             i.reservedIn = m_db.productsRole();
             if (sale.items.isEmpty()) {
                 sale.kind = paymentKindFromText(st.value(14).toString());
