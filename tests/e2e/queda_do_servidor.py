@@ -21,6 +21,7 @@ import argparse
 import configparser
 import datetime
 import os
+import re
 import select
 import shutil
 import socket
@@ -38,6 +39,7 @@ import um_dia_de_loja as dia  # noqa: E402
 CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
 MAIN_TITLE = "Balcora - Automação Comercial"
 SERVER_HOST = "127.0.0.2"
+SALE_TITLE = "Balcora - VENDAS"
 
 
 class Relay:
@@ -129,7 +131,6 @@ class Terminal:
         zoz_path = os.path.join(self.root, "ConfigZoz.ini")
         with open(zoz_path, encoding="utf-8") as f:
             zoz = f.read()
-        import re
         zoz = re.sub(r"(?m)^NRMAQUINA=.*$", f"NRMAQUINA={machine}", zoz)
         with open(zoz_path, "w", encoding="utf-8") as f:
             f.write(zoz)
@@ -159,6 +160,143 @@ class Terminal:
         lock = os.path.join(self.root, "balcora-monitor.lock")
         pid = int(open(lock).read().split()[0])
         os.kill(pid, 15)
+
+
+def server_status(term):
+    path = os.path.join(term.config, "Fenwaldo", "Korvalim.conf")
+    conf = configparser.ConfigParser(interpolation=None)
+    conf.optionxform = str
+    try:
+        conf.read(path, encoding="utf-8")
+        return conf["General"]["M8H23N51-59G0-1087-4MN5-7010204CMVEW"]
+    except (KeyError, configparser.Error):
+        return None
+
+
+def open_shift(run, term, main_window, balance):
+    app = term.app
+    with run.step(f"terminal {term.name}: opens the shared shift", app):
+        app.activate(main_window)
+        app.key("ctrl+alt+a")
+        opening = app.window(title="Balcora", role="dialog")
+        fields = {n.name: n for n in app.find_all("text", within=opening)}
+        app.activate(opening)
+        app.wait_focus(fields["Saldo Inicial do Caixa:"])
+        app.key("ctrl+a")
+        app.type(balance)
+        app.key("Return")
+        app.wait_focus(app.find("push button", name="Confirmar", within=opening))
+        app.key("Return")
+        box, text = app.message_box("Informação")
+        m = re.search(r"Turno-+: (\d+)", text)
+        check(m is not None, f"the opening message reads {text!r}")
+        app.activate(box)
+        app.key("Return")
+        app.gone(box, "the opening message")
+        report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
+        app.activate(report)
+        app.key("Escape")
+        app.gone(report, "the opening report")
+        dia.wait_status(app, main_window, "Sit. do Caixa:", "ABERTO")
+        return m.group(1)
+
+
+def open_sale_screen(run, term, main_window):
+    app = term.app
+    with run.step(f"terminal {term.name}: sale screen (Ctrl+V)", app):
+        app.activate(main_window)
+        app.key("ctrl+v")
+        sale = app.window(title=SALE_TITLE)
+        app.find("label", name="*****CAIXA LIVRE*****", within=sale)
+        app.activate(sale)
+        app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+    return sale
+
+
+class Sale:
+    def __init__(self, term, sale_window):
+        self.term = term
+        self.window = sale_window
+        self.items = []  # (product row, units)
+        self.number = None
+
+    def total(self):
+        return sum(units * dia.cents_of(p["VLVENDA"]) for p, units in self.items)
+
+
+def start_sale(run, term, sale_window):
+    app = term.app
+    with run.step(f"terminal {term.name}: Iniciar Venda, Tabela I", app):
+        app.activate(sale_window)
+        app.key("Return")
+        tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+        app.activate(tables)
+        app.key("Return")
+        app.gone(tables, "the price-table choice")
+        app.activate(sale_window)
+        app.find("label", name="*****VENDA EM ANDAMENTO*****", within=sale_window)
+        header = dia.receipt_boxes(app, sale_window)[0].text.split("\n")
+        m = re.fullmatch(r"VENDA Nº: (\d+) .*", header[5])
+        check(m is not None, f"receipt header line 6 reads {header[5]!r}")
+    sale = Sale(term, sale_window)
+    sale.number = m.group(1)
+    return sale
+
+
+def add_item(run, sale, product, units):
+    app = sale.term.app
+    with run.step(f"terminal {sale.term.name}: {units}*{product['CODBARRAS']}", app):
+        app.activate(sale.window)
+        check_equal(app.focused_field().role, "text", "the widget with the focus")
+        app.type(product["CODBARRAS"] if units == 1 else f"{units}*{product['CODBARRAS']}")
+        app.key("Return")
+        sale.items.append((product, units))
+        rows = dia.wait_rows(app, sale.window, len(sale.items))
+        check(any(r[0] == product["CODBARRAS"] and r[2] == dia.qty(units * 1000) for r in rows),
+              f"grid rows after {product['CODBARRAS']}: {rows}")
+        dia.wait_label_after(app, sale.window, "(=)Total da Venda", dia.money(sale.total()))
+
+
+def finish_in_cash(run, sale):
+    app = sale.term.app
+    total = sale.total()
+    tendered = (total // 5000 + 1) * 5000
+    with run.step(f"terminal {sale.term.name}: sale {sale.number} paid in cash", app):
+        app.activate(sale.window)
+        app.key("F7")
+        fin = app.window(title="FINALIZAÇÃO DE VENDA")
+        boxes = [n.text for n in app.find_all("text", within=fin)]
+        check_equal(boxes[0], sale.number, "sale number on the finishing screen")
+        check_equal(boxes[4], dia.money(total), "total to pay")
+        app.activate(fin)
+        kinds = app.find("combo box", within=fin)
+        dia.choose(app, kinds, "0 - Dinheiro")
+        given = app.find("text", name="Dinheiro........:", within=fin)
+        app.click(given)
+        app.wait_focus(given)
+        app.key("ctrl+a")
+        app.type(dia.money(tendered, False))
+        app.wait_for("the change", lambda: app.find("text", name="Troco...........:", within=fin).text
+                     == dia.money(tendered - total))
+        app.key("Return")
+        app.wait_focus(app.find("push button", name="Ok", within=fin))
+        app.key("Return")
+        app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                           "\r\nDeseja prosseguir?", button="Sim")
+        app.expect_message("Informação", "Venda finalizada")
+        app.activate(fin)
+        app.wait_focus(app.find("push button", name="Imprimir", within=fin))
+        app.key("Return")
+        pdf = os.path.join(sale.term.root, "tmp", f"Cupom-{sale.number}.pdf")
+        app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + pdf)
+        app.activate(fin)
+        app.wait_focus(app.find("push button", name="Encerrar", within=fin))
+        app.key("Return")
+        app.expect_message("Informação", "Venda encerrada!")
+        app.gone(fin, "the finishing screen")
+        app.activate(sale.window)
+        app.find("label", name="*****CAIXA LIVRE*****", within=sale.window)
+        app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale.window))
 
 
 def login(run, term):
@@ -238,6 +376,23 @@ def main():
             b.app = run.launch([args.balcora], b.env, log_name="balcora-B.log", display=run.desktop.add_display())
             main_a = login(run, a)
             main_b = login(run, b)
+            products = shop.product("UNIDMED = 'UN' and QTDESTATU >= 20 and CODBARRAS starting with '789'")[:4]
+            check(len(products) == 4, "the demo shop lacks products to sell by barcode")
+            stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in products}
+            shift = open_shift(run, b, main_b, "100,00")
+            sale_a = open_sale_screen(run, a, main_a)
+            sale_b = open_sale_screen(run, b, main_b)
+            sales = []
+            s1 = start_sale(run, b, sale_b)
+            add_item(run, s1, products[0], 2)
+            add_item(run, s1, products[1], 1)
+            finish_in_cash(run, s1)
+            sales.append(s1)
+            s2 = start_sale(run, a, sale_a)
+            add_item(run, s2, products[0], 1)
+            add_item(run, s2, products[2], 3)
+            finish_in_cash(run, s2)
+            sales.append(s2)
     finally:
         relay.close()
         if os.path.exists(server_file):
