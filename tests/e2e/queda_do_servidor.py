@@ -33,7 +33,7 @@ import uuid
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
-from balcora_e2e import check, check_equal  # noqa: E402
+from balcora_e2e import check, check_equal, plain_breaks  # noqa: E402
 import um_dia_de_loja as dia  # noqa: E402
 
 CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
@@ -321,6 +321,7 @@ def login(run, term):
         app.gone(reminders, "the reminders")
         check_equal(dia.status_value(app, main_window, "Instalação:"), "Cliente", "status bar Instalação:")
         check_equal(dia.status_value(app, main_window, "Usuário:"), CASHIER, "status bar Usuário:")
+        app.wait_for("the server monitor to report ONLINE", lambda: server_status(term) == "ONLINE")
     return main_window
 
 
@@ -393,6 +394,41 @@ def main():
             add_item(run, s2, products[2], 3)
             finish_in_cash(run, s2)
             sales.append(s2)
+
+            # ------------------------------------------ the server goes away
+            s3 = start_sale(run, a, sale_a)
+            add_item(run, s3, products[3], 1)
+            with run.step("the server goes away: the monitors report OFFLINE"):
+                relay.close()
+                for term in (a, b):
+                    term.app.wait_for(f"terminal {term.name}'s monitor to report OFFLINE",
+                                      lambda t=term: server_status(t) == "OFFLINE")
+                dia.wait_label_after(a.app, sale_a, "Status do Servidor", "OffLine")
+            add_item(run, s3, products[1], 2)
+            finish_in_cash(run, s3)
+            sales.append(s3)
+            s4 = start_sale(run, a, sale_a)
+            add_item(run, s4, products[0], 1)
+            finish_in_cash(run, s4)
+            sales.append(s4)
+
+            # ------------------------------------------------- and comes back
+            with run.step("the server comes back: the monitors report ONLINE"):
+                relay.open()
+                for term in (a, b):
+                    term.app.wait_for(f"terminal {term.name}'s monitor to report ONLINE",
+                                      lambda t=term: server_status(t) == "ONLINE")
+            for term in (a, b):
+                app = term.app
+                with run.step(f"terminal {term.name}: the resynchronisation screen, Sincronizar", app):
+                    screen = app.window(title=MAIN_TITLE, role="dialog")
+                    button = app.find("push button", name="Sincronizar", within=screen)
+                    app.find("label", name=plain_breaks(
+                        "ATENÇÃO: A conexão com o servidor já foi reestabelecida. \r\n"
+                        "No entanto, é necessário realizar uma sincronização para continuar."), within=screen)
+                    app.activate(screen)
+                    app.click(button)
+                    app.gone(screen, "the resynchronisation screen")
     finally:
         relay.close()
         if os.path.exists(server_file):
