@@ -429,6 +429,69 @@ def main():
                     app.activate(screen)
                     app.click(button)
                     app.gone(screen, "the resynchronisation screen")
+            with run.step("terminal A: back online", a.app):
+                dia.wait_label_after(a.app, sale_a, "Status do Servidor", "Online")
+
+            # ------------------------------------- B closes the shared shift
+            today = datetime.date.today()
+            with run.step("terminal B: leaves the sale screen, closing (Ctrl+Alt+F), Prévia", b.app):
+                app = b.app
+                app.activate(sale_b)
+                app.key("Escape")
+                app.gone(sale_b, "the sale screen")
+                app.activate(main_b)
+                app.key("ctrl+alt+f")
+                closing = app.window(title="Fechamento do Caixa aberto em: " + dia.short_date(today))
+                app.activate(closing)
+                app.press_button("Prévia", within=closing)
+                app.find("label", name="Concluído.", within=closing)
+                pane = app.find("text", within=closing)
+                preview = app.wait_for("the closing preview", lambda: pane.text or None)
+                lines = preview.replace("\r", "").split("\n")
+                cash_sales = sum(x.total() for x in sales)
+                check(any(re.fullmatch(r"VENDAS A VISTA\.*: *" + re.escape(dia.money(cash_sales)), l.strip())
+                          for l in lines) or dia.money(cash_sales) in preview,
+                      f"the closing preview does not show the cash sales of both terminals "
+                      f"({dia.money(cash_sales)}): {lines}")
+            with run.step("terminal B: Finalizar, Caixa finalizado com sucesso!", b.app):
+                app.press_button("Finalizar", within=closing)
+                app.expect_message("Informação", "Caixa finalizado com sucesso!")
+                dia.wait_status(app, main_b, "Sit. do Caixa:", "FECHADO")
+            with run.step("terminal A: the resynchronisation screen did not come again", a.app):
+                check(not [w for w in a.app.windows() if w.role == "dialog" and w.name == MAIN_TITLE],
+                      "a second resynchronisation screen is open on terminal A")
+            run.end_program(a.app)
+            run.end_program(b.app)
+
+            # ---------------------------------------------- the databases
+            with run.step("every sale on the server once, stock, shift closed"):
+                numbers = [x.number for x in sales]
+                check_equal(len(set(numbers)), len(numbers), f"sale numbers {numbers}")
+                rows = server.query("select NRVENDA, CODPROD, QTD, NRAFCAIXA from VENDAS "
+                                    f"where NRAFCAIXA = {int(shift)} order by NRVENDA, CODPROD")
+                expected = sorted((x.number, p["CODPROD"], f"{units}.000", shift) for x in sales for p, units in x.items)
+                got = sorted((r["NRVENDA"], r["CODPROD"], r["QTD"], r["NRAFCAIXA"]) for r in rows)
+                check_equal(got, expected, "VENDAS rows of the shift (each sale of both terminals once)")
+                sold = {}
+                for x in sales:
+                    for p, units in x.items:
+                        sold[p["CODPROD"]] = sold.get(p["CODPROD"], 0) + units * 1000
+                for codprod, before in stock_before.items():
+                    check_equal(dia.thousandths_of(server.value(
+                        f"select QTDESTATU from PRODUTO where CODPROD = {int(codprod)}")),
+                                before - sold.get(codprod, 0), f"stock of product {codprod}")
+                cash = server.query("select NRDOC, VLLANC from CAIXA where DESCRLANC = 'VENDA A VISTA' "
+                                    f"and NRAFCAIXA = {int(shift)} order by NRDOC")
+                check_equal(sorted((r["NRDOC"], dia.cents_of(r["VLLANC"])) for r in cash),
+                            sorted((x.number, x.total()) for x in sales), "cash entries of the sales")
+                check_equal(server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
+                            "the shift left in AFCAIXA_TMP")
+                check_equal(server.value(f"select count(*) from AFCAIXA where COD_AFCAIXA = {int(shift)}"), "1",
+                            "the shift in AFCAIXA")
+                for term in (a, b):
+                    for table in ("VENDAS", "CAIXA", "CAR", "VENDASTMP"):
+                        check_equal(term.local.value(f"select count(*) from {table}"), "0",
+                                    f"rows left in the local {table} of terminal {term.name}")
     finally:
         relay.close()
         if os.path.exists(server_file):
