@@ -28,6 +28,7 @@ import socket
 import subprocess
 import sys
 import threading
+import time
 import uuid
 
 sys.dont_write_bytecode = True
@@ -449,17 +450,22 @@ def main():
                 preview = app.wait_for("the closing preview", lambda: pane.text or None)
                 lines = preview.replace("\r", "").split("\n")
                 cash_sales = sum(x.total() for x in sales)
-                check(any(re.fullmatch(r"VENDAS A VISTA\.*: *" + re.escape(dia.money(cash_sales)), l.strip())
-                          for l in lines) or dia.money(cash_sales) in preview,
-                      f"the closing preview does not show the cash sales of both terminals "
-                      f"({dia.money(cash_sales)}): {lines}")
+                for line in ("   Vendas Dinheiro...: " + dia.money(cash_sales).rjust(19),
+                             "   Total em Vendas...: " + dia.money(cash_sales).rjust(19),
+                             "   Entradas..........: " + dia.money(cash_sales).rjust(19),
+                             f"TURNO: {shift} CAIXA: {shop.register}"):
+                    check(line in lines, f"the closing preview lacks {line!r} (the sales of both terminals): {lines}")
             with run.step("terminal B: Finalizar, Caixa finalizado com sucesso!", b.app):
                 app.press_button("Finalizar", within=closing)
                 app.expect_message("Informação", "Caixa finalizado com sucesso!")
                 dia.wait_status(app, main_b, "Sit. do Caixa:", "FECHADO")
-            with run.step("terminal A: the resynchronisation screen did not come again", a.app):
-                check(not [w for w in a.app.windows() if w.role == "dialog" and w.name == MAIN_TITLE],
-                      "a second resynchronisation screen is open on terminal A")
+            with run.step("terminal A: the resynchronisation screen does not come again", a.app):
+                # Longer than a monitor period and several ticks of the sale screen's status check.
+                until = time.monotonic() + 7
+                while time.monotonic() < until:
+                    check(not [w for w in a.app.windows() if w.role == "dialog" and w.name == MAIN_TITLE],
+                          "a second resynchronisation screen opened on terminal A")
+                    time.sleep(0.5)
             run.end_program(a.app)
             run.end_program(b.app)
 
@@ -486,8 +492,12 @@ def main():
                             sorted((x.number, x.total()) for x in sales), "cash entries of the sales")
                 check_equal(server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
                             "the shift left in AFCAIXA_TMP")
-                check_equal(server.value(f"select count(*) from AFCAIXA where COD_AFCAIXA = {int(shift)}"), "1",
-                            "the shift in AFCAIXA")
+                c = lambda cents: f"{cents // 100}.{cents % 100:02d}"  # noqa: E731
+                for table in ("AFCAIXA", "AFCAIXA_ULT"):
+                    check_equal(server.query(f"select VL_ABERT, VLDINHEIRO, VL_TOT_VENDAS, LOGIN_FECH from {table} "
+                                             f"where COD_AFCAIXA = {int(shift)}"),
+                                [{"VL_ABERT": "100.00", "VLDINHEIRO": c(cash_sales), "VL_TOT_VENDAS": c(cash_sales),
+                                  "LOGIN_FECH": CASHIER}], f"the closed shift in {table}")
                 for term in (a, b):
                     for table in ("VENDAS", "CAIXA", "CAR", "VENDASTMP"):
                         check_equal(term.local.value(f"select count(*) from {table}"), "0",
