@@ -41,6 +41,7 @@ CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
 MAIN_TITLE = "Balcora - Automação Comercial"
 SERVER_HOST = "127.0.0.2"
 SALE_TITLE = "Balcora - VENDAS"
+SKIPPED = 77  # CTest's skip code for this scenario
 
 
 class Relay:
@@ -336,11 +337,8 @@ def main():
     ap.add_argument("--deadline", type=int, default=400, help="seconds the whole run may take")
     args = ap.parse_args()
 
-    server_dir = os.environ.get("BALCORA_TEST_SERVER_DIR")
-    password = os.environ.get("BALCORA_TEST_DB_PASSWORD")
-    if not server_dir or not password:
-        print("E2E SKIPPED: no Firebird server (BALCORA_TEST_SERVER_DIR, BALCORA_TEST_DB_PASSWORD)", flush=True)
-        return
+    server_dir = os.environ["BALCORA_TEST_SERVER_DIR"]
+    password = os.environ["BALCORA_TEST_DB_PASSWORD"]
     server_port = int(os.environ.get("BALCORA_TEST_SERVER_PORT") or 3050)
 
     work = os.path.abspath(args.work)
@@ -359,6 +357,8 @@ def main():
     try:
         with run:
             with run.step("demo shop on the server, two client terminals"):
+                monitor = os.path.join(os.path.dirname(os.path.abspath(args.balcora)), "balcora-monitor")
+                check(os.access(monitor, os.X_OK), f"the server monitor is not built beside the program: {monitor}")
                 demo = os.path.join(work, "demo")
                 shop = dia.Shop(args.admin, demo, env)
                 shutil.copyfile(os.path.join(demo, "BALCORA.FDB"), server_file)
@@ -509,4 +509,7 @@ def main():
 
 
 if __name__ == "__main__":
+    if not os.environ.get("BALCORA_TEST_SERVER_DIR") or not os.environ.get("BALCORA_TEST_DB_PASSWORD"):
+        print("E2E SKIPPED: no Firebird server (BALCORA_TEST_SERVER_DIR, BALCORA_TEST_DB_PASSWORD)", flush=True)
+        sys.exit(SKIPPED)
     e2e.main_guard(main)
