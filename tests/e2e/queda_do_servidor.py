@@ -498,6 +498,7 @@ def main():
                                              f"where COD_AFCAIXA = {int(shift)}"),
                                 [{"VL_ABERT": "100.00", "VLDINHEIRO": c(cash_sales), "VL_TOT_VENDAS": c(cash_sales),
                                   "LOGIN_FECH": CASHIER}], f"the closed shift in {table}")
+                check_equal(server.value("select count(*) from RESERVAS_ESTQ"), "0", "stock reservations left on the server")
                 for term in (a, b):
                     for table in ("VENDAS", "CAIXA", "CAR", "VENDASTMP"):
                         check_equal(term.local.value(f"select count(*) from {table}"), "0",
