@@ -36,44 +36,18 @@ QTextStream out(stdout);
 constexpr int Products = 1000000;
 constexpr int ItemsPerSale = 50;
 
-struct Figures {
-    double p50 = 0;
-    double p95 = 0;
-};
-
-Figures figures(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    return {at(0.50), at(0.95)};
-}
-
 int fill(const data::ConnectionParams& server, const data::ConnectionParams& local)
 {
     QElapsedTimer timer;
     timer.start();
-    data::createMigratedDatabase(server, data::SchemaKind::Server);
-    data::createMigratedDatabase(local, data::SchemaKind::Local);
-    data::Database db;
-    db.attach(server);
     bench::LargeShopSize size;
     size.products = Products;
     size.customers = 1;
     size.shifts = 100;
     size.saleRows = 1000000;
-    bench::fillLargeShop(db, size, [](const QString& step, qint64 ms) {
-        out << QStringLiteral("  %1: %2 ms\n").arg(step, -28).arg(ms);
-        out.flush();
-    });
+    bench::fillShopAndTerminal(server, local, size, out);
     out << "Total: " << timer.elapsed() << " ms\n";
     return 0;
-}
-
-data::ConnectionParams serverParams(const QString& arg)
-{
-    if (QFileInfo(arg).isAbsolute() || QFileInfo::exists(arg))
-        return {QFileInfo(arg).absoluteFilePath(), QStringLiteral("sysdba"), QString()};
-    return {arg, QStringLiteral("sysdba"), qEnvironmentVariable("BALCORA_BENCH_PASSWORD")};
 }
 
 int scan(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int scans)
@@ -150,8 +124,8 @@ int scan(const data::ConnectionParams& serverAt, const data::ConnectionParams& l
     }
     local.execute(QStringLiteral("delete from VENDASTMP"));
 
-    const Figures p = figures(program);
-    const Figures b = figures(bare);
+    const bench::Percentiles p = bench::percentiles(program);
+    const bench::Percentiles b = bench::percentiles(bare);
     out << QStringLiteral("leitura + reserva + item + total (%1 leituras)\n").arg(scans);
     out << QStringLiteral("  programa: p50 %1 ms, p95 %2 ms\n").arg(p.p50, 0, 'f', 3).arg(p.p95, 0, 'f', 3);
     out << QStringLiteral("  SQL puro: p50 %1 ms, p95 %2 ms\n").arg(b.p50, 0, 'f', 3).arg(b.p95, 0, 'f', 3);
@@ -173,7 +147,7 @@ int main(int argc, char* argv[])
     if (args[1] == QStringLiteral("fill"))
         return fill({QFileInfo(args[2]).absoluteFilePath(), QStringLiteral("sysdba"), QString()}, local);
     if (args[1] == QStringLiteral("scan"))
-        return scan(serverParams(args[2]), local, args.value(4, QStringLiteral("2000")).toInt());
+        return scan(bench::serverParams(args[2]), local, args.value(4, QStringLiteral("2000")).toInt());
     out << "modo desconhecido: " << args[1] << "\n";
     return 2;
 }

@@ -41,35 +41,18 @@ constexpr int Products = 100000;
 constexpr int ItemsPerSale = 20;
 constexpr qint64 OpenShift = 900000;
 
-struct Figures {
-    double p50 = 0;
-    double p95 = 0;
-};
-
-Figures figures(std::vector<double> ms)
-{
-    std::sort(ms.begin(), ms.end());
-    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
-    return {at(0.50), at(0.95)};
-}
-
 int fill(const data::ConnectionParams& server, const data::ConnectionParams& local)
 {
     QElapsedTimer timer;
     timer.start();
-    data::createMigratedDatabase(server, data::SchemaKind::Server);
-    data::createMigratedDatabase(local, data::SchemaKind::Local);
-    data::Database db;
-    db.attach(server);
     bench::LargeShopSize size;
     size.products = Products;
     size.customers = 10;
     size.shifts = 2000;
     size.saleRows = 1000000;
-    bench::fillLargeShop(db, size, [](const QString& step, qint64 ms) {
-        out << QStringLiteral("  %1: %2 ms\n").arg(step, -28).arg(ms);
-        out.flush();
-    });
+    bench::fillShopAndTerminal(server, local, size, out);
+    data::Database db;
+    db.attach(server);
     data::Transaction tr(db);
     tr.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT) "
                               "values (?, 'CAIXA 01', current_date, '08:00', 'caixa', 100)"),
@@ -77,13 +60,6 @@ int fill(const data::ConnectionParams& server, const data::ConnectionParams& loc
     tr.commit();
     out << "Total: " << timer.elapsed() << " ms\n";
     return 0;
-}
-
-data::ConnectionParams serverParams(const QString& arg)
-{
-    if (QFileInfo(arg).isAbsolute() || QFileInfo::exists(arg))
-        return {QFileInfo(arg).absoluteFilePath(), QStringLiteral("sysdba"), QString()};
-    return {arg, QStringLiteral("sysdba"), qEnvironmentVariable("BALCORA_BENCH_PASSWORD")};
 }
 
 pos::PaymentPlan plan(Money amount, int count)
@@ -145,7 +121,7 @@ int record(const data::ConnectionParams& serverAt, const data::ConnectionParams&
         sale.finish();
     }
 
-    const Figures f = figures(ms);
+    const bench::Percentiles f = bench::percentiles(ms);
     out << QStringLiteral("gravação de venda de %1 itens (%2 vendas, %3 linhas de VENDAS antes)\n")
                .arg(ItemsPerSale)
                .arg(sales)
@@ -168,7 +144,7 @@ int main(int argc, char* argv[])
     if (args[1] == QStringLiteral("fill"))
         return fill({QFileInfo(args[2]).absoluteFilePath(), QStringLiteral("sysdba"), QString()}, local);
     if (args[1] == QStringLiteral("record"))
-        return record(serverParams(args[2]), local, args.value(4, QStringLiteral("100")).toInt());
+        return record(bench::serverParams(args[2]), local, args.value(4, QStringLiteral("100")).toInt());
     out << "modo desconhecido: " << args[1] << "\n";
     return 2;
 }

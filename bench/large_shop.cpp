@@ -4,11 +4,16 @@
 #include "core/money.h"
 #include "core/quantity.h"
 #include "data/database.h"
+#include "data/database_setup.h"
 #include "data/statement.h"
 #include "data/transaction.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
 
 namespace bench {
 
@@ -122,6 +127,33 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
     }
     tr.commit();
     report(QStringLiteral("geradores"), timer.restart());
+}
+
+void fillShopAndTerminal(const data::ConnectionParams& server, const data::ConnectionParams& local,
+                         const LargeShopSize& size, QTextStream& out)
+{
+    data::createMigratedDatabase(server, data::SchemaKind::Server);
+    data::createMigratedDatabase(local, data::SchemaKind::Local);
+    data::Database db;
+    db.attach(server);
+    fillLargeShop(db, size, [&out](const QString& step, qint64 ms) {
+        out << QStringLiteral("  %1: %2 ms\n").arg(step, -28).arg(ms);
+        out.flush();
+    });
+}
+
+data::ConnectionParams serverParams(const QString& arg)
+{
+    if (QFileInfo(arg).isAbsolute() || QFileInfo::exists(arg))
+        return {QFileInfo(arg).absoluteFilePath(), QStringLiteral("sysdba"), QString()};
+    return {arg, QStringLiteral("sysdba"), qEnvironmentVariable("BALCORA_BENCH_PASSWORD")};
+}
+
+Percentiles percentiles(std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
+    return {at(0.50), at(0.95)};
 }
 
 } // namespace bench

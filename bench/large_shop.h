@@ -1,8 +1,13 @@
 #pragma once
 
+#include "data/database.h"
+
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+class QTextStream;
 
 namespace data {
 class Database;
@@ -24,5 +29,20 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
 
 // The barcode of product n (1-based) of the large shop.
 QString largeShopBarcode(int product);
+
+// Creates a server database holding a large shop and an empty terminal
+// database beside it, writing each step's time to out.
+void fillShopAndTerminal(const data::ConnectionParams& server, const data::ConnectionParams& local,
+                         const LargeShopSize& size, QTextStream& out);
+
+// A server database named on the command line: a file (embedded engine) or
+// host/port:path (password in BALCORA_BENCH_PASSWORD).
+data::ConnectionParams serverParams(const QString& arg);
+
+struct Percentiles {
+    double p50 = 0;
+    double p95 = 0;
+};
+Percentiles percentiles(std::vector<double> ms);
 
 } // namespace bench
