@@ -28,5 +28,4 @@ trap cleanup EXIT
 source scripts/firebird-test-server.sh
 start_test_server "$work"
 
-# The soak (label soak) is run by hand: ctest --test-dir build -L soak
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)" -LE soak
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"

@@ -84,7 +84,7 @@ int main(int argc, char* argv[])
     for (int i = 1; i <= sales; ++i) {
         recordSale(local, machine * 100000 + i, 1 + (i * 7 + machine) % products, 1 + i % 3);
         handBack();
-        QThread::msleep(5);
+        QThread::msleep(20);
     }
     std::printf("sold\n");
     std::fflush(stdout);

@@ -1,19 +1,26 @@
-// Two terminal processes sell while the server keeps dropping them (every
-// other attachment ended on the server, as when the server machine goes away
-// and comes back): at the end every sale is on the server once, its stock
-// taken once and its cash entry booked once.
+// Two terminal processes sell while the server keeps going out of reach and
+// coming back (a relay between them and the server ends every connection and
+// refuses new ones for a while): at the end every sale is on the server once,
+// its stock taken once and its cash entry booked once.
 #include "data/database.h"
 #include "data/database_setup.h"
 #include "data/statement.h"
 #include "data/transaction.h"
+#include "loopback_relay.h"
 #include "support/product_rows.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUuid>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -21,6 +28,21 @@ constexpr int Terminals = 2;
 constexpr int SalesEach = 250;
 constexpr int Products = 20;
 constexpr int StartingStock = 1000;
+
+// Where each thread of a process that stopped answering is waiting, for the log.
+QString whereBlocked(qint64 pid)
+{
+    QString out;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const auto read = [&](const char* name) {
+            QFile f(tasks + QLatin1Char('/') + task + QLatin1Char('/') + QLatin1String(name));
+            return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+        };
+        out += QStringLiteral("  thread %1: wchan %2, syscall %3\n").arg(task, read("wchan"), read("syscall"));
+    }
+    return out;
+}
 
 } // namespace
 
@@ -55,6 +77,8 @@ private Q_SLOTS:
             data::createMigratedDatabase({localFiles.last(), QStringLiteral("SYSDBA"), QString()}, data::SchemaKind::Local);
         }
 
+        LoopbackRelay relay(serverPort);
+        const QString throughRelay = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(file);
         QList<QProcess*> terminals;
         int sold = 0;
         int failures = 0; // hand-backs the terminals saw fail
@@ -71,30 +95,54 @@ private Q_SLOTS:
                 }
             });
             p->start(QStringLiteral(BALCORA_FLAPPING_TERMINAL),
-                     {direct.database, localFiles[t - 1], QString::number(10 + t), QString::number(SalesEach),
+                     {throughRelay, localFiles[t - 1], QString::number(10 + t), QString::number(SalesEach),
                       QString::number(Products)});
             terminals << p;
         }
-        // Every 1,5 s while the terminals sell, the server ends their attachments.
-        data::Connection admin(data::Role::Server);
-        admin.open(direct);
-        int drops = 0;
+        // While the terminals sell, the server is reachable for 0,3 to 1,5 s
+        // and then out of reach for 0,1 to 0,8 s, again and again.
+        QRandomGenerator random(19);
+        int outages = 0;
         QTimer flap;
+        flap.setSingleShot(true);
         connect(&flap, &QTimer::timeout, this, [&] {
-            if (sold == Terminals)
+            if (sold == Terminals) {
+                relay.restore();
                 return;
-            drops += int(admin.execute(QStringLiteral("delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID <> "
-                                                      "current_connection and MON$SYSTEM_FLAG = 0")));
+            }
+            if (relay.isUp()) {
+                relay.cut();
+                ++outages;
+                flap.start(random.bounded(100, 800));
+            } else {
+                relay.restore();
+                flap.start(random.bounded(300, 1500));
+            }
         });
-        flap.start(1500);
-        QTRY_VERIFY_WITH_TIMEOUT(sold == Terminals, 300000);
-        for (QProcess* p : terminals) {
-            QTRY_VERIFY_WITH_TIMEOUT(p->state() == QProcess::NotRunning, 90000);
+        flap.start(500);
+        const auto waitFor = [&](const std::function<bool()>& done, int ms, const char* what) {
+            const QDeadlineTimer deadline(ms);
+            while (!done() && !deadline.hasExpired())
+                QTest::qWait(50);
+            if (done())
+                return true;
+            for (QProcess* p : terminals)
+                if (p->state() != QProcess::NotRunning)
+                    qWarning("%s: terminal %lld still running\n%s", what, p->processId(),
+                             qPrintable(whereBlocked(p->processId())));
+            return false;
+        };
+        QVERIFY(waitFor([&] { return sold == Terminals; }, 300000, "selling"));
+        QVERIFY(waitFor([&] {
+            return std::all_of(terminals.begin(), terminals.end(),
+                               [](QProcess* p) { return p->state() == QProcess::NotRunning; });
+        }, 90000, "handing back"));
+        for (QProcess* p : terminals)
             QCOMPARE(p->exitCode(), 0);
-        }
         flap.stop();
-        admin.close();
-        QVERIFY(drops >= 3);
+        qInfo("%d outages, %d connections cut, %d hand-backs broken off", outages, relay.cutConnections(), failures);
+        QVERIFY(outages >= 5);
+        QVERIFY(relay.cutConnections() > 0);
         QVERIFY(failures > 0);
 
         data::Connection server(data::Role::Server);
