@@ -21,6 +21,7 @@ struct State {
     FaultInjection::Fault fault;
     bool fired = false;
     bool pendingAfter = false;
+    bool lost = false; // a lasting fault fired
     std::array<std::array<int, 3>, 2> counts{};
 };
 
@@ -91,6 +92,7 @@ void FaultInjection::failExecution(int n)
     s.countdown = n;
     s.fired = false;
     s.pendingAfter = false;
+    s.lost = false;
 }
 
 void FaultInjection::fail(const Fault& fault)
@@ -102,6 +104,7 @@ void FaultInjection::fail(const Fault& fault)
     s.fault = fault;
     s.fired = false;
     s.pendingAfter = false;
+    s.lost = false;
 }
 
 void FaultInjection::disarm()
@@ -110,6 +113,7 @@ void FaultInjection::disarm()
     state().armed = Armed::None;
     state().countdown = 0;
     state().pendingAfter = false;
+    state().lost = false;
 }
 
 bool FaultInjection::fired()
@@ -137,6 +141,8 @@ void FaultInjection::before(std::optional<Role> role, Step step, const QString& 
     s.pendingAfter = false; // left over from a step that failed by itself
     if (role)
         ++countOf(*role, step);
+    if (s.lost && role == s.fault.role)
+        throwEngineError(s.fault);
 
     bool due = false;
     if (s.armed == Armed::AnyExecution)
@@ -149,6 +155,8 @@ void FaultInjection::before(std::optional<Role> role, Step step, const QString& 
     const Armed armed = s.armed;
     s.armed = Armed::None;
     s.fired = true;
+    if (armed == Armed::Fault)
+        s.lost = s.fault.lasting;
     if (armed == Armed::AnyExecution)
         throw DbError(SimulatedFailure + QStringLiteral(" ao executar: %1").arg(sql));
     if (s.fault.afterStep)

@@ -29,6 +29,9 @@ public:
         // The step is carried out and the error reported after it, as when
         // a connection drops while the answer to a commit is on its way.
         bool afterStep = false;
+        // The connection stays lost: once fired, every later step of that
+        // role fails the same way until disarm().
+        bool lasting = false;
         // Named in a unique violation's text.
         QString constraint = QStringLiteral("UNQ1_SIMULADA");
         QString table = QStringLiteral("SIMULADA");

@@ -6,6 +6,7 @@
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
 #include "pos/sale_databases.h"
+#include "pos/sale_recording.h"
 
 namespace pos {
 
@@ -97,13 +98,19 @@ ItemDiscount::ItemDiscount(SaleDatabases& databases)
 ItemDiscount::Row ItemDiscount::read(qint64 row)
 {
     data::Statement st(m_db.local().readTransaction(),
-                       QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL from VENDASTMP where NRCAD = ?"));
+                       QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL, NRVENDA from VENDASTMP where NRCAD = ?"));
     st.bind(0, row);
     st.execute();
     if (row == 0 || !st.next())
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Nenhum item selecionado para desconto!"));
-    return {st.value(0).toInt(), st.value(1).value<Quantity>(), moneyOf(st, 2), moneyOf(st, 3)};
+    const Row item{st.value(0).toInt(), st.value(1).value<Quantity>(), moneyOf(st, 2), moneyOf(st, 3)};
+    const qint32 sale = st.value(4).toInt();
+    st.close();
+    const SentSale state = checkSentSale(m_db, sale);
+    if (state == SentSale::Unanswered || state == SentSale::Recorded)
+        throw sentSaleRefusal(state, sale, SaleChange::Alter);
+    return item;
 }
 
 ItemDiscountCheck ItemDiscount::check(qint64 row, DiscountUnit unit, Money amount)

@@ -46,7 +46,8 @@ ItemDiscountAmounts itemDiscountAmounts(core::Money price, core::Quantity quanti
 
 // The discount of one item of the sale in progress (a VENDASTMP row), checked
 // against its product in the product database. A negative discount, or one
-// above the item's price, is refused by check() and by apply() alike.
+// above the item's price, is refused by check() and by apply() alike, and so
+// is any discount on a sale the server may hold (see checkSentSale()).
 class ItemDiscount {
 public:
     explicit ItemDiscount(SaleDatabases& databases);

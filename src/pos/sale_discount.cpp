@@ -4,6 +4,7 @@
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
 #include "pos/sale_in_progress.h"
+#include "pos/sale_recording.h"
 
 #include <algorithm>
 
@@ -111,11 +112,13 @@ SaleDiscount::SaleDiscount(SaleInProgress& sale, data::Connection& local)
 
 SaleDiscountPlan SaleDiscount::byPercentage(Money percent)
 {
+    m_sale.requireChangeable(SaleChange::Alter);
     return write(discountByPercentage(m_sale.items(), percent));
 }
 
 SaleDiscountPlan SaleDiscount::byValue(Money value)
 {
+    m_sale.requireChangeable(SaleChange::Alter);
     return write(discountByValue(m_sale.items(), value));
 }
 

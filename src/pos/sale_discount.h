@@ -42,7 +42,8 @@ SaleDiscountPlan discountByPercentage(const QList<SaleItem>& items, core::Money 
 SaleDiscountPlan discountByValue(const QList<SaleItem>& items, core::Money value);
 
 // The discount on the whole sale in progress, written to its rows in one
-// transaction of the terminal's database.
+// transaction of the terminal's database; refused on a sale the server may
+// hold (SaleInProgress::requireChangeable()).
 class SaleDiscount {
 public:
     SaleDiscount(SaleInProgress& sale, data::Connection& local);

@@ -295,6 +295,7 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
         throw error(QStringLiteral("Nenhuma venda em andamento."));
     if (q.units() <= 0)
         throw invalidQuantityError();
+    requireChangeable(SaleChange::Alter);
     const Role where = m_db.productsRole();
     const std::optional<SaleProduct> product = findSaleProduct(m_db.connection(where), key, code);
     if (!product)
@@ -402,6 +403,8 @@ void SaleInProgress::removeItem(qint64 row)
     const std::optional<SaleItem> it = item(row);
     if (!it || it->productCode == 0)
         throw error(QStringLiteral("Nenhum item selecionado para exclusão!"));
+    requireChangeable(local.queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt(),
+                      SaleChange::Alter);
     const auto unreachable = [&] {
         return error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
                                     "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
@@ -454,12 +457,20 @@ void SaleInProgress::removeItem(qint64 row)
 void SaleInProgress::cancel()
 {
     QList<qint64> rows;
+    QList<qint32> sales;
     {
-        data::Statement st(m_db.local().readTransaction(), QStringLiteral("select NRCAD from VENDASTMP order by NRCAD"));
+        data::Statement st(m_db.local().readTransaction(),
+                           QStringLiteral("select NRCAD, NRVENDA from VENDASTMP order by NRCAD"));
         st.execute();
-        while (st.next())
+        while (st.next()) {
             rows.append(st.value(0).toLongLong());
+            if (!sales.contains(st.value(1).toInt()))
+                sales.append(st.value(1).toInt());
+        }
     }
+    // Every sale it would empty, before any item goes.
+    for (qint32 sale : sales)
+        requireChangeable(sale, SaleChange::Cancel);
     for (qint64 row : rows)
         removeItem(row);
     QFile::remove(m_root.nrVendaIni());
@@ -472,6 +483,18 @@ void SaleInProgress::finish()
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;
+}
+
+void SaleInProgress::requireChangeable(SaleChange change) { requireChangeable(m_number, change); }
+
+void SaleInProgress::requireChangeable(qint32 sale, SaleChange change)
+{
+    const SentSale state = checkSentSale(m_db, sale);
+    if (state == SentSale::NotSent || state == SentSale::NotRecorded)
+        return;
+    if (state == SentSale::Recorded && sale == m_number)
+        finish();
+    throw sentSaleRefusal(state, sale, change);
 }
 
 QList<SaleItem> SaleInProgress::items()

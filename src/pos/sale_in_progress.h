@@ -25,6 +25,7 @@ namespace pos {
 
 class SaleDatabases;
 struct ScaleLayout;
+enum class SaleChange;
 
 // The sale this terminal has open: its number and shift, its items in
 // VENDASTMP of the terminal's database, and the stock each item holds
@@ -90,6 +91,12 @@ public:
     // Closes the sale once it was recorded (its items left with the
     // recording): no sale is open any more and nrVenda.ini is deleted.
     void finish();
+    // Refuses (platform::OperationError, nothing changed) to cancel or alter
+    // a sale sent to the server for recording without an answer, until the
+    // server says whether it holds it (see checkSentSale()); a sale found
+    // recorded there is closed. Adding, removing and cancelling hold it
+    // themselves.
+    void requireChangeable(SaleChange change);
 
     QList<SaleItem> items();
     std::optional<SaleItem> item(qint64 row);
@@ -119,6 +126,7 @@ private:
     bool reserveOnServer(qint64 id, int productCode, core::Quantity quantity);
     void settleEntry(qint32 sale, qint64 id, core::Quantity keep);
     void settleAfterFailure();
+    void requireChangeable(qint32 sale, SaleChange change);
     int machine() const;
     Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id);
     core::Money sum(const char* column);

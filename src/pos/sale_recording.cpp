@@ -612,4 +612,44 @@ int clearRecordedLeftovers(SaleDatabases& databases)
     return cleared;
 }
 
+SentSale checkSentSale(SaleDatabases& databases, qint32 number)
+{
+    data::Connection& local = databases.local();
+    if (!local.queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ? and GRAVANDO is not null"),
+                          {number})
+             .isValid())
+        return SentSale::NotSent;
+    const int machine = databases.machine();
+    bool recorded = recordedIn(local, number, machine);
+    if (!recorded) {
+        if (databases.productsRole() != Role::Server)
+            return SentSale::Unanswered;
+        try {
+            recorded = recordedIn(databases.connection(Role::Server), number, machine);
+        } catch (const data::DbError&) {
+            return SentSale::Unanswered;
+        } catch (const platform::OperationError&) {
+            // The number holds another terminal's sale there: not this one.
+        }
+    }
+    if (recorded) {
+        removeItems(local, number);
+        return SentSale::Recorded;
+    }
+    local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"), {number});
+    return SentSale::NotRecorded;
+}
+
+platform::OperationError sentSaleRefusal(SentSale state, qint32 number, SaleChange change)
+{
+    if (state == SentSale::Recorded)
+        return warning(QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada nem alterada.\r\n"
+                                      "O cupom pode ser impresso pela 2ª Via de Cupom Não Fiscal.")
+                           .arg(number));
+    return warning(QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
+                                  "Aguarde a conexão com o Servidor para %2.")
+                       .arg(number)
+                       .arg(change == SaleChange::Cancel ? QStringLiteral("cancelá-la") : QStringLiteral("alterá-la")));
+}
+
 } // namespace pos

@@ -14,6 +14,7 @@ namespace cash {
 class CashRegisterStatus;
 }
 namespace platform {
+class OperationError;
 class Session;
 }
 
@@ -105,5 +106,24 @@ private:
 // recording and removal). Returns the number of sales cleared. Throws
 // data::DbError.
 int clearRecordedLeftovers(SaleDatabases& databases);
+
+// A client marks a sale's items as sent before booking it on the server;
+// when the answer is lost and the server cannot be asked, the items stay
+// marked and the sale may be recorded there. Such a sale is neither
+// cancelled nor altered until the server says which.
+enum class SentSale {
+    NotSent,     // no item is marked: the sale is the terminal's to change
+    Unanswered,  // marked, and the server cannot be asked now
+    Recorded,    // the server holds it: its items were removed
+    NotRecorded, // the server does not hold it: its items were unmarked
+};
+// Finds out for sale `number` of the sale in progress, asking the server
+// when it is reachable, and clears or unmarks the items as the answer says.
+// Throws data::DbError (the terminal's database failed).
+SentSale checkSentSale(SaleDatabases& databases, qint32 number);
+
+enum class SaleChange { Cancel, Alter };
+// The refusal of a change to a sale found Unanswered or Recorded.
+platform::OperationError sentSaleRefusal(SentSale state, qint32 number, SaleChange change);
 
 } // namespace pos

@@ -213,6 +213,31 @@ private Q_SLOTS:
         QCOMPARE(FaultInjection::count(Role::Server, Step::Commit), 0);
     }
 
+    // A lasting fault keeps its connection lost after it fired, whatever
+    // step comes next, until disarmed; the other connection goes on.
+    void lastingFaultKeepsTheConnectionLost()
+    {
+        TwoDatabases dbs;
+        dbs.reset();
+        FaultInjection::fail({.role = Role::Server, .step = Step::Commit, .occurrence = 1, .error = Error::ConnectionLost,
+                              .afterStep = true, .lasting = true});
+        QVERIFY(!dbs.move().isEmpty()); // the answer to its commit lost
+        QVERIFY(FaultInjection::fired());
+        const auto lost = [](const std::function<void()>& fn) {
+            try {
+                fn();
+            } catch (const DbError& e) {
+                return e.kind() == DbError::Kind::ConnectionLost;
+            }
+            return false;
+        };
+        QVERIFY(lost([&] { dbs.server.queryValue(QStringLiteral("select count(*) from RECEBIMENTO")); }));
+        QVERIFY(lost([&] { dbs.server.execute(QStringLiteral("delete from RECEBIMENTO")); }));
+        QCOMPARE(dbs.local.queryValue(QStringLiteral("select count(*) from PAGAMENTO")).toInt(), 1);
+        FaultInjection::disarm();
+        QCOMPARE(dbs.server.queryValue(QStringLiteral("select count(*) from RECEBIMENTO")).toInt(), 1);
+    }
+
     void movedPaymentSurvivesAFailureAtEveryStep_data()
     {
         QTest::addColumn<Role>("role");

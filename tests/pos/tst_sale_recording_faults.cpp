@@ -5,9 +5,12 @@
 #include "data/db_error.h"
 #include "data/fault_injection.h"
 #include "platform/operation_error.h"
+#include "pos/item_discount.h"
+#include "pos/sale_discount.h"
 
 #include <QTest>
 
+#include <map>
 #include <thread>
 #include <tuple>
 
@@ -69,6 +72,73 @@ struct Totals {
         return t;
     }
 };
+
+// A client terminal's sale whose recording got no answer: one item entered
+// while the server was away (its stock taken from the terminal's copy), one
+// while it was there (held on the server), finished for 28,60 in cash while
+// the server's connection went with the commit (carried out or not) and did
+// not come back for the check that follows.
+struct UnansweredSale {
+    explicit UnansweredSale(bool committed)
+        : committed(committed)
+    {
+    }
+
+    // The sale left in progress with its items marked as sent.
+    bool reach()
+    {
+        c.online = false;
+        c.sale->start();
+        c.sale->addItem(QStringLiteral("2"), QStringLiteral("789"), pos::LookupKey::Barcode);
+        c.online = true;
+        c.sale->addItem(QStringLiteral("1"), QStringLiteral("790"), pos::LookupKey::Barcode);
+        sale = c.finished({.kind = PaymentKind::Cash, .total = money("28,60"), .split = {money("28,60"), {}, {}},
+                           .tendered = money("30"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
+        FaultInjection::fail({.role = Role::Server, .step = Step::Commit, .occurrence = 1,
+                              .error = FaultInjection::Error::ConnectionLost, .afterStep = committed, .lasting = true});
+        bool failed = false;
+        try {
+            c.newRecording()->record(sale);
+        } catch (const data::DbError&) {
+            failed = true;
+        }
+        FaultInjection::disarm();
+        return failed && c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO = 'S'")).toInt() == 2;
+    }
+    qint64 row(const char* heldIn)
+    {
+        return c.local.queryValue(QStringLiteral("select NRCAD from VENDASTMP where RESERVA_ESTQ = ?"),
+                                  {QString::fromLatin1(heldIn)})
+            .toLongLong();
+    }
+    // Everything a change to the sale would touch, in both databases.
+    QStringList state()
+    {
+        return c.table(c.local, QStringLiteral("select NRCAD, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO, VL_TOT_DESC, "
+                                               "RESERVA_ESTQ, ID_RESERVA, GRAVANDO from VENDASTMP order by NRCAD")) +
+            c.table(c.local, QStringLiteral("select 'local', CODPROD, QTDESTATU from PRODUTO order by CODPROD")) +
+            c.table(c.server, QStringLiteral("select 'server', CODPROD, QTDESTATU, QTDVENDIDA from PRODUTO order by CODPROD")) +
+            c.table(c.server, QStringLiteral("select 'journal', NRVENDA, ID_RESERVA, QTD from RESERVAS_ESTQ order by ID_RESERVA")) +
+            c.table(c.server, QStringLiteral("select 'sold', count(*), sum(QTD) from VENDAS")) +
+            c.table(c.server, QStringLiteral("select 'cash', count(*), sum(VLLANC) from CAIXA"));
+    }
+
+    RecordingShop c{platform::InstallationMode::Client};
+    bool committed;
+    pos::FinishedSale sale;
+};
+
+QString refusal(const std::function<void()>& fn)
+{
+    try {
+        fn();
+    } catch (const platform::OperationError& e) {
+        return e.text();
+    } catch (const data::DbError& e) {
+        return QStringLiteral("failed: ") + e.text();
+    }
+    return {};
+}
 
 } // namespace
 
@@ -169,6 +239,107 @@ private Q_SLOTS:
             if (!fired)
                 break;
         }
+    }
+
+    // While the server may hold the sale and cannot say, nothing cancels or
+    // alters it: not the items kept in the terminal's copy (whose stock
+    // would go back there), nor those held on the server.
+    void unansweredSaleIsNeitherCancelledNorAltered_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("offline"); // else the server is taken as online but does not answer
+        for (const char* operation : {"cancel", "remove item held here", "remove item held on the server", "add item",
+                                      "item discount", "sale discount"})
+            for (bool offline : {true, false})
+                QTest::addRow("%s, %s", operation, offline ? "offline" : "server not answering")
+                    << QString::fromLatin1(operation) << offline;
+    }
+    void unansweredSaleIsNeitherCancelledNorAltered()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, offline);
+        UnansweredSale u(true);
+        QVERIFY(u.reach());
+        RecordingShop& c = u.c;
+        const QStringList before = u.state();
+        const std::map<QString, std::function<void()>> operations{
+            {QStringLiteral("cancel"), [&] { c.sale->cancel(); }},
+            {QStringLiteral("remove item held here"), [&] { c.sale->removeItem(u.row("L")); }},
+            {QStringLiteral("remove item held on the server"), [&] { c.sale->removeItem(u.row("S")); }},
+            {QStringLiteral("add item"), [&] { c.sale->addItem(QStringLiteral("1"), QStringLiteral("791"), pos::LookupKey::Barcode); }},
+            {QStringLiteral("item discount"),
+             [&] { pos::ItemDiscount(c.databases).apply(u.row("L"), pos::DiscountUnit::Value, money("1")); }},
+            {QStringLiteral("sale discount"), [&] { pos::SaleDiscount(*c.sale, c.local).byPercentage(money("10")); }},
+        };
+
+        c.online = !offline;
+        if (!offline)
+            FaultInjection::fail({.role = Role::Server, .step = Step::Execute, .occurrence = 1,
+                                  .error = FaultInjection::Error::ConnectionLost, .lasting = true});
+        const QString text = refusal(operations.at(operation));
+        FaultInjection::disarm();
+        QCOMPARE(text, QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
+                                      "Aguarde a conexão com o Servidor para %2.")
+                           .arg(u.sale.number)
+                           .arg(operation == QLatin1String("cancel") ? QStringLiteral("cancelá-la")
+                                                                      : QStringLiteral("alterá-la")));
+        QCOMPARE(u.state(), before);
+        QVERIFY(c.sale->isOpen());
+        QCOMPARE(c.sale->number(), u.sale.number);
+    }
+
+    // Once the server answers, on the cancel itself or when the sale screen
+    // opens again, a sale it holds is found recorded (its items cleared, the
+    // sale closed, nothing given back) and one it does not hold is cancelled
+    // as any other.
+    void serverAnswersAgain_data()
+    {
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<bool>("reopened");
+        for (bool committed : {true, false})
+            for (bool reopened : {false, true})
+                QTest::addRow("%s, %s", committed ? "recorded" : "not recorded",
+                              reopened ? "sale screen opened again" : "on cancelling")
+                    << committed << reopened;
+    }
+    void serverAnswersAgain()
+    {
+        QFETCH(bool, committed);
+        QFETCH(bool, reopened);
+        UnansweredSale u(committed);
+        QVERIFY(u.reach());
+        RecordingShop& c = u.c;
+        const qint32 number = u.sale.number;
+        QString text;
+        if (reopened) {
+            c.sale = c.newSale();
+            QCOMPARE(c.sale->resume(), !committed);
+        }
+        if (c.sale->isOpen())
+            text = refusal([&] { c.sale->cancel(); });
+        QVERIFY(!c.sale->isOpen());
+        QCOMPARE(c.rows(), 0);
+        QCOMPARE(c.journal(), (QMap<qint64, qint64>()));
+        if (committed) {
+            QCOMPARE(text, reopened ? QString()
+                                    : QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser "
+                                                     "cancelada nem alterada.\r\nO cupom pode ser impresso pela 2ª Via "
+                                                     "de Cupom Não Fiscal.")
+                                          .arg(number));
+            QCOMPARE(c.table(c.server, QStringLiteral("select NRVENDA, CODPROD, QTD from VENDAS order by CODPROD")),
+                     (QStringList{QStringLiteral("%1|5|2,000").arg(number), QStringLiteral("%1|6|1,000").arg(number)}));
+            // The terminal's copy keeps what the item held here took.
+            QCOMPARE(c.stock(c.local, 5), qty("98"));
+            QCOMPARE(c.stock(c.server, 5), qty("98"));
+            QCOMPARE(c.stock(c.server, 6), qty("99"));
+        } else {
+            QCOMPARE(text, QString());
+            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), 0);
+            QCOMPARE(c.stock(c.local, 5), qty("100"));
+            QCOMPARE(c.stock(c.server, 5), qty("100"));
+            QCOMPARE(c.stock(c.server, 6), qty("100"));
+        }
+        QCOMPARE(c.stock(c.local, 6), qty("100"));
     }
 
     // Two terminals record credit sales for different customers at the same

@@ -354,6 +354,50 @@ private Q_SLOTS:
         QCOMPARE(s.c.rows(), 1);
     }
 
+    // A sale sent to the server without an answer stays on the screen, as
+    // it was, while the server cannot say; found recorded once it answers,
+    // the screen is free for the next sale.
+    void unansweredSaleStaysUntilTheServerAnswers()
+    {
+        Screen s(platform::InstallationMode::Client);
+        s.catalog.add(QStringLiteral("TFServDesc"), [](const forms::ScreenRequest&) {});
+        s.open();
+        s.start();
+        s.scan(QStringLiteral("2*789"));
+        const qint32 number = s.screen->sale().number();
+        s.c.local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S'"));
+        s.c.online = false;
+        const QString waiting = QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
+                                               "Aguarde a conexão com o Servidor para %2.");
+        s.messages.queueAnswer(true);
+        s.key(s.code(), Qt::Key_F8);
+        QCOMPARE(s.lastMessage(), waiting.arg(number).arg(QStringLiteral("cancelá-la")));
+        s.items()->selectRow(0);
+        s.key(s.code(), Qt::Key_F4);
+        QCOMPARE(s.lastMessage(), waiting.arg(number).arg(QStringLiteral("alterá-la")));
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.c.rows(), 1);
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+
+        s.c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                          "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
+                                          "values (900, ?, 1, 'ARROZ 5KG', 'UN', 2, 20, 40, 0, 40, '2026-03-10', "
+                                          "'10:30:00', 'caixa', 41, 12)"),
+                           {number});
+        s.c.online = true;
+        s.messages.queueAnswer(true);
+        s.key(s.code(), Qt::Key_F8);
+        QCOMPARE(s.lastMessage(), QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada "
+                                                 "nem alterada.\r\nO cupom pode ser impresso pela 2ª Via de Cupom Não "
+                                                 "Fiscal.")
+                                      .arg(number));
+        QCOMPARE(s.c.rows(), 0);
+        QCOMPARE(s.items()->rowCount(), 0);
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****CAIXA LIVRE*****"));
+        QVERIFY(s.child<QPushButton>("btInserir")->isEnabled());
+        QVERIFY(!s.screen->sale().isOpen());
+    }
+
     // Back online, the resynchronisation is offered only once no item is
     // being entered.
     void resynchronisationWaitsForAnIdleScreen()

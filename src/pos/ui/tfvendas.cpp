@@ -15,6 +15,7 @@
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
+#include "pos/sale_recording.h"
 #include "pos/scale_label.h"
 #include "pos/ui/tfalteracampoprocura.h"
 #include "pos/ui/tflocprodbalvenda.h"
@@ -324,6 +325,9 @@ QPushButton* TFVendas::button(const char* name, const QString& text, void (TFVen
 void TFVendas::run(const std::function<void()>& action)
 {
     forms::runScreenAction(m_ctx.services.messages, action);
+    // A sale found recorded on the server when it was to change is closed.
+    if (!m_sale->isOpen() && !m_start->isEnabled())
+        backToIdle();
 }
 
 void TFVendas::showEvent(QShowEvent* event)
@@ -982,6 +986,7 @@ void TFVendas::giveDiscount()
     if (selectedRow() == 0)
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Nenhum item selecionado para desconto!"));
+    m_sale->requireChangeable(SaleChange::Alter);
     forms::ScreenRequest request{QStringLiteral("TFDesconto"), this};
     request.callerTag = QStringLiteral("Vendas");
     request.title = QStringLiteral("APLICAR DESCONTO");
