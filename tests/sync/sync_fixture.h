@@ -5,12 +5,14 @@
 #include "data/statement.h"
 #include "support/product_rows.h"
 #include "support/scratch_database.h"
+#include "support/server_database_under_test.h"
 
 #include <QDate>
 #include <QTime>
 
-// A client terminal's database beside the server's, each reached through a
-// connection of its role. The server has shift 41 of "CAIXA 01" open.
+// A client terminal's database beside the server's (on the test server when
+// the run has one), each reached through a connection of its role. The
+// server has shift 41 of "CAIXA 01" open.
 struct SyncDatabases {
     SyncDatabases()
     {
@@ -20,7 +22,7 @@ struct SyncDatabases {
                        {QDate(2026, 3, 10)});
     }
 
-    ScratchDatabase serverFile{ScratchDatabase::Schema::Server, QStringLiteral("server.fdb")};
+    ServerDatabaseUnderTest serverFile;
     ScratchDatabase localFile{ScratchDatabase::Schema::Local, QStringLiteral("local.fdb")};
     data::Connection server{data::Role::Server};
     data::Connection local{data::Role::Local};

@@ -28,7 +28,7 @@ private Q_SLOTS:
         // The databases are the driver's alone while it runs.
         dbs.server.close();
         dbs.local.close();
-        dbs.serverFile.db.detach();
+        dbs.serverFile.release();
         dbs.localFile.db.detach();
 
         int kills = 0;
