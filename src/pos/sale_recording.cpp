@@ -442,9 +442,6 @@ void SaleRecording::record(const FinishedSale& sale)
                 throw warning(QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
                                              "Aguarde a conexão com o Servidor para concluí-la.")
                                   .arg(sale.number));
-        if (payment.card && payment.card->debit())
-            throw warning(QStringLiteral("O lançamento do cartão de débito na conta bancária precisa do Servidor.\r\n"
-                                         "Escolha outra forma de pagamento ou aguarde a conexão."));
     }
     Money itemsTotal;
     for (const Item& i : items)
@@ -568,12 +565,11 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
             }
         }
     }
-    // Bank entries live on the server only.
-    if (m_db.productsRole() == Role::Server)
-        sale.debitBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
-                                                       "and DESCR_LANC = ?"),
-                                        {SaleDocument, document, DebitDescription})
-                               .isValid();
+    // Offline, the terminal's own LANCCB holds the entry until the hand-back.
+    sale.debitBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
+                                                   "and DESCR_LANC = ?"),
+                                    {SaleDocument, document, DebitDescription})
+                           .isValid();
     return sale;
 }
 

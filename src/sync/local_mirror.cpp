@@ -25,7 +25,8 @@ const std::vector<MirroredTable>& mirroredTables()
         {QStringLiteral("CLIENTE"), QStringLiteral("Clientes")},
         {QStringLiteral("PRODUTO"), QStringLiteral("Produtos")},
         {QStringLiteral("CAU"), QStringLiteral("CAU")},
-        {QStringLiteral("OPCARTAO"), QStringLiteral("Cartões")},
+        // The bank accounts a debit card is booked to go with the operators.
+        {QStringLiteral("OPCARTAO"), QStringLiteral("Cartões"), {QStringLiteral("CB")}},
         {QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
         {QStringLiteral("AFCAIXA"), QStringLiteral("Abertura/Fechamento do Caixa")},
         {QStringLiteral("AFCAIXA_ULT"), QStringLiteral("Abertura/Fechamento do Caixa")},
@@ -49,8 +50,11 @@ void LocalMirror::run(const QString& tablePrefix)
     const std::vector<MirroredTable>& tables = mirroredTables();
     const int count = static_cast<int>(tables.size());
     for (int i = 0; i < count; ++i) {
+        const MirroredTable& table = tables[static_cast<size_t>(i)];
         m_progress.setStatus(tablePrefix + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(count));
-        copyTable(tables[static_cast<size_t>(i)]);
+        copyTable(table);
+        for (const QString& other : table.alongside)
+            copyTable({other, table.shownName});
     }
     m_progress.setStatus(QStringLiteral("Sincronização concluída."));
 }

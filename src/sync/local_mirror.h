@@ -15,9 +15,11 @@ namespace synchronization {
 class SyncProgress;
 
 // A table the terminal keeps a copy of, and the name shown while copying.
+// Tables `alongside` are copied in the same step under the same name.
 struct MirroredTable {
     QString table;
     QString shownName;
+    QStringList alongside = {};
 };
 const std::vector<MirroredTable>& mirroredTables();
 
@@ -27,7 +29,8 @@ const std::vector<MirroredTable>& mirroredTables();
 // copied, every column both tables have, keys included) and its local
 // generator set to the highest key copied, so a row the terminal adds later
 // takes a key of its own. The sale counter is raised to the server's, never
-// lowered. The terminal's offline work (CAIXA, CAR, VENDAS) is not touched.
+// lowered. The terminal's offline work (CAIXA, CAR, VENDAS, LANCCB) is not
+// touched.
 class LocalMirror {
 public:
     LocalMirror(data::Connection& server, data::Connection& local, SyncProgress& progress);
@@ -37,7 +40,7 @@ public:
     void run(const QString& tablePrefix = QStringLiteral("Tabela "));
 
     void raiseSaleCounter();
-    // Replaces one table; returns the rows copied.
+    // Replaces one table (not those alongside it); returns the rows copied.
     int copyTable(const MirroredTable& table);
 
 private:

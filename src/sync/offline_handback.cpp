@@ -101,6 +101,7 @@ struct OfflineHandback::Shapes {
     HandbackTable cash;
     HandbackTable receivable;
     HandbackTable item;
+    HandbackTable bank;
 };
 
 struct OfflineHandback::Unit {
@@ -111,12 +112,14 @@ struct OfflineHandback::Unit {
     QList<qint64> receivables;
     QList<qint64> items;
     QList<qint64> customers;
+    QList<qint64> bank; // a debit card's bank entry
 };
 
 // What one unit wrote on the server this time (nothing when it had been
 // moved before).
 struct OfflineHandback::Moved {
     int cash = 0;
+    int bank = 0;
     int receivables = 0;
     int items = 0;
     qint64 shift = 0;
@@ -137,7 +140,7 @@ bool OfflineHandback::pending(data::Connection& local)
 {
     return local.queryValue(QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA) "
                                            "or exists (select 1 from CAR) or exists (select 1 from VENDAS) "
-                                           "or exists (select 1 from VENDAS_CLIENTE)"))
+                                           "or exists (select 1 from VENDAS_CLIENTE) or exists (select 1 from LANCCB)"))
         .isValid();
 }
 
@@ -202,7 +205,7 @@ QList<OfflineHandback::Unit> OfflineHandback::collectUnits()
             if (sale != 0 && sales.contains(sale))
                 sales[sale].cash << st.value(0).toLongLong();
             else if (sale == 0 || !inProgress.contains(sale))
-                loose << Unit{Unit::Kind::CashEntry, 0, {st.value(0).toLongLong()}, {}, {}, {}};
+                loose << Unit{Unit::Kind::CashEntry, 0, {st.value(0).toLongLong()}, {}, {}, {}, {}};
         }
     }
     {
@@ -213,7 +216,18 @@ QList<OfflineHandback::Unit> OfflineHandback::collectUnits()
             if (sale != 0 && sales.contains(sale))
                 sales[sale].receivables << st.value(0).toLongLong();
             else if (sale == 0 || !inProgress.contains(sale))
-                loose << Unit{Unit::Kind::Receivable, 0, {}, {st.value(0).toLongLong()}, {}, {}};
+                loose << Unit{Unit::Kind::Receivable, 0, {}, {st.value(0).toLongLong()}, {}, {}, {}};
+        }
+    }
+    {
+        data::Statement st(tr, QStringLiteral("select ID_LANC, TP_DOC, NR_DOC from LANCCB order by ID_LANC"));
+        st.execute();
+        while (st.next()) {
+            const qint32 sale = st.value(1).toString() == SaleDocument ? saleOf(st.value(2)) : 0;
+            if (sale != 0 && sales.contains(sale))
+                sales[sale].bank << st.value(0).toLongLong();
+            else if (sale == 0 || !inProgress.contains(sale))
+                loose << Unit{Unit::Kind::CashEntry, 0, {}, {}, {}, {}, {st.value(0).toLongLong()}};
         }
     }
     QList<Unit> units = loose;
@@ -230,7 +244,8 @@ OfflineHandback::Result OfflineHandback::run()
     m_localReads = &localReads;
     const Shapes shapes{shapeOf(m_server, m_local, QStringLiteral("CAIXA")),
                         shapeOf(m_server, m_local, QStringLiteral("CAR")),
-                        shapeOf(m_server, m_local, QStringLiteral("VENDAS"))};
+                        shapeOf(m_server, m_local, QStringLiteral("VENDAS")),
+                        shapeOf(m_server, m_local, QStringLiteral("LANCCB"))};
     Result result;
     const auto group = [&](Unit::Kind kind, const QString& status) {
         QList<const Unit*> members;
@@ -249,7 +264,7 @@ OfflineHandback::Result OfflineHandback::run()
             while (done + batch.size() < members.size() && (batch.isEmpty() || rows < RowsPerTransaction)) {
                 const Unit* unit = members[done + batch.size()];
                 rows += static_cast<int>(unit->cash.size() + unit->receivables.size() + unit->items.size()
-                                         + unit->customers.size());
+                                         + unit->customers.size() + unit->bank.size());
                 batch << unit;
             }
             moveBatch(shapes, batch, result);
@@ -296,6 +311,7 @@ void OfflineHandback::moveBatch(const Shapes& shapes, const QList<const Unit*>& 
             remove(QStringLiteral("delete from CAR where CODCAR = ?"), unit->receivables);
             remove(QStringLiteral("delete from VENDAS where NRCAD = ?"), unit->items);
             remove(QStringLiteral("delete from VENDAS_CLIENTE where NRCAD = ?"), unit->customers);
+            remove(QStringLiteral("delete from LANCCB where ID_LANC = ?"), unit->bank);
         }
         work.commit();
     }
@@ -304,10 +320,11 @@ void OfflineHandback::moveBatch(const Shapes& shapes, const QList<const Unit*>& 
         const Unit& unit = *batch[i];
         const Moved& m = moved[i];
         result.cashEntries += m.cash;
+        result.bankEntries += m.bank;
         result.receivables += m.receivables;
         if (unit.kind == Unit::Kind::Sale && m.items > 0)
             ++result.sales;
-        if (!m.shiftClosed || m.cash + m.receivables + m.items == 0)
+        if (!m.shiftClosed || m.cash + m.bank + m.receivables + m.items == 0)
             continue;
         auto it = std::find_if(result.closedShifts.begin(), result.closedShifts.end(),
                                [&](const ClosedShift& c) { return c.shift == m.shift; });
@@ -348,7 +365,9 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
     const HandbackTable& cashShape = shapes.cash;
     const HandbackTable& receivableShape = shapes.receivable;
     const HandbackTable& itemShape = shapes.item;
+    const HandbackTable& bankShape = shapes.bank;
     const auto cashRows = readRows(cashShape, unit.cash);
+    const auto bankRows = readRows(bankShape, unit.bank);
     const auto receivableRows = readRows(receivableShape, unit.receivables);
     const auto itemRows = readRows(itemShape, unit.items, ItemMarks);
     QHash<qint64, QList<QVariant>> customerRows;
@@ -382,6 +401,20 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
         if (unit.kind == Unit::Kind::CashEntry) {
             const Money value = data::moneyOf(column(cashShape, row, "VLLANC"));
             const bool out = column(cashShape, row, "TPLANC").toString().startsWith(QStringLiteral("Sa"));
+            moved.amount = moved.amount + (out ? Money() - value : value);
+        }
+    }
+
+    for (const qint64 key : unit.bank) {
+        if (!bankRows.contains(key) || journaled(server, bankShape.table, key).isValid())
+            continue;
+        const QList<QVariant>& row = bankRows[key];
+        journal(server, bankShape.table, key, copyRow(server, bankShape, row));
+        ++moved.bank;
+        noteShift(column(bankShape, row, "NRAFCAIXA"));
+        if (unit.kind == Unit::Kind::CashEntry) {
+            const Money value = data::moneyOf(column(bankShape, row, "VL_LANC"));
+            const bool out = column(bankShape, row, "TP_LANC").toString().startsWith(QStringLiteral("Sa"));
             moved.amount = moved.amount + (out ? Money() - value : value);
         }
     }

@@ -20,18 +20,18 @@ class SyncProgress;
 struct HandbackTable;
 
 // Moves the work a client terminal did while the server was unreachable
-// (its local CAIXA, CAR and VENDAS rows) to the server.
+// (its local CAIXA, CAR, VENDAS and LANCCB rows) to the server.
 //
 // Every row reaches the server under its origin (this local database's
 // identity, the table and its local key) recorded in the server's SINC_ORIGEM
 // in the transaction that writes it, so a row already moved is never written
 // again. A sale never spans two server transactions (a few whole sales may
 // share one): its cash entry, its receivables (their link to the cash entry
-// pointing at the server's copy), its items with their product statistics and
-// stock, and what it changed in its customer's credit and purchase totals,
-// added to the server's values. Only after that commit are its local rows
-// deleted. Whatever interrupts it,
-// running it again moves each row exactly once.
+// pointing at the server's copy), its debit card's bank entry, its items with
+// their product statistics and stock, and what it changed in its customer's
+// credit and purchase totals, added to the server's values. Only after that
+// commit are its local rows deleted. Whatever interrupts it, running it again
+// moves each row exactly once.
 class OfflineHandback {
 public:
     // Work handed back into a shift the server no longer holds open.
@@ -45,6 +45,7 @@ public:
         int cashEntries = 0;
         int receivables = 0;
         QList<ClosedShift> closedShifts;
+        int bankEntries = 0;
     };
 
     // machineNumber: this terminal's number, for items whose row does not say

@@ -99,7 +99,7 @@ private:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tableCount");
         QTest::newRow("server") << "server" << 42;
-        QTest::newRow("local") << "local" << 24;
+        QTest::newRow("local") << "local" << 26;
     }
 
 private Q_SLOTS:

@@ -395,15 +395,29 @@ private Q_SLOTS:
         QCOMPARE(c.rows(), 0);
     }
 
-    void offlineDebitCardRefused()
+    // Offline, the debit card's bank entry waits in the terminal's LANCCB
+    // with the sale for the hand-back; the server is not written.
+    void offlineDebitCardBookedInTheTerminal()
     {
         RecordingShop c(platform::InstallationMode::Client);
         c.online = false;
         c.sell({QStringLiteral("10*789")});
-        QCOMPARE(refusal([&] { c.newRecording()->record(c.finished(splitPayment(CardType::Debit))); }),
-                 QStringLiteral("O lançamento do cartão de débito na conta bancária precisa do Servidor.\r\n"
-                                "Escolha outra forma de pagamento ou aguarde a conexão."));
-        QCOMPARE(c.rows(), 1);
+        const qint32 n = c.sale->number();
+        c.newRecording()->record(c.finished(splitPayment(CardType::Debit)));
+        QCOMPARE(c.table(c.local, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, USUARIO, "
+                                                 "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+                 QStringList{QStringLiteral("Entrada|30,00|VENDA CARTÃO DÉBITO|Nº da Venda|%1|10/03/2026|10:30:00|caixa|41|1|"
+                                            "BANCO CENTRAL|1234-5|0001")
+                                 .arg(n)});
+        QCOMPARE(c.table(c.local, QStringLiteral("select VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
+                 QStringList{QStringLiteral("40,00|30,00|0,00|30,00")});
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 0);
+        QCOMPARE(c.rows(), 0);
+        const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);
+        QVERIFY(sale && sale->debitBooked);
+        // Recording it again books nothing twice.
+        c.newRecording()->record(c.finished(splitPayment(CardType::Debit)));
+        QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 1);
     }
 };
 

@@ -320,10 +320,28 @@ private Q_SLOTS:
     }
 
     // Kind 6 takes no cash: the cash rows are hidden and the card part is
-    // booked to the bank account of a debit card.
+    // booked to the bank account of a debit card; offline, to the account as
+    // the terminal's copy has it, in the terminal's database.
+    void creditAndDebitCard_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<QString>("bank"); // VL_LANC|DESCR_LANC|NR_CONTA|NM_BANCO
+        QTest::newRow("server") << false << "30,00|VENDA CARTÃO DÉBITO|1234-5|BANCO CENTRAL";
+        QTest::newRow("offline client") << true << "30,00|VENDA CARTÃO DÉBITO|1234-5|BANCO DO TERMINAL";
+    }
     void creditAndDebitCard()
     {
-        Finishing f;
+        QFETCH(bool, offline);
+        QFETCH(QString, bank);
+        Finishing f(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        if (offline) {
+            f.online = false;
+            f.local.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
+                                           "TPCARTAO) values (4, 'ELO', '2026-01-01', '09:00', 2, 0, 'Débito')"));
+            f.local.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
+                                           "values (1, 'BANCO DO TERMINAL', '1234-5', '0001', 0)"));
+        }
+        data::Connection& sales = offline ? f.local : f.server;
         f.card = {.operatorText = QStringLiteral("EL"), .count = 1, .account = QStringLiteral("1234")};
         TFFinaVenda& s = f.open({QStringLiteral("10*789")});
         type(&s, "edCODCLI", QStringLiteral("1"));
@@ -337,11 +355,12 @@ private Q_SLOTS:
         click(&s, "btIniciaFech");
         QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
         QVERIFY(f.appended().contains(QStringLiteral("Forma de Pgto: Cartão Débito")));
-        QCOMPARE(f.table(f.server, QStringLiteral("select VL_LANC, DESCR_LANC, NR_CONTA from LANCCB")),
-                 QStringList{QStringLiteral("30,00|VENDA CARTÃO DÉBITO|1234-5")});
-        QCOMPARE(f.table(f.server, QStringLiteral("select distinct DESCRCAR from CAR")), QStringList{QStringLiteral("VENDA CREDIÁRIO")});
-        QCOMPARE(f.table(f.server, QStringLiteral("select distinct VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
+        QCOMPARE(f.table(sales, QStringLiteral("select VL_LANC, DESCR_LANC, NR_CONTA, NM_BANCO from LANCCB")), QStringList{bank});
+        QCOMPARE(f.table(sales, QStringLiteral("select distinct DESCRCAR from CAR")), QStringList{QStringLiteral("VENDA CREDIÁRIO")});
+        QCOMPARE(f.table(sales, QStringLiteral("select distinct VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
                  QStringList{QStringLiteral("70,00|0,00|30,00")});
+        if (offline)
+            QCOMPARE(f.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 0);
     }
 
     // What "Ok" refuses leaves the sale as it was: nothing recorded, the

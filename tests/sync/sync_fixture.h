@@ -45,7 +45,7 @@ struct OfflineItem {
 
 // A sale finished offline as the finishing writes it into the terminal's
 // database: its cash entry, its receivables (pointing at the cash entry),
-// its items and what it added to its customer.
+// its debit card's bank entry, its items and what it added to its customer.
 struct OfflineSale {
     qint32 number;
     QList<OfflineItem> items;
@@ -54,6 +54,7 @@ struct OfflineSale {
     const char* instalment = "0"; // value of each
     int customer = 0;
     qint64 shift = 41;
+    const char* debit = nullptr; // debit card part, booked to account 1
 };
 
 inline QVariant v(core::Money m) { return QVariant::fromValue(m); }
@@ -90,11 +91,18 @@ inline void writeOfflineSale(data::Connection& local, const OfflineSale& sale, i
                                       "VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, "
                                       "HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAODEB, CODHIST, RESERVA_ESTQ, "
                                       "ID_RESERVA, NRMAQ) values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', ?, ?, ?, 0, ?, "
-                                      "?, ?, 'À VISTA', ?, ?, 'caixa', ?, ?, 4.5, 9, ?, ?, ?)"),
+                                      "?, ?, 'À VISTA', ?, ?, 'caixa', ?, ?, ?, 9, ?, ?, ?)"),
                        {sale.number, item.product, v(qty(item.quantity)), v(money(item.charged)),
                         v(money(item.charged)), v(money(item.discount)), v(money(item.surcharge)),
-                        v(money(item.charged)), day, time, sale.shift, v(money(sale.cash)), item.reservedIn,
-                        item.reservation, machine});
+                        v(money(item.charged)), day, time, sale.shift, v(money(sale.cash)),
+                        sale.debit ? v(money(sale.debit)) : v(money("4,50")), item.reservedIn, item.reservation,
+                        machine});
+        if (sale.debit)
+            tr.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, "
+                                      "DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values "
+                                      "(gen_id(LANCCB, 1), 'Entrada', ?, 'VENDA CARTÃO DÉBITO', 'Nº da Venda', ?, "
+                                      "'AUT-5', ?, ?, 'caixa', ?, 1, 'BANCO CENTRAL', '1234-5', '0001')"),
+                       {v(money(sale.debit)), number, day, time, sale.shift});
         if (sale.customer)
             tr.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
                                       "values (gen_id(VENDAS_CLIENTE, 1), ?, ?, ?, ?)"),

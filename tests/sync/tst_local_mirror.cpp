@@ -46,8 +46,16 @@ private Q_SLOTS:
         insertProduct(dbs.local, {4, QStringLiteral("SOMENTE LOCAL"), {}});
         insertProduct(dbs.server, {2, QStringLiteral("ARROZ"), QStringLiteral("7891000100103"), "21,90", "12"});
         dbs.server.execute(QStringLiteral("insert into MSGCF (NRCAD, MSG, ATIVO) values (1, 'Volte sempre', 1)"));
+        // The bank accounts go with the card operators; the terminal's old
+        // account 9 had the number the server now gives account 3.
+        dbs.server.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) values "
+                                          "(3, 'BANCO CENTRAL', '1234-5', '0001', 250)"));
+        dbs.server.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) values "
+                                          "(7, 'BANCO NORTE', '777-1', '0200', 0)"));
+        dbs.local.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) values "
+                                         "(9, 'BANCO VELHO', '1234-5', '0009', 0)"));
         // Work done offline is not the mirror's.
-        writeOfflineSale(dbs.local, {.number = 700, .items = {{2, "1", "21,90"}}, .cash = "21,90"});
+        writeOfflineSale(dbs.local, {.number = 700, .items = {{2, "1", "21,90"}}, .cash = "11,90", .debit = "10,00"});
 
         RecordedProgress progress;
         LocalMirror(dbs.server, dbs.local, progress).run();
@@ -64,11 +72,20 @@ private Q_SLOTS:
         QCOMPARE(dbs.local.queryValue(QStringLiteral("select COD_AFCAIXA from AFCAIXA_TMP")).toInt(), 41);
         QCOMPARE(countRows(dbs.local, QStringLiteral("VENDAS")), 1);
         QCOMPARE(countRows(dbs.local, QStringLiteral("CAIXA")), 1);
+        QCOMPARE(countRows(dbs.local, QStringLiteral("LANCCB")), 1);
+        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(ID_CONTA || ':' || NM_BANCO || ':' || NR_CONTA || ':' || "
+                                                     "AGENCIA, ',') from (select * from CB order by ID_CONTA)"))
+                     .toString(),
+                 QStringLiteral("3:BANCO CENTRAL:1234-5:0001,7:BANCO NORTE:777-1:0200"));
+        QCOMPARE(nextLocalKey(dbs.local, QStringLiteral("CB")), 8);
 
         QCOMPARE(progress.statuses.first(), QStringLiteral("Tabela 1 de 10"));
         QVERIFY(progress.statuses.contains(QStringLiteral("Excluindo Clientes")));
         QVERIFY(progress.statuses.contains(QStringLiteral("Sincronizando Mensagem Cupom")));
         QVERIFY(progress.statuses.contains(QStringLiteral("Tabela 10 de 10")));
+        // The accounts are copied within the step of the card operators.
+        QCOMPARE(progress.statuses.filter(QStringLiteral("Tabela ")).size(), 10);
+        QVERIFY(progress.statuses.filter(QStringLiteral("CB")).isEmpty());
         QCOMPARE(progress.statuses.last(), QStringLiteral("Sincronização concluída."));
     }
 

@@ -30,12 +30,12 @@ QString text(data::Connection& c, const QString& sql) { return c.queryValue(sql)
 
 void expectLocalEmpty(SyncDatabases& dbs)
 {
-    for (const char* table : {"CAIXA", "CAR", "VENDAS", "VENDAS_CLIENTE"})
+    for (const char* table : {"CAIXA", "CAR", "VENDAS", "VENDAS_CLIENTE", "LANCCB"})
         QVERIFY2(countRows(dbs.local, QString::fromLatin1(table)) == 0, table);
 }
 
 // Three sales of products 1 (stock 50) and 2 (stock 20): the first two with
-// a cash entry and two receivables each, the third cash only.
+// a cash entry and two receivables each, the third in cash and by debit card.
 void writeThreeSales(SyncDatabases& dbs)
 {
     insertProduct(dbs.server, {1, QStringLiteral("ARROZ"), {}, "10,00", "50"});
@@ -44,7 +44,7 @@ void writeThreeSales(SyncDatabases& dbs)
                                  .instalments = 2, .instalment = "10,00"});
     writeOfflineSale(dbs.local, {.number = 1202, .items = {{1, "3", "30,00"}}, .cash = "10,00", .instalments = 2,
                                  .instalment = "10,00"});
-    writeOfflineSale(dbs.local, {.number = 1203, .items = {{2, "4", "32,00"}}, .cash = "32,00"});
+    writeOfflineSale(dbs.local, {.number = 1203, .items = {{2, "4", "32,00"}}, .cash = "20,00", .debit = "12,00"});
 }
 
 } // namespace
@@ -92,13 +92,22 @@ private Q_SLOTS:
         insertProduct(dbs.server, {1, QStringLiteral("ARROZ"), {}, "10,00", "50"});
         // Server keys ahead of the terminal's.
         dbs.server.execute(QStringLiteral("alter sequence CAIXA restart with 500"));
-        writeOfflineSale(dbs.local, {.number = 1201, .items = {{1, "1", "10,00"}}, .cash = "4,00", .instalments = 2,
-                                     .instalment = "3,00"});
-        handBack(dbs);
+        dbs.server.execute(QStringLiteral("alter sequence LANCCB restart with 70"));
+        writeOfflineSale(dbs.local, {.number = 1201, .items = {{1, "1", "10,00"}}, .cash = "2,00", .instalments = 2,
+                                     .instalment = "3,00", .debit = "2,00"});
+        QCOMPARE(handBack(dbs).bankEntries, 1);
         QCOMPARE(text(dbs.server, QStringLiteral("select VLPGCARTAODEB || ' ' || CODHIST || ' ' || TPPGTO from VENDAS")),
-                 QStringLiteral("4.50 9 À VISTA"));
+                 QStringLiteral("2.00 9 À VISTA"));
+        QCOMPARE(text(dbs.server, QStringLiteral("select ID_LANC || '|' || TP_LANC || '|' || VL_LANC || '|' || DESCR_LANC "
+                                                 "|| '|' || TP_DOC || '|' || NR_DOC || '|' || OBS || '|' || DTCAD || '|' "
+                                                 "|| HRCAD || '|' || USUARIO || '|' || NRAFCAIXA || '|' || ID_CONTA || '|' "
+                                                 "|| NM_BANCO || '|' || NR_CONTA || '|' || AGENCIA from LANCCB")),
+                 QStringLiteral("71|Entrada|2.00|VENDA CARTÃO DÉBITO|Nº da Venda|1201|AUT-5|2026-03-10|11:00:00.0000|"
+                                "caixa|41|1|BANCO CENTRAL|1234-5|0001"));
+        QCOMPARE(text(dbs.server, QStringLiteral("select list(CODSERV) from SINC_ORIGEM where TABELA = 'LANCCB'")),
+                 QStringLiteral("71"));
         QCOMPARE(text(dbs.server, QStringLiteral("select CODLANC || ' ' || NRDOC || ' ' || VLLANC from CAIXA")),
-                 QStringLiteral("501 1201 4.00"));
+                 QStringLiteral("501 1201 2.00"));
         QCOMPARE(text(dbs.server, QStringLiteral("select list(NRPARC || ':' || CODLANCCAIXA || ':' || NROPERACARTAO) from "
                                                  "(select NRPARC, CODLANCCAIXA, NROPERACARTAO from CAR order by NRPARC)")),
                  QStringLiteral("1:CX501:OP-77,2:CX501:OP-77"));
@@ -184,10 +193,16 @@ private Q_SLOTS:
                                          "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Entrada', "
                                          "10, 'VENDA A VISTA', 'Nº da Venda', '1299', '2026-03-10', '11:00', 'caixa', 41, "
                                          "'CAIXA 01')"));
+        dbs.local.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, "
+                                         "HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values "
+                                         "(gen_id(LANCCB, 1), 'Entrada', 5, 'VENDA CARTÃO DÉBITO', 'Nº da Venda', '1299', "
+                                         "'2026-03-10', '11:00', 'caixa', 41, 1, 'BANCO CENTRAL', '1234-5', '0001')"));
         writeOfflineSale(dbs.local, {.number = 1201, .items = {{99, "1", "10,00"}}, .cash = "10,00"});
         QCOMPARE(handBack(dbs).sales, 1);
         QCOMPARE(text(dbs.server, QStringLiteral("select list(NRDOC) from CAIXA")), QStringLiteral("1201"));
         QCOMPARE(text(dbs.local, QStringLiteral("select list(NRDOC) from CAIXA")), QStringLiteral("1299"));
+        QCOMPARE(text(dbs.local, QStringLiteral("select list(NR_DOC) from LANCCB")), QStringLiteral("1299"));
+        QCOMPARE(countRows(dbs.server, QStringLiteral("LANCCB")), 0);
         QCOMPARE(countRows(dbs.server, QStringLiteral("VENDAS")), 1);
     }
 
@@ -260,7 +275,11 @@ private Q_SLOTS:
                      QStringLiteral("1201:2.000,1201:1.000,1202:3.000,1203:4.000"));
             QCOMPARE(text(dbs.server, QStringLiteral("select list(NRDOC || ':' || VLLANC) from (select NRDOC, VLLANC "
                                                      "from CAIXA order by NRDOC)")),
-                     QStringLiteral("1201:8.00,1202:10.00,1203:32.00"));
+                     QStringLiteral("1201:8.00,1202:10.00,1203:20.00"));
+            QCOMPARE(text(dbs.server, QStringLiteral("select list(NR_DOC || ':' || VL_LANC || ':' || ID_CONTA) from LANCCB")),
+                     QStringLiteral("1203:12.00:1"));
+            QCOMPARE(text(dbs.server, QStringLiteral("select list(distinct VLPGCARTAODEB) from VENDAS where NRVENDA = 1203")),
+                     QStringLiteral("12.00"));
             // Each receivable once, pointing at its own sale's cash entry.
             QCOMPARE(text(dbs.server, QStringLiteral("select list(R.NRDOC || ':' || R.NRPARC) from (select C.NRDOC, "
                                                      "C.NRPARC from CAR C join CAIXA X on C.CODLANCCAIXA = 'CX' || "

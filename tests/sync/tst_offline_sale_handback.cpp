@@ -34,6 +34,9 @@ SalePayment payment(const QString& kind, core::Money total = money("100"))
     if (kind == QLatin1String("credit card"))
         return {.kind = PaymentKind::Card, .total = money("100"), .split = {{}, {}, money("100")}, .tendered = {},
                 .customer = maria, .credit = std::nullopt, .card = cardPayment(CardType::Credit, "100", 2)};
+    if (kind == QLatin1String("debit card"))
+        return {.kind = PaymentKind::Card, .total = money("100"), .split = {{}, {}, money("100")}, .tendered = {},
+                .customer = maria, .credit = std::nullopt, .card = cardPayment(CardType::Debit, "100", 1)};
     if (kind == QLatin1String("cash and untyped card"))
         return {.kind = PaymentKind::CashCard, .total = money("100"), .split = {money("60"), {}, money("40")},
                 .tendered = money("60"), .customer = maria, .credit = std::nullopt,
@@ -56,17 +59,21 @@ const QString ReceivableColumns = QStringLiteral(
     "NMBANDCARTAO, NRCARTAOCREDITO, NROPERACARTAO, TP_CARTAO");
 const QString CashColumns
     = QStringLiteral("TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS");
+const QString BankColumns = QStringLiteral("TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, DTCAD, HRCAD, USUARIO, "
+                                           "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA");
 
 struct Snapshot {
     QStringList sales;
     QStringList receivables;
     QStringList cash;
+    QStringList bank;
     static Snapshot of(data::Connection& c)
     {
         return {RecordingShop::table(c, QStringLiteral("select %1 from VENDAS order by NRVENDA, NRCAD").arg(SaleColumns)),
                 RecordingShop::table(c, QStringLiteral("select %1 from CAR order by NRDOC, DESCRCAR, NRPARC")
                                             .arg(ReceivableColumns)),
-                RecordingShop::table(c, QStringLiteral("select %1 from CAIXA order by NRDOC").arg(CashColumns))};
+                RecordingShop::table(c, QStringLiteral("select %1 from CAIXA order by NRDOC").arg(CashColumns)),
+                RecordingShop::table(c, QStringLiteral("select %1 from LANCCB order by NR_DOC").arg(BankColumns))};
     }
 };
 
@@ -85,7 +92,7 @@ QString productRow(RecordingShop& c, int code)
 
 void expectLocalEmpty(RecordingShop& c)
 {
-    for (const char* table : {"VENDAS", "CAR", "CAIXA", "VENDAS_CLIENTE", "VENDASTMP"})
+    for (const char* table : {"VENDAS", "CAR", "CAIXA", "VENDAS_CLIENTE", "VENDASTMP", "LANCCB"})
         QVERIFY2(c.local.queryValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt() == 0,
                  table);
 }
@@ -107,25 +114,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("customer"); // MARIA's CREDUS|CREDREST|VL_PG_EM_COMPRAS on the server afterwards
         QTest::addColumn<QStringList>("payment"); // TPPGTO|VLPGDIN|VLPGCREDIARIO|VLPGCARTAO|VLPGCARTAODEB
+        QTest::addColumn<QString>("bank"); // VL_LANC|ID_CONTA|NR_CONTA of the debit card's entry
         // MARIA had 100,00 used and nothing bought; another terminal adds
         // 7,00 and 3,00 while this one is offline.
         QTest::newRow("cash") << "cash" << "107,00|393,00|3,00"
-                              << QStringList{QStringLiteral("Dinheiro|100,00|0,00|0,00|0,00")};
+                              << QStringList{QStringLiteral("Dinheiro|100,00|0,00|0,00|0,00")} << "";
         QTest::newRow("credit") << "credit" << "207,00|293,00|103,00"
-                                << QStringList{QStringLiteral("À Prazo|0,00|100,00|0,00|0,00")};
+                                << QStringList{QStringLiteral("À Prazo|0,00|100,00|0,00|0,00")} << "";
         QTest::newRow("credit card") << "credit card" << "207,00|293,00|103,00"
-                                     << QStringList{QStringLiteral("Cartão|0,00|0,00|100,00|0,00")};
+                                     << QStringList{QStringLiteral("Cartão|0,00|0,00|100,00|0,00")} << "";
+        QTest::newRow("debit card") << "debit card" << "107,00|393,00|103,00"
+                                    << QStringList{QStringLiteral("Cartão|0,00|0,00|0,00|100,00")} << "100,00|1|1234-5";
         QTest::newRow("cash and untyped card") << "cash and untyped card" << "147,00|353,00|103,00"
-                                               << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-")};
+                                               << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-")} << "";
         QTest::newRow("cash, credit and credit card")
             << "split" << "167,00|333,00|103,00"
-            << QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00|0,00")};
+            << QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00|0,00")} << "";
     }
     void offlineSaleReachesTheServerOnce()
     {
         QFETCH(QString, kind);
         QFETCH(QString, customer);
         QFETCH(QStringList, payment);
+        QFETCH(QString, bank);
         RecordingShop c(platform::InstallationMode::Client);
         c.sell({QStringLiteral("3*789"), QStringLiteral("20*791")});
         QCOMPARE(productRow(c, 5), QStringLiteral("97,000|0,000"));
@@ -150,12 +161,19 @@ private Q_SLOTS:
 
         const auto result = handBack(c);
         QCOMPARE(result.sales, 1);
+        QCOMPARE(result.bankEntries, bank.isEmpty() ? 0 : 1);
         QVERIFY(result.closedShifts.isEmpty());
 
         const Snapshot server = Snapshot::of(c.server);
         QCOMPARE(server.sales, offline.sales);
         QCOMPARE(server.receivables, offline.receivables);
         QCOMPARE(server.cash, offline.cash);
+        QCOMPARE(server.bank, offline.bank);
+        QCOMPARE(c.table(c.server, QStringLiteral("select VL_LANC, ID_CONTA, NR_CONTA, NR_DOC, DESCR_LANC from LANCCB")),
+                 bank.isEmpty() ? QStringList()
+                                : QStringList{bank + QStringLiteral("|%1|VENDA CARTÃO DÉBITO").arg(sale.number)});
+        // What the receipt and the reprint read back on the server.
+        QCOMPARE(c.newRecording()->read(sale.number)->debitBooked, !bank.isEmpty());
         QCOMPARE(c.table(c.server, QStringLiteral("select distinct TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, "
                                                   "VLPGCARTAODEB from VENDAS")),
                  payment);
@@ -269,10 +287,11 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("ABERTA|-")});
     }
 
-    // The hand-back of a recorded offline sale (cash entry, receivables,
-    // customer totals, items held on the server and locally) failed at every
-    // statement, fetch and commit of either database, then run again: the
-    // server holds it once and its stock and customer changed once.
+    // The hand-back of two recorded offline sales (cash entry, receivables,
+    // customer totals, a debit card's bank entry, items held on the server
+    // and locally) failed at every statement, fetch and commit of either
+    // database, then run again: the server holds each once and its stock and
+    // customer changed once.
     void interruptedHandbackOfARecordedSale_data()
     {
         QTest::addColumn<Role>("role");
@@ -293,12 +312,19 @@ private Q_SLOTS:
         QFETCH(Step, step);
         QFETCH(bool, afterStep);
         // 6 ARROZ held on the server, 4 FEIJAO taken offline; 94,40 paid
-        // 34,40 / 30,00 in 3 / 30,00 by card in 2.
+        // 34,40 / 30,00 in 3 / 30,00 by card in 2. Then 2 MILHO taken
+        // offline, paid by JOSE by debit card.
         const auto recordOffline = [](RecordingShop& c) {
             c.sell({QStringLiteral("6*789")});
             c.online = false;
             c.sale->addItem(QStringLiteral("4"), QStringLiteral("790"), pos::LookupKey::Barcode);
             c.newRecording()->record(c.finished(payment(QStringLiteral("split"), money("94,40"))));
+            c.sale->finish();
+            c.sell({QStringLiteral("2*791")});
+            c.newRecording()->record(c.finished(
+                {.kind = PaymentKind::Card, .total = money("7"), .split = {{}, {}, money("7")}, .tendered = {},
+                 .customer = {2, QStringLiteral("JOSE COSTA")}, .credit = std::nullopt,
+                 .card = cardPayment(CardType::Debit, "7", 1)}));
             c.online = true;
         };
         int steps = 0;
@@ -332,11 +358,16 @@ private Q_SLOTS:
             QVERIFY2(server.sales == offline.sales, qPrintable(at));
             QVERIFY2(server.receivables == offline.receivables, qPrintable(at));
             QVERIFY2(server.cash == offline.cash, qPrintable(at));
+            QVERIFY2(server.bank == offline.bank && server.bank.size() == 1, qPrintable(at));
             QVERIFY2(productRow(c, 5) == QStringLiteral("94,000|6,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 5)));
             QVERIFY2(productRow(c, 6) == QStringLiteral("96,000|4,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 6)));
+            QVERIFY2(productRow(c, 7) == QStringLiteral("98,000|2,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 7)));
             QVERIFY2(c.table(c.server, QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
                                                       "where CODCLI = 1"))
                          == QStringList{QStringLiteral("160,00|340,00|94,40")},
+                     qPrintable(at));
+            QVERIFY2(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 2"))
+                         == QStringList{QStringLiteral("7,00")},
                      qPrintable(at));
             QVERIFY2(c.journal().isEmpty(), qPrintable(at));
             expectLocalEmpty(c);

@@ -142,10 +142,16 @@ void TFCadParcCartao::pickFromList(int row)
         chooseAccount(m_accounts[row]);
 }
 
+// The operators and accounts come from the server, or from the terminal's copy
+// of them while it cannot reach the server.
+data::Connection& TFCadParcCartao::lookupSource()
+{
+    return m_databases.clientOffline() ? m_databases.local() : m_databases.connection(data::Role::Server);
+}
+
 void TFCadParcCartao::operatorEdited(const QString& text)
 {
-    data::Connection& source = m_databases.clientOffline() ? m_databases.local() : m_databases.connection(data::Role::Server);
-    m_operators = CardLookup(source).operators(text);
+    m_operators = CardLookup(lookupSource()).operators(text);
     showList(Listing::Operators);
 }
 
@@ -171,11 +177,6 @@ void TFCadParcCartao::operatorLeft()
 void TFCadParcCartao::chooseOperator(const CardOperator& op)
 {
     showList(Listing::None);
-    if (op.type == CardType::Debit && m_databases.clientOffline()) {
-        m_operatorName->clear();
-        throw warning(QStringLiteral("Cartão de débito indisponível: sem o Servidor não há como lançar em conta.\r\n"
-                                     "Escolha outra bandeira ou outra forma de pagamento."));
-    }
     m_operator = op;
     m_operatorName->setText(op.name);
     setFirstDue(cardFirstDue(op, today()));
@@ -193,7 +194,7 @@ void TFCadParcCartao::chooseOperator(const CardOperator& op)
 
 void TFCadParcCartao::accountEdited(const QString& text)
 {
-    m_accounts = CardLookup(m_databases.connection(data::Role::Server)).accounts(text);
+    m_accounts = CardLookup(lookupSource()).accounts(text);
     showList(Listing::Accounts);
 }
 

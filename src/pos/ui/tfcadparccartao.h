@@ -4,6 +4,10 @@
 
 class QTableWidget;
 
+namespace data {
+class Connection;
+}
+
 namespace pos {
 
 class SaleDatabases;
@@ -29,6 +33,7 @@ protected:
 private:
     enum class Listing { None, Operators, Accounts };
 
+    data::Connection& lookupSource();
     void operatorEdited(const QString& text);
     void operatorLeft();
     void chooseOperator(const CardOperator& op);
