@@ -60,8 +60,7 @@ int main(int argc, char* argv[])
     startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
-    synchronization::SplashProgress mirrorProgress;
-    synchronization::StartupSync localSync(server, local, session, messages, mirrorProgress);
+    synchronization::StartupSync localSync(server, local, session, messages);
 
     users::AccessRights rights(server.connection(), session);
     users::LoginCheck logins(server.connection(), users::MaintenanceAccount::read(root));
@@ -98,7 +97,6 @@ int main(int argc, char* argv[])
         mainWindow = std::make_unique<app::TFPrinc>(services);
     });
     startup::SplashScreen splash;
-    mirrorProgress.attach(&splash);
     startup::StartupSequence sequence(context, splash, startupScreens);
     // A termination signal ends the login and any other dialog of the start-up.
     if (sequence.run() == startup::StartupSequence::Result::End || platform::terminationRequested())

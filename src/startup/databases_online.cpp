@@ -27,8 +27,7 @@ void DatabasesOnline::run(platform::InstallationMode mode)
         m_context.connector.connectLocal(m_context.local);
     // The server machine's local database is opened, never filled.
     if (!server) {
-        m_reporter.mirrorStarts();
-        m_context.localSync.synchronize();
+        m_context.localSync.synchronize(m_reporter.mirrorStarts());
     }
     runStartupChecks();
     m_context.session.setInstallationMode(mode);

@@ -10,6 +10,7 @@ enum class InstallationMode;
 
 namespace startup {
 
+class MirrorDisplay;
 struct StartupContext;
 
 // What bringing the databases online shows while it works. Start-up and the
@@ -23,8 +24,9 @@ public:
     virtual void updatingDatabase() = 0;
     // updbd.sql could not be read, deleted or run (the message is shown too).
     virtual void updateFailed() = 0;
-    // The local mirror is about to be filled (client terminals).
-    virtual void mirrorStarts() = 0;
+    // The local mirror is about to be filled (client terminals); it shows its
+    // progress on the display returned.
+    virtual MirrorDisplay& mirrorStarts() = 0;
 };
 
 // Brings the two databases into use once the server connection is made and,

@@ -4,6 +4,7 @@
 #include "startup/database_connector.h"
 #include "startup/database_location.h"
 #include "startup/databases_online.h"
+#include "startup/mirror_display.h"
 #include "startup/server_version.h"
 #include "startup/splash_reporter.h"
 #include "startup/startup_context.h"
@@ -23,21 +24,48 @@ namespace startup {
 
 namespace {
 
+// The mirror's texts on the splash ("Tabela 2 de 10", "Sincronizando
+// Produtos"); its progress bar stays the start-up's.
+class SplashMirrorDisplay final : public MirrorDisplay {
+public:
+    explicit SplashMirrorDisplay(SplashReporter& splash)
+        : m_splash(splash)
+    {
+    }
+
+    void tableStarts(int number, int count) override
+    {
+        m_splash.setStatus(QStringLiteral("Tabela %1 de %2").arg(number).arg(count));
+    }
+    void setStatus(const QString& text) override { m_splash.setStatus(text); }
+    void setRange(int) override {}
+    void setPosition(int) override {}
+
+private:
+    SplashReporter& m_splash;
+};
+
 // Start-up's wording of the steps, on the splash.
 class SplashOnlineReporter final : public OnlineReporter {
 public:
     explicit SplashOnlineReporter(SplashReporter& splash)
         : m_splash(splash)
+        , m_mirror(splash)
     {
     }
 
     void setStatus(const QString& text) override { m_splash.setStatus(text); }
     void updatingDatabase() override { m_splash.setStatus(QStringLiteral("Atualizando Banco de Dados...isso pode demorar")); }
     void updateFailed() override { m_splash.setStatus(QStringLiteral("Erro de acesso ao script de atualização")); }
-    void mirrorStarts() override { m_splash.setStatus(QStringLiteral("Sinconizando base local...")); }
+    MirrorDisplay& mirrorStarts() override
+    {
+        m_splash.setStatus(QStringLiteral("Sinconizando base local..."));
+        return m_mirror;
+    }
 
 private:
     SplashReporter& m_splash;
+    SplashMirrorDisplay m_mirror;
 };
 
 } // namespace

@@ -44,14 +44,14 @@ LocalMirror::LocalMirror(data::Connection& server, data::Connection& local, Sync
 {
 }
 
-void LocalMirror::run(const QString& tablePrefix)
+void LocalMirror::run()
 {
     raiseSaleCounter();
     const std::vector<MirroredTable>& tables = mirroredTables();
     const int count = static_cast<int>(tables.size());
     for (int i = 0; i < count; ++i) {
         const MirroredTable& table = tables[static_cast<size_t>(i)];
-        m_progress.setStatus(tablePrefix + QString::number(i + 1) + QStringLiteral(" de ") + QString::number(count));
+        m_progress.tableStarts(i + 1, count);
         copyTable(table);
         for (const QString& other : table.alongside)
             copyTable({other, table.shownName});

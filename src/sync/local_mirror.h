@@ -35,9 +35,7 @@ class LocalMirror {
 public:
     LocalMirror(data::Connection& server, data::Connection& local, SyncProgress& progress);
 
-    // tablePrefix: "Tabela " in the start-up, "" in the database
-    // configuration screen ("Tabela 3 de 10" / "3 de 10").
-    void run(const QString& tablePrefix = QStringLiteral("Tabela "));
+    void run();
 
     void raiseSaleCounter();
     // Replaces one table (not those alongside it); returns the rows copied.

@@ -4,10 +4,32 @@
 #include "data/db_error.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
+#include "startup/mirror_display.h"
 #include "sync/local_mirror.h"
 #include "sync/offline_handback.h"
 
 namespace synchronization {
+
+namespace {
+
+// The mirror's and the hand-back's progress on the display the caller chose.
+class DisplayedProgress final : public SyncProgress {
+public:
+    explicit DisplayedProgress(startup::MirrorDisplay& display)
+        : m_display(display)
+    {
+    }
+
+    void tableStarts(int number, int count) override { m_display.tableStarts(number, count); }
+    void setStatus(const QString& text) override { m_display.setStatus(text); }
+    void setRange(int maximum) override { m_display.setRange(maximum); }
+    void setPosition(int position) override { m_display.setPosition(position); }
+
+private:
+    startup::MirrorDisplay& m_display;
+};
+
+} // namespace
 
 QString pendingWorkQuestion()
 {
@@ -16,22 +38,22 @@ QString pendingWorkQuestion()
 }
 
 StartupSync::StartupSync(data::DataModule& server, data::DataModule& local, const platform::Session& session,
-                         platform::MessageService& messages, SyncProgress& progress)
+                         platform::MessageService& messages)
     : m_server(server)
     , m_local(local)
     , m_session(session)
     , m_messages(messages)
-    , m_progress(progress)
 {
 }
 
-void StartupSync::synchronize()
+void StartupSync::synchronize(startup::MirrorDisplay& display)
 {
-    offerHandback();
-    LocalMirror(m_server.connection(), m_local.connection(), m_progress).run();
+    DisplayedProgress progress(display);
+    offerHandback(progress);
+    LocalMirror(m_server.connection(), m_local.connection(), progress).run();
 }
 
-void StartupSync::offerHandback()
+void StartupSync::offerHandback(SyncProgress& progress)
 {
     if (!OfflineHandback::pending(m_local.connection()))
         return;
@@ -40,7 +62,7 @@ void StartupSync::offerHandback()
         return;
     try {
         OfflineHandback handback(m_server.connection(), m_local.connection(), m_session.machineNumber().toInt(),
-                                 m_progress);
+                                 progress);
         const QString closed = OfflineHandback::closedShiftsText(handback.run());
         if (!closed.isEmpty())
             m_messages.show(platform::MessageIcon::Warning, QStringLiteral("Atenção"), closed);

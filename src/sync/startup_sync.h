@@ -1,7 +1,6 @@
 #pragma once
 
 #include "startup/local_sync.h"
-#include "startup/splash_reporter.h"
 #include "sync/sync_progress.h"
 
 #include <QString>
@@ -23,34 +22,16 @@ namespace synchronization {
 class StartupSync final : public startup::LocalSync {
 public:
     StartupSync(data::DataModule& server, data::DataModule& local, const platform::Session& session,
-                platform::MessageService& messages, SyncProgress& progress);
-    void synchronize() override;
+                platform::MessageService& messages);
+    void synchronize(startup::MirrorDisplay& display) override;
 
 private:
-    void offerHandback();
+    void offerHandback(SyncProgress& progress);
 
     data::DataModule& m_server;
     data::DataModule& m_local;
     const platform::Session& m_session;
     platform::MessageService& m_messages;
-    SyncProgress& m_progress;
-};
-
-// The mirror's status texts ("Tabela 2 de 10", "Sincronizando Produtos") on
-// the start-up's splash, once it exists; its progress bar stays the start-up's.
-class SplashProgress final : public SyncProgress {
-public:
-    void attach(startup::SplashReporter* splash) { m_splash = splash; }
-    void setStatus(const QString& text) override
-    {
-        if (m_splash)
-            m_splash->setStatus(text);
-    }
-    void setRange(int) override {}
-    void setPosition(int) override {}
-
-private:
-    startup::SplashReporter* m_splash = nullptr;
 };
 
 // What the user is asked at start-up.

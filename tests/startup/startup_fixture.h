@@ -7,6 +7,7 @@
 
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
+#include "startup/mirror_display.h"
 #include "startup/splash_reporter.h"
 #include "startup/startup_context.h"
 #include "startup/startup_screens.h"
@@ -23,6 +24,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <QTest>
 
 #include <memory>
@@ -85,8 +87,15 @@ private:
 
 class CountingLocalSync final : public startup::LocalSync {
 public:
-    void synchronize() override { ++runs; }
+    void synchronize(startup::MirrorDisplay& display) override
+    {
+        ++runs;
+        if (progress)
+            progress(display);
+    }
     int runs = 0;
+    // What the mirror shows while it runs.
+    std::function<void(startup::MirrorDisplay&)> progress;
 };
 
 class RecordingSplash final : public startup::SplashReporter {
@@ -123,6 +132,26 @@ public:
     bool configurationLogsIn = true;
     bool updateEndsProgram = false;
 };
+
+// What the mirror shows while it copies the given tables of its ten ("Clientes"
+// is the first), each of `rows` rows on the server.
+inline void showMirrorCopy(startup::MirrorDisplay& display, const QList<int>& tables, int rows)
+{
+    const QStringList names = {QStringLiteral("Clientes"), QStringLiteral("Produtos"), QStringLiteral("CAU"),
+                               QStringLiteral("Cartões"),  QStringLiteral("Empresa"),  QStringLiteral("Abertura"),
+                               QStringLiteral("Última"),   QStringLiteral("Turno"),    QStringLiteral("Caixas"),
+                               QStringLiteral("Mensagem Cupom")};
+    for (int table : tables) {
+        const QString& name = names.at(table - 1);
+        display.tableStarts(table, static_cast<int>(names.size()));
+        display.setStatus(QStringLiteral("Excluindo ") + name);
+        display.setStatus(QStringLiteral("Sincronizando ") + name);
+        display.setRange(rows);
+        display.setPosition(0);
+        display.setPosition(rows);
+    }
+    display.setStatus(QStringLiteral("Sincronização concluída."));
+}
 
 inline QByteArray fileBytes(const QString& path)
 {

@@ -6,7 +6,9 @@
 #include "startup/ui/tfipservidor.h"
 #include "data/dataset.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -58,6 +60,70 @@ QStringList texts(const StartupFixture& f)
 }
 
 const QString ConnectionMade = QStringLiteral("Conexão Realizada com sucesso!!!");
+
+// The copy panel as the user sees it after each step the mirror shows
+// ("3 de 10 | Sincronizando CAU | 25/40"), and the steps not painted at once:
+// the copy runs without returning to the event loop.
+class WatchedCopyPanel final : public QObject, public startup::MirrorDisplay {
+public:
+    WatchedCopyPanel(TFIPServidor& screen, startup::MirrorDisplay& panel)
+        : m_panel(panel)
+        , m_table(child<QLabel>(screen, "lblStatus1"))
+        , m_status(child<QLabel>(screen, "lblStatus2"))
+        , m_bar(child<QProgressBar>(screen, "pbCopia"))
+    {
+        for (QWidget* w : std::initializer_list<QWidget*>{m_table, m_status, m_bar})
+            w->installEventFilter(this);
+    }
+
+    void tableStarts(int number, int count) override
+    {
+        watch(QStringLiteral("table %1").arg(number), [&] { m_panel.tableStarts(number, count); });
+    }
+    void setStatus(const QString& text) override
+    {
+        watch(text, [&] { m_panel.setStatus(text); });
+    }
+    void setRange(int maximum) override
+    {
+        watch(QStringLiteral("range %1").arg(maximum), [&] { m_panel.setRange(maximum); });
+    }
+    void setPosition(int position) override
+    {
+        watch(QStringLiteral("position %1").arg(position), [&] { m_panel.setPosition(position); });
+    }
+
+    QStringList seen;
+    QStringList unpainted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_paints;
+        return false;
+    }
+
+private:
+    template <typename Step>
+    void watch(const QString& step, Step&& run)
+    {
+        const int paints = m_paints;
+        run();
+        if (m_paints == paints)
+            unpainted << step;
+        seen << QStringLiteral("%1 | %2 | %3/%4")
+                    .arg(m_table->text(), m_status->text())
+                    .arg(m_bar->value())
+                    .arg(m_bar->maximum());
+    }
+
+    startup::MirrorDisplay& m_panel;
+    QLabel* m_table;
+    QLabel* m_status;
+    QProgressBar* m_bar;
+    int m_paints = 0;
+};
 
 } // namespace
 
@@ -294,6 +360,48 @@ private Q_SLOTS:
             QCOMPARE(screen.outcome(), TFIPServidor::Outcome::LoggedIn);
             QVERIFY(f.local.connection().isOpen());
         }
+    }
+
+    // Confirmed at start-up, the mirror's table count, status and bar fill
+    // the copy panel as it goes; the status bar keeps the screen's own text.
+    void clientShowsTheCopyOnTheScreen()
+    {
+        StartupFixture f;
+        f.setServerVersion(StartupFixture::ProgramVersion);
+        TFIPServidor screen(f.context, Startup);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        std::unique_ptr<WatchedCopyPanel> watched;
+        QString statusWhileCopying;
+        f.localSync.progress = [&](startup::MirrorDisplay& panel) {
+            watched = std::make_unique<WatchedCopyPanel>(screen, panel);
+            statusWhileCopying = statusText(screen);
+            startup_testing::showMirrorCopy(*watched, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 40);
+        };
+        chooseClient(screen, QStringLiteral("192.168.0.10"));
+        confirm(screen);
+
+        QCOMPARE(f.localSync.runs, 1);
+        QCOMPARE(screen.outcome(), TFIPServidor::Outcome::LoggedIn);
+        QCOMPARE(statusWhileCopying, QStringLiteral("Sincronizando base local..."));
+        QVERIFY2(watched->unpainted.isEmpty(), qPrintable(watched->unpainted.join(QStringLiteral(", "))));
+        const QStringList& seen = watched->seen;
+        QCOMPARE(seen.mid(0, 6), (QStringList{QStringLiteral("1 de 10 |  | -1/100"),
+                                              QStringLiteral("1 de 10 | Excluindo Clientes | -1/100"),
+                                              QStringLiteral("1 de 10 | Sincronizando Clientes | -1/100"),
+                                              QStringLiteral("1 de 10 | Sincronizando Clientes | -1/40"),
+                                              QStringLiteral("1 de 10 | Sincronizando Clientes | 0/40"),
+                                              QStringLiteral("1 de 10 | Sincronizando Clientes | 40/40")}));
+        QCOMPARE(seen.at(6), QStringLiteral("2 de 10 | Sincronizando Clientes | 40/40"));
+        QStringList tables;
+        for (const QString& state : seen)
+            if (const QString table = state.section(QStringLiteral(" | "), 0, 0); tables.value(tables.size() - 1) != table)
+                tables << table;
+        QStringList expected;
+        for (int n = 1; n <= 10; ++n)
+            expected << QStringLiteral("%1 de 10").arg(n);
+        QCOMPARE(tables, expected);
+        QCOMPARE(seen.last(), QStringLiteral("10 de 10 | Sincronização concluída. | 40/40"));
     }
 
     void clientRefused_data()

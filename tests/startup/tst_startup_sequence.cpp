@@ -360,6 +360,7 @@ private Q_SLOTS:
         const QString database = QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB");
         f.probe.setReachable(QStringLiteral("192.168.0.10"));
         f.writeDatabaseConfig(database);
+        f.localSync.progress = [](startup::MirrorDisplay& display) { startup_testing::showMirrorCopy(display, {1, 10}, 40); };
         const auto run = runStartup(f);
 
         QCOMPARE(run->result, StartupSequence::Result::Run);
@@ -374,8 +375,16 @@ private Q_SLOTS:
         QCOMPARE(f.logins, 1);
         QVERIFY(f.server.connection().isOpen());
         QVERIFY(f.local.connection().isOpen());
+        // The mirror's texts on the splash, worded as the start-up words them.
         const QStringList clientStatuses = {QStringLiteral("Carregando banco de dados..."),
-                                            QStringLiteral("Sinconizando base local...")};
+                                            QStringLiteral("Sinconizando base local..."),
+                                            QStringLiteral("Tabela 1 de 10"),
+                                            QStringLiteral("Excluindo Clientes"),
+                                            QStringLiteral("Sincronizando Clientes"),
+                                            QStringLiteral("Tabela 10 de 10"),
+                                            QStringLiteral("Excluindo Mensagem Cupom"),
+                                            QStringLiteral("Sincronizando Mensagem Cupom"),
+                                            QStringLiteral("Sincronização concluída.")};
         QCOMPARE(run->splash.statuses, LeadingStatuses + clientStatuses + CheckStatuses);
     }
 

@@ -4,6 +4,7 @@
 #include "startup/database_connector.h"
 #include "startup/database_location.h"
 #include "startup/databases_online.h"
+#include "startup/mirror_display.h"
 #include "forms/letter_case.h"
 #include "forms/screen_action.h"
 #include "startup/server_version.h"
@@ -54,11 +55,13 @@ void require(bool written)
 
 } // namespace
 
-// The configuration screen's wording of the steps, on its status bar.
+// The configuration screen's wording of the steps, on its status bar; the
+// mirror's table count ("3 de 10"), status and bar on the copy panel.
 class TFIPServidor::ScreenOnlineReporter final : public OnlineReporter {
 public:
     explicit ScreenOnlineReporter(TFIPServidor& screen)
         : m_screen(screen)
+        , m_copyPanel(screen)
     {
     }
 
@@ -68,14 +71,48 @@ public:
         m_screen.setStatus(QStringLiteral("Atualizando Banco de Dados...Isso pode demorar um pouco."));
     }
     void updateFailed() override {}
-    void mirrorStarts() override
+    MirrorDisplay& mirrorStarts() override
     {
         m_screen.setStatus(QStringLiteral("Sincronizando base local..."));
         m_screen.showCopyProgress();
+        return m_copyPanel;
     }
 
 private:
+    class CopyPanel final : public MirrorDisplay {
+    public:
+        explicit CopyPanel(TFIPServidor& screen)
+            : m_screen(screen)
+        {
+        }
+
+        void tableStarts(int number, int count) override
+        {
+            m_screen.m_copyStatus1->setText(QStringLiteral("%1 de %2").arg(number).arg(count));
+            m_screen.repaintCopyProgress();
+        }
+        void setStatus(const QString& text) override
+        {
+            m_screen.m_copyStatus2->setText(text);
+            m_screen.repaintCopyProgress();
+        }
+        void setRange(int maximum) override
+        {
+            m_screen.m_copyProgress->setRange(0, maximum);
+            m_screen.repaintCopyProgress();
+        }
+        void setPosition(int position) override
+        {
+            m_screen.m_copyProgress->setValue(position);
+            m_screen.repaintCopyProgress();
+        }
+
+    private:
+        TFIPServidor& m_screen;
+    };
+
     TFIPServidor& m_screen;
+    CopyPanel m_copyPanel;
 };
 
 TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, QWidget* parent)
@@ -135,8 +172,11 @@ TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, Q
 
     m_copyPanel = new QWidget(this);
     m_copyStatus1 = new QLabel(m_copyPanel);
+    m_copyStatus1->setObjectName(QStringLiteral("lblStatus1"));
     m_copyStatus2 = new QLabel(m_copyPanel);
+    m_copyStatus2->setObjectName(QStringLiteral("lblStatus2"));
     m_copyProgress = new QProgressBar(m_copyPanel);
+    m_copyProgress->setObjectName(QStringLiteral("pbCopia"));
     auto* copyLayout = new QVBoxLayout(m_copyPanel);
     copyLayout->setContentsMargins(0, 0, 0, 0);
     copyLayout->addWidget(m_copyStatus1);
@@ -304,6 +344,14 @@ void TFIPServidor::showCopyProgress()
     m_copyPanel->show();
     setFixedSize(width(), std::max(CopyProgressHeight, sizeHint().height()));
     repaint();
+}
+
+// The copy runs without returning to the event loop: each change is painted
+// at once, after the layout takes in a longer text.
+void TFIPServidor::repaintCopyProgress()
+{
+    layout()->activate();
+    m_copyPanel->repaint();
 }
 
 } // namespace startup

@@ -53,6 +53,7 @@ private:
     void endForRestart(bool serverChosen);
     void bringOnline(platform::InstallationMode mode);
     void showCopyProgress();
+    void repaintCopyProgress();
     void setStatus(const QString& text);
 
     StartupContext& m_context;
