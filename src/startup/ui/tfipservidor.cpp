@@ -98,7 +98,10 @@ private:
         }
         void setRange(int maximum) override
         {
-            m_screen.m_copyProgress->setRange(0, maximum);
+            // An empty table is done at once (a 0..0 range would draw a busy bar).
+            m_screen.m_copyProgress->setRange(0, std::max(maximum, 1));
+            if (maximum == 0)
+                m_screen.m_copyProgress->setValue(1);
             m_screen.repaintCopyProgress();
         }
         void setPosition(int position) override
