@@ -183,6 +183,12 @@ int LocalMirror::merge(data::Transaction& tr, const Copy& copy, qint64& highestK
     QStringList assignments;
     for (int i = 1; i < n; ++i)
         assignments << copy.columns[i] + QStringLiteral(" = ?");
+    const QString insertSql = copy.insert();
+    const QString updateSql = QStringLiteral("update ") + copy.table.table + QStringLiteral(" set ")
+                              + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + copy.key
+                              + QStringLiteral(" = ?");
+    const QString deleteSql = QStringLiteral("delete from ") + copy.table.table + QStringLiteral(" where ") + copy.key
+                              + QStringLiteral(" = ?");
     std::unique_ptr<data::Statement> insert, update, remove;
     const auto prepared = [&tr](std::unique_ptr<data::Statement>& st, const QString& sql) -> data::Statement& {
         if (!st)
@@ -199,15 +205,13 @@ int LocalMirror::merge(data::Transaction& tr, const Copy& copy, qint64& highestK
         const qint64 serverKey = serverRow ? data::integerOf(server.value(0)) : 0;
         const qint64 localKey = localRow ? data::integerOf(local.value(0)) : 0;
         if (localRow && (!serverRow || localKey < serverKey)) {
-            prepared(remove, QStringLiteral("delete from ") + copy.table.table + QStringLiteral(" where ") + copy.key
-                                 + QStringLiteral(" = ?"))
-                .bind(0, local.value(0));
+            prepared(remove, deleteSql).bind(0, local.value(0));
             remove->execute();
             localRow = local.next();
             continue;
         }
         if (!localRow || serverKey < localKey) {
-            data::Statement& st = prepared(insert, copy.insert());
+            data::Statement& st = prepared(insert, insertSql);
             for (int i = 0; i < n; ++i)
                 st.bind(i, server.value(i));
             st.execute();
@@ -216,9 +220,7 @@ int LocalMirror::merge(data::Transaction& tr, const Copy& copy, qint64& highestK
             for (int i = 1; same && i < n; ++i)
                 same = server.value(i) == local.value(i);
             if (!same) {
-                data::Statement& st = prepared(update, QStringLiteral("update ") + copy.table.table + QStringLiteral(" set ")
-                                                           + assignments.join(QStringLiteral(", "))
-                                                           + QStringLiteral(" where ") + copy.key + QStringLiteral(" = ?"));
+                data::Statement& st = prepared(update, updateSql);
                 for (int i = 1; i < n; ++i)
                     st.bind(i - 1, server.value(i));
                 st.bind(n - 1, server.value(0));
