@@ -111,10 +111,11 @@ struct Finishing : RecordingShop {
                 body = b;
             },
             .record = [this, &inProgress](const pos::SalePayment& p) {
-                recording->record({.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt,
-                                   .payment = p});
+                const pos::RecordingOutcome outcome = recording->record(
+                    {.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt, .payment = p});
                 if (afterRecording)
                     afterRecording();
+                return outcome;
             },
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
