@@ -72,7 +72,7 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .showReceipt = [saleScreen](const QStringList& header,
                                         const QStringList& body) { saleScreen->showReceipt(header, body); },
             .record = [&recording, saleScreen](const pos::SalePayment& payment) {
-                recording.record({.number = saleScreen->sale().number(), .shift = saleScreen->sale().shift(),
+                return recording.record({.number = saleScreen->sale().number(), .shift = saleScreen->sale().shift(),
                                   .preSale = std::nullopt, .payment = payment});
             },
             .findCustomer = [&services, &databases](QWidget* parent) -> std::optional<int> {

@@ -123,7 +123,14 @@ QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale)
                     QLatin1Char(' ') + core::ptbr::time(sale.time)
           << QStringLiteral("CLIENTE: ") + sale.customer << rule()
           << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO") << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)")
-          << rule() << items(sale.items) << rule()
+          << rule();
+    return lines + recordedBody(sale);
+}
+
+QStringList recordedBody(const ReprintedSale& sale)
+{
+    QStringList lines = items(sale.items);
+    lines << rule()
           << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
           << QStringLiteral("Desconto................:") + rightAlign(grouped(sale.discount), 15)
           << QString(25, QLatin1Char(' ')) + rule(15)

@@ -50,6 +50,9 @@ QStringList totals(core::Money subtotal, core::Money discount, core::Money total
 QStringList message(const QString& text);
 // The second receipt of a finished sale ("2a Via"), its payments included.
 QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale);
+// What the second receipt shows below its header: the items, the totals and
+// the payments as they were recorded.
+QStringList recordedBody(const ReprintedSale& sale);
 
 } // namespace receipt
 } // namespace pos

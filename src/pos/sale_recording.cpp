@@ -263,14 +263,18 @@ void closePreSale(data::Connection& server, qint32 preSale, qint32 number)
 }
 
 // Everything the sale writes to the sales database, in one transaction.
-void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
+// Returns false, writing nothing, when the sale is recorded already; `fresh`
+// tells whether it was found not recorded before this attempt wrote.
+bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, bool& fresh)
 {
     const SalePayment& p = sale.payment;
     data::Connection& c = b.sales;
     data::UnitOfWork work(c);
+    fresh = false;
     // Recorded already (the answer to its commit was lost on its way back).
     if (recordedIn(c, sale.number, b.session.machineNumber().toInt()))
-        return;
+        return false;
+    fresh = true;
     qint64 shift = 0;
     if (b.onServer) {
         shift = cash::ShiftGuard(c, b.cash).hold();
@@ -401,6 +405,7 @@ void book(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
         removeItems(c, sale.number);
     }
     work.commit();
+    return true;
 }
 
 } // namespace
@@ -416,7 +421,7 @@ SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& 
 
 bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number, m_db.machine()); }
 
-void SaleRecording::record(const FinishedSale& sale)
+RecordingOutcome SaleRecording::record(const FinishedSale& sale)
 {
     const SalePayment& payment = sale.payment;
     checkPayment(payment);
@@ -433,7 +438,7 @@ void SaleRecording::record(const FinishedSale& sale)
     QList<Item> items = readItems(local, sale.number);
     if (items.isEmpty()) {
         if (recordedIn(sales, sale.number, m_db.machine()))
-            return;
+            return RecordingOutcome::FoundRecorded;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
     }
     if (!twoDatabases) {
@@ -461,9 +466,12 @@ void SaleRecording::record(const FinishedSale& sale)
         if (mark)
             local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ?"), {sale.number});
     };
+    RecordingOutcome outcome = RecordingOutcome::Recorded;
+    bool fresh = false;
     try {
         const Booking booking{sales, twoDatabases, m_session, m_cash, m_clock()};
-        data::retryOnLockConflict([&] { book(booking, sale, items); });
+        if (!data::retryOnLockConflict([&] { return book(booking, sale, items, fresh); }))
+            outcome = RecordingOutcome::FoundRecorded;
     } catch (const platform::OperationError&) {
         // Refused before its commit: nothing was recorded.
         unmark();
@@ -484,6 +492,9 @@ void SaleRecording::record(const FinishedSale& sale)
             unmark();
             throw;
         }
+        // Recorded before this attempt could look: by an earlier one.
+        if (!fresh)
+            outcome = RecordingOutcome::FoundRecorded;
     }
     if (twoDatabases) {
         // A failure here leaves rows of a recorded sale, cleared at the next
@@ -493,6 +504,7 @@ void SaleRecording::record(const FinishedSale& sale)
         } catch (const data::DbError&) {
         }
     }
+    return outcome;
 }
 
 std::optional<CustomerCredit> SaleRecording::customer(int code)

@@ -59,6 +59,11 @@ struct RecordedSale {
     bool debitBooked = false; // a "VENDA CARTÃO DÉBITO" bank entry exists
 };
 
+enum class RecordingOutcome {
+    Recorded,      // recorded with the payment given
+    FoundRecorded, // already recorded: what the sales database holds stands
+};
+
 // Records a finished sale: everything it writes to the sales database (the
 // cash entry, the receivables and the debit card's bank entry, the
 // customer's totals, one VENDAS row per item with the payment repeated, the
@@ -85,7 +90,9 @@ public:
     // data::DbError (failed: nothing recorded, or, when the answer to the
     // commit was lost, the sale recorded; the items stay in progress until
     // a retry or the next opening of the sale screen finds out which).
-    void record(const FinishedSale& sale);
+    // FoundRecorded: an earlier attempt had recorded the sale, with the
+    // payment it was given then, and nothing was written now.
+    RecordingOutcome record(const FinishedSale& sale);
 
     std::optional<RecordedSale> read(qint32 number);
     bool isRecorded(qint32 number);

@@ -151,7 +151,9 @@ private Q_SLOTS:
     // Each execute and commit of recording a three-item credit and card sale
     // fails in turn. Afterwards either nothing of the sale is recorded and
     // its items are still in progress, or all of it is recorded once; the
-    // program opened again then leads to exactly one recorded sale.
+    // program opened again then leads to exactly one recorded sale. A
+    // recording that returns says whether it wrote the sale or found it
+    // written by the attempt before.
     void failureAtEveryStep_data()
     {
         QTest::addColumn<Role>("role");
@@ -203,7 +205,7 @@ private Q_SLOTS:
 
             FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence, .error = error, .afterStep = afterStep});
             try {
-                c.newRecording()->record(sale);
+                QCOMPARE(c.newRecording()->record(sale), pos::RecordingOutcome::Recorded);
             } catch (const data::DbError&) {
             }
             const bool fired = FaultInjection::fired();
@@ -232,7 +234,8 @@ private Q_SLOTS:
             auto reopened = c.newSale();
             if (reopened->resume()) {
                 QCOMPARE(reopened->number(), sale.number);
-                c.newRecording()->record(sale);
+                QCOMPARE(c.newRecording()->record(sale), after.saleRows > 0 ? pos::RecordingOutcome::FoundRecorded
+                                                                             : pos::RecordingOutcome::Recorded);
             }
             recordedOnce();
             QCOMPARE(Totals::read(c, sales, sale.number).inProgress, 0);

@@ -7,6 +7,8 @@
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
+#include "pos/receipt_builder.h"
+#include "pos/sale_reprint.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
 #include "pos/ui/tffinavenda.h"
@@ -111,10 +113,11 @@ struct Finishing : RecordingShop {
                 body = b;
             },
             .record = [this, &inProgress](const pos::SalePayment& p) {
-                recording->record({.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt,
-                                   .payment = p});
+                const pos::RecordingOutcome outcome = recording->record(
+                    {.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt, .payment = p});
                 if (afterRecording)
                     afterRecording();
+                return outcome;
             },
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
@@ -208,6 +211,8 @@ class TstTFFinaVenda : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void cleanup() { data::FaultInjection::disarm(); }
+
     // Tendered 50,00 on 37,20 gives 12,80 change; the sale is recorded at
     // "Ok", printed at "Imprimir" and the screen closes at "Encerrar".
     void cashSale()
@@ -622,6 +627,122 @@ private Q_SLOTS:
         QCOMPARE(f.appended().size(), 3);
         QVERIFY(!child<QPushButton>(&s, "btIniciaFech")->isEnabled());
         QVERIFY(child<QPushButton>(&s, "btPrint")->isEnabled());
+    }
+
+    // The answer to the first "Ok" is lost after the sale was recorded; at
+    // the retry, perhaps with another payment, the sale is found recorded:
+    // the operator is told, the receipt shows the payment that was recorded
+    // and the drawer opens only when that took cash. Unreadable, no receipt
+    // is printed at all.
+    void retryFindsTheSaleRecorded_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("retry");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QString>("recordedKind"); // TPPGTO
+        QTest::addColumn<QString>("paymentLine");
+        QTest::addColumn<QString>("customerLine");
+        QTest::addColumn<bool>("drawer");
+        const int cash = int(PaymentKind::Cash);
+        const int card = int(PaymentKind::Card);
+        const int credit = int(PaymentKind::Credit);
+        QTest::newRow("same payment") << false << cash << cash << true << "Dinheiro"
+                                      << "Dinheiro................:          37,20" << "CLIENTE: " << true;
+        QTest::newRow("card first, cash at the retry") << false << card << cash << true << "Cartão"
+                                                       << "Cartao de Credito.......:          37,20"
+                                                       << "CLIENTE: 1-MARIA SILVA" << false;
+        QTest::newRow("cash first, card at the retry") << false << cash << card << true << "Dinheiro"
+                                                       << "Dinheiro................:          37,20" << "CLIENTE: " << true;
+        QTest::newRow("offline, credit first, cash at the retry") << true << credit << cash << true << "À Prazo"
+                                                                  << "A Prazo.................:          37,20"
+                                                                  << "CLIENTE: 1-MARIA SILVA" << false;
+        QTest::newRow("recorded sale unreadable at the retry") << false << card << cash << false << "Cartão" << ""
+                                                               << "" << false;
+    }
+
+    void retryFindsTheSaleRecorded()
+    {
+        QFETCH(bool, offline);
+        QFETCH(int, first);
+        QFETCH(int, retry);
+        QFETCH(bool, readable);
+        QFETCH(QString, recordedKind);
+        QFETCH(QString, paymentLine);
+        QFETCH(QString, customerLine);
+        QFETCH(bool, drawer);
+        Finishing f(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        f.online = !offline;
+        data::Connection& sales = offline ? f.local : f.server;
+        f.card = {.operatorText = QStringLiteral("VI"), .count = 1, .account = {}};
+        TFFinaVenda& s = f.open({QStringLiteral("2*789"), QStringLiteral("2*790")});
+        const qint32 number = f.sale->number();
+        const auto pay = [&](int kind) {
+            if (PaymentKind(kind) != PaymentKind::Cash)
+                type(&s, "edCODCLI", QStringLiteral("1"));
+            f.choose(PaymentKind(kind));
+            if (PaymentKind(kind) == PaymentKind::Cash)
+                type(&s, "ceDINHEIRO", QStringLiteral("40,00"));
+            f.messages.queueAnswer(true);
+            click(&s, "btIniciaFech");
+        };
+
+        // Recorded, but the connection went with the commit's answer and
+        // did not come back for the check that follows.
+        data::FaultInjection::fail({.role = offline ? data::Role::Local : data::Role::Server, .step = data::Step::Commit,
+                                    .occurrence = 1, .error = data::FaultInjection::Error::ConnectionLost,
+                                    .afterStep = true, .lasting = !offline});
+        pay(first);
+        data::FaultInjection::disarm();
+        QCOMPARE(f.messages.shown().last().caption, QStringLiteral("Erro"));
+        QCOMPARE(f.table(sales, QStringLiteral("select count(*) from VENDAS")), QStringList{QStringLiteral("2")});
+        QVERIFY(child<QPushButton>(&s, "btIniciaFech")->isEnabled());
+
+        if (!readable)
+            f.afterRecording = [] {
+                data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Execute, .occurrence = 1,
+                                            .error = data::FaultInjection::Error::ConnectionLost, .lasting = true});
+            };
+        pay(retry);
+        data::FaultInjection::disarm();
+        // Held once, as the first attempt paid it.
+        QCOMPARE(f.table(sales, QStringLiteral("select TPPGTO, count(*) from VENDAS group by TPPGTO")),
+                 QStringList{recordedKind + QStringLiteral("|2")});
+        QCOMPARE(f.table(sales, QStringLiteral("select count(*) from CAIXA")),
+                 QStringList{QString::number(int(PaymentKind(first) == PaymentKind::Cash))});
+        QCOMPARE(f.rows(), 0);
+        QVERIFY(!child<QPushButton>(&s, "btIniciaFech")->isEnabled());
+        QCOMPARE(f.messages.shown().last().caption, QStringLiteral("Atenção"));
+
+        if (!readable) {
+            QCOMPARE(f.lastMessage(),
+                     QStringLiteral("A venda nº %1 já estava gravada, mas não foi possível ler como foi paga.\r\n"
+                                    "Imprima o cupom pela 2ª Via de Cupom Não Fiscal e confira o pagamento nele.")
+                         .arg(number));
+            QCOMPARE(f.appended(), QStringList());
+            QVERIFY(!child<QPushButton>(&s, "btPrint")->isEnabled());
+            click(&s, "BitBtn4");
+            QVERIFY(f.printed.isEmpty());
+            QVERIFY(!f.drawerOpened);
+            QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
+            return;
+        }
+        QCOMPARE(f.lastMessage(), QStringLiteral("A venda nº %1 já estava gravada.\r\n"
+                                                 "Confira o cupom: ele mostra o pagamento que foi gravado, não o "
+                                                 "informado agora.")
+                                      .arg(number));
+        // The body of the sale's second receipt: its items, totals and the
+        // payment recorded, nothing of the retry's.
+        const std::optional<pos::ReprintedSale> recorded = pos::readReprintedSale(sales, number);
+        QVERIFY(recorded);
+        const QStringList body = pos::receipt::recordedBody(*recorded);
+        QCOMPARE(f.body, body);
+        QCOMPARE(body.last(), paymentLine);
+        QCOMPARE(f.header[6], customerLine);
+        click(&s, "btPrint");
+        QCOMPARE(f.printed.mid(11, body.size()), body);
+        QVERIFY(!f.printed.join(QLatin1Char('\n')).contains(QStringLiteral("Troco")));
+        QCOMPARE(f.drawerOpened, drawer);
     }
 
     // Offline, a client terminal finds its customers and records the sale in

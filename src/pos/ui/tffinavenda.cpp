@@ -13,6 +13,7 @@
 #include "pos/sale_databases.h"
 #include "pos/sale_discount.h"
 #include "pos/sale_in_progress.h"
+#include "pos/sale_reprint.h"
 #include "pos/ui/money_box.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
@@ -670,8 +671,9 @@ void TFFinaVenda::confirm()
     setStatus(QStringLiteral("Gravando vendas..."));
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
+    RecordingOutcome outcome = RecordingOutcome::Recorded;
     try {
-        m_ctx.record(payment);
+        outcome = m_ctx.record(payment);
     } catch (...) {
         restore();
         setStatus({});
@@ -679,6 +681,11 @@ void TFFinaVenda::confirm()
     }
     m_recorded = true;
     m_cashTaken = payment.split.cash > Money();
+    QString foundRecorded;
+    if (outcome == RecordingOutcome::FoundRecorded) {
+        m_body = bodyBefore;
+        foundRecorded = takeRecordedSale();
+    }
     // The credit the sale took; the sale is recorded whether or not it can
     // be read back now.
     if (payment.customer.identified()) {
@@ -694,9 +701,47 @@ void TFFinaVenda::confirm()
     for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount, m_kinds,
                                                       m_cash, m_credit, m_card, m_tendered})
         w->setEnabled(false);
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda finalizada"));
+    if (!foundRecorded.isEmpty())
+        messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), foundRecorded);
+    else
+        messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda finalizada"));
+    if (!m_printable) {
+        m_close->setEnabled(true);
+        m_close->setFocus();
+        return;
+    }
     m_print->setEnabled(true);
     m_print->setFocus();
+}
+
+// An earlier "Ok" recorded the sale (its answer was lost), perhaps paid
+// otherwise than now: the receipt and the cash drawer follow what was
+// recorded. Returns what the operator is told.
+QString TFFinaVenda::takeRecordedSale()
+{
+    const qint32 number = m_ctx.sale.number();
+    std::optional<ReprintedSale> recorded;
+    try {
+        recorded = readReprintedSale(m_ctx.databases.products(), number);
+    } catch (const data::DbError&) {
+    }
+    if (!recorded) {
+        // Nothing printed here may contradict what was recorded.
+        m_printable = false;
+        m_cashTaken = false;
+        pushReceipt();
+        return QStringLiteral("A venda nº %1 já estava gravada, mas não foi possível ler como foi paga.\r\n"
+                              "Imprima o cupom pela 2ª Via de Cupom Não Fiscal e confira o pagamento nele.")
+            .arg(number);
+    }
+    m_body = receipt::recordedBody(*recorded);
+    if (m_header.size() > HeaderCustomerLine)
+        m_header[HeaderCustomerLine] = QStringLiteral("CLIENTE: ") + recorded->customer;
+    m_cashTaken = recorded->cash > Money();
+    pushReceipt();
+    return QStringLiteral("A venda nº %1 já estava gravada.\r\n"
+                          "Confira o cupom: ele mostra o pagamento que foi gravado, não o informado agora.")
+        .arg(number);
 }
 
 void TFFinaVenda::print()

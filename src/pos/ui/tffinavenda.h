@@ -5,6 +5,7 @@
 #include "platform/install_root.h"
 #include "pos/receipt_model.h"
 #include "pos/sale_payment.h"
+#include "pos/sale_recording.h"
 #include "pos/ui/plan_request.h"
 
 #include <QDateTime>
@@ -49,8 +50,8 @@ struct FinishingContext {
     std::function<void(const QStringList& header, const QStringList& body)> showReceipt;
 
     // Records the sale in progress, paid so, in one go (nothing recorded
-    // when it throws).
-    std::function<void(const SalePayment&)> record;
+    // when it throws); FoundRecorded when an earlier attempt had recorded it.
+    std::function<RecordingOutcome(const SalePayment&)> record;
     // The customer code chosen in the customer search; nothing when none was.
     std::function<std::optional<int>(QWidget*)> findCustomer;
     std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
@@ -112,6 +113,7 @@ private:
     bool overCreditLimit(const CustomerCredit& customer);
     void print();
     void closeSale();
+    QString takeRecordedSale();
 
     void setHeaderCustomer();
     void pushReceipt();
@@ -120,6 +122,7 @@ private:
     FinishingContext m_ctx;
     ReceiptModel m_receiptModel = ReceiptModel::Text;
     bool m_cashTaken = false;
+    bool m_printable = true; // the receipt shows the payment as recorded
     bool m_discounted = false;
     bool m_messageAdded = false;
     bool m_recorded = false;
