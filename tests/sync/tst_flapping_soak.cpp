@@ -28,6 +28,7 @@ constexpr int Terminals = 2;
 constexpr int SalesEach = 250;
 constexpr int Products = 20;
 constexpr int StartingStock = 1000;
+constexpr int MinimumOutages = 5;
 
 // Where each thread of a process that stopped answering is waiting, for the log.
 QString whereBlocked(qint64 pid)
@@ -99,14 +100,15 @@ private Q_SLOTS:
                       QString::number(Products)});
             terminals << p;
         }
-        // While the terminals sell, the server is reachable for 0,3 to 1,5 s
-        // and then out of reach for 0,1 to 0,8 s, again and again.
+        // While the terminals sell (and until the server has been out of reach
+        // a few times), it is reachable for 0,3 to 1,5 s and then out of reach
+        // for 0,1 to 0,8 s, again and again.
         QRandomGenerator random(19);
         int outages = 0;
         QTimer flap;
         flap.setSingleShot(true);
         connect(&flap, &QTimer::timeout, this, [&] {
-            if (sold == Terminals) {
+            if (sold == Terminals && outages >= MinimumOutages) {
                 relay.restore();
                 return;
             }
@@ -132,7 +134,7 @@ private Q_SLOTS:
                              qPrintable(whereBlocked(p->processId())));
             return false;
         };
-        QVERIFY(waitFor([&] { return sold == Terminals; }, 300000, "selling"));
+        QVERIFY(waitFor([&] { return sold == Terminals && outages >= MinimumOutages; }, 300000, "selling"));
         QVERIFY(waitFor([&] {
             return std::all_of(terminals.begin(), terminals.end(),
                                [](QProcess* p) { return p->state() == QProcess::NotRunning; });
@@ -141,7 +143,6 @@ private Q_SLOTS:
             QCOMPARE(p->exitCode(), 0);
         flap.stop();
         qInfo("%d outages, %d connections cut, %d hand-backs broken off", outages, relay.cutConnections(), failures);
-        QVERIFY(outages >= 5);
         QVERIFY(relay.cutConnections() > 0);
         QVERIFY(failures > 0);
 
