@@ -242,7 +242,13 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     resize(720, 640);
 }
 
-TFFinaVenda::~TFFinaVenda() = default;
+TFFinaVenda::~TFFinaVenda()
+{
+    // The dialog's own destructor hides it, and a field losing focus then
+    // would finish its edit on this half-destroyed screen.
+    for (QLineEdit* field : findChildren<QLineEdit*>())
+        field->disconnect(this);
+}
 
 void TFFinaVenda::setCaller(const QString& tag)
 {
