@@ -399,12 +399,17 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
 
 void SaleInProgress::removeItem(qint64 row)
 {
+    requireChangeable(m_db.local().queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt(),
+                      SaleChange::Alter);
+    removeRow(row);
+}
+
+void SaleInProgress::removeRow(qint64 row)
+{
     data::Connection& local = m_db.local();
     const std::optional<SaleItem> it = item(row);
     if (!it || it->productCode == 0)
         throw error(QStringLiteral("Nenhum item selecionado para exclusão!"));
-    requireChangeable(local.queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt(),
-                      SaleChange::Alter);
     const auto unreachable = [&] {
         return error(QStringLiteral("O estoque de \"%1\" está reservado no Servidor, que não está acessível.\r\n"
                                     "O item continua na venda: exclua-o ou cancele a venda quando a conexão voltar.")
@@ -472,7 +477,7 @@ void SaleInProgress::cancel()
     for (qint32 sale : sales)
         requireChangeable(sale, SaleChange::Cancel);
     for (qint64 row : rows)
-        removeItem(row);
+        removeRow(row);
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;

@@ -126,6 +126,9 @@ private:
     bool reserveOnServer(qint64 id, int productCode, core::Quantity quantity);
     void settleEntry(qint32 sale, qint64 id, core::Quantity keep);
     void settleAfterFailure();
+    // Removes an item and gives its stock back, the sale already found
+    // changeable.
+    void removeRow(qint64 row);
     void requireChangeable(qint32 sale, SaleChange change);
     int machine() const;
     Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id);

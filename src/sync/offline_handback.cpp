@@ -197,39 +197,33 @@ QList<OfflineHandback::Unit> OfflineHandback::collectUnits()
         return ok ? n : 0;
     };
     QList<Unit> loose;
-    {
-        data::Statement st(tr, QStringLiteral("select CODLANC, TPDOC, NRDOC from CAIXA order by CODLANC"));
+    // Each row (key, [document type,] document number) joins the unit of the
+    // finished sale its document names; a row of no sale moves on its own,
+    // one of a sale in progress waits. Receivables name their sale by number
+    // alone.
+    const auto attach = [&](const QString& sql, bool typed, QList<qint64> Unit::*rows, Unit::Kind alone) {
+        data::Statement st(tr, sql);
         st.execute();
         while (st.next()) {
-            const qint32 sale = st.value(1).toString() == SaleDocument ? saleOf(st.value(2)) : 0;
-            if (sale != 0 && sales.contains(sale))
-                sales[sale].cash << st.value(0).toLongLong();
-            else if (sale == 0 || !inProgress.contains(sale))
-                loose << Unit{Unit::Kind::CashEntry, 0, {st.value(0).toLongLong()}, {}, {}, {}, {}};
+            const QVariant document = st.value(typed ? 2 : 1);
+            const qint32 sale = !typed || st.value(1).toString() == SaleDocument ? saleOf(document) : 0;
+            const qint64 key = st.value(0).toLongLong();
+            if (sale != 0 && sales.contains(sale)) {
+                (sales[sale].*rows) << key;
+            } else if (sale == 0 || !inProgress.contains(sale)) {
+                Unit unit;
+                unit.kind = alone;
+                (unit.*rows) << key;
+                loose << unit;
+            }
         }
-    }
-    {
-        data::Statement st(tr, QStringLiteral("select CODCAR, NRDOC from CAR order by CODCAR"));
-        st.execute();
-        while (st.next()) {
-            const qint32 sale = saleOf(st.value(1));
-            if (sale != 0 && sales.contains(sale))
-                sales[sale].receivables << st.value(0).toLongLong();
-            else if (sale == 0 || !inProgress.contains(sale))
-                loose << Unit{Unit::Kind::Receivable, 0, {}, {st.value(0).toLongLong()}, {}, {}, {}};
-        }
-    }
-    {
-        data::Statement st(tr, QStringLiteral("select ID_LANC, TP_DOC, NR_DOC from LANCCB order by ID_LANC"));
-        st.execute();
-        while (st.next()) {
-            const qint32 sale = st.value(1).toString() == SaleDocument ? saleOf(st.value(2)) : 0;
-            if (sale != 0 && sales.contains(sale))
-                sales[sale].bank << st.value(0).toLongLong();
-            else if (sale == 0 || !inProgress.contains(sale))
-                loose << Unit{Unit::Kind::CashEntry, 0, {}, {}, {}, {}, {st.value(0).toLongLong()}};
-        }
-    }
+    };
+    attach(QStringLiteral("select CODLANC, TPDOC, NRDOC from CAIXA order by CODLANC"), true, &Unit::cash,
+           Unit::Kind::CashEntry);
+    attach(QStringLiteral("select CODCAR, NRDOC from CAR order by CODCAR"), false, &Unit::receivables,
+           Unit::Kind::Receivable);
+    attach(QStringLiteral("select ID_LANC, TP_DOC, NR_DOC from LANCCB order by ID_LANC"), true, &Unit::bank,
+           Unit::Kind::CashEntry);
     QList<Unit> units = loose;
     for (const Unit& unit : std::as_const(sales))
         units << unit;

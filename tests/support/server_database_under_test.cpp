@@ -23,8 +23,13 @@ ServerDatabaseUnderTest::ServerDatabaseUnderTest(const QString& name)
                                             | QFileDevice::WriteGroup | QFileDevice::ReadOther
                                             | QFileDevice::WriteOther);
     const int port = qEnvironmentVariableIntValue("BALCORA_TEST_SERVER_PORT");
-    m_params = {QStringLiteral("127.0.0.1/%1:%2").arg(port > 0 ? port : 3050).arg(m_serverFile),
-                QStringLiteral("SYSDBA"), password};
+    m_port = quint16(port > 0 ? port : 3050);
+    m_params = {throughPort(m_port), QStringLiteral("SYSDBA"), password};
+}
+
+QString ServerDatabaseUnderTest::throughPort(quint16 port) const
+{
+    return QStringLiteral("127.0.0.1/%1:%2").arg(port).arg(m_serverFile);
 }
 
 ServerDatabaseUnderTest::~ServerDatabaseUnderTest()

@@ -19,11 +19,16 @@ public:
 
     const data::ConnectionParams& params() const { return m_params; }
     bool onServer() const { return !m_embedded; }
+    // On the server: its port, and the database named through another port
+    // of this machine (a relay in front of the server).
+    quint16 serverPort() const { return m_port; }
+    QString throughPort(quint16 port) const;
     // Lets another process have the file (the embedded engine holds it).
     void release();
 
 private:
     std::optional<ScratchDatabase> m_embedded;
     QString m_serverFile;
+    quint16 m_port = 0;
     data::ConnectionParams m_params;
 };

@@ -2,12 +2,11 @@
 // coming back (a relay between them and the server ends every connection and
 // refuses new ones for a while): at the end every sale is on the server once,
 // its stock taken once and its cash entry booked once.
-#include "data/database.h"
-#include "data/database_setup.h"
-#include "data/statement.h"
-#include "data/transaction.h"
+#include "data/connection.h"
 #include "loopback_relay.h"
 #include "support/product_rows.h"
+#include "support/server_database_under_test.h"
+#include "support/template_database.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -17,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QUuid>
 
 #include <algorithm>
 #include <functional>
@@ -53,17 +51,10 @@ class TstFlappingSoak : public QObject {
 private Q_SLOTS:
     void everySaleReachesTheServerOnce()
     {
-        const QString serverDir = qEnvironmentVariable("BALCORA_TEST_SERVER_DIR");
-        const QString password = qEnvironmentVariable("BALCORA_TEST_DB_PASSWORD");
-        if (serverDir.isEmpty() || password.isEmpty())
+        ServerDatabaseUnderTest serverDb(QStringLiteral("soak.fdb"));
+        if (!serverDb.onServer())
             QSKIP("no Firebird server for tests (BALCORA_TEST_SERVER_DIR, BALCORA_TEST_DB_PASSWORD)");
-        const int port = qEnvironmentVariableIntValue("BALCORA_TEST_SERVER_PORT");
-        const quint16 serverPort = quint16(port > 0 ? port : 3050);
-        const QString file = QDir(serverDir).absoluteFilePath(
-            QStringLiteral("soak-%1.fdb").arg(QUuid::createUuid().toString(QUuid::Id128)));
-        const data::ConnectionParams direct{QStringLiteral("127.0.0.1/%1:%2").arg(serverPort).arg(file),
-                                            QStringLiteral("SYSDBA"), password};
-        data::createMigratedDatabase(direct, data::SchemaKind::Server);
+        const data::ConnectionParams& direct = serverDb.params();
         {
             data::Connection server(data::Role::Server);
             server.open(direct);
@@ -75,11 +66,11 @@ private Q_SLOTS:
         QStringList localFiles;
         for (int t = 1; t <= Terminals; ++t) {
             localFiles << locals.filePath(QStringLiteral("local%1.fdb").arg(t));
-            data::createMigratedDatabase({localFiles.last(), QStringLiteral("SYSDBA"), QString()}, data::SchemaKind::Local);
+            test_support::copyTemplateDatabase(data::SchemaKind::Local, localFiles.last());
         }
 
-        LoopbackRelay relay(serverPort);
-        const QString throughRelay = QStringLiteral("127.0.0.1/%1:%2").arg(relay.port()).arg(file);
+        LoopbackRelay relay(serverDb.serverPort());
+        const QString throughRelay = serverDb.throughPort(relay.port());
         QList<QProcess*> terminals;
         int sold = 0;
         int failures = 0; // hand-backs the terminals saw fail
@@ -161,10 +152,6 @@ private Q_SLOTS:
                        "VENDAS V where V.CODPROD = P.CODPROD), 0) <> 1000 or P.QTDVENDIDA <> coalesce((select sum(V.QTD) "
                        "from VENDAS V where V.CODPROD = P.CODPROD), 0)"),
                  QStringLiteral("0"));
-        server.close();
-        data::Database db;
-        db.attach(direct);
-        db.drop();
     }
 };
 
