@@ -5,6 +5,7 @@
 #include "core/quantity.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace data {
 
@@ -60,10 +61,24 @@ QVariant dayStart(const QDate& day, const ColumnType& type)
 
 } // namespace
 
-SearchQuery::SearchQuery(TableMetadata table, QList<SearchColumn> columns)
+SearchQuery::SearchQuery(TableMetadata table, QList<SearchColumn> columns, QString standingCondition,
+                         QString periodColumn)
     : m_table(std::move(table))
     , m_columns(std::move(columns))
+    , m_standingCondition(std::move(standingCondition))
+    , m_periodColumn(std::move(periodColumn))
 {
+}
+
+QString SearchQuery::from(const QString& where) const
+{
+    QStringList conditions;
+    if (!where.isEmpty())
+        conditions << where;
+    if (!m_standingCondition.isEmpty())
+        conditions << m_standingCondition;
+    return QStringLiteral(" from ") + m_table.table +
+        (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
 }
 
 ColumnType SearchQuery::typeAt(int position) const
@@ -93,20 +108,28 @@ std::optional<SearchProblem> SearchQuery::check(const SearchCriteria& criteria) 
     using Input = SearchProblem::Input;
     if (criteria.column < 0 || criteria.column >= m_columns.size())
         return SearchProblem{Input::Column, false, QStringLiteral("Selecione um campo de pesquisa!")};
-    if (isDateColumn(criteria.column)) {
-        if (!criteria.from)
-            return SearchProblem{Input::StartDate, false, QStringLiteral("Data Inicial não informada!")};
-        if (!criteria.to)
-            return SearchProblem{Input::EndDate, false, QStringLiteral("Data Final não informada!")};
-        if (*criteria.from > *criteria.to)
-            return SearchProblem{Input::StartDate, true, QStringLiteral("Data Inicial maior que Data Final!")};
-        return std::nullopt;
-    }
+    if (isDateColumn(criteria.column))
+        return checkPeriod(criteria);
+    if (criteria.period && !m_periodColumn.isEmpty())
+        if (auto problem = checkPeriod(criteria))
+            return problem;
     if (criteria.value.isEmpty())
         return SearchProblem{Input::Value, false, QStringLiteral("Informe um valor de pesquisa!")};
     const ColumnType type = typeAt(criteria.column);
     if (criteria.option == MatchOption::Equals && isNumber(type) && !numberValue(criteria.value, type))
         return SearchProblem{Input::Value, false, QStringLiteral("Informe um número como valor de pesquisa!")};
+    return std::nullopt;
+}
+
+std::optional<SearchProblem> SearchQuery::checkPeriod(const SearchCriteria& criteria) const
+{
+    using Input = SearchProblem::Input;
+    if (!criteria.from)
+        return SearchProblem{Input::StartDate, false, QStringLiteral("Data Inicial não informada!")};
+    if (!criteria.to)
+        return SearchProblem{Input::EndDate, false, QStringLiteral("Data Final não informada!")};
+    if (*criteria.from > *criteria.to)
+        return SearchProblem{Input::StartDate, true, QStringLiteral("Data Inicial maior que Data Final!")};
     return std::nullopt;
 }
 
@@ -148,15 +171,31 @@ SearchStatement SearchQuery::build(const SearchCriteria& criteria) const
             params << lead + escapeLike(text) + QStringLiteral("%");
         }
     }
-    const QString from = QStringLiteral(" from ") + m_table.table + QStringLiteral(" where ") + where;
-    return {QStringLiteral("select *") + from + orderBy(criteria.order), QStringLiteral("select count(*)") + from,
-            params};
+    if (criteria.period && !m_periodColumn.isEmpty() && !isMoment(type)) {
+        const ColumnType periodType = m_table.typeOf(m_periodColumn);
+        where += QStringLiteral(" and %1 >= ? and %1 < ?").arg(m_periodColumn);
+        params << dayStart(*criteria.from, periodType) << dayStart(criteria.to->addDays(1), periodType);
+    }
+    const QString source = from(where);
+    return {QStringLiteral("select *") + source + orderBy(criteria.order), QStringLiteral("select count(*)") + source,
+            params, source};
 }
 
 SearchStatement SearchQuery::all(int order) const
 {
-    const QString from = QStringLiteral(" from ") + m_table.table;
-    return {QStringLiteral("select *") + from + orderBy(order), QStringLiteral("select count(*)") + from, {}};
+    const QString source = from({});
+    return {QStringLiteral("select *") + source + orderBy(order), QStringLiteral("select count(*)") + source, {}, source};
+}
+
+SearchStatement SearchQuery::none() const
+{
+    const QString source = QStringLiteral(" from ") + m_table.table + QStringLiteral(" where 1 = 0");
+    return {QStringLiteral("select *") + source, QStringLiteral("select count(*)") + source, {}, source};
+}
+
+SearchStatement SearchQuery::sumOf(const SearchStatement& rows, const QString& column)
+{
+    return {QStringLiteral("select count(*), sum(%1)").arg(column) + rows.source, {}, rows.params, rows.source};
 }
 
 } // namespace data

@@ -29,6 +29,8 @@ struct SearchCriteria {
     std::optional<QDate> from; // date columns: the first day
     std::optional<QDate> to;   // and the last day, included whole
     int order = 0;             // position in the same list
+    // Other columns: narrowed to the from–to days of the query's period column.
+    bool period = false;
 };
 
 // Why a search cannot run: the text to show and the control to correct.
@@ -44,6 +46,7 @@ struct SearchStatement {
     QString select;
     QString count;
     QVariantList params;
+    QString source; // " from … where …" of the rows, for other aggregates over them
 };
 
 // Builds the statements of a search screen over one table. The column and
@@ -53,7 +56,11 @@ struct SearchStatement {
 // by value, and a date range takes the whole last day.
 class SearchQuery {
 public:
-    SearchQuery(TableMetadata table, QList<SearchColumn> columns);
+    // standingCondition: a fixed condition every statement keeps (no
+    // values); periodColumn: the date column a period narrows other
+    // searches by.
+    SearchQuery(TableMetadata table, QList<SearchColumn> columns, QString standingCondition = {},
+                QString periodColumn = {});
 
     const QList<SearchColumn>& columns() const { return m_columns; }
     bool isDateColumn(int position) const;
@@ -64,6 +71,11 @@ public:
     SearchStatement build(const SearchCriteria& criteria) const;
     // Every row, in the given order.
     SearchStatement all(int order) const;
+    // No row (a grid with its columns and nothing found yet).
+    SearchStatement none() const;
+    // The count and the sum of a column of the rows a statement of this
+    // query selects, as its `select`.
+    static SearchStatement sumOf(const SearchStatement& rows, const QString& column);
 
     // text with the LIKE escape character, '%' and '_' escaped by '\'.
     static QString escapeLike(const QString& text);
@@ -71,9 +83,14 @@ public:
 private:
     ColumnType typeAt(int position) const;
     QString orderBy(int order) const;
+    // " from TABLE where …" with the standing condition joined to `where`.
+    QString from(const QString& where) const;
+    std::optional<SearchProblem> checkPeriod(const SearchCriteria& criteria) const;
 
     TableMetadata m_table;
     QList<SearchColumn> m_columns;
+    QString m_standingCondition;
+    QString m_periodColumn;
 };
 
 } // namespace data

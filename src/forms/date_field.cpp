@@ -8,6 +8,15 @@
 
 namespace forms {
 
+QLineEdit* periodDateEdit(const char* objectName)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(QString::fromLatin1(objectName));
+    edit->setInputMask(QStringLiteral("99/99/9999;_"));
+    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    return edit;
+}
+
 DateField::DateField(data::Dataset& dataset, const QString& column, const QString& label, Kind kind,
                      FieldOptions options, QWidget* parent)
     : ParsedField(dataset, column, label, options, parent)

@@ -2,7 +2,12 @@
 
 #include "forms/parsed_field.h"
 
+class QLineEdit;
+
 namespace forms {
+
+// A plain box of a day ("dd/mm/aaaa") for a search period, as wide as a date.
+QLineEdit* periodDateEdit(const char* objectName);
 
 // A box of a date ("dd/mm/aaaa", a DATE column) or of a date and time
 // ("dd/mm/aaaa hh:mm:ss", a TIMESTAMP column; the seconds may be left out).

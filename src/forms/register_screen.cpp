@@ -1,5 +1,7 @@
 #include "forms/register_screen.h"
 
+#include "forms/grid_columns.h"
+
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/registration_stamp.h"
@@ -29,24 +31,6 @@ namespace forms {
 using platform::MessageIcon;
 
 namespace {
-
-// Width of a grid column: its header or its values, whichever is wider.
-int gridColumnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
-{
-    int characters = 10;
-    switch (type.kind) {
-    case data::ColumnType::Kind::Text:
-        characters = qBound(4, type.length, 40);
-        break;
-    case data::ColumnType::Kind::Timestamp:
-        characters = 19;
-        break;
-    default:
-        break;
-    }
-    const int values = metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4;
-    return qMax(values, metrics.horizontalAdvance(caption)) + 16;
-}
 
 const QList<RegisterScreen::Button> DefaultButtons = {
     RegisterScreen::Button::Insert, RegisterScreen::Button::Change, RegisterScreen::Button::Delete,
@@ -198,13 +182,8 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
-    const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
-    int width = 2 * m_grid->frameWidth();
-    for (int c = 0; c < columns.size(); ++c) {
-        const int w = gridColumnWidth(m_grid->fontMetrics(), columns[c].caption, meta.typeOf(columns[c].column));
-        m_grid->setColumnWidth(c, w);
-        width += w;
-    }
+    const int width = 2 * m_grid->frameWidth() +
+        fitGridColumns(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()));
     m_grid->setMinimumWidth(qMax(width, m_fieldPanel->sizeHint().width()));
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9
                              + m_grid->horizontalHeader()->sizeHint().height());

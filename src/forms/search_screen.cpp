@@ -3,10 +3,15 @@
 #include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/statement.h"
+#include "data/values.h"
+#include "forms/date_field.h"
 #include "forms/frozen_columns.h"
+#include "forms/grid_columns.h"
 #include "platform/message_service.h"
 #include "reports/spreadsheet_export.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -38,36 +43,6 @@ QString noRowText()
     return QStringLiteral("Nenhum registro selecionado!");
 }
 
-QLineEdit* dateEdit(const char* objectName)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(QString::fromLatin1(objectName));
-    edit->setInputMask(QStringLiteral("99/99/9999;_"));
-    edit->setMaximumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    return edit;
-}
-
-// A grid column as wide as its caption or its values, whichever is wider.
-int columnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
-{
-    int characters = 10;
-    switch (type.kind) {
-    case data::ColumnType::Kind::Text:
-        characters = qBound(4, type.length, 40);
-        break;
-    case data::ColumnType::Kind::Timestamp:
-        characters = 18;
-        break;
-    case data::ColumnType::Kind::Integer:
-        characters = 7;
-        break;
-    default:
-        break;
-    }
-    const int values = metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4;
-    return qMax(values, metrics.horizontalAdvance(caption)) + 16;
-}
-
 QString systemSavePath(QWidget* parent, const QString& suggestedName)
 {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar"), QDir::home().filePath(suggestedName),
@@ -82,7 +57,8 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     , m_services(services)
     , m_dataset(std::move(dataset))
     , m_layout(std::move(screenLayout))
-    , m_query(m_dataset->connection().metadata(m_dataset->table()), m_layout.columns)
+    , m_query(m_dataset->connection().metadata(m_dataset->table()), m_layout.columns, m_layout.standingCondition,
+              m_layout.periodColumn)
     , m_askExportPath(askExportPath ? std::move(askExportPath) : SavePathQuestion(&systemSavePath))
 {
     auto* filters = new QGroupBox;
@@ -116,9 +92,9 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     grid->addWidget(m_value, 1, 1, 1, 3);
 
     m_fromLabel = new QLabel(QStringLiteral("Data Inicial:"));
-    m_from = dateEdit("edDataInicial");
+    m_from = periodDateEdit("edDataInicial");
     m_toLabel = new QLabel(QStringLiteral("Data Final:"));
-    m_to = dateEdit("edDataFinal");
+    m_to = periodDateEdit("edDataFinal");
     auto* dates = new QHBoxLayout;
     dates->addWidget(m_fromLabel);
     dates->addWidget(m_from);
@@ -126,9 +102,20 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     dates->addWidget(m_toLabel);
     dates->addWidget(m_to);
     dates->addStretch();
-    grid->addLayout(dates, 1, 1, 1, 3); // in the value's place: one or the other shows
-
     int row = 2;
+    if (m_layout.periodColumn.isEmpty()) {
+        grid->addLayout(dates, 1, 1, 1, 3); // in the value's place: one or the other shows
+    } else {
+        m_period = new QCheckBox(QStringLiteral("Período:"));
+        m_period->setObjectName(QStringLiteral("chkPeriodo"));
+        grid->addWidget(m_period, row, 0, Qt::AlignRight);
+        grid->addLayout(dates, row, 1, 1, 3);
+        connect(m_period, &QCheckBox::toggled, this, [this](bool on) {
+            m_from->setEnabled(on);
+            m_to->setEnabled(on);
+        });
+        ++row;
+    }
     if (m_layout.orderChoice) {
         m_order = new QComboBox;
         m_order->setObjectName(QStringLiteral("cbOrdenarPor"));
@@ -165,10 +152,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
-    const data::TableMetadata meta = m_dataset->connection().metadata(m_dataset->table());
-    for (int c = 0; c < m_layout.grid.size(); ++c)
-        m_grid->setColumnWidth(c, columnWidth(m_grid->fontMetrics(), m_layout.grid[c].caption,
-                                              meta.typeOf(m_layout.grid[c].column)));
+    fitGridColumns(m_grid, m_layout.grid, m_dataset->connection().metadata(m_dataset->table()));
     body()->addWidget(m_grid, 1);
     if (m_fixed) {
         m_frozen = std::make_unique<FrozenColumns>(m_grid);
@@ -187,6 +171,10 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
         m_report->addItems(m_layout.reportChoices);
         buttonRow()->addWidget(m_reportLabel);
         buttonRow()->addWidget(m_report);
+    }
+    if (!m_layout.sumColumn.isEmpty()) {
+        QPushButton* sumButton = addButton(QStringLiteral("Somar"), "btSomar", [this] { sum(); });
+        sumButton->setToolTip(m_layout.sumHint);
     }
     if (m_layout.exportable) {
         m_export = addButton(QStringLiteral("Exportar"), "btExportar", [this] { exportRows(); });
@@ -264,8 +252,17 @@ void SearchScreen::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_chosen.reset();
-    // Every row in the order shown, read as the grid scrolls.
-    run([this] { m_dataset->setQuery(m_query.all(m_order ? m_order->currentIndex() : 0).select); });
+    m_shown.reset();
+    // Every row in the order shown, read as the grid scrolls; or none.
+    run([this] {
+        const data::SearchStatement all = m_query.all(m_order ? m_order->currentIndex() : 0);
+        if (!m_layout.opensEmpty) {
+            m_dataset->setQuery(all.select);
+            m_shown = all;
+        } else {
+            m_dataset->setQuery(m_query.none().select);
+        }
+    });
     m_column->setFocus();
 }
 
@@ -282,12 +279,24 @@ bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 void SearchScreen::columnChosen(int position)
 {
     const bool dates = m_query.isDateColumn(position);
-    m_valueLabel->setVisible(!dates);
-    m_value->setVisible(!dates);
-    for (QWidget* w : {static_cast<QWidget*>(m_fromLabel), static_cast<QWidget*>(m_from),
-                       static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
-        w->setVisible(dates);
-    m_option->setEnabled(!dates);
+    const bool plain = m_layout.plainColumns.contains(position);
+    if (!m_period) {
+        m_valueLabel->setVisible(!dates);
+        m_value->setVisible(!dates);
+        for (QWidget* w : {static_cast<QWidget*>(m_fromLabel), static_cast<QWidget*>(m_from),
+                           static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
+            w->setVisible(dates);
+        m_option->setEnabled(!dates && !plain);
+        return;
+    }
+    // With a period the value and the dates are always there, each enabled
+    // as the column allows.
+    m_value->setEnabled(!dates && position >= 0);
+    m_option->setEnabled(!dates && !plain);
+    m_period->setChecked(dates);
+    m_period->setEnabled(!plain && position >= 0);
+    m_from->setEnabled(dates);
+    m_to->setEnabled(dates);
 }
 
 std::optional<QDate> SearchScreen::dateOf(const QLineEdit* edit) const
@@ -305,6 +314,7 @@ data::SearchCriteria SearchScreen::criteria() const
     c.from = dateOf(m_from);
     c.to = dateOf(m_to);
     c.order = m_order ? m_order->currentIndex() : 0;
+    c.period = m_period && m_period->isChecked();
     return c;
 }
 
@@ -342,6 +352,8 @@ void SearchScreen::showAll()
 void SearchScreen::runStatement(const data::SearchStatement& statement)
 {
     m_countPanel->clear();
+    m_exportPanel->clear();
+    m_shown = statement;
     const int current = ++m_searches;
     m_dataset->setQuery(statement.select, statement.params);
     if (!m_dataset->canFetchMore()) {
@@ -358,6 +370,23 @@ void SearchScreen::runStatement(const data::SearchStatement& statement)
             m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
         });
     });
+}
+
+void SearchScreen::sum()
+{
+    qlonglong rows = 0;
+    core::Money total;
+    if (m_shown) {
+        const data::SearchStatement statement = data::SearchQuery::sumOf(*m_shown, m_layout.sumColumn);
+        data::Statement st(m_dataset->connection().readTransaction(), statement.select);
+        st.bindAll(statement.params);
+        st.execute();
+        st.next();
+        rows = st.value(0).toLongLong();
+        total = data::moneyOf(st.value(1));
+    }
+    m_exportPanel->setText(m_layout.sumCaption + QString::number(rows) + QLatin1Char('/') +
+                           core::ptbr::money(total.roundedTo2()));
 }
 
 bool SearchScreen::hasRow()

@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,20 @@ struct SearchScreenLayout {
     QString searchCaption = QStringLiteral("Localizar");
     // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
     QString noRowText = QStringLiteral("Nenhum registro selecionado!");
+    // A condition every search and "Todos" keep (fixed text, no values).
+    QString standingCondition;
+    // A date column other searches can be narrowed by: a "Período" check box
+    // beside the value, with the dates.
+    QString periodColumn;
+    // Positions searched without the filter option (it keeps its entry) and
+    // without the period.
+    QList<int> plainColumns;
+    // "Somar": the count and the sum of this column over the rows found,
+    // shown as sumCaption + "count/sum".
+    QString sumColumn;
+    QString sumCaption;
+    QString sumHint;
+    bool opensEmpty = false; // no rows until a search (else every row, read as the grid scrolls)
 };
 
 // A "LOCALIZAR …" screen over its own dataset of one table: a column choice,
@@ -95,6 +110,7 @@ protected:
 private:
     void search();
     void showAll();
+    void sum();
     void select();
     void print();
     void exportRows();
@@ -113,6 +129,7 @@ private:
     QString m_callerTag;
     std::optional<QVariant> m_chosen;
     int m_searches = 0; // searches run, so a late count knows whether it is still wanted
+    std::optional<data::SearchStatement> m_shown; // what the grid shows, for "Somar"
 
     QComboBox* m_column;
     QComboBox* m_option;
@@ -122,6 +139,7 @@ private:
     QLineEdit* m_from;
     QLabel* m_toLabel;
     QLineEdit* m_to;
+    QCheckBox* m_period = nullptr;
     QComboBox* m_order = nullptr;
     QSpinBox* m_fixed = nullptr;
     QTableView* m_grid;
@@ -136,7 +154,7 @@ private:
     QPushButton* m_export = nullptr;
     QStatusBar* m_status;
     QLabel* m_countPanel;
-    QLabel* m_exportPanel;
+    QLabel* m_exportPanel; // also the sum of "Somar"
     QProgressBar* m_progress;
 };
 

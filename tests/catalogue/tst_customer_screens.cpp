@@ -73,7 +73,7 @@ private:
     std::unique_ptr<catalogue::TFLocCliente> search(catalogue::TFLocCliente::Source source, const QString& tag = {})
     {
         data::DataModule& dm = source == catalogue::TFLocCliente::Source::Server ? *m_server : *m_local;
-        catalogue::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
+        forms::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
         auto screen = std::make_unique<catalogue::TFLocCliente>(services(), dm.dataset(QStringLiteral("CLIENTE")),
                                                                 outputs, source, [] { return Today; });
         const bool printing = tag.startsWith(QStringLiteral("Relat"));

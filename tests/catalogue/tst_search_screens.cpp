@@ -40,7 +40,7 @@ using platform::MessageIcon;
 namespace {
 
 using ScreenMaker = std::function<std::unique_ptr<forms::SearchScreen>(const forms::ScreenServices&, data::DataModule&,
-                                                                       catalogue::SearchOutputs)>;
+                                                                       forms::SearchOutputs)>;
 } // namespace
 Q_DECLARE_METATYPE(ScreenMaker)
 namespace {
@@ -48,7 +48,7 @@ namespace {
 template <typename Screen>
 ScreenMaker maker(const char* table)
 {
-    return [table](const forms::ScreenServices& s, data::DataModule& dm, catalogue::SearchOutputs outputs) {
+    return [table](const forms::ScreenServices& s, data::DataModule& dm, forms::SearchOutputs outputs) {
         return std::make_unique<Screen>(s, dm.dataset(QString::fromLatin1(table)), std::move(outputs));
     };
 }
@@ -125,7 +125,7 @@ private:
         return {m_messages, m_rights, m_session, searches};
     }
 
-    catalogue::SearchOutputs outputs()
+    forms::SearchOutputs outputs()
     {
         return {[this](QWidget*, const QString&) { return m_exportPath; },
                 [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};

@@ -295,7 +295,7 @@ private Q_SLOTS:
         bookEntry(2, "Saída", "30,50", QDate(2024, 5, 12));
         bookEntry(3, "Saída", "9,50", QDate(2024, 5, 12));
         bookEntry(4, "Entrada", "5,00", QDate(2024, 5, 13));
-        catalogue::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
+        forms::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
         finance::TFLocLancCB screen(services(), m_dm->dataset(QStringLiteral("LANCCB")), outputs);
         screen.setCaller(QStringLiteral("RelatLancCB"), QStringLiteral("RELATÓRIO DE LANÇAMENTO BANCÁRIO"), false, true);
         show(&screen);

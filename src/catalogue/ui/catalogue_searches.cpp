@@ -18,7 +18,7 @@ void addSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searc
                const forms::ScreenServices& services, const QString& screenClass, const QString& table)
 {
     const auto create = [&server, services, table](QWidget* parent) {
-        return std::make_unique<Screen>(services, server.dataset(table), SearchOutputs{}, parent);
+        return std::make_unique<Screen>(services, server.dataset(table), forms::SearchOutputs{}, parent);
     };
     searches.add(table, create);
     catalog.add(screenClass, [create](const forms::ScreenRequest& request) {
@@ -43,7 +43,7 @@ void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
                                QStringLiteral("FORNECEDOR"));
 
     const auto customers = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")), SearchOutputs{},
+        return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")), forms::SearchOutputs{},
                                               TFLocCliente::Source::Server, TFLocCliente::Today{}, parent);
     };
     searches.add(QStringLiteral("CLIENTE"), customers);

@@ -62,7 +62,7 @@ QString amount(const QVariant& value)
 } // namespace
 
 TFLocCliente::TFLocCliente(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> customers,
-                           SearchOutputs outputs, Source source, Today today, QWidget* parent)
+                           forms::SearchOutputs outputs, Source source, Today today, QWidget* parent)
     : SearchScreen(services, std::move(customers), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
     , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
@@ -100,7 +100,7 @@ TFLocCliente::TFLocCliente(const forms::ScreenServices& services, std::unique_pt
 
 void TFLocCliente::printReport(int)
 {
-    showReportOver(reports::layouts::customerReport(), dataset(), m_outputs, this);
+    forms::showReportOver(reports::layouts::customerReport(), dataset(), m_outputs, this);
 }
 
 void TFLocCliente::rowDoubleClicked()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 #include <QDate>
 
@@ -26,7 +26,7 @@ public:
 
     // customers: a dataset of CLIENTE of the source's database, owned by the screen.
     TFLocCliente(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> customers,
-                 SearchOutputs outputs = {}, Source source = Source::Server, Today today = {},
+                 forms::SearchOutputs outputs = {}, Source source = Source::Server, Today today = {},
                  QWidget* parent = nullptr);
 
 protected:
@@ -36,7 +36,7 @@ protected:
 private:
     void showCredit();
 
-    SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
     Today m_today;
     QLabel* m_customer;
     QLabel* m_limit;

@@ -32,7 +32,7 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocFabricante::TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, SearchOutputs outputs,
+TFLocFabricante::TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, forms::SearchOutputs outputs,
                QWidget* parent)
     : SearchScreen(services, std::move(manufacturers), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
@@ -43,7 +43,7 @@ TFLocFabricante::TFLocFabricante(const forms::ScreenServices& services, std::uni
 
 void TFLocFabricante::printReport(int)
 {
-    showReportOver(reports::layouts::manufacturerReport(), dataset(), m_outputs, this);
+    forms::showReportOver(reports::layouts::manufacturerReport(), dataset(), m_outputs, this);
 }
 
 } // namespace catalogue

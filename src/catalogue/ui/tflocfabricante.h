@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 namespace catalogue {
 
@@ -11,14 +11,14 @@ class TFLocFabricante final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // manufacturers: a dataset of FABRICANTE, owned by the screen.
-    TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, SearchOutputs outputs = {},
+    TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, forms::SearchOutputs outputs = {},
                QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;
 
 private:
-    SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
 };
 
 } // namespace catalogue

@@ -64,7 +64,7 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocFornecedor::TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, SearchOutputs outputs,
+TFLocFornecedor::TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, forms::SearchOutputs outputs,
                QWidget* parent)
     : SearchScreen(services, std::move(suppliers), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
@@ -75,7 +75,7 @@ TFLocFornecedor::TFLocFornecedor(const forms::ScreenServices& services, std::uni
 
 void TFLocFornecedor::printReport(int)
 {
-    showReportOver(reports::layouts::supplierReport(), dataset(), m_outputs, this);
+    forms::showReportOver(reports::layouts::supplierReport(), dataset(), m_outputs, this);
 }
 
 } // namespace catalogue

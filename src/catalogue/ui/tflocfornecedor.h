@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 namespace catalogue {
 
@@ -11,14 +11,14 @@ class TFLocFornecedor final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // suppliers: a dataset of FORNECEDOR, owned by the screen.
-    TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, SearchOutputs outputs = {},
+    TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, forms::SearchOutputs outputs = {},
                QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;
 
 private:
-    SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
 };
 
 } // namespace catalogue

@@ -31,7 +31,7 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocGrupo::TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, SearchOutputs outputs,
+TFLocGrupo::TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, forms::SearchOutputs outputs,
                QWidget* parent)
     : SearchScreen(services, std::move(groups), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
@@ -42,7 +42,7 @@ TFLocGrupo::TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<da
 
 void TFLocGrupo::printReport(int)
 {
-    showReportOver(reports::layouts::groupReport(), dataset(), m_outputs, this);
+    forms::showReportOver(reports::layouts::groupReport(), dataset(), m_outputs, this);
 }
 
 } // namespace catalogue

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 namespace catalogue {
 
@@ -10,14 +10,14 @@ class TFLocGrupo final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // groups: a dataset of GRUPO, owned by the screen.
-    TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, SearchOutputs outputs = {},
+    TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, forms::SearchOutputs outputs = {},
                QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;
 
 private:
-    SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
 };
 
 } // namespace catalogue

@@ -89,7 +89,7 @@ forms::SearchScreenLayout productSearch()
 } // namespace
 
 TFLocProduto::TFLocProduto(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> products,
-                           SearchOutputs outputs, QWidget* parent)
+                           forms::SearchOutputs outputs, QWidget* parent)
     : SearchScreen(services, std::move(products), productSearch(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
 {
@@ -99,7 +99,7 @@ TFLocProduto::TFLocProduto(const forms::ScreenServices& services, std::unique_pt
 
 void TFLocProduto::printReport(int choice)
 {
-    showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(), dataset(),
+    forms::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(), dataset(),
                    m_outputs, this);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 namespace catalogue {
 
@@ -13,13 +13,13 @@ class TFLocProduto final : public forms::SearchScreen {
 public:
     // products: a dataset of PRODUTO, owned by the screen.
     TFLocProduto(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> products,
-                 SearchOutputs outputs = {}, QWidget* parent = nullptr);
+                 forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;
 
 private:
-    SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
 };
 
 } // namespace catalogue

@@ -28,7 +28,7 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
 
     const auto entrySearch = [&server, services](QWidget* parent) {
         return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")),
-                                             catalogue::SearchOutputs{}, parent);
+                                             forms::SearchOutputs{}, parent);
     };
     searches.add(QStringLiteral("LANCCB"), entrySearch);
     catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {

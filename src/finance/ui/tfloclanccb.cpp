@@ -47,7 +47,7 @@ forms::SearchScreenLayout searchLayout()
 } // namespace
 
 TFLocLancCB::TFLocLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
-                         catalogue::SearchOutputs outputs, QWidget* parent)
+                         forms::SearchOutputs outputs, QWidget* parent)
     : SearchScreen(services, std::move(entries), searchLayout(), outputs.askExportPath, parent)
     , m_outputs(std::move(outputs))
 {
@@ -57,7 +57,7 @@ TFLocLancCB::TFLocLancCB(const forms::ScreenServices& services, std::unique_ptr<
 
 void TFLocLancCB::printReport(int)
 {
-    catalogue::showReportOver(reports::layouts::bankEntriesReport(), dataset(), m_outputs, this);
+    forms::showReportOver(reports::layouts::bankEntriesReport(), dataset(), m_outputs, this);
 }
 
 } // namespace finance

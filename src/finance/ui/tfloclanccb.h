@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 namespace finance {
 
@@ -12,13 +12,13 @@ class TFLocLancCB final : public forms::SearchScreen {
 public:
     // entries: a dataset of LANCCB, owned by the screen.
     TFLocLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
-                catalogue::SearchOutputs outputs = {}, QWidget* parent = nullptr);
+                forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;
 
 private:
-    catalogue::SearchOutputs m_outputs;
+    forms::SearchOutputs m_outputs;
 };
 
 } // namespace finance

@@ -1,4 +1,4 @@
-#include "catalogue/ui/search_outputs.h"
+#include "forms/search_outputs.h"
 
 #include "data/dataset.h"
 #include "reports/company_reader.h"
@@ -6,7 +6,7 @@
 #include "reports/report_layouter.h"
 #include "reports/ui/report_preview.h"
 
-namespace catalogue {
+namespace forms {
 
 void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent)
 {
@@ -19,4 +19,4 @@ void showReportOver(const reports::Report& report, data::Dataset& rows, const Se
         reports::preview(document, parent);
 }
 
-} // namespace catalogue
+} // namespace forms

@@ -12,11 +12,11 @@ struct LaidOutDocument;
 struct Report;
 } // namespace reports
 
-namespace catalogue {
+namespace forms {
 
-// Where the catalogue's search screens send what they print and export.
+// Where search screens send what they print and export.
 struct SearchOutputs {
-    forms::SavePathQuestion askExportPath; // none: the system's file dialog
+    SavePathQuestion askExportPath; // none: the system's file dialog
     // Shows a laid-out report; none: the preview, from which the user prints.
     std::function<void(const reports::LaidOutDocument&, QWidget* parent)> showReport;
 };
@@ -25,4 +25,4 @@ struct SearchOutputs {
 // them, under the shop's header, and shows it.
 void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent);
 
-} // namespace catalogue
+} // namespace forms

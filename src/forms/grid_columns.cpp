@@ -1,0 +1,42 @@
+#include "forms/grid_columns.h"
+
+#include <QTableView>
+
+namespace forms {
+
+namespace {
+
+int columnWidth(const QFontMetrics& metrics, const QString& caption, const data::ColumnType& type)
+{
+    int characters = 10;
+    switch (type.kind) {
+    case data::ColumnType::Kind::Text:
+        characters = qBound(4, type.length, 40);
+        break;
+    case data::ColumnType::Kind::Timestamp:
+        characters = 19;
+        break;
+    case data::ColumnType::Kind::Integer:
+        characters = 7;
+        break;
+    default:
+        break;
+    }
+    const int values = metrics.horizontalAdvance(QLatin1Char('M')) * characters * 3 / 4;
+    return qMax(values, metrics.horizontalAdvance(caption)) + 16;
+}
+
+} // namespace
+
+int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table)
+{
+    int total = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        const int width = columnWidth(grid->fontMetrics(), columns[c].caption, table.typeOf(columns[c].column));
+        grid->setColumnWidth(c, width);
+        total += width;
+    }
+    return total;
+}
+
+} // namespace forms

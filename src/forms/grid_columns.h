@@ -1,0 +1,14 @@
+#pragma once
+
+#include "data/dataset_model.h"
+#include "data/table_metadata.h"
+
+class QTableView;
+
+namespace forms {
+
+// Sets each grid column as wide as its caption or the values its column
+// type holds, whichever is wider; returns the columns' total width.
+int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table);
+
+} // namespace forms
