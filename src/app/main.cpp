@@ -16,6 +16,9 @@
 #include "catalogue/ui/catalogue_searches.h"
 #include "cash/ui/cash_searches.h"
 #include "finance/ui/finance_screens.h"
+#include "platform/server_status.h"
+#include "pos/ui/pos_screens.h"
+#include "returns/ui/returns_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -92,6 +95,9 @@ int main(int argc, char* argv[])
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
     finance::addFinanceScreens(screens, searches, server, services.screenServices());
+    pos::addPosScreens(screens, searches, server, services.screenServices());
+    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister,
+                               [&settings] { return platform::serverOnline(settings); });
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
