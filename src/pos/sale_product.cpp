@@ -21,14 +21,20 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
     }
     const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
     data::Statement st(products.readTransaction(),
-                       QStringLiteral("select CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, "
-                                      "QTDESTATU, VLVENDA, VLVENDA2, VLVENDA3, APLICAR_DESCONTO, DATA_LIMITE_DESCONTO, "
-                                      "VLDESC, PCTDESC, TEMAJUSTE, CODHIST from PRODUTO where %1 = ?")
-                           .arg(where));
+                       QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where));
     st.bind(0, bound);
     st.execute();
     if (!st.next())
         return std::nullopt;
+    return saleProductAt(st);
+}
+
+const QString SaleProductColumns =
+    QStringLiteral("CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTDESTATU, VLVENDA, VLVENDA2, "
+                   "VLVENDA3, APLICAR_DESCONTO, DATA_LIMITE_DESCONTO, VLDESC, PCTDESC, TEMAJUSTE, CODHIST");
+
+SaleProduct saleProductAt(const data::Statement& st)
+{
     const auto money = [&](int i) { return st.isNull(i) ? core::Money() : st.value(i).value<core::Money>(); };
     SaleProduct p;
     p.code = st.value(0).toInt();

@@ -12,6 +12,7 @@
 
 namespace data {
 class Connection;
+class Statement;
 }
 
 namespace pos {
@@ -48,5 +49,10 @@ struct SaleProduct {
 // One keyed query on the indexed column. A registry code that is not a
 // number finds nothing.
 std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey key, const QString& code);
+
+// The PRODUTO columns a SaleProduct is read from, for other selects that
+// return sale products; saleProductAt reads them from the current row.
+extern const QString SaleProductColumns;
+SaleProduct saleProductAt(const data::Statement& row);
 
 } // namespace pos

@@ -273,6 +273,59 @@ private Q_SLOTS:
         QCOMPARE(s.items()->item(0, 1)->text(), QStringLiteral("ACUCAR 1KG"));
     }
 
+    // The list a search by name shows, from the terminal's own database while
+    // offline: each product's cells, out of stock in red, the sale's price
+    // table shaded, the first row selected; a typed "%" is a percent sign.
+    void descriptionSearchList()
+    {
+        Screen s(platform::InstallationMode::Client);
+        s.c.online = false;
+        insertProduct(s.c.local, {.code = 5, .name = QStringLiteral("DESCONTO 50% CAFE"), .barcode = QStringLiteral("792"),
+                                  .price = "9,90", .stock = "0"});
+        insertProduct(s.c.local, {.code = 6, .name = QStringLiteral("CAFE 500G"), .barcode = QStringLiteral("793"),
+                                  .price = "15,00", .stock = "2,5"});
+        s.c.local.execute(QStringLiteral("update PRODUTO set VLVENDA2 = 9.5, VLVENDA3 = 1234.5, NMGRUPO = 'MERCEARIA' "
+                                         "where CODPROD = 5"));
+        s.open();
+        s.start();
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        auto* list = s.child<QTableWidget>("JvDBGrid2");
+        const auto row = [list](int r) {
+            QStringList cells;
+            for (int c = 0; c < list->columnCount(); ++c)
+                cells << list->item(r, c)->text();
+            return cells;
+        };
+
+        QTest::keyClicks(name, QStringLiteral("50%"));
+        s.key(name, Qt::Key_End);
+        QCOMPARE(list->rowCount(), 1);
+        QCOMPARE(row(0), (QStringList{QStringLiteral("5"), QStringLiteral("792"), QStringLiteral("DESCONTO 50% CAFE"),
+                                      QStringLiteral("UN"), QStringLiteral("0,000"), QStringLiteral("9,90"),
+                                      QStringLiteral("9,50"), QStringLiteral("1.234,50"), QStringLiteral("MERCEARIA"),
+                                      QString(), QString(), QString()}));
+        for (int c = 0; c < list->columnCount(); ++c) {
+            QCOMPARE(list->item(0, c)->foreground().color(), QColor(Qt::red));
+            QCOMPARE(list->item(0, c)->background().style() != Qt::NoBrush, c == 5);
+        }
+        QCOMPARE(list->item(0, 5)->background().color(), QColor(210, 255, 210));
+        QVERIFY(list->selectionModel()->isRowSelected(0, {}));
+
+        name->setText(QStringLiteral("CAFE"));
+        s.key(name, Qt::Key_End);
+        QCOMPARE(list->rowCount(), 2);
+        QCOMPARE(row(0).mid(0, 6), (QStringList{QStringLiteral("6"), QStringLiteral("793"), QStringLiteral("CAFE 500G"),
+                                                QStringLiteral("UN"), QStringLiteral("2,500"), QStringLiteral("15,00")}));
+        QCOMPARE(list->item(0, 2)->foreground().style(), Qt::NoBrush);
+        QCOMPARE(list->item(1, 2)->text(), QStringLiteral("DESCONTO 50% CAFE"));
+        QVERIFY(list->selectionModel()->isRowSelected(0, {}));
+        s.key(name, Qt::Key_Down);
+        QCOMPARE(name->text(), QStringLiteral("DESCONTO 50% CAFE"));
+        QVERIFY(list->selectionModel()->isRowSelected(1, {}));
+    }
+
     // F5: the product chosen in the search starts the sale when none is
     // open and waits in the code field, with the quantity asked, for Enter.
     void productSearch()

@@ -2,8 +2,6 @@
 
 #include "cash/cash_register_status.h"
 #include "core/ptbr.h"
-#include "data/connection.h"
-#include "data/statement.h"
 #include "forms/screen_action.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
@@ -12,6 +10,7 @@
 #include "platform/session.h"
 #include "pos/entry_pair.h"
 #include "pos/item_discount.h"
+#include "pos/product_description_search.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
@@ -59,7 +58,6 @@ const QString NotFound = QStringLiteral("*****ITEM NÃO LOCALIZADO*****");
 const QString ModeNames[] = {QStringLiteral("Qtd. * Cód. Barras"), QStringLiteral("Qtd. * Cód. Cadastro"),
                              QStringLiteral("Descrição do Produto")};
 const QString EnterConfirmsItem = QStringLiteral("[Enter] para confirmar item.");
-const int ResultLimit = 200;
 
 QString grouped(Money m) { return core::ptbr::money(m); }
 QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None); }
@@ -719,29 +717,17 @@ void TFVendas::descriptionEdited(const QString& text)
         m_results->setRowCount(0);
         return;
     }
-    m_found.clear();
-    data::Connection& products = m_ctx.databases.products();
-    data::Statement st(products.readTransaction(),
-                       QStringLiteral("select first %1 CODPROD from PRODUTO where NMPROD like ? order by NMPROD").arg(ResultLimit));
-    st.bind(0, QLatin1Char('%') + text + QLatin1Char('%'));
-    st.execute();
-    QList<int> codes;
-    while (st.next())
-        codes.append(st.value(0).toInt());
-    st.close();
+    m_found = findProductsByDescription(m_ctx.databases.products(), text);
     const PriceTable table = m_sale->priceTable();
-    m_results->setRowCount(int(codes.size()));
-    for (int r = 0; r < codes.size(); ++r) {
-        const std::optional<SaleProduct> p = findSaleProduct(products, LookupKey::RegistryCode, QString::number(codes[r]));
-        if (!p)
-            continue;
-        m_found.append(*p);
-        const QStringList cells{QString::number(p->code), p->barcode, p->name, p->unit, core::ptbr::quantity(p->stock),
-                                grouped(p->prices[0]), grouped(p->prices[1]), grouped(p->prices[2]), p->groupName,
+    m_results->setRowCount(int(m_found.size()));
+    for (int r = 0; r < m_found.size(); ++r) {
+        const SaleProduct& p = m_found[r];
+        const QStringList cells{QString::number(p.code), p.barcode, p.name, p.unit, core::ptbr::quantity(p.stock),
+                                grouped(p.prices[0]), grouped(p.prices[1]), grouped(p.prices[2]), p.groupName,
                                 QString(), QString(), QString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
-            if (p->stock.isZero())
+            if (p.stock.isZero())
                 cell->setForeground(Qt::red);
             if (c == 5 + int(table))
                 cell->setBackground(QColor(210, 255, 210));
