@@ -8,9 +8,11 @@
 #include "data/lock_conflict_retry.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
+#include "data/values.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
+#include "stock/price_history.h"
 
 #include <QHash>
 
@@ -345,30 +347,25 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
     const Money cardCredit = p.card && p.card->cardOperator.type == CardType::Credit ? p.split.card : Money();
     const Money cardDebit = p.card && p.card->debit() ? p.split.card : Money();
     const bool cardUntyped = p.card && p.card->cardOperator.type == CardType::Other;
-    const bool mainDatabase = b.session.installationMode() == platform::InstallationMode::Server;
-    // The profit per unit of every product of the sale, read at once.
-    QHash<int, Money> unitProfit;
-    if (mainDatabase) {
-        QStringList marks;
-        QVariantList codes;
-        for (const Item& i : items) {
-            marks << QStringLiteral("?");
-            codes << i.productCode;
-        }
-        data::Statement st(c.readTransaction(), QStringLiteral("select CODPROD, VLPU from PRODUTO where CODPROD in (%1)")
-                                                    .arg(marks.join(QStringLiteral(", "))));
-        st.bindAll(codes);
-        st.execute();
-        while (st.next())
-            unitProfit.insert(st.value(0).toInt(), moneyOf(st, 1));
+    // The profit is booked in the server's database, where a cancellation
+    // takes it back (an offline sale's at its hand-back): per item, the
+    // profit at the price it was sold at.
+    const bool profit = b.onServer;
+    QList<std::optional<Money>> unitProfits;
+    if (profit) {
+        QList<stock::SoldItem> sold;
+        for (const Item& i : items)
+            sold.append({i.productCode, i.values[columnIndex("CODHIST")], data::moneyOf(i.values[columnIndex("VLPROD")])});
+        unitProfits = stock::bookedUnitProfits(c, sold);
     }
     const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
                                cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
     const int machine = b.session.machineNumber().toInt();
     const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
     qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
-    data::Statement insert(c.readTransaction(), itemStatement(mainDatabase, !b.onServer));
-    for (const Item& i : items) {
+    data::Statement insert(c.readTransaction(), itemStatement(profit, !b.onServer));
+    for (qsizetype n = 0; n < items.size(); ++n) {
+        const Item& i = items[n];
         QVariantList values{key++};
         values += i.values;
         values += payment;
@@ -376,9 +373,9 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         if (!b.onServer)
             values += QVariantList{i.reservedIn, i.reservationId};
         values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
-                               mainDatabase ? money(unitProfit.value(i.productCode) * i.quantity + i.totalSurcharge -
-                                                    i.totalDiscount)
-                                            : QVariant()};
+                               profit ? money(unitProfits[n].value_or(Money()) * i.quantity + i.totalSurcharge -
+                                              i.totalDiscount)
+                                      : QVariant()};
         insert.bindAll(values);
         insert.execute();
     }

@@ -9,6 +9,7 @@
 #include "data/values.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "stock/price_history.h"
 #include "users/access_rights.h"
 
 namespace returns {
@@ -89,34 +90,6 @@ QList<ItemRow> lockItems(data::Connection& server, qint32 number)
     return rows;
 }
 
-// The profit per unit the sale booked for an item: the prices of the
-// history row the item was sold under, else the product's own, compared
-// with the price it was sold at; nothing when no table's price is it.
-std::optional<Money> unitProfit(data::Connection& server, const ItemRow& row)
-{
-    // Nothing when the row is not there; else the profit of the matching price, if any.
-    const auto pick = [&server, &row](const QString& sql, const QVariantList& params) -> std::optional<std::optional<Money>> {
-        data::Statement st(server.readTransaction(), sql);
-        st.bindAll(params);
-        st.execute();
-        if (!st.next())
-            return std::nullopt; // no such row
-        for (int table = 0; table < 3; ++table)
-            if (!st.isNull(table) && moneyAt(st, table) == row.price)
-                return std::optional<Money>(moneyAt(st, table + 3));
-        return std::optional<Money>();
-    };
-    if (row.history) {
-        if (const auto found = pick(QStringLiteral("select VLV_TB1_NV, VLV_TB2_NV, VLV_TB3_NV, VLPU_TB1_NV, VLPU_TB2_NV, "
-                                                   "VLPU_TB3_NV from HISTPROD where CODCAD = ? and CODPROD = ?"),
-                                    {*row.history, row.product}))
-            return *found;
-    }
-    return pick(QStringLiteral("select VLVENDA, VLVENDA2, VLVENDA3, VLPU, VLPU2, VLPU3 from PRODUTO where CODPROD = ?"),
-                {row.product})
-        .value_or(std::nullopt);
-}
-
 // Gives back to the product what the item's recording added to it. A row
 // with nothing exchanged takes back exactly the totals recorded; one
 // partly exchanged, the units still sold at the row's unit values.
@@ -129,7 +102,9 @@ void reverseProduct(data::Connection& server, const ItemRow& row, bool restock)
     const Money surcharge = whole ? row.totalSurcharge : row.unitSurcharge * q;
     const Money discount = whole ? row.totalDiscount : row.unitDiscount * q;
     const Money value = whole ? row.charged : (row.unitSurcharge + row.price - row.unitDiscount) * q;
-    const std::optional<Money> profit = unitProfit(server, row);
+    const std::optional<Money> profit =
+        stock::bookedUnitProfits(server, {{row.product, row.history ? QVariant(*row.history) : QVariant(), row.price}})
+            .first();
     QString sql = QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ?, QTDVENDIDA = QTDVENDIDA - ?, "
                                  "VLVZSVENDIDO = VLVZSVENDIDO - ?, SOMADESCAPLIC = SOMADESCAPLIC - ?, "
                                  "SOMAACRESAPLIC = SOMAACRESAPLIC - ?");

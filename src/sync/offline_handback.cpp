@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "stock/price_history.h"
 #include "sync/sync_progress.h"
 
 #include <QDateTime>
@@ -444,12 +445,16 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
         if (values.value(marks).toString() == QStringLiteral("S"))
             take = sold - takeReservation(server, values.value(marks + 2), unit.sale, values.value(marks + 1));
         const QVariant product = column(itemShape, row, "CODPROD");
-        const QVariant unitProfit = server.value(QStringLiteral("select VLPU from PRODUTO where CODPROD = ?"), {product});
-        if (!unitProfit.isValid())
+        // The profit at the price the item was sold at, as a recording on the server books it.
+        const std::optional<Money> unitProfit =
+            stock::bookedUnitProfits(m_server, {{product.toInt(), column(itemShape, row, "CODHIST"),
+                                                            data::moneyOf(column(itemShape, row, "VLPROD"))}})
+                .first();
+        if (!unitProfit)
             continue; // the product is gone: the item moves without it
         const Money discount = data::moneyOf(column(itemShape, row, "VL_TOT_DESC"));
         const Money surcharge = data::moneyOf(column(itemShape, row, "VL_TOT_ACRES"));
-        const Money profit = (data::moneyOf(unitProfit) * sold + (surcharge - discount)).roundedTo2();
+        const Money profit = (*unitProfit * sold + (surcharge - discount)).roundedTo2();
         server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ?, QTDVENDIDA = QTDVENDIDA + ?, "
                                       "VLVZSVENDIDO = VLVZSVENDIDO + ?, SOMADESCAPLIC = SOMADESCAPLIC + ?, "
                                       "SOMAACRESAPLIC = SOMAACRESAPLIC + ?, VLLUCROVENDIDO = VLLUCROVENDIDO + ? "

@@ -250,16 +250,17 @@ private Q_SLOTS:
         QCOMPARE(c.state(), after);
     }
 
-    // The profit taken back is the one booked: the prices of the history row
-    // the item was sold under, else the product's tables; none when no
-    // table's price is the price sold at.
+    // The profit taken back is the one booked: that of the table whose price
+    // is the price sold at, among the prices of the history row the item was
+    // sold under, else the product's tables; when no table has that price,
+    // the price less the total cost of the same row.
     void takesBackTheProfitBooked_data()
     {
         QTest::addColumn<QString>("history"); // the history row CODHIST names
         QTest::addColumn<QString>("profitAfter");
         QTest::newRow("no history: the product's table I") << "" << "0,00";
         QTest::newRow("history row, price of its table II") << "10 on table II, profit 3" << "10,00";
-        QTest::newRow("history row, no price equal") << "11, 12, 13" << "40,00";
+        QTest::newRow("history row, no price equal: price less its cost") << "11, 12, 13, cost 7" << "10,00";
         QTest::newRow("history code without a row") << "missing" << "0,00";
     }
     void takesBackTheProfitBooked()
@@ -269,19 +270,19 @@ private Q_SLOTS:
         CancellationShop c;
         const qint32 number = c.record(TenRice, paidInCash("100,00"));
         QCOMPARE(c.product(5), QStringList{QStringLiteral("90,000|10,000|100,00|40,00")});
-        const auto addHistory = [&](const char* prices, const char* profits) {
+        const auto addHistory = [&](const char* prices, const char* profits, int cost) {
             const QStringList p = QString::fromLatin1(prices).split(QLatin1Char(' '));
             const QStringList u = QString::fromLatin1(profits).split(QLatin1Char(' '));
             c.server.execute(QStringLiteral("insert into HISTPROD (CODCAD, CODPROD, NMPROD, VLCOMP_ANT, VLCT_ANT, VLCOMP_NV, "
                                             "VLCT_NV, VLV_TB1_NV, VLPU_TB1_NV, VLV_TB2_NV, VLPU_TB2_NV, VLV_TB3_NV, "
-                                            "VLPU_TB3_NV, DTNV, HRNV, USUARIONV) values (900, 5, 'ARROZ', 6, 6, 6, 6, "
+                                            "VLPU_TB3_NV, DTNV, HRNV, USUARIONV) values (900, 5, 'ARROZ', 6, 6, 6, ?, "
                                             "?, ?, ?, ?, ?, ?, '2026-03-01', '08:00', 'adm')"),
-                             {p[0], u[0], p[1], u[1], p[2], u[2]});
+                             {cost, p[0], u[0], p[1], u[1], p[2], u[2]});
         };
         if (history.startsWith(QLatin1String("10 on")))
-            addHistory("12 10 14", "5 3 6");
+            addHistory("12 10 14", "5 3 6", 6);
         else if (history.startsWith(QLatin1String("11")))
-            addHistory("11 12 13", "5 6 7");
+            addHistory("11 12 13", "5 6 7", 7);
         if (!history.isEmpty())
             c.server.execute(QStringLiteral("update VENDAS set CODHIST = ? where NRVENDA = ?"),
                              {history == QLatin1String("missing") ? 999 : 900, number});

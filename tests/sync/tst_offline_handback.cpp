@@ -63,6 +63,8 @@ private Q_SLOTS:
         writeOfflineSale(dbs.local, {.number = 1201, .items = {{5, "2", "24,00"}}, .cash = "24,00"});
         writeOfflineSale(dbs.local, {.number = 1202, .items = {{5, "3", "35,00", QStringLiteral("L"), {}, "1,50", "0,50"}},
                                      .cash = "35,00"});
+        // Sold at the price of table I, whose profit per unit is booked.
+        dbs.local.execute(QStringLiteral("update VENDAS set VLPROD = 12"));
 
         const OfflineHandback::Result result = handBack(dbs);
 
