@@ -4,6 +4,7 @@
 #include "catalogue/ui/inline_list_field.h"
 #include "catalogue/ui/tfcadproduto.h"
 #include "core/ean13.h"
+#include "core/ptbr.h"
 #include "data/data_module.h"
 #include "data/values.h"
 #include "forms/screen_catalog.h"
@@ -151,7 +152,7 @@ private Q_SLOTS:
     void init()
     {
         auto& c = m_dm->connection();
-        for (const char* table : {"PRODUTO", "UNIDMED", "GRUPO", "FABRICANTE", "FORNECEDOR"})
+        for (const char* table : {"HISTPROD", "PRODUTO", "UNIDMED", "GRUPO", "FABRICANTE", "FORNECEDOR"})
             c.execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
         c.execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) values "
                                  "(gen_id(UNIDMED, 1), 'UN', 'UNIDADE', current_date, current_time, 'adm')"));
@@ -406,6 +407,46 @@ private Q_SLOTS:
         QCOMPARE(storedUnits(QStringLiteral("VLVENDA"), name), 180000);
         QCOMPARE(storedUnits(QStringLiteral("VLVENDA2"), name), 160000);
         QCOMPARE(stored(QStringLiteral("USUARIO"), name).toString(), QStringLiteral("joao"));
+    }
+
+    // A change of costs or prices goes into the price history with the
+    // product, and the product points at it; other changes do not.
+    void priceChangesGoIntoThePriceHistory_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("history"); // VLCOMP_ANT|VLCOMP_NV|VLV_TB1_ANT|VLV_TB1_NV|USUARIONV, empty: none
+        QTest::newRow("purchase price") << "VLCOMPRA" << "12,00" << "10,00|12,00|15,00|18,00|maria";
+        QTest::newRow("table II price") << "VLVENDA2" << "17,00" << "10,00|10,00|15,00|15,00|maria";
+        QTest::newRow("reference only") << "REFERENCIA" << "REF-9" << "";
+    }
+    void priceChangesGoIntoThePriceHistory()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QString, history);
+        const QString name = QStringLiteral("SABÃO EM PÓ 1KG");
+        const qint64 key = addProduct(name, QStringLiteral("7891111111111"));
+        click("btAlterar");
+        type(qPrintable(column), text);
+        click("btSalvar");
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        data::Connection& c = m_dm->connection();
+        QCOMPARE(c.queryValue(QStringLiteral("select count(*) from HISTPROD")).toInt(), history.isEmpty() ? 0 : 1);
+        if (history.isEmpty()) {
+            QVERIFY(!stored(QStringLiteral("CODHIST"), name).isValid());
+            return;
+        }
+        const auto money = [&](const char* col) {
+            return core::ptbr::money(data::moneyOf(c.queryValue(QStringLiteral("select %1 from HISTPROD").arg(QLatin1String(col)))));
+        };
+        QCOMPARE(QStringList({money("VLCOMP_ANT"), money("VLCOMP_NV"), money("VLV_TB1_ANT"), money("VLV_TB1_NV"),
+                              c.queryValue(QStringLiteral("select USUARIONV from HISTPROD")).toString()})
+                     .join(QLatin1Char('|')),
+                 history);
+        QCOMPARE(c.queryValue(QStringLiteral("select CODPROD from HISTPROD")).toLongLong(), key);
+        QCOMPARE(stored(QStringLiteral("CODHIST"), name), c.queryValue(QStringLiteral("select CODCAD from HISTPROD")));
+        QCOMPARE(stored(QStringLiteral("TEMAJUSTE"), name).toInt(), 1);
     }
 
     void generatedBarcodesAreFreeEan13WithoutTheScalePrefix()

@@ -14,7 +14,10 @@
 #include "forms/search_screens.h"
 #include "forms/text_field.h"
 #include "platform/message_service.h"
+#include "platform/session.h"
+#include "stock/price_history.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -439,6 +442,15 @@ std::optional<forms::RegisterScreen::Refusal> TFCadProduto::validateRow()
     if (!refusal)
         return std::nullopt;
     return Refusal{refusal->text, refusal->focusColumn.isEmpty() ? nullptr : editorOf(refusal->focusColumn)};
+}
+
+void TFCadProduto::writeRow()
+{
+    if (dataset().state() != data::Dataset::State::Edit)
+        return RegisterScreen::writeRow();
+    stock::saveWithPriceHistory(dataset().connection(), dataset().value(QStringLiteral("CODPROD")).toInt(),
+                                services().session.login(), QDateTime::currentDateTime(),
+                                [this] { RegisterScreen::writeRow(); });
 }
 
 void TFCadProduto::recomputeAfterLeaving(const QString& column)

@@ -29,9 +29,10 @@ QString askForBarcode(QWidget* parent);
 // group, manufacturer and supplier they belong to, stock and the sales
 // totals (shown only). "Inserir" asks for the barcode first and refuses one
 // a product already has; the current stock is typed only for a new product.
-// Changing a product writes only the columns that changed. Cost and price
-// changes made here are not recorded in the price history (HISTPROD): that
-// is the record of the price adjustment.
+// Changing a product writes only the columns that changed; a change of its
+// costs or prices is recorded in the price history (HISTPROD) in the same
+// transaction, as the price adjustment records its own, so the sales that
+// follow carry the prices they were sold at.
 class TFCadProduto final : public forms::RegisterScreen {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ protected:
     bool mayInsert() override;
     void rowStarted() override;
     std::optional<Refusal> validateRow() override;
+    void writeRow() override;
     bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
     void showChosenRow(const QVariant& key) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
