@@ -80,8 +80,11 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     for (const auto& option : m_layout.options)
         m_option->addItem(option.second);
     m_option->setCurrentIndex(0);
-    grid->addWidget(new QLabel(QStringLiteral("Opção de Filtro:")), 0, 2, Qt::AlignRight);
+    auto* optionLabel = new QLabel(QStringLiteral("Opção de Filtro:"));
+    grid->addWidget(optionLabel, 0, 2, Qt::AlignRight);
     grid->addWidget(m_option, 0, 3);
+    optionLabel->setVisible(!m_layout.options.isEmpty());
+    m_option->setVisible(!m_layout.options.isEmpty());
 
     m_valueLabel = new QLabel(QStringLiteral("Valor de Pesquisa:"));
     m_value = new QLineEdit;
@@ -328,7 +331,7 @@ void SearchScreen::refuse(const QString& text, bool isError, QWidget* focus)
 void SearchScreen::search()
 {
     const data::SearchCriteria c = criteria();
-    if (const std::optional<data::SearchProblem> problem = m_query.check(c)) {
+    if (const std::optional<data::SearchProblem> problem = checkCriteria(c)) {
         using Input = data::SearchProblem::Input;
         QWidget* focus = problem->input == Input::Column  ? static_cast<QWidget*>(m_column)
                          : problem->input == Input::Value ? static_cast<QWidget*>(m_value)
@@ -342,32 +345,41 @@ void SearchScreen::search()
         runStatement(statement);
 }
 
+std::optional<data::SearchProblem> SearchScreen::checkCriteria(const data::SearchCriteria& criteria) const
+{
+    return m_query.check(criteria);
+}
+
 void SearchScreen::showAll()
 {
     data::SearchStatement statement = m_query.all(m_order ? m_order->currentIndex() : 0);
     if (prepareStatement(nullptr, statement))
-        runStatement(statement);
+        runStatement(statement, true);
 }
 
-void SearchScreen::runStatement(const data::SearchStatement& statement)
+void SearchScreen::runStatement(const data::SearchStatement& statement, bool all)
 {
+    const auto countText = [this, all](qlonglong count) {
+        return all && !m_layout.allCountPrefix.isEmpty() ? m_layout.allCountPrefix + QString::number(count)
+                                                         : QString::number(count) + m_layout.countSuffix;
+    };
     m_countPanel->clear();
     m_exportPanel->clear();
     m_shown = statement;
     const int current = ++m_searches;
     m_dataset->setQuery(statement.select, statement.params);
     if (!m_dataset->canFetchMore()) {
-        m_countPanel->setText(QString::number(m_dataset->fetchedCount()) + m_layout.countSuffix);
+        m_countPanel->setText(countText(m_dataset->fetchedCount()));
         return;
     }
     // The grid reads only the rows it shows; the database counts the rest
     // once the first rows are on screen (a count may scan the whole table).
-    QTimer::singleShot(0, this, [this, current, statement] {
+    QTimer::singleShot(0, this, [this, current, statement, countText] {
         if (current != m_searches)
             return; // a newer search replaced this one
         run([&] {
             const qlonglong count = m_dataset->connection().queryValue(statement.count, statement.params).toLongLong();
-            m_countPanel->setText(QString::number(count) + m_layout.countSuffix);
+            m_countPanel->setText(countText(count));
         });
     });
 }

@@ -35,9 +35,12 @@ struct SearchScreenLayout {
     QList<data::SearchColumn> columns; // "Localizar por:", by position
     int preselectedColumn = -1;         // none by default
     // "Opção de Filtro:" in the order listed; the first is preselected.
+    // None: the choice is not shown (the screen matches by its own rule).
     QList<std::pair<data::MatchOption, QString>> options;
     bool orderChoice = false;   // "Ordenar por:" over the same list; otherwise by the first column
     QString countSuffix = QStringLiteral(" registro(s) localizado(s).");
+    // When set, "Todos" shows this followed by the count instead.
+    QString allCountPrefix;
     QList<data::GridColumn> grid;
     QString reportTag;          // the caller tag whose "Imprimir" prints
     QStringList reportChoices;  // "Relatório:" beside "Imprimir"; empty: no choice
@@ -103,6 +106,11 @@ protected:
     }
     // A double click on a row: "Selecionar" where the screen shows it.
     virtual void rowDoubleClicked();
+    // The first thing wrong with a search's criteria (by default the
+    // query's own checks); nothing lets it run.
+    virtual std::optional<data::SearchProblem> checkCriteria(const data::SearchCriteria& criteria) const;
+    // Shows the rows of a statement of the screen's own, as a search does.
+    void showRows(const data::SearchStatement& statement) { runStatement(statement); }
 
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,7 +122,7 @@ private:
     void select();
     void print();
     void exportRows();
-    void runStatement(const data::SearchStatement& statement);
+    void runStatement(const data::SearchStatement& statement, bool all = false);
     void columnChosen(int position);
     bool hasRow();
     data::SearchCriteria criteria() const;
