@@ -2,6 +2,7 @@
 
 #include "reports/layouts/cash_entries_report.h"
 #include "reports/layouts/non_fiscal_receipt.h"
+#include "reports/layouts/price_history_report.h"
 #include "reports/layouts/price_labels.h"
 #include "reports/layouts/sales_report.h"
 #include "reports/memory_rows.h"
@@ -32,6 +33,29 @@ QVariantHash saleItem(int sale, const char* charged, const char* cash, const cha
             {QStringLiteral("NMPROD"), QStringLiteral("ITEM")}, {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
             {QStringLiteral("VLPGDIN"), money(cash)},     {QStringLiteral("VLPGCREDIARIO"), money("0")},
             {QStringLiteral("VLPGCARTAO"), money(card)}};
+}
+
+// A price-history row: the purchase price and table I's price went from
+// `before` to `after` (costs equal to the purchase price, profit the rest).
+QVariantHash adjustment(int code, const char* name, const char* before, const char* after, const char* beforePrice,
+                        const char* afterPrice)
+{
+    QVariantHash row{{QStringLiteral("CODCAD"), code},
+                     {QStringLiteral("CODBARRAS"), QStringLiteral("7891000100103")},
+                     {QStringLiteral("NMPROD"), QString::fromUtf8(name)},
+                     {QStringLiteral("DTNV"), QDate(2024, 5, 16)},
+                     {QStringLiteral("USUARIONV"), QStringLiteral("gerente")}};
+    for (const auto& [suffix, cost, price] : {std::tuple{"_NV", after, afterPrice}, std::tuple{"_ANT", before, beforePrice}}) {
+        const QString s = QString::fromLatin1(suffix);
+        row.insert(QStringLiteral("VLCOMP") + s, money(cost));
+        row.insert(QStringLiteral("PCT_ICMS") + s, money("18"));
+        row.insert(QStringLiteral("VLCT") + s, money(cost));
+        row.insert(QStringLiteral("VLV_TB1") + s, money(price));
+        for (const char* zero : {"VL_ICMS", "PCT_ISS", "VL_ISS", "PCT_IPI", "VL_IPI", "VL_OUTROSCUSTOS", "VLPU_TB1",
+                                 "PCTLPU_TB1", "VLV_TB2", "VLPU_TB2", "PCTLPU_TB2", "VLV_TB3", "VLPU_TB3", "PCTLPU_TB3"})
+            row.insert(QString::fromLatin1(zero) + s, money("0"));
+    }
+    return row;
 }
 
 MemoryRows cashEntries(int count)
@@ -69,6 +93,7 @@ private Q_SLOTS:
     void labelBarcodesScan_data();
     void labelBarcodesScan();
     void nonFiscalReceiptPage();
+    void priceHistory();
 
 private:
     QString pdf(const QString& name) const { return m_dir.filePath(name + QStringLiteral(".pdf")); }
@@ -98,6 +123,46 @@ void TestReportPdf::salesTotals()
     QVERIFY(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).endsWith(QStringLiteral("TOTAL: 50,00")));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO À PRAZO")), QStringLiteral("TOTAL PGTO À PRAZO 0,00"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO CARTÃO")), QStringLiteral("TOTAL PGTO CARTÃO 20,00"));
+}
+
+void TestReportPdf::priceHistory()
+{
+    MemoryRows rows;
+    rows.append(adjustment(41, "ARROZ TIPO 1 5KG", "18,50", "21,30", "24,90", "28,75"));
+    rows.append(adjustment(42, "FEIJÃO CARIOCA 1KG", "6,00", "5,40", "8,90", "7,99"));
+    const QString path = pdf(QStringLiteral("reajustes"));
+    QVERIFY(writePdf(layOutReport(layouts::priceHistoryReport(), rows, inputs()), path));
+
+    QCOMPARE(probe::pdfPageSize(path), QStringLiteral("842 x 595"));
+    const QStringList pages = probe::pdfPages(path);
+    QCOMPARE(pages.size(), 1);
+    const QString page = pages[0];
+    QVERIFY2(page.contains(QStringLiteral("RELATÓRIO DE REAJUSTE DE PREÇOS")), qPrintable(page));
+    // The lines holding a caption, spaces made single, in order.
+    const auto lines = [&page](const QString& caption) {
+        QStringList found;
+        for (const QString& line : page.split(QLatin1Char('\n')))
+            if (line.contains(caption))
+                found << line.simplified();
+        return found;
+    };
+    QCOMPARE(lines(QStringLiteral("CÓDIGO:")),
+             (QStringList{QStringLiteral("CÓDIGO: 41 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1 5KG DATA: 16/05/2024 "
+                                         "USUÁRIO: gerente"),
+                          QStringLiteral("CÓDIGO: 42 CÓD. BARRAS: 7891000100103 PRODUTO: FEIJÃO CARIOCA 1KG DATA: "
+                                         "16/05/2024 USUÁRIO: gerente")}));
+    QCOMPARE(lines(QStringLiteral("Vl. Compra")).value(0),
+             QStringLiteral("Vl. Compra ICMS % ICMS R$ ISS % ISS R$ IPI % IPI R$ Outros Custo Total Venda I Lucro I "
+                            "Lucro % I Venda II Lucro II Lucro % II Venda III Lucro III Lucro % III"));
+    // Each block: the new values, then those they replaced.
+    const QString zeros = QStringLiteral("0,00 0,00 % 0,00 0,00 0,00 % 0,00 0,00 0,00 %");
+    QCOMPARE(lines(QStringLiteral("NOVO:")),
+             (QStringList{QStringLiteral("NOVO: 21,30 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 21,30 28,75 ") + zeros,
+                          QStringLiteral("NOVO: 5,40 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 5,40 7,99 ") + zeros}));
+    QCOMPARE(lines(QStringLiteral("ANTERIOR:")),
+             (QStringList{QStringLiteral("ANTERIOR: 18,50 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 18,50 24,90 ") + zeros,
+                          QStringLiteral("ANTERIOR: 6,00 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 6,00 8,90 ") + zeros}));
+    QCOMPARE(lines(QStringLiteral("Total de Registros:")), QStringList{QStringLiteral("Total de Registros: 2")});
 }
 
 void TestReportPdf::cashEntryTotals()
