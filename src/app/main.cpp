@@ -19,6 +19,7 @@
 #include "platform/server_status.h"
 #include "pos/ui/pos_screens.h"
 #include "returns/ui/returns_screens.h"
+#include "stock/ui/stock_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -98,6 +99,7 @@ int main(int argc, char* argv[])
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister,
                                [&settings] { return platform::serverOnline(settings); });
+    stock::addStockScreens(screens, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
