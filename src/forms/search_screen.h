@@ -84,6 +84,8 @@ public:
 
     data::Dataset& dataset() const { return *m_dataset; }
     QTableView* grid() const { return m_grid; }
+    // The statement of the rows the grid shows (nothing while it shows none).
+    const std::optional<data::SearchStatement>& shownRows() const { return m_shown; }
 
 protected:
     SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset, SearchScreenLayout layout,
