@@ -94,7 +94,7 @@ int main(int argc, char* argv[])
     };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
-    finance::addFinanceScreens(screens, searches, server, services.screenServices());
+    finance::addFinanceScreens(screens, searches, server, services.screenServices(), cashRegister);
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister,
                                [&settings] { return platform::serverOnline(settings); });

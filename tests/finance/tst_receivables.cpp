@@ -6,6 +6,7 @@
 #include "cash/shift_totals.h"
 #include "data/db_error.h"
 #include "data/fault_injection.h"
+#include "finance/due_date_status.h"
 #include "finance/receivable_settlement.h"
 #include "finance/receivables.h"
 #include "platform/operation_error.h"
@@ -190,6 +191,29 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { c.receivables.add(in); }), text);
         QVERIFY(c.keys().isEmpty());
         QCOMPARE(c.maria(), QStringList{QStringLiteral("100,00|400,00")});
+    }
+
+    void dueDateStatus_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("days"); // from today to the due date
+        QTest::addColumn<QString>("text");
+        QTest::newRow("paid") << "FECHADA" << -10 << "Esta conta já foi paga.";
+        QTest::newRow("yesterday") << "ABERTA" << -1 << "Esta conta venceu ontem.";
+        QTest::newRow("two days ago") << "ABERTA" << -2 << "Esta conta venceu ante ontem.";
+        QTest::newRow("40 days ago") << "ABERTA" << -40 << "Esta conta venceu a 40 dia(s).";
+        QTest::newRow("today") << "ABERTA" << 0 << "Esta conta vence hoje.";
+        QTest::newRow("tomorrow") << "ABERTA" << 1 << "Esta conta vencerá amanhã.";
+        QTest::newRow("in two days") << "ABERTA" << 2 << "Esta conta vencerá depois de amanhã.";
+        QTest::newRow("in 3 days") << "ABERTA" << 3 << "Esta conta vencerá em 3 dia(s).";
+    }
+    void dueDateStatus()
+    {
+        QFETCH(QString, state);
+        QFETCH(int, days);
+        QFETCH(QString, text);
+        const QDate today(2026, 3, 1);
+        QCOMPARE(finance::dueDateStatus(state, today.addDays(days), today), text);
     }
 
     void chargedPerInstalmentNeverDividesByZero()

@@ -1,18 +1,50 @@
 #include "finance/ui/finance_screens.h"
 
 #include "data/data_module.h"
+#include "finance/receivable_lists.h"
+#include "finance/receivable_settlement.h"
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
+#include "finance/ui/tfbxcar.h"
 #include "finance/ui/tfloclanccb.h"
+#include "pos/card_lookup.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
 
 namespace finance {
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services)
+                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
 {
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, &cashRegister](const forms::ScreenRequest& r) {
+        ReceivableSettlement settlement(server.connection(), services.session, services.rights, cashRegister);
+        const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
+            TFFechaContas dialog(
+                services.messages, proposal,
+                [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
+                [&settlement](const SettlementOrder& order) { settlement.settle(order); }, parent);
+            dialog.exec();
+            return dialog.paid();
+        };
+        TFBxCAR screen({.services = services,
+                        .screens = catalog,
+                        .receivables = server.dataset(QStringLiteral("CAR")),
+                        .findReceivables = [&searches](QWidget* parent) -> std::optional<data::SearchStatement> {
+                            const std::optional<QVariant> key = searches.open(
+                                {QStringLiteral("CAR"), QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")},
+                                parent);
+                            if (!key)
+                                return std::nullopt;
+                            return oneReceivable(key->toLongLong());
+                        },
+                        .pay = pay,
+                        .showSale = [](const QString&, const QString&, QWidget*) {},
+                        .printReceipt = [](data::Dataset&, QWidget*) {},
+                        .today = [] { return QDate::currentDate(); }},
+                       r.parent);
+        screen.exec();
+    });
     catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
         TFCadOpCartao screen(services, server.dataset(QStringLiteral("OPCARTAO")), r.parent);
         screen.exec();

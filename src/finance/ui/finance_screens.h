@@ -2,6 +2,9 @@
 
 #include "forms/screen_services.h"
 
+namespace cash {
+class CashRegisterStatus;
+}
 namespace data {
 class DataModule;
 }
@@ -13,9 +16,9 @@ class SearchScreenRegistry;
 namespace finance {
 
 // Puts the finance screens (card operators, bank accounts, bank entries and
-// their search) into the screen catalog, and the bank-entry search into the
-// search screens the registries open by table.
+// their search, the receivable settlement) into the screen catalog, and the
+// bank-entry search into the search screens the registries open by table.
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services);
+                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister);
 
 } // namespace finance
