@@ -94,10 +94,10 @@ int main(int argc, char* argv[])
     };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
-    finance::addFinanceScreens(screens, searches, server, services.screenServices(), cashRegister);
+    const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
+    finance::addFinanceScreens(screens, searches, server, services.screenServices(), cashRegister, serverOnline);
     pos::addPosScreens(screens, searches, server, services.screenServices());
-    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister,
-                               [&settings] { return platform::serverOnline(settings); });
+    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

@@ -114,18 +114,24 @@ QString extendedTrail(const QString& trail, const QString& piece)
 }
 
 ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platform::Session& session,
-                                           users::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
+                                           users::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
+                                           Reachable serverReachable)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
     , m_status(status)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_serverReachable(std::move(serverReachable))
 {
 }
 
 void ReceivableSettlement::settle(const SettlementOrder& order)
 {
     users::requireRight(m_rights, users::RightKind::Access, Module);
+    // Accounts live on the server only: a terminal without it cannot settle.
+    if (m_session.installationMode() == platform::InstallationMode::Client && m_serverReachable && !m_serverReachable())
+        throw warning(QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor para receber "
+                                     "contas."));
     if (order.receivables.isEmpty())
         throw warning(QStringLiteral("Selecione ao menos uma conta para continuar!"));
     if (const auto problem = checkSettlement(order))

@@ -57,9 +57,12 @@ QString extendedTrail(const QString& trail, const QString& piece);
 class ReceivableSettlement {
 public:
     using Clock = std::function<QDateTime()>;
+    using Reachable = std::function<bool()>;
 
+    // serverReachable: whether a client terminal reaches the server now
+    // (none: always).
     ReceivableSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
-                         cash::CashRegisterStatus& status, Clock clock = {});
+                         cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Throws platform::OperationError (a right, a refused value, a closed or
     // cancelled receivable, the shift closed) and data::DbError; nothing is
@@ -72,6 +75,7 @@ private:
     users::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
+    Reachable m_serverReachable;
 };
 
 } // namespace finance

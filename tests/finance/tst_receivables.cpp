@@ -58,7 +58,7 @@ finance::ReceivableInput account(const char* value, int instalments, QDate due, 
 struct AccountsShop : RecordingShop {
     users::AllowAllRights rights;
     finance::Receivables receivables{server, session, rights, cash, [this] { return now; }};
-    finance::ReceivableSettlement settlement{server, session, rights, cash, [this] { return now; }};
+    finance::ReceivableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     QList<qint64> keys()
     {
@@ -305,6 +305,8 @@ private Q_SLOTS:
         QTest::newRow("a cancelled one among several") << "cancelled among" << "Existem contas canceladas entre as selecionadas.";
         QTest::newRow("trail full") << "trail" << "A conta nº %1 já recebeu pagamentos demais para registrar mais um.\r\n"
                                                   "Receba o restante em uma nova conta.";
+        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                                    "Servidor para receber contas.";
         QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
                                                     "nele. Efetue a abertura do caixa para continuar.";
     }
@@ -334,6 +336,9 @@ private Q_SLOTS:
         } else if (case_ == QLatin1String("trail")) {
             c.server.execute(QStringLiteral("update CAR set CODLANCCAIXA = ? where CODCAR = ?"),
                              {QString(252, QLatin1Char('9')), codes[0]});
+        } else if (case_ == QLatin1String("offline")) {
+            c.session.setInstallationMode(platform::InstallationMode::Client);
+            c.online = false;
         } else {
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP"));
         }

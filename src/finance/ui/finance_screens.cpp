@@ -15,10 +15,12 @@
 namespace finance {
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
+                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister,
+                       std::function<bool()> serverOnline)
 {
-    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, &cashRegister](const forms::ScreenRequest& r) {
-        ReceivableSettlement settlement(server.connection(), services.session, services.rights, cashRegister);
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, &cashRegister, serverOnline](const forms::ScreenRequest& r) {
+        ReceivableSettlement settlement(server.connection(), services.session, services.rights, cashRegister, {},
+                                        serverOnline);
         const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
             TFFechaContas dialog(
                 services.messages, proposal,

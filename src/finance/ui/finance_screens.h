@@ -2,6 +2,8 @@
 
 #include "forms/screen_services.h"
 
+#include <functional>
+
 namespace cash {
 class CashRegisterStatus;
 }
@@ -19,6 +21,7 @@ namespace finance {
 // their search, the receivable settlement) into the screen catalog, and the
 // bank-entry search into the search screens the registries open by table.
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister);
+                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister,
+                       std::function<bool()> serverOnline);
 
 } // namespace finance
