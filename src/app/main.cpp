@@ -17,6 +17,7 @@
 #include "cash/ui/cash_searches.h"
 #include "finance/ui/finance_screens.h"
 #include "platform/server_status.h"
+#include "printers/ui/receipt_printer_factory.h"
 #include "pos/ui/pos_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "users/group_access_rights.h"
@@ -95,7 +96,15 @@ int main(int argc, char* argv[])
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
     const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
-    finance::addFinanceScreens(screens, searches, server, services.screenServices(), cashRegister, serverOnline);
+    const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
+        const QString pdf = root.entry(QStringLiteral("tmp/ComprovanteQuitacao.pdf"));
+        const auto printer = printers::receiptPrinterFor(printers::readReceiptPrinterSettings(root), local, parent, pdf);
+        if (printer->print(lines, false) == printers::PrintOutcome::SavedAsPdf)
+            messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
+                          QStringLiteral("Comprovante de quitação salvo em:\r\n") + pdf);
+    };
+    finance::addFinanceScreens(screens, searches, server, services.screenServices(),
+                               {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
 

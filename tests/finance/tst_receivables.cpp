@@ -9,6 +9,7 @@
 #include "finance/due_date_status.h"
 #include "finance/receivable_settlement.h"
 #include "finance/receivables.h"
+#include "finance/settlement_receipt.h"
 #include "platform/operation_error.h"
 #include "users/access_rights.h"
 
@@ -289,6 +290,40 @@ private Q_SLOTS:
             QCOMPARE(c.table(c.server, QStringLiteral("select CREDUS, CREDREST from CLIENTE where CODCLI = 2")),
                      QStringList{QStringLiteral("0,00|-")});
         }
+    }
+
+    // The receipt printed after a payment: each receivable as it stands
+    // now under its customer, and the sums.
+    void printsTheSettlementReceipt()
+    {
+        AccountsShop c;
+        c.receivables.add(account("60,00", 2, QDate(2026, 4, 10)));
+        const QList<qint64> codes = c.keys();
+        c.settlement.settle(order({codes[0]}, SettlementTarget::CashRegister, money("10,00")));
+        c.settlement.settle(order({codes[0]}));
+        const QStringList lines = finance::settlementReceipt(c.server, codes, QDateTime(QDate(2026, 3, 10), QTime(11, 5)));
+        const QString a = QString::number(codes[0]);
+        const QString b = QString::number(codes[1]);
+        const QString firstEntry = c.server.queryValue(QStringLiteral("select min(CODLANC) from CAIXA")).toString();
+        const QString secondEntry = c.server.queryValue(QStringLiteral("select max(CODLANC) from CAIXA")).toString();
+        const QString trail = QStringLiteral("CX") + firstEntry + QStringLiteral("-CX") + secondEntry;
+        const auto row = [](const QString& caption, const QString& value) {
+            return caption + QString(42 - caption.size() - value.size(), QLatin1Char(' ')) + value;
+        };
+        const QString rule(42, QLatin1Char('-'));
+        QCOMPARE(lines, (QStringList{
+                            QStringLiteral("         COMPROVANTE DE QUITAÇÃO"), QStringLiteral("         TOTAL/PARCIAL DE DÉBITOS"), rule,
+                            row("CÓDIGO DO CLIENTE:", "1"), "NOME DO CLIENTE: MARIA SILVA", rule,
+                            row("CÓDIGO DA CONTA", a), row("HISTÓRICO", "CONTA DA LOJA"), row("DOCUMENTO", "Carnê  77"),
+                            row("PARCELA", "1 / 2"), row("VALOR COBRADO", "30,00"), row("TOTAL PAGO", "30,00"),
+                            row("SALDO DEVEDOR", "0,00"), row("SITUAÇÃO DA CONTA", "FECHADA"), row("VENCIMENTO", "10/04/2026"),
+                            row("PAGO EM", "10/03/2026"), "LCTO DO CAIXA", row("", trail), rule,
+                            row("CÓDIGO DA CONTA", b), row("HISTÓRICO", "CONTA DA LOJA"), row("DOCUMENTO", "Carnê  77"),
+                            row("PARCELA", "2 / 2"), row("VALOR COBRADO", "30,00"), row("TOTAL PAGO", "0,00"),
+                            row("SALDO DEVEDOR", "30,00"), row("SITUAÇÃO DA CONTA", "ABERTA"), row("VENCIMENTO", "10/05/2026"),
+                            row("PAGO EM", ""), "LCTO DO CAIXA", rule,
+                            row("SOMA DOS VALORES COBRADOS", "60,00"), row("SOMA DOS VALORES PAGOS", "30,00"),
+                            row("SOMA DOS SALDOS DEVEDORES", "30,00"), rule, QStringLiteral("           10/03/2026 11:05:00")}));
     }
 
     // What the payment dialog and the settlement refuse, writing nothing.

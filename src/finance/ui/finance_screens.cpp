@@ -3,6 +3,8 @@
 #include "data/data_module.h"
 #include "finance/receivable_lists.h"
 #include "finance/receivable_settlement.h"
+#include "finance/settlement_receipt.h"
+#include "forms/screen_action.h"
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
@@ -15,18 +17,22 @@
 namespace finance {
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister,
-                       std::function<bool()> serverOnline)
+                       const forms::ScreenServices& services, FinanceScreenNeeds needs)
 {
-    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, &cashRegister, serverOnline](const forms::ScreenRequest& r) {
-        ReceivableSettlement settlement(server.connection(), services.session, services.rights, cashRegister, {},
-                                        serverOnline);
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, needs](const forms::ScreenRequest& r) {
+        ReceivableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                                        needs.serverOnline);
         const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
             TFFechaContas dialog(
                 services.messages, proposal,
                 [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
                 [&settlement](const SettlementOrder& order) { settlement.settle(order); }, parent);
             dialog.exec();
+            if (dialog.paid())
+                forms::runScreenAction(services.messages, [&] {
+                    needs.printOnReceiptPrinter(
+                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()), parent);
+                });
             return dialog.paid();
         };
         TFBxCAR screen({.services = services,
