@@ -334,7 +334,7 @@ void SearchScreen::search()
                          : problem->input == Input::Value ? static_cast<QWidget*>(m_value)
                          : problem->input == Input::StartDate ? static_cast<QWidget*>(m_from)
                                                               : static_cast<QWidget*>(m_to);
-        refuse(problem->text, problem->isError, focus);
+        refuse(problem->input == Input::Column ? m_layout.noColumnText : problem->text, problem->isError, focus);
         return;
     }
     data::SearchStatement statement = m_query.build(c);

@@ -48,6 +48,8 @@ struct SearchScreenLayout {
     QString searchCaption = QStringLiteral("Localizar");
     // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
     QString noRowText = QStringLiteral("Nenhum registro selecionado!");
+    // "Localizar" with no column chosen.
+    QString noColumnText = QStringLiteral("Selecione um campo de pesquisa!");
     // A condition every search and "Todos" keep (fixed text, no values).
     QString standingCondition;
     // A date column other searches can be narrowed by: a "Período" check box
