@@ -144,7 +144,9 @@ void Receivables::change(qint64 code, const ReceivableInput& input)
 {
     users::requireRight(m_rights, users::RightKind::Change, Module);
     requireSound(input);
-    const Money charged = chargedPerInstalment(input.value, input.discount, input.surcharge, input.instalments);
+    // A registered row's value is already one instalment's (a split account
+    // holds value / n in each row): dividing it again would shrink what is owed.
+    const Money charged = chargedPerInstalment(input.value, input.discount, input.surcharge, 1);
     data::UnitOfWork work(m_server);
     m_server.changeStateOnce(
         QStringLiteral("update CAR set VLCAR = ?, VLDESC = ?, VLACRES = ?, VLCOBRADO = ?, SLDDEV = ? - coalesce(VLPG, 0), "

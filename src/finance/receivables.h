@@ -82,8 +82,10 @@ public:
     // the whole amount charged added to the credit used. Returns the first
     // row's key. Throws platform::OperationError and data::DbError.
     qint64 add(const ReceivableInput& input);
-    // Changes what the registry typed; the amounts are computed again
-    // (SLDDEV = VLCOBRADO − VLPG) and the customer's credit is not touched.
+    // Changes what the registry typed; the amounts are computed again for
+    // the row (VLCOBRADO = VLCAR − VLDESC + VLACRES, its value being one
+    // instalment's; SLDDEV = VLCOBRADO − VLPG) and the customer's credit is
+    // not touched.
     void change(qint64 code, const ReceivableInput& input);
     // Deletes a receivable; the customer's credit is not given back.
     void remove(qint64 code);
