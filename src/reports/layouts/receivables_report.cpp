@@ -34,7 +34,7 @@ void addCell(Band& band, int cell, double y, const QString& caption, ValueFn val
              const QString& sign = {}, double valueWidth = CellWidth - CaptionWidth - 2)
 {
     const double x = cell * CellWidth;
-    band.add(label(QRectF(x, y, CaptionWidth - 7, Pitch), caption, Caption));
+    band.add(label(QRectF(x, y, sign.isEmpty() ? CaptionWidth - 1 : CaptionWidth - 7, Pitch), caption, Caption));
     if (!sign.isEmpty())
         band.add(label(QRectF(x + CaptionWidth - 7, y, 6, Pitch), sign, Caption, Qt::AlignRight));
     const Qt::Alignment alignment = format.kind() == Format::Kind::Money ? Qt::AlignRight : Qt::AlignLeft;
@@ -122,7 +122,7 @@ Report receivablesLayout(const ReceivablesLayout& l)
     head.add(label(QRectF(1.5, 1.5, 36, 4.5), QStringLiteral("CÓDIGO DO CLIENTE:"), Strong));
     head.add(field(QRectF(37.5, 1.5, 20, 4.5), QStringLiteral("CODCLI"), Format::integer(), Strong));
     const double nameX = 60;
-    const double captionWidth = l.customerCaption.size() > 10 ? 34 : 17;
+    const double captionWidth = l.customerCaption.size() > 10 ? 33 : 17;
     head.add(label(QRectF(nameX, 1.5, captionWidth, 4.5), l.customerCaption, Strong));
     head.add(field(QRectF(nameX + captionWidth, 1.5, width - nameX - captionWidth - 1, 4.5), QStringLiteral("NMCLI"), {},
                    Strong));
