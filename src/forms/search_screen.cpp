@@ -142,15 +142,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this,
             [this](const QString& text) { messages().show(MessageIcon::Error, QStringLiteral("Erro"), text); });
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setUpRowGrid(m_grid);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
     fitGridColumns(m_grid, m_layout.grid, m_dataset->connection().metadata(m_dataset->table()));
     body()->addWidget(m_grid, 1);

@@ -7,7 +7,7 @@
 #include "finance/ui/tfcadcar.h"
 #include "finance/ui/tfloccar.h"
 #include "finance/ui/tfverdetalhescar.h"
-#include "forms/testing/typing.h"
+#include "forms/testing/screen_probe.h"
 #include "platform/testing/recording_message_service.h"
 #include "reports/laid_out_document.h"
 #include "reports/report_probe.h"
@@ -23,34 +23,15 @@
 #include <QTableView>
 #include <QTableWidget>
 
+using forms::testing::child;
+using forms::testing::click;
+using forms::testing::typeInto;
 using forms::testing::typeText;
 using platform::MessageIcon;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
-
-void click(QWidget* screen, const char* name) { QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton); }
-
 QString text(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
-
-void typeInto(QWidget* screen, const char* name, const QString& typed)
-{
-    auto* box = child<QLineEdit>(screen, name);
-    box->setFocus();
-    box->selectAll();
-    if (typed.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        typeText(box, typed);
-}
 
 // Moves the focus on, as Tab does, so the field is left.
 void leave(QWidget* screen, const char* name)
@@ -106,11 +87,15 @@ struct ReceivablesShop : RecordingShop {
 
     forms::ScreenServices services() { return {messages, rights, session, &searches}; }
 
+    // The registry, shown.
     std::unique_ptr<finance::TFCadCAR> registryScreen()
     {
-        return std::make_unique<finance::TFCadCAR>(services(), module.dataset(QStringLiteral("CAR")), registry,
-                                                   [this] { return now.date(); });
+        auto screen = std::make_unique<finance::TFCadCAR>(services(), module.dataset(QStringLiteral("CAR")), registry,
+                                                          [this] { return now.date(); });
+        show(screen.get());
+        return screen;
     }
+    // The receivables search opened with a caller tag, shown.
     std::unique_ptr<finance::TFLocCar> searchScreen(const QString& tag)
     {
         forms::SearchOutputs outputs;
@@ -118,6 +103,7 @@ struct ReceivablesShop : RecordingShop {
         auto screen = std::make_unique<finance::TFLocCar>(services(), module.dataset(QStringLiteral("CAR")), outputs);
         const bool printing = tag.startsWith(QStringLiteral("Relat"));
         screen->setCaller(tag, {}, !printing, printing);
+        show(screen.get());
         return screen;
     }
 
@@ -218,7 +204,6 @@ private Q_SLOTS:
         QFETCH(QStringList, customerAfter);
         ReceivablesShop shop;
         const auto s = shop.registryScreen();
-        show(s.get());
         fillAccount(*s, shop, customer, value, instalments);
         QCOMPARE(shop.searches.asked.last().callerTag, QStringLiteral("CadCAR"));
         QCOMPARE(text(s.get(), "edCODCLI"), QString::number(customer));
@@ -266,7 +251,6 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         ReceivablesShop shop;
         const auto s = shop.registryScreen();
-        show(s.get());
         fillAccount(*s, shop, customer, value, QStringLiteral("2"), history);
         click(s.get(), "btSalvar");
         QCOMPARE(shop.texts(), QStringList{message});
@@ -293,7 +277,6 @@ private Q_SLOTS:
         QFETCH(QString, charged);
         ReceivablesShop shop;
         const auto s = shop.registryScreen();
-        show(s.get());
         fillAccount(*s, shop, 1, QStringLiteral("100,00"), instalments);
         QCOMPARE(text(s.get(), "edVLCOBRADO"), charged);
         typeInto(s.get(), "edVLCAR", QStringLiteral("10,00"));
@@ -323,7 +306,6 @@ private Q_SLOTS:
         shop.server.execute(QStringLiteral("update CAR set SITCAR = 'FECHADA', VLPG = VLCOBRADO, SLDDEV = 0 where CODCAR = ?"),
                             {first});
         const auto s = shop.registryScreen();
-        show(s.get());
         QVERIFY(!child<QPushButton>(s.get(), "btAlterar")->isEnabled()); // the first, paid
         s->dataset().setCurrentRow(1);
         QVERIFY(child<QPushButton>(s.get(), "btAlterar")->isEnabled());
@@ -364,7 +346,6 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ReceivablesShop shop;
         const auto s = shop.registryScreen();
-        show(s.get());
         fillAccount(*s, shop, 2, QStringLiteral("50,00"), QStringLiteral("1"));
         QLineEdit* name = child<QLineEdit>(s.get(), "edNMBANDCARTAO");
         name->setFocus();
@@ -395,7 +376,6 @@ private Q_SLOTS:
     {
         ReceivablesShop shop;
         const auto s = shop.registryScreen();
-        show(s.get());
         fillAccount(*s, shop, 1, QStringLiteral("60,00"), QStringLiteral("1"));
         click(s.get(), "btSalvar");
         shop.messages.clear();
@@ -415,7 +395,6 @@ private Q_SLOTS:
         shop.account(501, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO", "ABERTA", "30,00", "0");
         shop.account(502, 2, "JOSE COSTA", "901", "VENDA CREDIÁRIO", "ABERTA", "45,00", "0");
         const auto s = shop.registryScreen();
-        show(s.get());
         shop.searches.keys.insert(QStringLiteral("CAR"), 502);
         click(s.get(), "btLocalizar");
         QCOMPARE(shop.searches.asked.last().table, QStringLiteral("CAR"));
@@ -447,7 +426,6 @@ private Q_SLOTS:
         QFETCH(bool, optionEnabled);
         ReceivablesShop shop;
         const auto s = shop.searchScreen(QStringLiteral("RelatCAR"));
-        show(s.get());
         QCOMPARE(s->stateChoice()->currentText(), QStringLiteral("0-Contas Abertas"));
         child<QComboBox>(s.get(), "cbOpcaoFiltro")->setCurrentIndex(1);
         child<QComboBox>(s.get(), "cbLocalizarPor")->setCurrentIndex(column);
@@ -495,7 +473,6 @@ private Q_SLOTS:
         shop.account(504, 1, "MARIA SILVA", "901", "VENDA CREDIÁRIO", "CANCELADA", "20,00", "0", QDate(2026, 4, 12), true);
         shop.account(505, 4, "PEDRO D'ÁVILA", "902", "VENDA CARTÃO", "ABERTA", "99,90", "0", QDate(2026, 4, 30));
         const auto s = shop.searchScreen(QStringLiteral("CadCAR"));
-        show(s.get());
         QCOMPARE(s->dataset().fetchedCount(), 0); // opens empty
         if (option < 0) {
             s->stateChoice()->setCurrentIndex(state);
@@ -543,7 +520,6 @@ private Q_SLOTS:
         QFETCH(QString, message);
         ReceivablesShop shop;
         const auto s = shop.searchScreen(QStringLiteral("CadCAR"));
-        show(s.get());
         child<QComboBox>(s.get(), "cbLocalizarPor")->setCurrentIndex(column);
         if (column >= 10) {
             typeInto(s.get(), "edDataInicial", from);
@@ -569,7 +545,6 @@ private Q_SLOTS:
         };
 
         const auto registry = shop.searchScreen(QStringLiteral("CadCAR"));
-        show(registry.get());
         QVERIFY(child<QPushButton>(registry.get(), "btSelecionar")->isVisible());
         QVERIFY(!child<QPushButton>(registry.get(), "btImprimir")->isVisible());
         click(registry.get(), "btSelecionar");
@@ -581,7 +556,6 @@ private Q_SLOTS:
         QCOMPARE(*registry->chosenKey(), QVariant(501));
 
         const auto settlement = shop.searchScreen(QStringLiteral("BxCAR"));
-        show(settlement.get());
         settlement->stateChoice()->setCurrentIndex(2);
         findMaria(settlement.get());
         click(settlement.get(), "btSelecionar");
@@ -599,7 +573,6 @@ private Q_SLOTS:
                  money("30,00"));
 
         const auto report = shop.searchScreen(QStringLiteral("RelatCAR"));
-        show(report.get());
         QVERIFY(!child<QPushButton>(report.get(), "btSelecionar")->isVisible());
         QVERIFY(child<QPushButton>(report.get(), "btImprimir")->isVisible());
         QVERIFY(child<QPushButton>(report.get(), "btExportar")->isVisible());
@@ -619,14 +592,12 @@ private Q_SLOTS:
         shop.account(501, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO", "ABERTA", "30,00", "0");
         shop.account(502, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO", "ABERTA", "30,00", "0", QDate(2026, 4, 10), true);
         const auto s = shop.searchScreen(QStringLiteral("RelatCAR"));
-        show(s.get());
         click(s.get(), "btTodos");
         QVERIFY(!cellLook(s->grid(), 0).font.strikeOut());
         QVERIFY(cellLook(s->grid(), 1).font.strikeOut());
         QCOMPARE(cellLook(s->grid(), 1).palette.color(QPalette::Text), QColor(150, 150, 150));
 
         const auto registry = shop.registryScreen();
-        show(registry.get());
         QVERIFY(cellLook(registry->grid(), 1).font.strikeOut());
     }
 

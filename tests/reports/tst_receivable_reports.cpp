@@ -56,29 +56,14 @@ MemoryRows accounts(const QStringList& caseTexts)
     return rows;
 }
 
+// An item of sale 120041 paid in cash, on credit and by debit card.
 QVariantHash saleItem(const char* code, const char* name, const char* maker, const char* qty, const char* charged)
 {
-    return {{QStringLiteral("NRVENDA"), 120041},
-            {QStringLiteral("DTCAD"), QDate(2026, 3, 1)},
-            {QStringLiteral("HRCAD"), QTime(10, 15, 0)},
-            {QStringLiteral("TPPGTO"), QStringLiteral("Dinheiro/À Prazo/Cartão")},
-            {QStringLiteral("USUARIO"), QStringLiteral("caixa")},
-            {QStringLiteral("CODBARRAS"), QString::fromLatin1(code)},
-            {QStringLiteral("NMPROD"), QString::fromUtf8(name)},
-            {QStringLiteral("NMFABR"), QString::fromUtf8(maker)},
-            {QStringLiteral("QTD"), probe::quantity(qty)},
-            {QStringLiteral("UNIDMED"), QStringLiteral("UN")},
-            {QStringLiteral("VLPROD"), money(charged)},
-            {QStringLiteral("VLSUBTOTAL"), money(charged)},
-            {QStringLiteral("PCT_ACRES"), money("0")},
-            {QStringLiteral("VL_TOT_ACRES"), money("0")},
-            {QStringLiteral("PCTDESC"), money("0")},
-            {QStringLiteral("VL_TOT_DESC"), money("0")},
-            {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
-            {QStringLiteral("VLPGDIN"), money("10,00")},
-            {QStringLiteral("VLPGCREDIARIO"), money("8,60")},
-            {QStringLiteral("VLPGCARTAO"), money("0")},
-            {QStringLiteral("VLPGCARTAODEB"), money("10,00")}};
+    QVariantHash row = probe::saleItem(120041, code, name, qty, charged, charged, "10,00", "0");
+    row.insert(QStringLiteral("NMFABR"), QString::fromUtf8(maker));
+    row.insert(QStringLiteral("VLPGCREDIARIO"), money("8,60"));
+    row.insert(QStringLiteral("VLPGCARTAODEB"), money("10,00"));
+    return row;
 }
 
 } // namespace
@@ -159,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(probe::findText(page, QStringLiteral("RELATÓRIO DETALHADO DE ITENS VENDIDOS")));
         QCOMPARE(probe::valueAfter(page, QStringLiteral("CLIENTE:")), QStringLiteral("MARIA SILVA"));
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("Nº DA VENDA:")),
-                 QStringList{"120041 DATA: 01/03/2026 FORMA DE PGTO: Dinheiro/À Prazo/Cartão VENDEDOR: caixa"});
+                 QStringList{"120041 DATA: 17/05/2024 FORMA DE PGTO: Dinheiro VENDEDOR: JOAO"});
         QCOMPARE(probe::rightOf(page, QStringLiteral("Cód. Barras:")).mid(0, 2),
                  (QStringList{"Produto:", "Fabricante / Marca"}));
         QCOMPARE(probe::rightOf(page, QStringLiteral("789")),

@@ -197,13 +197,7 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     grid()->setColumnWidth(3, m * 18);
     grid()->setColumnWidth(6, m * 8);
     grid()->setMinimumWidth(qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
-    grid()->setItemDelegate(new forms::RowLookDelegate(
-        [this](int row) {
-            return data::integerOf(dataset().valueAt(row, QStringLiteral("CANCELADO"))) == 1
-                ? forms::RowLook{QColor(150, 150, 150), true}
-                : forms::RowLook{};
-        },
-        grid()));
+    grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
 }
 
 void TFCadCAR::arrangeFields()

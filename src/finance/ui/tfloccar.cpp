@@ -115,13 +115,7 @@ TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::
     setTabOrder(column, m_state);
     columnChosen(column->currentIndex());
 
-    grid()->setItemDelegate(new forms::RowLookDelegate(
-        [this](int row) {
-            return data::integerOf(dataset().valueAt(row, QStringLiteral("CANCELADO"))) == 1
-                ? forms::RowLook{QColor(150, 150, 150), true}
-                : forms::RowLook{};
-        },
-        grid()));
+    grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
 }
 
 void TFLocCar::columnChosen(int position)

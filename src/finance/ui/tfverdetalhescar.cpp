@@ -83,15 +83,7 @@ TFVerDetalhesCAR::TFVerDetalhesCAR(platform::MessageService& messages, std::uniq
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this,
             [this](const QString& text) { this->messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), text); });
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    forms::setUpRowGrid(m_grid);
     forms::fitGridColumns(m_grid, itemColumns(), m_sales->connection().metadata(m_sales->table()));
     // The names get a readable width, not their columns' whole length.
     const int m = m_grid->fontMetrics().horizontalAdvance(QLatin1Char('M'));
@@ -100,12 +92,7 @@ TFVerDetalhesCAR::TFVerDetalhesCAR(platform::MessageService& messages, std::uniq
     m_grid->setColumnWidth(2, m * 13);
     m_grid->setMinimumSize(m_grid->horizontalHeader()->length() + 2 * m_grid->frameWidth(),
                            m_grid->verticalHeader()->defaultSectionSize() * 12);
-    m_grid->setItemDelegate(new forms::RowLookDelegate(
-        [this](int row) {
-            return m_sales->valueAt(row, QStringLiteral("CANCELADO")).isNull() ? forms::RowLook{}
-                                                                                 : forms::RowLook{QColor(150, 150, 150), true};
-        },
-        m_grid));
+    m_grid->setItemDelegate(forms::cancelledRowsLook(*m_sales, m_grid));
     body()->addWidget(m_grid, 1);
 
     auto* totalRow = new QHBoxLayout;
