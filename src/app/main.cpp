@@ -17,6 +17,7 @@
 #include "cash/ui/cash_searches.h"
 #include "finance/ui/finance_screens.h"
 #include "platform/server_status.h"
+#include "printers/ui/receipt_printer_factory.h"
 #include "pos/ui/pos_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
@@ -95,10 +96,19 @@ int main(int argc, char* argv[])
     };
     catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
-    finance::addFinanceScreens(screens, searches, server, services.screenServices());
+    const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
+    const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
+        const QString pdf = root.entry(QStringLiteral("tmp/ComprovanteQuitacao.pdf"));
+        const auto printer = printers::receiptPrinterFor(printers::readReceiptPrinterSettings(root), local, parent, pdf);
+        if (printer->print(lines, false) == printers::PrintOutcome::SavedAsPdf)
+            messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
+                          QStringLiteral("Comprovante de quitação salvo em:\r\n") + pdf);
+    };
+    finance::addFinanceScreens(screens, searches, server, services.screenServices(),
+                               {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
-    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister,
-                               [&settings] { return platform::serverOnline(settings); });
+    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
+    finance::addReceivableScreens(screens, searches, server, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {

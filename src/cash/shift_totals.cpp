@@ -56,8 +56,12 @@ ShiftTotals readShiftTotals(data::Connection& server, qint64 shift,
         QStringLiteral("select count(*), "
                        "sum(case when TPLANC = 'Entrada' and DESCRLANC <> 'SALDO INICIAL' then VLLANC end), "
                        "sum(case when TPLANC = 'Saída' then VLLANC end), "
-                       "sum(case when TPLANC = 'Entrada' and DESCRLANC = 'RECEBIMENTO DE CONTA' then VLLANC end), "
-                       "sum(case when TPLANC = 'Saída' and DESCRLANC = 'PAGAMENTO DE CONTA' then VLLANC end) "
+                       // An account's settlement names the account as its document; its history text
+                       // may have been changed by the operator.
+                       "sum(case when TPLANC = 'Entrada' and (TPDOC = 'Nº da Conta' or DESCRLANC = 'RECEBIMENTO DE CONTA') "
+                       "then VLLANC end), "
+                       "sum(case when TPLANC = 'Saída' and (TPDOC = 'Nº da Conta' or DESCRLANC = 'PAGAMENTO DE CONTA') "
+                       "then VLLANC end) "
                        "from CAIXA where NRAFCAIXA = ?"),
         shift, [&t](const data::Statement& r) {
             t.entries = money(r, 1);

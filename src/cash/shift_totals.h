@@ -29,8 +29,8 @@ struct ShiftTotals {
     int entryRows = 0;
     core::Money entries;
     core::Money exits;
-    core::Money receivedAccounts; // "Entrada" rows "RECEBIMENTO DE CONTA"
-    core::Money paidAccounts;     // "Saída" rows "PAGAMENTO DE CONTA"
+    core::Money receivedAccounts; // "Entrada" rows of account settlements ("Nº da Conta", or "RECEBIMENTO DE CONTA")
+    core::Money paidAccounts;     // "Saída" rows of account settlements ("Nº da Conta", or "PAGAMENTO DE CONTA")
 
     // Receivables registered in the shift, cancelled ones left out.
     int receivableRows = 0;

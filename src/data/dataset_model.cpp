@@ -259,6 +259,10 @@ void DatasetModel::selectCurrentRow()
         m_selection->clear();
         return;
     }
+    // The view moved there itself: its selection (several rows, perhaps) stands.
+    if (m_selection->currentIndex().isValid() && m_selection->currentIndex().row() == row &&
+        m_selection->isRowSelected(row))
+        return;
     const int column = m_selection->currentIndex().isValid() ? m_selection->currentIndex().column() : 0;
     m_selection->setCurrentIndex(index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }

@@ -1,5 +1,6 @@
 #include "forms/grid_columns.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 namespace forms {
@@ -37,6 +38,19 @@ int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, con
         total += width;
     }
     return total;
+}
+
+void setUpRowGrid(QTableView* grid)
+{
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setAlternatingRowColors(true);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setVisible(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
 }
 
 } // namespace forms

@@ -11,4 +11,8 @@ namespace forms {
 // type holds, whichever is wider; returns the columns' total width.
 int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table);
 
+// A read-only grid of whole rows, one chosen at a time: no row numbers, one
+// line of text a row, alternating colours, the last column to the edge.
+void setUpRowGrid(QTableView* grid);
+
 } // namespace forms

@@ -173,15 +173,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this, &RegisterScreen::showDatabaseError);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
+    setUpRowGrid(m_grid);
     const int width = 2 * m_grid->frameWidth() +
         fitGridColumns(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()));
     m_grid->setMinimumWidth(qMax(width, m_fieldPanel->sizeHint().width()));

@@ -5,6 +5,10 @@
 
 #include <functional>
 
+namespace data {
+class Dataset;
+}
+
 namespace forms {
 
 // How a grid draws one row: its text colour and whether it is struck through.
@@ -27,5 +31,8 @@ protected:
 private:
     Rule m_rule;
 };
+
+// Draws the rows of a dataset whose CANCELADO is 1 grey and struck through.
+RowLookDelegate* cancelledRowsLook(const data::Dataset& rows, QObject* parent);
 
 } // namespace forms

@@ -8,10 +8,12 @@
 
 namespace forms {
 
-void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent)
+void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent,
+                    const QHash<QString, QVariant>& parameters)
 {
     reports::ReportInputs inputs;
     inputs.company = reports::readCompanyHeader(rows.connection());
+    inputs.parameters = parameters;
     const reports::LaidOutDocument document = reports::layOutReport(report, reports::DatasetRows(rows), inputs);
     if (outputs.showReport)
         outputs.showReport(document, parent);

@@ -2,6 +2,9 @@
 
 #include "forms/search_screen.h"
 
+#include <QHash>
+#include <QVariant>
+
 #include <functional>
 
 namespace data {
@@ -22,7 +25,9 @@ struct SearchOutputs {
 };
 
 // Lays out a report over the dataset's rows, as its query and order left
-// them, under the shop's header, and shows it.
-void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent);
+// them, under the shop's header, with the caller's texts the layout names,
+// and shows it.
+void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent,
+                    const QHash<QString, QVariant>& parameters = {});
 
 } // namespace forms

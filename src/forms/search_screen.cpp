@@ -145,15 +145,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this,
             [this](const QString& text) { messages().show(MessageIcon::Error, QStringLiteral("Erro"), text); });
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setAlternatingRowColors(true);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
-    m_grid->horizontalHeader()->setHighlightSections(false);
-    m_grid->horizontalHeader()->setStretchLastSection(true);
+    setUpRowGrid(m_grid);
     m_grid->setMinimumSize(760, m_grid->verticalHeader()->defaultSectionSize() * 14);
     fitGridColumns(m_grid, m_layout.grid, m_dataset->connection().metadata(m_dataset->table()));
     body()->addWidget(m_grid, 1);
@@ -337,7 +329,7 @@ void SearchScreen::search()
                          : problem->input == Input::Value ? static_cast<QWidget*>(m_value)
                          : problem->input == Input::StartDate ? static_cast<QWidget*>(m_from)
                                                               : static_cast<QWidget*>(m_to);
-        refuse(problem->text, problem->isError, focus);
+        refuse(problem->input == Input::Column ? m_layout.noColumnText : problem->text, problem->isError, focus);
         return;
     }
     data::SearchStatement statement = m_query.build(c);

@@ -51,6 +51,8 @@ struct SearchScreenLayout {
     QString searchCaption = QStringLiteral("Localizar");
     // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
     QString noRowText = QStringLiteral("Nenhum registro selecionado!");
+    // "Localizar" with no column chosen.
+    QString noColumnText = QStringLiteral("Selecione um campo de pesquisa!");
     // A condition every search and "Todos" keep (fixed text, no values).
     QString standingCondition;
     // A date column other searches can be narrowed by: a "Período" check box
@@ -87,6 +89,8 @@ public:
 
     data::Dataset& dataset() const { return *m_dataset; }
     QTableView* grid() const { return m_grid; }
+    // The statement of the rows the grid shows (nothing while it shows none).
+    const std::optional<data::SearchStatement>& shownRows() const { return m_shown; }
 
 protected:
     SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset, SearchScreenLayout layout,

@@ -47,6 +47,30 @@ CompanyHeader sampleCompany(bool withLogo)
     return c;
 }
 
+QVariantHash saleItem(int sale, const char* code, const char* name, const char* qty, const char* price,
+                      const char* charged, const char* cash, const char* card)
+{
+    return {{QStringLiteral("NRVENDA"), sale},
+            {QStringLiteral("DTCAD"), QDate(2024, 5, 17)},
+            {QStringLiteral("HRCAD"), QTime(10, 15, 0)},
+            {QStringLiteral("TPPGTO"), QString::fromUtf8(cash[0] != '0' ? "Dinheiro" : "Cartão")},
+            {QStringLiteral("USUARIO"), QStringLiteral("JOAO")},
+            {QStringLiteral("CODBARRAS"), QString::fromLatin1(code)},
+            {QStringLiteral("NMPROD"), QString::fromUtf8(name)},
+            {QStringLiteral("QTD"), quantity(qty)},
+            {QStringLiteral("UNIDMED"), QStringLiteral("UN")},
+            {QStringLiteral("VLPROD"), money(price)},
+            {QStringLiteral("VLSUBTOTAL"), money(charged)},
+            {QStringLiteral("PCT_ACRES"), money("0")},
+            {QStringLiteral("VL_TOT_ACRES"), money("0")},
+            {QStringLiteral("PCTDESC"), money("0")},
+            {QStringLiteral("VL_TOT_DESC"), money("0")},
+            {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
+            {QStringLiteral("VLPGDIN"), money(cash)},
+            {QStringLiteral("VLPGCREDIARIO"), money("0")},
+            {QStringLiteral("VLPGCARTAO"), money(card)}};
+}
+
 QList<TextItem> textItems(const LaidOutPage& page)
 {
     QList<TextItem> out;

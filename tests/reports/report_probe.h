@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <QVariantHash>
 
 #include <optional>
 
@@ -15,6 +16,10 @@ QVariant money(const char* ptbrText);    // "1.234,56" as core::Money
 QVariant quantity(const char* ptbrText); // "1,500" as core::Quantity
 
 CompanyHeader sampleCompany(bool withLogo = true);
+// A VENDAS row of sale `sale` on 17/05/2024 by JOAO, with no discount or
+// surcharge, "Dinheiro" when `cash` is not zero, else "Cartão".
+QVariantHash saleItem(int sale, const char* code, const char* name, const char* qty, const char* price,
+                      const char* charged, const char* cash, const char* card);
 
 QList<TextItem> textItems(const LaidOutPage& page);
 QStringList texts(const LaidOutPage& page);

@@ -1,18 +1,62 @@
 #include "finance/ui/finance_screens.h"
 
 #include "data/data_module.h"
+#include "finance/receivable_lists.h"
+#include "finance/receivable_settlement.h"
+#include "finance/settlement_receipt.h"
+#include "forms/screen_action.h"
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
+#include "finance/ui/tfbxcar.h"
 #include "finance/ui/tfloclanccb.h"
+#include "pos/card_lookup.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
+#include "finance/receivables.h"
+#include "finance/ui/tfcadcar.h"
+#include "finance/ui/tfloccar.h"
+#include "finance/ui/tfverdetalhescar.h"
 
 namespace finance {
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services)
+                       const forms::ScreenServices& services, FinanceScreenNeeds needs)
 {
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, needs](const forms::ScreenRequest& r) {
+        ReceivableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                                        needs.serverOnline);
+        const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
+            TFFechaContas dialog(
+                services.messages, proposal,
+                [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
+                [&settlement](const SettlementOrder& order) { settlement.settle(order); }, parent);
+            dialog.exec();
+            if (dialog.paid())
+                forms::runScreenAction(services.messages, [&] {
+                    needs.printOnReceiptPrinter(
+                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()), parent);
+                });
+            return dialog.paid();
+        };
+        TFBxCAR screen({.services = services,
+                        .screens = catalog,
+                        .receivables = server.dataset(QStringLiteral("CAR")),
+                        .findReceivables = [&searches](QWidget* parent) -> std::optional<data::SearchStatement> {
+                            const std::optional<QVariant> key = searches.open(
+                                {QStringLiteral("CAR"), QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")},
+                                parent);
+                            if (!key)
+                                return std::nullopt;
+                            return oneReceivable(key->toLongLong());
+                        },
+                        .pay = pay,
+                        .showSale = [](const QString&, const QString&, QWidget*) {},
+                        .printReceipt = [](data::Dataset&, QWidget*) {},
+                        .today = [] { return QDate::currentDate(); }},
+                       r.parent);
+        screen.exec();
+    });
     catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
         TFCadOpCartao screen(services, server.dataset(QStringLiteral("OPCARTAO")), r.parent);
         screen.exec();
@@ -37,6 +81,44 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
         screen->setCaller(r.callerTag, r.title, !printing, printing);
         screen->exec();
     });
+}
+
+void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                          const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
+{
+    catalog.add(QStringLiteral("TFCadCAR"), [&server, services, &cashRegister](const forms::ScreenRequest& r) {
+        Receivables registry(server.connection(), services.session, services.rights, cashRegister);
+        TFCadCAR screen(services, server.dataset(QStringLiteral("CAR")), registry, TFCadCAR::Today{}, r.parent);
+        screen.exec();
+    });
+
+    const auto search = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocCar>(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
+    };
+    searches.add(QStringLiteral("CAR"), search);
+    catalog.add(QStringLiteral("TFLocCar"), [search](const forms::ScreenRequest& r) {
+        const std::unique_ptr<TFLocCar> screen = search(r.parent);
+        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->exec();
+    });
+}
+
+std::optional<data::SearchStatement> findReceivablesToSettle(data::DataModule& server,
+                                                             const forms::ScreenServices& services, QWidget* parent)
+{
+    TFLocCar screen(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
+    screen.setCaller(QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER"), true, false);
+    screen.exec();
+    return screen.chosenRows();
+}
+
+void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices& services, const QString& sale,
+                          const QString& customer, QWidget* parent)
+{
+    TFVerDetalhesCAR screen(services.messages, server.dataset(QStringLiteral("VENDAS")), sale, customer,
+                            forms::SearchOutputs{}, parent);
+    screen.exec();
 }
 
 } // namespace finance

@@ -10,4 +10,11 @@ namespace reports::layouts {
 // items it has). A4 landscape.
 Report salesReport();
 
+// pprVendasCAR: the items of the sales a receivable came from, grouped by
+// sale as pprVendas with each item's manufacturer and the debit-card part of
+// the payment, under "CLIENTE:" and the name the caller supplies in the
+// parameter SaleDetailCustomer; no totals of all sales. A4 landscape.
+Report saleDetailReport();
+inline constexpr const char* SaleDetailCustomer = "CLIENTE";
+
 } // namespace reports::layouts

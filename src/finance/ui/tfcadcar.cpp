@@ -1,0 +1,454 @@
+#include "finance/ui/tfcadcar.h"
+
+#include "core/ptbr.h"
+#include "data/values.h"
+#include "forms/date_field.h"
+#include "forms/decimal_field.h"
+#include "forms/list_field.h"
+#include "forms/memo_field.h"
+#include "forms/row_look_delegate.h"
+#include "forms/text_field.h"
+#include "platform/message_service.h"
+#include "pos/card_lookup.h"
+#include "pos/customer_lookup.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QTableWidget>
+
+namespace finance {
+
+using core::Money;
+using forms::FieldOption;
+using platform::MessageIcon;
+
+namespace {
+
+const QString Key = QStringLiteral("CODCAR");
+const QString CustomerCode = QStringLiteral("CODCLI");
+const QString CustomerName = QStringLiteral("NMCLI");
+const QString History = QStringLiteral("DESCRCAR");
+const QString Value = QStringLiteral("VLCAR");
+const QString DocumentKind = QStringLiteral("TPDOC");
+const QString DocumentNumber = QStringLiteral("NRDOC");
+const QString Due = QStringLiteral("DTVENC");
+const QString Instalment = QStringLiteral("NRPARC");
+const QString Instalments = QStringLiteral("QTDPARC");
+const QString Notes = QStringLiteral("OBS");
+const QString OperatorCode = QStringLiteral("CODBANDCARTAO");
+const QString OperatorName = QStringLiteral("NMBANDCARTAO");
+const QString CardNumber = QStringLiteral("NRCARTAOCREDITO");
+const QString Charged = QStringLiteral("VLCOBRADO");
+const QString Discount = QStringLiteral("VLDESC");
+const QString Surcharge = QStringLiteral("VLACRES");
+const QString Paid = QStringLiteral("VLPG");
+const QString State = QStringLiteral("SITCAR");
+const QString Open = QStringLiteral("ABERTA");
+
+// The customer of the account: its code and name, shown only, and the button
+// that opens the customer search (where the focus goes).
+class CustomerField final : public forms::Field {
+public:
+    CustomerField(data::Dataset& dataset, const QString& column, const QString& label, std::function<void()> find,
+                  QWidget* parent)
+        : Field(dataset, column, label, forms::FieldOptions())
+        , m_editor(new QWidget(parent))
+        , m_code(new QLineEdit)
+        , m_name(new QLineEdit)
+        , m_find(new QPushButton(QStringLiteral("...")))
+    {
+        m_code->setObjectName(QStringLiteral("edCODCLI"));
+        m_name->setObjectName(QStringLiteral("edNMCLI"));
+        for (QLineEdit* box : {m_code, m_name}) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::NoFocus);
+        }
+        m_code->setFixedWidth(forms::boxWidth(m_code, 8));
+        m_name->setFixedWidth(forms::boxWidth(m_name, 40));
+        m_find->setObjectName(QStringLiteral("btLocCliente"));
+        m_find->setToolTip(QStringLiteral("Localizar Cliente"));
+        m_find->setFixedWidth(m_find->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+        m_editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        auto* row = new QHBoxLayout(m_editor);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(m_code);
+        row->addWidget(m_name);
+        row->addWidget(m_find);
+        row->addStretch();
+        QObject::connect(m_find, &QPushButton::clicked, m_editor, std::move(find));
+    }
+
+    QWidget* editor() const override { return m_editor; }
+    QWidget* focusTarget() const override { return m_find; }
+
+protected:
+    void display(const QVariant& value) override
+    {
+        const bool shown = value.isValid() || m_dataset.value(CustomerCode).isValid();
+        m_name->setText(value.toString());
+        m_code->setText(shown ? m_dataset.value(CustomerCode).toString() : QString());
+    }
+
+private:
+    QWidget* m_editor;
+    QLineEdit* m_code;
+    QLineEdit* m_name;
+    QPushButton* m_find;
+};
+
+std::optional<QDate> dateOf(const QVariant& value)
+{
+    const QDate d = value.toDate();
+    return value.isValid() && d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+}
+
+} // namespace
+
+TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
+                   Receivables& registry, Today today, QWidget* parent)
+    : RegisterScreen(services, std::move(receivables), QStringLiteral("FCadCAR"), parent)
+    , m_registry(registry)
+    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+{
+    setObjectName(QStringLiteral("FCadCAR"));
+    setTitle(QStringLiteral("CADASTRO DE CONTAS A RECEBER"));
+    setSavedMessage(QStringLiteral("Cadastro efetuado com sucesso!!!"));
+    const forms::FieldOptions readOnly = FieldOption::ReadOnly;
+    auto money = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
+        addField<forms::DecimalField>(column, QString::fromUtf8(label), forms::DecimalKind::Money, options);
+    };
+    auto date = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
+        addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
+    };
+
+    addTextField(Key, QStringLiteral("Código"), readOnly);
+    addField<CustomerField>(CustomerName, QStringLiteral("Cliente"), std::function<void()>([this] {
+                                run([this] { findCustomer(); });
+                            }));
+    addTextField(History, QStringLiteral("Histórico"));
+    money(Value, "Valor da Conta");
+    addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), receivableDocumentKinds(),
+                               forms::FieldOptions());
+    addTextField(DocumentNumber, QStringLiteral("Número do Documento"));
+    date(Due, "Vencimento");
+    addTextField(Instalment, QStringLiteral("Parcela Atual"), readOnly);
+    forms::TextField& count = addTextField(Instalments, QStringLiteral("Nº Parcelas"));
+    count.lineEdit()->setValidator(new QIntValidator(0, 999, count.lineEdit()));
+    addField<forms::MemoField>(Notes, QStringLiteral("Obs."), forms::FieldOptions());
+    m_operator = addTextField(OperatorName, QStringLiteral("Bandeira")).lineEdit();
+    addTextField(CardNumber, QStringLiteral("Nº Cartão"));
+    money(Charged, "Valor Cobrado da Parcela", readOnly);
+    money(Discount, "Descontos", readOnly);
+    money(Surcharge, "Acréscimos", readOnly);
+    addTextField(State, QStringLiteral("Situação"), readOnly);
+    date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
+    date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
+
+    m_operatorList = new QTableWidget(0, 2);
+    m_operatorList->setObjectName(QStringLiteral("grdBandeiras"));
+    m_operatorList->setHorizontalHeaderLabels({QStringLiteral("Cartão"), QStringLiteral("% Adm.")});
+    m_operatorList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_operatorList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_operatorList->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_operatorList->setFocusPolicy(Qt::NoFocus); // the name keeps the focus while the list follows it
+    m_operatorList->verticalHeader()->setVisible(false);
+    m_operatorList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_operatorList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_operatorList->setFixedHeight(m_operatorList->verticalHeader()->defaultSectionSize() * 5
+                                   + m_operatorList->horizontalHeader()->sizeHint().height() + 4);
+    m_operatorList->setVisible(false);
+    connect(m_operator, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
+    connect(m_operatorList, &QTableWidget::cellClicked, this, [this](int row, int) {
+        run([this, row] {
+            if (row >= 0 && row < m_operators.size())
+                chooseOperator(m_operators[row]);
+        });
+    });
+    for (const QString& column : {Value, Instalments, OperatorName})
+        fieldOf(column)->focusTarget()->installEventFilter(this);
+
+    arrangeFields();
+    setSearch({QStringLiteral("CAR"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")});
+    setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
+    setGrid({{Key, QStringLiteral("Código")},
+             {Due, QStringLiteral("Vencimento")},
+             {CustomerName, QStringLiteral("Cliente")},
+             {History, QStringLiteral("Histórico")},
+             {Instalment, QStringLiteral("Parcela")},
+             {Instalments, QStringLiteral("Nº Parcelas")},
+             {DocumentNumber, QStringLiteral("Nº Doc.")},
+             {Charged, QStringLiteral("Valor Cobrado")},
+             {QStringLiteral("SLDDEV"), QStringLiteral("Saldo Devedor")},
+             {State, QStringLiteral("Situação")}});
+    // The long texts get a readable width, not their columns' whole length.
+    const int m = grid()->fontMetrics().horizontalAdvance(QLatin1Char('M'));
+    grid()->setColumnWidth(2, m * 16);
+    grid()->setColumnWidth(3, m * 18);
+    grid()->setColumnWidth(6, m * 8);
+    grid()->setMinimumWidth(qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
+    grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
+}
+
+void TFCadCAR::arrangeFields()
+{
+    auto* form = qobject_cast<QFormLayout*>(fieldOf(Key)->editor()->parentWidget()->layout());
+    // Moves fields out of the one-column panel into a titled group.
+    auto group = [&](const QString& title, std::initializer_list<QString> columns) {
+        auto* box = new QGroupBox(title);
+        auto* layout = new QFormLayout(box);
+        layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+        layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (const QString& column : columns) {
+            QWidget* editor = fieldOf(column)->editor();
+            const QFormLayout::TakeRowResult row = form->takeRow(editor);
+            QWidget* caption = row.labelItem->widget();
+            delete row.labelItem;
+            delete row.fieldItem;
+            layout->addRow(caption, editor);
+            if (column == OperatorName)
+                layout->addRow(QString(), m_operatorList);
+        }
+        return box;
+    };
+    QGroupBox* account = group(QStringLiteral("Conta"), {Key, CustomerName, History, Value, DocumentKind, DocumentNumber,
+                                                         Due, Instalment, Instalments, Notes});
+    QGroupBox* card = group(QStringLiteral("Cartão"), {OperatorName, CardNumber});
+    QGroupBox* state = group(QStringLiteral("Situação da Conta"),
+                             {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")});
+    auto* sheet = new QWidget;
+    auto* columns = new QGridLayout(sheet);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->addWidget(account, 0, 0, 2, 1);
+    columns->addWidget(card, 0, 1);
+    columns->addWidget(state, 1, 1);
+    columns->setRowStretch(1, 1);
+    form->addRow(sheet);
+}
+
+void TFCadCAR::rowStarted()
+{
+    m_operatorTyped = false;
+    hideOperators();
+    if (dataset().state() != data::Dataset::State::Insert)
+        return;
+    dataset().setValue(QStringLiteral("DTCAD"), m_today());
+    dataset().setValue(State, Open);
+    dataset().setValue(Charged, QVariant::fromValue(Money()));
+}
+
+ReceivableInput TFCadCAR::typedInput() const
+{
+    const data::Dataset& d = dataset();
+    ReceivableInput in;
+    in.customer = d.value(CustomerCode).toInt();
+    in.customerName = d.value(CustomerName).toString();
+    in.history = d.value(History).toString();
+    in.value = data::moneyOf(d.value(Value));
+    in.discount = data::moneyOf(d.value(Discount));
+    in.surcharge = data::moneyOf(d.value(Surcharge));
+    in.documentKind = d.value(DocumentKind).toString();
+    in.documentNumber = d.value(DocumentNumber).toString();
+    in.due = dateOf(d.value(Due));
+    in.instalment = d.value(Instalment).toInt();
+    in.instalments = d.value(Instalments).toInt();
+    in.notes = d.value(Notes).toString();
+    const QVariant op = d.value(OperatorCode);
+    if (op.isValid() && !op.isNull())
+        in.cardOperator = op.toInt();
+    in.cardOperatorName = d.value(OperatorName).toString();
+    in.cardNumber = d.value(CardNumber).toString();
+    return in;
+}
+
+std::optional<forms::RegisterScreen::Refusal> TFCadCAR::validateRow()
+{
+    const std::optional<ReceivableProblem> problem = checkReceivable(typedInput());
+    if (!problem)
+        return std::nullopt;
+    using Input = ReceivableProblem::Input;
+    QString column;
+    switch (problem->input) {
+    case Input::Customer: column = CustomerName; break;
+    case Input::DocumentKind: column = DocumentKind; break;
+    case Input::DocumentNumber: column = DocumentNumber; break;
+    case Input::Value: column = Value; break;
+    case Input::Due: column = Due; break;
+    case Input::Instalment: column = Instalment; break;
+    case Input::Instalments: column = Instalments; break;
+    case Input::History: column = History; break;
+    }
+    return Refusal{problem->text, fieldOf(column)->focusTarget()};
+}
+
+void TFCadCAR::writeRow()
+{
+    const ReceivableInput input = typedInput();
+    qint64 key = dataset().value(Key).toLongLong();
+    m_split = false;
+    if (dataset().state() == data::Dataset::State::Insert) {
+        key = m_registry.add(input);
+        m_split = input.instalments > 1;
+    } else {
+        m_registry.change(key, input);
+    }
+    showAccount(key);
+}
+
+void TFCadCAR::rowSaved()
+{
+    if (m_split)
+        services().messages.show(MessageIcon::Information, QStringLiteral("Informação"),
+                                 QStringLiteral("Numero de parcelas gravado com sucesso"));
+    m_split = false;
+}
+
+void TFCadCAR::removeRow()
+{
+    m_registry.remove(dataset().value(Key).toLongLong());
+    const int row = dataset().currentRow();
+    dataset().reopen();
+    dataset().setCurrentRow(qMax(0, row - 1));
+}
+
+void TFCadCAR::showAccount(qint64 key)
+{
+    dataset().cancel();
+    dataset().reopen();
+    dataset().locate(Key, key);
+}
+
+bool TFCadCAR::isFieldEditable(const forms::Field& field, data::Dataset::State state) const
+{
+    // The instalments are set when the account is registered (and split then).
+    return field.column() != Instalments || state == data::Dataset::State::Insert;
+}
+
+void TFCadCAR::controlsUpdated()
+{
+    // Only an open account is changed here; paid and cancelled ones keep what they were settled or cancelled with.
+    const data::Dataset& d = dataset();
+    const bool open = d.isOpen() && d.currentRow() >= 0 && d.fetchedCount() > 0 && d.value(State).toString() == Open;
+    if (!isEditing())
+        button(Button::Change)->setEnabled(open);
+}
+
+void TFCadCAR::findCustomer()
+{
+    if (!isEditing() || !services().searches)
+        return;
+    const std::optional<QVariant> key = services().searches->open(
+        {QStringLiteral("CLIENTE"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CLIENTE")}, this);
+    if (!key)
+        return;
+    const std::optional<pos::CustomerCredit> customer =
+        pos::CustomerLookup(dataset().connection()).byCode(key->toString());
+    if (!customer)
+        return;
+    dataset().setValue(CustomerCode, customer->code);
+    dataset().setValue(CustomerName, customer->name);
+    fieldOf(CustomerName)->load();
+    fieldOf(History)->focusTarget()->setFocus();
+}
+
+void TFCadCAR::recomputeCharged()
+{
+    data::Dataset& d = dataset();
+    // A new account is divided by its instalments; a registered row already holds one instalment.
+    const int instalments = d.state() == data::Dataset::State::Insert ? d.value(Instalments).toInt() : 1;
+    const Money charged = chargedPerInstalment(data::moneyOf(d.value(Value)), data::moneyOf(d.value(Discount)),
+                                               data::moneyOf(d.value(Surcharge)), instalments);
+    d.setValue(Charged, QVariant::fromValue(charged));
+    d.setValue(QStringLiteral("SLDDEV"), QVariant::fromValue(charged - data::moneyOf(d.value(Paid))));
+    fieldOf(Charged)->load();
+}
+
+void TFCadCAR::operatorEdited(const QString& text)
+{
+    if (!isEditing())
+        return;
+    m_operatorTyped = true;
+    m_operators = pos::CardLookup(dataset().connection()).operators(text.trimmed());
+    m_operatorList->setRowCount(int(m_operators.size()));
+    for (int r = 0; r < m_operators.size(); ++r) {
+        m_operatorList->setItem(r, 0, new QTableWidgetItem(m_operators[r].name));
+        auto* fee = new QTableWidgetItem(core::ptbr::money(m_operators[r].fee));
+        fee->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_operatorList->setItem(r, 1, fee);
+    }
+    if (!m_operators.isEmpty())
+        m_operatorList->selectRow(0);
+    m_operatorList->setVisible(true);
+}
+
+void TFCadCAR::operatorLeft()
+{
+    if (!isEditing() || m_leaving)
+        return;
+    data::Dataset& d = dataset();
+    if (m_operator->text().trimmed().isEmpty()) {
+        d.setValue(OperatorCode, QVariant());
+        d.setValue(OperatorName, QVariant());
+        hideOperators();
+        return;
+    }
+    if (!m_operatorTyped)
+        return; // the operator the row already had
+    const int row = m_operatorList->currentRow() >= 0 ? m_operatorList->currentRow() : 0;
+    if (row < m_operators.size()) {
+        chooseOperator(m_operators[row]);
+        return;
+    }
+    d.setValue(OperatorCode, QVariant());
+    d.setValue(OperatorName, QVariant());
+    fieldOf(OperatorName)->load();
+    hideOperators();
+    m_leaving = true; // the message takes the focus: the field is left again
+    const auto done = qScopeGuard([this] { m_leaving = false; });
+    services().messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Bandeira não localizada!"));
+}
+
+void TFCadCAR::chooseOperator(const pos::CardOperator& op)
+{
+    dataset().setValue(OperatorCode, op.code);
+    dataset().setValue(OperatorName, op.name);
+    fieldOf(OperatorName)->load();
+    hideOperators();
+}
+
+void TFCadCAR::hideOperators()
+{
+    m_operatorTyped = false;
+    m_operatorList->setVisible(false);
+}
+
+bool TFCadCAR::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_operator && event->type() == QEvent::KeyPress && m_operatorList->isVisible()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && m_operatorList->rowCount() > 0) {
+            const int step = key == Qt::Key_Down ? 1 : -1;
+            m_operatorList->selectRow(qBound(0, m_operatorList->currentRow() + step, m_operatorList->rowCount() - 1));
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut && isEditing()) {
+        if (watched == fieldOf(Value)->focusTarget() || watched == fieldOf(Instalments)->focusTarget())
+            run([this] { recomputeCharged(); });
+        else if (watched == m_operator)
+            run([this] { operatorLeft(); });
+    }
+    return RegisterScreen::eventFilter(watched, event);
+}
+
+} // namespace finance

@@ -1,0 +1,156 @@
+#include "finance/ui/tfloccar.h"
+
+#include "data/values.h"
+#include "forms/row_look_delegate.h"
+#include "reports/layouts/receivables_report.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableView>
+
+namespace finance {
+
+namespace {
+
+constexpr int AccountColumn = 0;
+constexpr int DocumentColumn = 3;
+constexpr int EqualsOption = 0;
+
+const QList<data::SearchColumn>& searchColumns()
+{
+    static const QList<data::SearchColumn> columns = [] {
+        const char* list[][2] = {
+            {"CODCAR", "0-Código da Conta"},
+            {"CODCLI", "1-Código do Cliente"},
+            {"NMCLI", "2-Nome do Cliente"},
+            {"NRDOC", "3-Nº do Documento"},
+            {"DESCRCAR", "4-Histórico"},
+            {"NMBANDCARTAO", "5-Bandeira do Cartão"},
+            {"NRCARTAOCREDITO", "6-Nº do Cartão"},
+            {"NROPERACARTAO", "7-Nº Op. (Cartão)"},
+            {"NRAFCAIXA", "8-Turno"},
+            {"OBS", "9-Observações"},
+            {"DTVENC", "10-Vencimento"},
+            {"DTCAD", "11-Data de Cadastro"},
+        };
+        QList<data::SearchColumn> c;
+        for (const auto& entry : list)
+            c.append({QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1])});
+        return c;
+    }();
+    return columns;
+}
+
+forms::SearchScreenLayout searchLayout()
+{
+    using data::MatchOption;
+    forms::SearchScreenLayout l;
+    l.columns = searchColumns();
+    l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")},
+                 {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
+    const char* grid[][2] = {
+        {"CODCAR", "Cód. Conta"},      {"DTVENC", "Vencimento"},      {"NMCLI", "Cliente"},
+        {"DESCRCAR", "Histórico"},     {"NRPARC", "Parcela"},         {"QTDPARC", "Nº Parcelas"},
+        {"TPDOC", "Tipo Doc."},        {"NRDOC", "Nº Doc."},          {"VLCAR", "Valor da Conta"},
+        {"PCTDESC", "Desc. (%)"},      {"VLDESC", "Desconto"},        {"PCTACRES", "Acrésc. (%)"},
+        {"VLACRES", "Acréscimo"},      {"VLCOBRADO", "Valor Cobrado"}, {"VLPG", "Valor Pago"},
+        {"SLDDEV", "Saldo Devedor"},   {"SITCAR", "Situação"},        {"CODCLI", "Cód. Cliente"},
+        {"CODLANCCAIXA", "Lctos. de Pgto."}, {"OBS", "Observações"},  {"DTPGTO", "Pago em"},
+        {"DTCAD", "Cadastro"},         {"HRCAD", "Hora"},             {"USUARIO", "Usuário"},
+        {"NMBANDCARTAO", "Bandeira"},  {"NRCARTAOCREDITO", "Nº Cartão"},
+    };
+    for (const auto& c : grid)
+        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    l.standingCondition = QStringLiteral("SITCAR <> 'CANCELADA'");
+    l.plainColumns = {AccountColumn, DocumentColumn};
+    l.noColumnText = QStringLiteral("Informe um campo de pesquisa!");
+    l.reportTag = QStringLiteral("RelatCAR");
+    l.exportable = true;
+    l.fixedColumns = true;
+    l.exportName = QStringLiteral("ContasReceber");
+    l.opensEmpty = true;
+    return l;
+}
+
+// The state each entry of "Situação da Conta:" keeps; none for "2-Todas".
+const QString StateOf[] = {QStringLiteral("ABERTA"), QStringLiteral("FECHADA"), QString()};
+
+// A where condition added to a statement's select (before its order), count and source.
+void narrow(data::SearchStatement& s, const QString& condition, const QVariant& value, const QString& order)
+{
+    const qsizetype at = s.select.lastIndexOf(QStringLiteral(" order by "));
+    const QString select = at < 0 ? s.select : s.select.left(at);
+    const QString joint = s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString more = condition.isEmpty() ? QString() : joint + condition;
+    s.select = select + more + order;
+    s.count += more;
+    s.source += more;
+    if (!condition.isEmpty())
+        s.params << value;
+}
+
+} // namespace
+
+TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
+                   forms::SearchOutputs outputs, QWidget* parent)
+    : SearchScreen(services, std::move(receivables), searchLayout(), outputs.askExportPath, parent)
+    , m_outputs(std::move(outputs))
+{
+    setObjectName(QStringLiteral("FLocCar"));
+    setTitle(QStringLiteral("LOCALIZAR CONTAS A RECEBER"));
+
+    m_state = new QComboBox;
+    m_state->setObjectName(QStringLiteral("cbSituacao"));
+    m_state->addItems({QStringLiteral("0-Contas Abertas"), QStringLiteral("1-Contas Fechadas"), QStringLiteral("2-Todas")});
+    m_state->setCurrentIndex(0);
+    // Beside the filter option, in the search's own panel.
+    auto* filters = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("pnlFiltro"))->layout());
+    filters->addWidget(new QLabel(QStringLiteral("Situação da Conta:")), 0, 4, Qt::AlignRight);
+    filters->addWidget(m_state, 0, 5, Qt::AlignLeft);
+
+    auto* column = findChild<QComboBox*>(QStringLiteral("cbLocalizarPor"));
+    connect(column, &QComboBox::currentIndexChanged, this, &TFLocCar::columnChosen);
+    setTabOrder(column, m_state);
+    columnChosen(column->currentIndex());
+
+    grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
+}
+
+void TFLocCar::columnChosen(int position)
+{
+    // The account code and the document number are found whole, in every state.
+    const bool whole = position == AccountColumn || position == DocumentColumn;
+    m_state->setEnabled(!whole);
+    if (whole)
+        findChild<QComboBox*>(QStringLiteral("cbOpcaoFiltro"))->setCurrentIndex(EqualsOption);
+}
+
+bool TFLocCar::prepareStatement(const data::SearchCriteria* criteria, data::SearchStatement& statement)
+{
+    if (!criteria)
+        return true; // "Todos": every account not cancelled, by code
+    const int position = criteria->column;
+    const QString column = searchColumns().at(position).column;
+    const QString order = QStringLiteral(" order by ") + column + QStringLiteral(", CODCAR");
+    const QString state = position == AccountColumn || position == DocumentColumn
+        ? QString()
+        : StateOf[qBound(0, m_state->currentIndex(), 2)];
+    narrow(statement, state.isEmpty() ? QString() : QStringLiteral("SITCAR = ?"), state, order);
+    return true;
+}
+
+void TFLocCar::printReport(int)
+{
+    forms::showReportOver(reports::layouts::receivablesReport(), dataset(), m_outputs, this);
+}
+
+std::optional<data::SearchStatement> TFLocCar::chosenRows() const
+{
+    if (!chosenKey())
+        return std::nullopt;
+    return shownRows();
+}
+
+} // namespace finance
