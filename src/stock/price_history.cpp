@@ -108,6 +108,21 @@ PriceSource sourceAt(const data::Statement& st, int first)
 
 constexpr int Chunk = 200; // values in one "in (…)" list
 
+// Runs `select` (its "in (%1)" list filled with marks) over the values, a
+// chunk at a time, handing on each row.
+void selectIn(data::Transaction& tr, const QString& select, const QVariantList& values,
+              const std::function<void(const data::Statement&)>& row)
+{
+    for (qsizetype from = 0; from < values.size(); from += Chunk) {
+        const QVariantList part = values.mid(from, Chunk);
+        data::Statement st(tr, select.arg(marks(part.size())));
+        st.bindAll(part);
+        st.execute();
+        while (st.next())
+            row(st);
+    }
+}
+
 } // namespace
 
 CostsAndPrices CostsAndPrices::stored() const
@@ -186,51 +201,32 @@ QList<std::optional<Money>> bookedUnitProfits(data::Connection& connection, cons
     // The products: their own prices, and whether they have a history.
     QHash<int, PriceSource> products;
     QSet<int> adjusted;
-    {
-        QList<int> codes;
-        for (const SoldItem& i : items)
-            if (!codes.contains(i.product))
-                codes << i.product;
-        for (qsizetype from = 0; from < codes.size(); from += Chunk) {
-            const QList<int> part = codes.mid(from, Chunk);
-            data::Statement st(tr, QStringLiteral("select CODPROD, TEMAJUSTE, VLVENDA, VLVENDA2, VLVENDA3, VLPU, VLPU2, "
-                                                  "VLPU3, VLTC from PRODUTO where CODPROD in (%1)")
-                                       .arg(marks(part.size())));
-            QVariantList params;
-            for (int code : part)
-                params << code;
-            st.bindAll(params);
-            st.execute();
-            while (st.next()) {
-                const int code = st.value(0).toInt();
-                products.insert(code, sourceAt(st, 2));
-                if (!st.isNull(1) && st.value(1).toInt() == 1)
-                    adjusted.insert(code);
-            }
-        }
-    }
+    QVariantList codes;
+    for (const SoldItem& i : items)
+        if (!codes.contains(i.product))
+            codes << i.product;
+    selectIn(tr,
+             QStringLiteral("select CODPROD, TEMAJUSTE, VLVENDA, VLVENDA2, VLVENDA3, VLPU, VLPU2, VLPU3, VLTC from PRODUTO "
+                            "where CODPROD in (%1)"),
+             codes, [&](const data::Statement& st) {
+                 const int code = st.value(0).toInt();
+                 products.insert(code, sourceAt(st, 2));
+                 if (!st.isNull(1) && st.value(1).toInt() == 1)
+                     adjusted.insert(code);
+             });
 
     // The history rows the items were sold under.
     QHash<qint64, std::pair<int, PriceSource>> rows; // by CODCAD: the product and its new prices
-    {
-        QList<qint64> keys;
-        for (const SoldItem& i : items)
-            if (i.history.isValid() && !i.history.isNull() && !keys.contains(i.history.toLongLong()))
-                keys << i.history.toLongLong();
-        for (qsizetype from = 0; from < keys.size(); from += Chunk) {
-            const QList<qint64> part = keys.mid(from, Chunk);
-            data::Statement st(tr, QStringLiteral("select CODCAD, CODPROD, VLV_TB1_NV, VLV_TB2_NV, VLV_TB3_NV, VLPU_TB1_NV, "
-                                                  "VLPU_TB2_NV, VLPU_TB3_NV, VLCT_NV from HISTPROD where CODCAD in (%1)")
-                                       .arg(marks(part.size())));
-            QVariantList params;
-            for (qint64 key : part)
-                params << key;
-            st.bindAll(params);
-            st.execute();
-            while (st.next())
-                rows.insert(st.value(0).toLongLong(), {st.value(1).toInt(), sourceAt(st, 2)});
-        }
-    }
+    QVariantList keys;
+    for (const SoldItem& i : items)
+        if (i.history.isValid() && !i.history.isNull() && !keys.contains(i.history.toLongLong()))
+            keys << i.history.toLongLong();
+    selectIn(tr,
+             QStringLiteral("select CODCAD, CODPROD, VLV_TB1_NV, VLV_TB2_NV, VLV_TB3_NV, VLPU_TB1_NV, VLPU_TB2_NV, "
+                            "VLPU_TB3_NV, VLCT_NV from HISTPROD where CODCAD in (%1)"),
+             keys, [&](const data::Statement& st) {
+                 rows.insert(st.value(0).toLongLong(), {st.value(1).toInt(), sourceAt(st, 2)});
+             });
 
     // The prices before the first adjustment, for items sold without a
     // history row of a product adjusted since; read once per product.

@@ -2,6 +2,7 @@
 // happens completely or not at all whatever step fails, and only once however
 // many terminals try.
 #include "pos/recording_fixture.h"
+#include "support/fault_sweep.h"
 
 #include "cash/shift_totals.h"
 #include "data/db_error.h"
@@ -342,13 +343,7 @@ private Q_SLOTS:
     // untouched or completely cancelled, and running it again cancels once.
     void failureAtEveryStep_data()
     {
-        QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("afterStep");
-        QTest::addColumn<FaultInjection::Error>("error");
-        QTest::newRow("execute, connection lost") << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("execute, lock conflict") << Step::Execute << false << FaultInjection::Error::LockConflict;
-        QTest::newRow("commit") << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("commit answer lost") << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+        addFaultSweepRows();
     }
     void failureAtEveryStep()
     {

@@ -4,6 +4,7 @@
 // that follows carries the new history row and books the profit at the
 // price it was sold at, which its cancellation takes back.
 #include "pos/recording_fixture.h"
+#include "support/fault_sweep.h"
 
 #include "data/db_error.h"
 #include "data/fault_injection.h"
@@ -24,18 +25,6 @@ using data::Step;
 Q_DECLARE_METATYPE(data::Step)
 
 namespace {
-
-QString failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const platform::OperationError& e) {
-        return e.text();
-    } catch (const data::DbError& e) {
-        return e.text();
-    }
-    return {};
-}
 
 // A value of the new values by a short name: purchase, icms%, icms, iss%,
 // iss, ipi%, ipi, other, total, priceN, profitN, percentN (N = 1 to 3).
@@ -311,7 +300,7 @@ private Q_SLOTS:
         else if (what == QLatin1String("deleted"))
             o.product = 99;
         const QStringList before = c.state();
-        QCOMPARE(failure([&] { c.adjustment.confirm(o); }), text);
+        QCOMPARE(failureOf([&] { c.adjustment.confirm(o); }), text);
         QCOMPARE(c.state(), before);
         if (what == QLatin1String("right"))
             QCOMPARE(c.rights.asked().last(), qMakePair(users::RightKind::Access, QStringLiteral("FAlteraVlProd")));
@@ -322,13 +311,7 @@ private Q_SLOTS:
     // and confirming the same order again writes them once.
     void failureAtEveryStep_data()
     {
-        QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("afterStep");
-        QTest::addColumn<FaultInjection::Error>("error");
-        QTest::newRow("execute, connection lost") << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("execute, lock conflict") << Step::Execute << false << FaultInjection::Error::LockConflict;
-        QTest::newRow("commit") << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("commit answer lost") << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+        addFaultSweepRows();
     }
     void failureAtEveryStep()
     {
@@ -342,7 +325,7 @@ private Q_SLOTS:
             stock::PriceAdjustmentOrder o = c.order();
             FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence, .error = error,
                                   .afterStep = afterStep});
-            const QString failed = failure([&] { c.adjustment.confirm(o); });
+            const QString failed = failureOf([&] { c.adjustment.confirm(o); });
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
 
@@ -355,7 +338,7 @@ private Q_SLOTS:
             QVERIFY2(after == Untouched || complete(after), at + " " + failed.toUtf8() + " " + after.join(' ').toUtf8());
 
             // Confirmed again, as the operator would after the error.
-            QCOMPARE(failure([&] { c.adjustment.confirm(o); }), QString());
+            QCOMPARE(failureOf([&] { c.adjustment.confirm(o); }), QString());
             QVERIFY2(complete(c.state()), at);
             if (!fired)
                 break;
@@ -454,7 +437,7 @@ private Q_SLOTS:
         QFETCH(QStringList, history);
         AdjustmentShop c;
         const QStringList before = c.state();
-        const QString failed = failure([&] {
+        const QString failed = failureOf([&] {
             stock::saveWithPriceHistory(c.server, 5, QStringLiteral("gerente"), c.adjustedAt, [&] {
                 c.server.execute(QStringLiteral("update PRODUTO %1 where CODPROD = 5")
                                      .arg(change == QLatin1String("fail") ? QStringLiteral("set VLVENDA = 12") : change));

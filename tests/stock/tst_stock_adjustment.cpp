@@ -2,6 +2,7 @@
 // not at all whatever step fails, never twice, and never at the expense of a
 // checkout selling the same product at that moment.
 #include "pos/recording_fixture.h"
+#include "support/fault_sweep.h"
 
 #include "data/db_error.h"
 #include "data/fault_injection.h"
@@ -22,18 +23,6 @@ using data::Step;
 Q_DECLARE_METATYPE(data::Step)
 
 namespace {
-
-QString failure(const std::function<void()>& fn)
-{
-    try {
-        fn();
-    } catch (const platform::OperationError& e) {
-        return e.text();
-    } catch (const data::DbError& e) {
-        return e.text();
-    }
-    return {};
-}
 
 // The shop of the sales tests (ARROZ, code 5, barcode 789, 100 in stock)
 // with its stock adjustment; adjustments are saved at 11:15:30.
@@ -154,7 +143,7 @@ private Q_SLOTS:
         else if (what == QLatin1String("deleted"))
             e.product = 99;
         QCOMPARE(stock::missingField(e).value_or(QString()), field);
-        QCOMPARE(failure([&] { c.adjustment.record(e); }), text);
+        QCOMPARE(failureOf([&] { c.adjustment.record(e); }), text);
         QCOMPARE(c.adjustments(), QStringList{});
         QCOMPARE(c.stockOf(), QStringLiteral("100,000"));
         if (what == QLatin1String("right"))
@@ -166,13 +155,7 @@ private Q_SLOTS:
     // same entry again records it once.
     void failureAtEveryStep_data()
     {
-        QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("afterStep");
-        QTest::addColumn<FaultInjection::Error>("error");
-        QTest::newRow("execute, connection lost") << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("execute, lock conflict") << Step::Execute << false << FaultInjection::Error::LockConflict;
-        QTest::newRow("commit") << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-        QTest::newRow("commit answer lost") << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+        addFaultSweepRows();
     }
     void failureAtEveryStep()
     {
@@ -186,7 +169,7 @@ private Q_SLOTS:
             stock::StockAdjustmentEntry e = c.entry(stock::movementOut(), "4");
             FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence, .error = error,
                                   .afterStep = afterStep});
-            const QString failed = failure([&] { c.adjustment.record(e); });
+            const QString failed = failureOf([&] { c.adjustment.record(e); });
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
 
@@ -198,7 +181,7 @@ private Q_SLOTS:
                 QVERIFY2(failed.isEmpty(), at); // complete only when it said so
 
             // Saved again, as the operator would after the error.
-            QCOMPARE(failure([&] { c.adjustment.record(e); }), QString());
+            QCOMPARE(failureOf([&] { c.adjustment.record(e); }), QString());
             QCOMPARE(c.adjustments().size(), 1);
             QCOMPARE(c.stockOf(), QStringLiteral("96,000"));
             if (!fired)
@@ -224,13 +207,13 @@ private Q_SLOTS:
                 ++ready;
                 while (ready < 2) {
                 }
-                outcome[0] = failure([&] { adjustment.record(e); });
+                outcome[0] = failureOf([&] { adjustment.record(e); });
             });
             std::thread selling([&] {
                 ++ready;
                 while (ready < 2) {
                 }
-                outcome[1] = failure([&] { c.sellArroz("1"); });
+                outcome[1] = failureOf([&] { c.sellArroz("1"); });
             });
             adjusting.join();
             selling.join();

@@ -5,7 +5,7 @@
 
 #include "data/data_module.h"
 #include "forms/search_screens.h"
-#include "forms/testing/typing.h"
+#include "forms/testing/screen_probe.h"
 #include "platform/testing/recording_message_service.h"
 #include "reports/laid_out_document.h"
 #include "stock/price_adjustment.h"
@@ -25,38 +25,24 @@
 #include <QTableView>
 #include <QTableWidget>
 
+using forms::testing::child;
+using forms::testing::click;
+using forms::testing::typeInto;
 using forms::testing::typeText;
 using platform::MessageIcon;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const QString& name)
-{
-    T* w = screen->findChild<T*>(name);
-    if (!w)
-        qFatal("no %s", qPrintable(name));
-    return w;
-}
-
-QLineEdit* box(QWidget* screen, const char* name) { return child<QLineEdit>(screen, QString::fromLatin1(name)); }
+QLineEdit* box(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name); }
 QString text(QWidget* screen, const char* name) { return box(screen, name)->text(); }
-QString label(QWidget* screen, const char* name) { return child<QLabel>(screen, QString::fromLatin1(name))->text(); }
-void click(QWidget* screen, const char* name)
-{
-    QTest::mouseClick(child<QPushButton>(screen, QString::fromLatin1(name)), Qt::LeftButton);
-}
+QString label(QWidget* screen, const char* name) { return child<QLabel>(screen, name)->text(); }
 QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
 
-// Types into the emptied box, then Enter (which moves on to the next control).
+// Types into the box, then Enter (which moves on to the next control).
 void type(QWidget* screen, const char* name, const QString& typed)
 {
-    QLineEdit* b = box(screen, name);
-    b->setFocus();
-    b->selectAll();
-    QTest::keyClick(b, Qt::Key_Delete);
-    typeText(b, typed);
-    QTest::keyClick(b, Qt::Key_Return);
+    typeInto(screen, name, typed);
+    QTest::keyClick(box(screen, name), Qt::Key_Return);
 }
 
 void show(QWidget* screen)
@@ -141,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(screen.statusBar()->currentMessage(),
                  QStringLiteral("Selecione: 'Entrada' => Para somar ao estoque; 'Saída' => Para subtrair do estoque."));
         QCOMPARE(text(&screen, "edDATA"), QStringLiteral("11/03/2026"));
-        child<QComboBox>(&screen, QStringLiteral("cbTPMOV"))->setCurrentText(QStringLiteral("Saída"));
+        child<QComboBox>(&screen, "cbTPMOV")->setCurrentText(QStringLiteral("Saída"));
         click(&screen, "btLocalizarProduto");
         QCOMPARE(c.searches.requests.size(), 1);
         QCOMPARE(c.searches.requests[0].callerTag, QStringLiteral("AjusEstq"));
@@ -186,7 +172,7 @@ private Q_SLOTS:
         show(&screen);
         click(&screen, "btInserir");
         if (missing != QLatin1String("movement"))
-            child<QComboBox>(&screen, QStringLiteral("cbTPMOV"))->setCurrentText(QStringLiteral("Entrada"));
+            child<QComboBox>(&screen, "cbTPMOV")->setCurrentText(QStringLiteral("Entrada"));
         if (missing != QLatin1String("product"))
             click(&screen, "btLocalizarProduto");
         type(&screen, "edQTD", missing == QLatin1String("quantity") ? QStringLiteral("0") : QStringLiteral("3"));
@@ -251,8 +237,8 @@ private Q_SLOTS:
         stock::TFLocHistProd screen(c.services, c.module.dataset(QStringLiteral("HISTPROD")), [&c] { return c.today; });
         screen.setCaller(stock::TFLocHistProd::ReportTag, {}, false, true);
         show(&screen);
-        QVERIFY(!child<QComboBox>(&screen, QStringLiteral("cbOpcaoFiltro"))->isVisible());
-        child<QComboBox>(&screen, QStringLiteral("cbLocalizarPor"))->setCurrentIndex(column);
+        QVERIFY(!child<QComboBox>(&screen, "cbOpcaoFiltro")->isVisible());
+        child<QComboBox>(&screen, "cbLocalizarPor")->setCurrentIndex(column);
         QCOMPARE(box(&screen, "edValor")->isVisible(), column != 4);
         QCOMPARE(box(&screen, "edDataInicial")->isVisible(), column == 4);
         if (column == 4) {
@@ -303,7 +289,7 @@ private Q_SLOTS:
         click(&screen, "btImprimir");
         QCOMPARE(printedPages, QList<int>{1});
 
-        child<QComboBox>(&screen, QStringLiteral("cbLocalizarPor"))->setCurrentIndex(3);
+        child<QComboBox>(&screen, "cbLocalizarPor")->setCurrentIndex(3);
         type(&screen, "edValor", QStringLiteral("ZZZ"));
         click(&screen, "btLocalizar");
         screen.ofProductEntry()->trigger();
@@ -327,11 +313,11 @@ private Q_SLOTS:
         show(&screen);
         QCOMPARE(screen.windowTitle(), QStringLiteral("REAJUSTE INDIVIDUAL DE PREÇOS"));
         QVERIFY(!box(&screen, "edCodBarras")->isEnabled());
-        QVERIFY(!child<QPushButton>(&screen, QStringLiteral("btConfirmar"))->isEnabled());
+        QVERIFY(!child<QPushButton>(&screen, "btConfirmar")->isEnabled());
 
         click(&screen, "btNovoReajuste");
         QCOMPARE(focused(), QStringLiteral("edCodBarras"));
-        auto* list = child<QTableWidget>(&screen, QStringLiteral("dbgProdutos"));
+        auto* list = child<QTableWidget>(&screen, "dbgProdutos");
         typeText(box(&screen, "edCodBarras"), QStringLiteral("7"));
         QVERIFY(list->isVisible());
         QCOMPARE(list->rowCount(), 3);
@@ -387,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(c.texts(), QStringList{QStringLiteral("Reajuste realizado com sucesso!!!")});
         QCOMPARE(text(&screen, "edCodBarras"), QString());
         QCOMPARE(text(&screen, "ceVlCompraAtual"), QString());
-        QVERIFY(child<QPushButton>(&screen, QStringLiteral("btNovoReajuste"))->isEnabled());
+        QVERIFY(child<QPushButton>(&screen, "btNovoReajuste")->isEnabled());
         QCOMPARE(c.table(c.server, QStringLiteral("select VLCOMPRA, VLICMS, VLTC, VLVENDA, VLVENDA2, VLPU2, VLVENDA3, "
                                                   "TEMAJUSTE from PRODUTO where CODPROD = 5")),
                  QStringList{QStringLiteral("8,00|0,80|8,80|13,20|8,80|0,00|9,50|1")});
@@ -397,7 +383,7 @@ private Q_SLOTS:
         type(&screen, "edProduto", QStringLiteral("ARR"));
         QCOMPARE(text(&screen, "edCodBarras"), QStringLiteral("789"));
         QCOMPARE(screen.history().recordCount(), 1);
-        child<QTableView>(&screen, QStringLiteral("dbgHistorico"))->selectRow(0);
+        child<QTableView>(&screen, "dbgHistorico")->selectRow(0);
         QCOMPARE(label(&screen, "lblAnt_VLCOMP_ANT"), QStringLiteral("6,00"));
         QCOMPARE(label(&screen, "lblAnt_VLV_TB1_ANT"), QStringLiteral("10,00"));
         QCOMPARE(label(&screen, "lblAnt_PCTLPU_TB1_ANT"), QStringLiteral("50,00"));

@@ -122,6 +122,14 @@ void showRate(QLabel* amount, QLabel* percent, const std::optional<RateOfChange>
                                    : QStringLiteral("—"));
 }
 
+// A titled box of values laid out in a grid.
+std::pair<QGroupBox*, QGridLayout*> gridGroup(const QString& title, const QString& name)
+{
+    auto* group = new QGroupBox(title);
+    group->setObjectName(name);
+    return {group, new QGridLayout(group)};
+}
+
 QLabel* caption(const QString& text)
 {
     auto* label = new QLabel(text);
@@ -222,9 +230,7 @@ TFAlteraVlProd::~TFAlteraVlProd()
 QWidget* TFAlteraVlProd::costGroup(const QString& title, Boxes& boxes, const char* prefix, bool typed)
 {
     const QString p = QString::fromLatin1(prefix);
-    auto* group = new QGroupBox(title);
-    group->setObjectName(QStringLiteral("gbCustos") + p);
-    auto* grid = new QGridLayout(group);
+    const auto [group, grid] = gridGroup(title, QStringLiteral("gbCustos") + p);
     boxes.purchase = valueBox(QStringLiteral("ceVlCompra") + p, typed);
     grid->addWidget(caption(QStringLiteral("Preço de Compra:")), 0, 0);
     grid->addWidget(boxes.purchase, 0, 1);
@@ -248,9 +254,7 @@ QWidget* TFAlteraVlProd::costGroup(const QString& title, Boxes& boxes, const cha
 QWidget* TFAlteraVlProd::saleGroup(const QString& title, Boxes& boxes, const char* prefix, bool typed)
 {
     const QString p = QString::fromLatin1(prefix);
-    auto* group = new QGroupBox(title);
-    group->setObjectName(QStringLiteral("gbVenda") + p);
-    auto* grid = new QGridLayout(group);
+    const auto [group, grid] = gridGroup(title, QStringLiteral("gbVenda") + p);
     grid->addWidget(new QLabel(QStringLiteral("Valor de Venda")), 0, 1, Qt::AlignCenter);
     grid->addWidget(new QLabel(QStringLiteral("Lucro Por Unid. (R$)")), 0, 2, Qt::AlignCenter);
     grid->addWidget(new QLabel(QStringLiteral("Lucro Por Unid. (%)")), 0, 3, Qt::AlignCenter);
@@ -301,12 +305,7 @@ QWidget* TFAlteraVlProd::historyArea()
     m_model = new data::DatasetModel(*m_history, columns, this);
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setWordWrap(false);
-    m_grid->verticalHeader()->setVisible(false);
-    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 8);
+    forms::setUpRowGrid(m_grid);
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 6);
     forms::fitGridColumns(m_grid, columns, m_history->connection().metadata(m_history->table()));
     listLayout->addWidget(m_grid, 1);

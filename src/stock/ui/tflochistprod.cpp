@@ -18,6 +18,7 @@ forms::SearchScreenLayout searchLayout()
     l.columns = PriceHistorySearch::columns();
     l.grid = priceHistoryGrid();
     l.allCountPrefix = QStringLiteral("Mostrando todos os registros: ");
+    l.noColumnText = QStringLiteral("Informe o campo de pesquisa!");
     l.reportTag = TFLocHistProd::ReportTag;
     l.fixedColumns = true;
     return l;
