@@ -5,6 +5,7 @@
 #include "catalogue/ui/tfcadgrupo.h"
 #include "data/data_module.h"
 #include "forms/search_screens.h"
+#include "forms/testing/fake_search_screens.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -15,21 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using forms::testing::FakeSearchScreens;
 using forms::testing::typeText;
 using platform::MessageIcon;
 
 namespace {
-
-class FakeSearchScreens final : public forms::SearchScreens {
-public:
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        requests << request;
-        return answer;
-    }
-    QList<forms::SearchRequest> requests;
-    std::optional<QVariant> answer;
-};
 
 struct Registry {
     const char* table;

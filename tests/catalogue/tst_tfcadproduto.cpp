@@ -9,6 +9,7 @@
 #include "data/values.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
+#include "forms/testing/fake_search_screens.h"
 #include "forms/testing/typing.h"
 #include "platform/install_root.h"
 #include "platform/session.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+using forms::testing::FakeSearchScreens;
 using forms::testing::typeText;
 using platform::MessageIcon;
 using platform::testing::ShownMessage;
@@ -34,18 +36,6 @@ namespace {
 const QString Required = QStringLiteral("Os campos em destaque são obrigatórios!\r\n\r\nCAMPOS OBRIGATÓRIOS:\r\n"
                                         "Unidade, Produto, Estoque atual, Valor de Compra e Valores\r\nde Venda.");
 const QString BelowCost = QStringLiteral("Valor de Venda não pode ser menor ou igual ao Custo Total do Produto!");
-
-// Hands back the key queued by the test and records what it was asked.
-class FakeSearchScreens final : public forms::SearchScreens {
-public:
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        requests << request;
-        return answer;
-    }
-    QList<forms::SearchRequest> requests;
-    std::optional<QVariant> answer;
-};
 
 } // namespace
 

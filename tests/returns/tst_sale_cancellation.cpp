@@ -18,12 +18,8 @@
 #include <map>
 #include <thread>
 
-using data::FaultInjection;
 using data::Role;
-using data::Step;
 using pos::PaymentKind;
-
-Q_DECLARE_METATYPE(data::Step)
 
 namespace {
 
@@ -347,39 +343,22 @@ private Q_SLOTS:
     }
     void failureAtEveryStep()
     {
-        QFETCH(Step, step);
-        QFETCH(bool, afterStep);
-        QFETCH(FaultInjection::Error, error);
-        for (int occurrence = 1;; ++occurrence) {
-            QVERIFY2(occurrence < 200, "the cancellation never ran through");
-            const QByteArray at = "occurrence " + QByteArray::number(occurrence);
+        sweepEveryOccurrence([](const FaultRound& round) {
             CancellationShop c;
             const qint32 number = c.record(TenRice, everyRefund());
             const QStringList untouched = c.state();
             const returns::CancellationOrder o = order(number, money("20,00"), money("40,00"));
-
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence, .error = error,
-                                  .afterStep = afterStep});
-            QString failure;
-            try {
-                c.cancellation.cancel(o);
-            } catch (const data::DbError& e) {
-                failure = e.text();
-            } catch (const platform::OperationError& e) {
-                failure = e.text();
-            }
-            const bool fired = FaultInjection::fired();
-            FaultInjection::disarm();
+            round.attempt([&] { c.cancellation.cancel(o); });
 
             const QStringList after = c.state();
             const bool cancelled = c.found(number).cancelled;
             if (!cancelled)
-                QVERIFY2(after == untouched, at);
+                QVERIFY2(after == untouched, round.where);
 
             // Run again, as the operator would after the error.
             const QString again = refusal([&] { c.cancellation.cancel(o); });
             QCOMPARE(again, cancelled ? QStringLiteral("Esta venda já foi cancelada!") : QString());
-            QVERIFY2(c.found(number).cancelled, at);
+            QVERIFY2(c.found(number).cancelled, round.where);
             QCOMPARE(c.refunds("CAIXA", "TPLANC"), 1);
             QCOMPARE(c.refunds("LANCCB", "TP_LANC"), 1);
             QCOMPARE(c.product(5), QStringList{QStringLiteral("100,000|0,000|0,00|0,00")});
@@ -387,9 +366,7 @@ private Q_SLOTS:
                      QStringList{QStringLiteral("2")});
             QCOMPARE(c.table(c.server, QStringLiteral("select CREDUS, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")),
                      QStringList{QStringLiteral("100,00|60,00")});
-            if (!fired)
-                break;
-        }
+        });
     }
 
     // Two terminals cancel the same sale at the same moment: one does, the

@@ -22,8 +22,6 @@ using data::FaultInjection;
 using data::Role;
 using data::Step;
 
-Q_DECLARE_METATYPE(data::Step)
-
 namespace {
 
 // A value of the new values by a short name: purchase, icms%, icms, iss%,
@@ -315,34 +313,23 @@ private Q_SLOTS:
     }
     void failureAtEveryStep()
     {
-        QFETCH(Step, step);
-        QFETCH(bool, afterStep);
-        QFETCH(FaultInjection::Error, error);
-        for (int occurrence = 1;; ++occurrence) {
-            QVERIFY2(occurrence < 100, "the adjustment never ran through");
-            const QByteArray at = "occurrence " + QByteArray::number(occurrence);
+        sweepEveryOccurrence([](const FaultRound& round) {
             AdjustmentShop c;
             stock::PriceAdjustmentOrder o = c.order();
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence, .error = error,
-                                  .afterStep = afterStep});
-            const QString failed = failureOf([&] { c.adjustment.confirm(o); });
-            const bool fired = FaultInjection::fired();
-            FaultInjection::disarm();
-
-            const QStringList after = c.state();
-            const auto complete = [&](const QStringList& s) {
+            const QString failed = round.attempt([&] { c.adjustment.confirm(o); });
+            const auto complete = [](const QStringList& s) {
                 return s.size() == 2 && s[0].startsWith(QStringLiteral("9,00|9,00|13,50|4,50|50,00|11,00|2,00|22,22|"))
                     && s[0].endsWith(s[1].section(QLatin1Char('|'), 0, 0) + QStringLiteral("|1"))
                     && s[1].endsWith(QStringLiteral("|5|6,00|6,00|10,00|9,00|9,00|13,50"));
             };
-            QVERIFY2(after == Untouched || complete(after), at + " " + failed.toUtf8() + " " + after.join(' ').toUtf8());
+            const QStringList after = c.state();
+            QVERIFY2(after == Untouched || complete(after),
+                     round.where + " " + failed.toUtf8() + " " + after.join(QLatin1Char(' ')).toUtf8());
 
             // Confirmed again, as the operator would after the error.
             QCOMPARE(failureOf([&] { c.adjustment.confirm(o); }), QString());
-            QVERIFY2(complete(c.state()), at);
-            if (!fired)
-                break;
-        }
+            QVERIFY2(complete(c.state()), round.where);
+        });
     }
 
     // A sale after a price change carries the history row the product points

@@ -18,9 +18,6 @@
 
 using data::FaultInjection;
 using data::Role;
-using data::Step;
-
-Q_DECLARE_METATYPE(data::Step)
 
 namespace {
 
@@ -159,34 +156,22 @@ private Q_SLOTS:
     }
     void failureAtEveryStep()
     {
-        QFETCH(Step, step);
-        QFETCH(bool, afterStep);
-        QFETCH(FaultInjection::Error, error);
-        for (int occurrence = 1;; ++occurrence) {
-            QVERIFY2(occurrence < 100, "the adjustment never ran through");
-            const QByteArray at = "occurrence " + QByteArray::number(occurrence);
+        sweepEveryOccurrence([](const FaultRound& round) {
             AdjustmentShop c;
             stock::StockAdjustmentEntry e = c.entry(stock::movementOut(), "4");
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence, .error = error,
-                                  .afterStep = afterStep});
-            const QString failed = failureOf([&] { c.adjustment.record(e); });
-            const bool fired = FaultInjection::fired();
-            FaultInjection::disarm();
-
+            const QString failed = round.attempt([&] { c.adjustment.record(e); });
             const int rows = int(c.adjustments().size());
             QVERIFY2((rows == 0 && c.stockOf() == QStringLiteral("100,000"))
                          || (rows == 1 && c.stockOf() == QStringLiteral("96,000")),
-                     at + " " + failed.toUtf8());
-            if (rows == 1 && !afterStep)
-                QVERIFY2(failed.isEmpty(), at); // complete only when it said so
+                     round.where + " " + failed.toUtf8());
+            if (rows == 1 && !round.afterStep)
+                QVERIFY2(failed.isEmpty(), round.where); // complete only when it said so
 
             // Saved again, as the operator would after the error.
             QCOMPARE(failureOf([&] { c.adjustment.record(e); }), QString());
             QCOMPARE(c.adjustments().size(), 1);
             QCOMPARE(c.stockOf(), QStringLiteral("96,000"));
-            if (!fired)
-                break;
-        }
+        });
     }
 
     // An adjustment on one terminal while another sells the same product:

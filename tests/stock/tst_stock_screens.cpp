@@ -4,7 +4,7 @@
 #include "pos/recording_fixture.h"
 
 #include "data/data_module.h"
-#include "forms/search_screens.h"
+#include "forms/testing/fake_search_screens.h"
 #include "forms/testing/screen_probe.h"
 #include "platform/testing/recording_message_service.h"
 #include "reports/laid_out_document.h"
@@ -52,18 +52,6 @@ void show(QWidget* screen)
         qFatal("screen not shown");
 }
 
-// Hands back the product queued by the test.
-class ChosenProduct final : public forms::SearchScreens {
-public:
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        requests << request;
-        return answer;
-    }
-    QList<forms::SearchRequest> requests;
-    std::optional<QVariant> answer;
-};
-
 // The recording shop's ARROZ (5, "789"), FEIJAO (6, "790") and MILHO
 // (7, "791"), today being 11/03/2026, and the screens' data module.
 struct ScreenShop : RecordingShop {
@@ -100,7 +88,7 @@ struct ScreenShop : RecordingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
     users::testing::ScriptedRights rights;
-    ChosenProduct searches;
+    forms::testing::FakeSearchScreens searches;
     forms::ScreenServices services{messages, rights, session, &searches};
     const QDate today{2026, 3, 11};
 };
