@@ -1,10 +1,11 @@
 #include "finance/ui/finance_screens.h"
 
 #include "data/data_module.h"
-#include "finance/receivable_lists.h"
 #include "finance/receivable_settlement.h"
 #include "finance/settlement_receipt.h"
 #include "forms/screen_action.h"
+#include "forms/search_outputs.h"
+#include "reports/layouts/receivables_report.h"
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
@@ -23,7 +24,7 @@ namespace finance {
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs)
 {
-    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, needs](const forms::ScreenRequest& r) {
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, services, needs](const forms::ScreenRequest& r) {
         ReceivableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
                                         needs.serverOnline);
         const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
@@ -42,17 +43,16 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
         TFBxCAR screen({.services = services,
                         .screens = catalog,
                         .receivables = server.dataset(QStringLiteral("CAR")),
-                        .findReceivables = [&searches](QWidget* parent) -> std::optional<data::SearchStatement> {
-                            const std::optional<QVariant> key = searches.open(
-                                {QStringLiteral("CAR"), QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")},
-                                parent);
-                            if (!key)
-                                return std::nullopt;
-                            return oneReceivable(key->toLongLong());
+                        .findReceivables = [&server, services](QWidget* parent) {
+                            return findReceivablesToSettle(server, services, parent);
                         },
                         .pay = pay,
-                        .showSale = [](const QString&, const QString&, QWidget*) {},
-                        .printReceipt = [](data::Dataset&, QWidget*) {},
+                        .showSale = [&server, services](const QString& sale, const QString& customer, QWidget* parent) {
+                            showSaleOfReceivable(server, services, sale, customer, parent);
+                        },
+                        .printReceipt = [](data::Dataset& rows, QWidget* parent) {
+                            forms::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
+                        },
                         .today = [] { return QDate::currentDate(); }},
                        r.parent);
         screen.exec();
