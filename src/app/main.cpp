@@ -107,7 +107,6 @@ int main(int argc, char* argv[])
                                {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
-    finance::addReceivableScreens(screens, searches, server, services.screenServices(), cashRegister);
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

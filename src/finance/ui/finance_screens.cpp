@@ -21,6 +21,49 @@
 
 namespace finance {
 
+namespace {
+
+void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                          const forms::ScreenServices& services, const FinanceScreenNeeds& needs)
+{
+    catalog.add(QStringLiteral("TFCadCAR"), [&server, services, needs](const forms::ScreenRequest& r) {
+        Receivables registry(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                             needs.serverOnline);
+        TFCadCAR screen(services, server.dataset(QStringLiteral("CAR")), registry, TFCadCAR::Today{}, r.parent);
+        screen.exec();
+    });
+
+    const auto search = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocCar>(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
+    };
+    searches.add(QStringLiteral("CAR"), search);
+    catalog.add(QStringLiteral("TFLocCar"), [search](const forms::ScreenRequest& r) {
+        const std::unique_ptr<TFLocCar> screen = search(r.parent);
+        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->exec();
+    });
+}
+
+std::optional<data::SearchStatement> findReceivablesToSettle(data::DataModule& server,
+                                                             const forms::ScreenServices& services, QWidget* parent)
+{
+    TFLocCar screen(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
+    screen.setCaller(QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER"), true, false);
+    screen.exec();
+    return screen.chosenRows();
+}
+
+void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices& services, const QString& sale,
+                          const QString& customer, QWidget* parent)
+{
+    TFVerDetalhesCAR screen(services.messages, server.dataset(QStringLiteral("VENDAS")), sale, customer,
+                            forms::SearchOutputs{}, parent);
+    screen.exec();
+}
+
+} // namespace
+
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs)
 {
@@ -81,44 +124,7 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
         screen->setCaller(r.callerTag, r.title, !printing, printing);
         screen->exec();
     });
-}
-
-void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
-{
-    catalog.add(QStringLiteral("TFCadCAR"), [&server, services, &cashRegister](const forms::ScreenRequest& r) {
-        Receivables registry(server.connection(), services.session, services.rights, cashRegister);
-        TFCadCAR screen(services, server.dataset(QStringLiteral("CAR")), registry, TFCadCAR::Today{}, r.parent);
-        screen.exec();
-    });
-
-    const auto search = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocCar>(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
-    };
-    searches.add(QStringLiteral("CAR"), search);
-    catalog.add(QStringLiteral("TFLocCar"), [search](const forms::ScreenRequest& r) {
-        const std::unique_ptr<TFLocCar> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
-        screen->exec();
-    });
-}
-
-std::optional<data::SearchStatement> findReceivablesToSettle(data::DataModule& server,
-                                                             const forms::ScreenServices& services, QWidget* parent)
-{
-    TFLocCar screen(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
-    screen.setCaller(QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER"), true, false);
-    screen.exec();
-    return screen.chosenRows();
-}
-
-void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices& services, const QString& sale,
-                          const QString& customer, QWidget* parent)
-{
-    TFVerDetalhesCAR screen(services.messages, server.dataset(QStringLiteral("VENDAS")), sale, customer,
-                            forms::SearchOutputs{}, parent);
-    screen.exec();
+    addReceivableScreens(catalog, searches, server, services, needs);
 }
 
 } // namespace finance
