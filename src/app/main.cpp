@@ -108,7 +108,6 @@ int main(int argc, char* argv[])
                                {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
-    finance::addReceivableScreens(screens, searches, server, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {

@@ -89,18 +89,29 @@ QDate instalmentDue(const QDate& first, int k)
 }
 
 Receivables::Receivables(data::Connection& server, const platform::Session& session, users::Rights& rights,
-                         cash::CashRegisterStatus& status, Clock clock)
+                         cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
     , m_status(status)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_serverReachable(std::move(serverReachable))
 {
+}
+
+void Receivables::requireServer() const
+{
+    // Accounts live on the server only.
+    if (m_session.installationMode() == platform::InstallationMode::Client && m_serverReachable && !m_serverReachable())
+        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+                                       QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor "
+                                                      "para registrar contas."));
 }
 
 qint64 Receivables::add(const ReceivableInput& input)
 {
     users::requireRight(m_rights, users::RightKind::Insert, Module);
+    requireServer();
     requireSound(input);
     const QDateTime now = m_clock();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
@@ -143,6 +154,7 @@ qint64 Receivables::add(const ReceivableInput& input)
 void Receivables::change(qint64 code, const ReceivableInput& input)
 {
     users::requireRight(m_rights, users::RightKind::Change, Module);
+    requireServer();
     requireSound(input);
     // A registered row's value is already one instalment's (a split account
     // holds value / n in each row): dividing it again would shrink what is owed.
@@ -163,6 +175,7 @@ void Receivables::change(qint64 code, const ReceivableInput& input)
 void Receivables::remove(qint64 code)
 {
     users::requireRight(m_rights, users::RightKind::Delete, Module);
+    requireServer();
     m_server.changeStateOnce(QStringLiteral("delete from CAR where CODCAR = ?"), {code});
 }
 

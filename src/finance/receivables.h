@@ -72,9 +72,12 @@ QDate instalmentDue(const QDate& first, int k);
 class Receivables {
 public:
     using Clock = std::function<QDateTime()>;
+    using Reachable = std::function<bool()>;
 
+    // serverReachable: whether a client terminal reaches the server now
+    // (none: always).
     Receivables(data::Connection& server, const platform::Session& session, users::Rights& rights,
-                cash::CashRegisterStatus& status, Clock clock = {});
+                cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Registers a new account and, when it has more than one instalment,
     // splits it at once: the first row keeps the account, rows 2…n follow
@@ -94,8 +97,11 @@ private:
     data::Connection& m_server;
     const platform::Session& m_session;
     users::Rights& m_rights;
+    void requireServer() const;
+
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
+    Reachable m_serverReachable;
 };
 
 } // namespace finance

@@ -58,7 +58,7 @@ finance::ReceivableInput account(const char* value, int instalments, QDate due, 
 // limit) and the bank account 1; today is 10/03/2026.
 struct AccountsShop : RecordingShop {
     users::AllowAllRights rights;
-    finance::Receivables receivables{server, session, rights, cash, [this] { return now; }};
+    finance::Receivables receivables{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
     finance::ReceivableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     QList<qint64> keys()
@@ -170,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("due date") << "due" << "Data do Vencimento não informado!";
         QTest::newRow("instalment count") << "instalments" << "Total de Parcelas não informado!";
         QTest::newRow("history") << "history" << "Descrição da Conta não informado!";
+        QTest::newRow("client without the server") << "server" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                                  "Servidor para registrar contas.";
     }
     void refusesAnIncompleteAccount()
     {
@@ -187,8 +189,12 @@ private Q_SLOTS:
             in.due.reset();
         else if (missing == QLatin1String("instalments"))
             in.instalments = 0;
-        else
+        else if (missing == QLatin1String("history"))
             in.history = QStringLiteral(" ");
+        else {
+            c.session.setInstallationMode(platform::InstallationMode::Client);
+            c.online = false;
+        }
         QCOMPARE(refusal([&] { c.receivables.add(in); }), text);
         QVERIFY(c.keys().isEmpty());
         QCOMPARE(c.maria(), QStringList{QStringLiteral("100,00|400,00")});

@@ -1,10 +1,11 @@
 #include "finance/ui/finance_screens.h"
 
 #include "data/data_module.h"
-#include "finance/receivable_lists.h"
 #include "finance/receivable_settlement.h"
 #include "finance/settlement_receipt.h"
 #include "forms/screen_action.h"
+#include "forms/search_outputs.h"
+#include "reports/layouts/receivables_report.h"
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
@@ -20,74 +21,14 @@
 
 namespace finance {
 
-void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                       const forms::ScreenServices& services, FinanceScreenNeeds needs)
-{
-    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, &searches, services, needs](const forms::ScreenRequest& r) {
-        ReceivableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
-                                        needs.serverOnline);
-        const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
-            TFFechaContas dialog(
-                services.messages, proposal,
-                [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
-                [&settlement](const SettlementOrder& order) { settlement.settle(order); }, parent);
-            dialog.exec();
-            if (dialog.paid())
-                forms::runScreenAction(services.messages, [&] {
-                    needs.printOnReceiptPrinter(
-                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()), parent);
-                });
-            return dialog.paid();
-        };
-        TFBxCAR screen({.services = services,
-                        .screens = catalog,
-                        .receivables = server.dataset(QStringLiteral("CAR")),
-                        .findReceivables = [&searches](QWidget* parent) -> std::optional<data::SearchStatement> {
-                            const std::optional<QVariant> key = searches.open(
-                                {QStringLiteral("CAR"), QStringLiteral("BxCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")},
-                                parent);
-                            if (!key)
-                                return std::nullopt;
-                            return oneReceivable(key->toLongLong());
-                        },
-                        .pay = pay,
-                        .showSale = [](const QString&, const QString&, QWidget*) {},
-                        .printReceipt = [](data::Dataset&, QWidget*) {},
-                        .today = [] { return QDate::currentDate(); }},
-                       r.parent);
-        screen.exec();
-    });
-    catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
-        TFCadOpCartao screen(services, server.dataset(QStringLiteral("OPCARTAO")), r.parent);
-        screen.exec();
-    });
-    catalog.add(QStringLiteral("TFCadCB"), [&server, services](const forms::ScreenRequest& r) {
-        TFCadCB screen(services, server.dataset(QStringLiteral("CB")), r.parent);
-        screen.exec();
-    });
-    catalog.add(QStringLiteral("TFCadLancCB"), [&server, &catalog, services](const forms::ScreenRequest& r) {
-        TFCadLancCB screen(services, server.dataset(QStringLiteral("LANCCB")), catalog, r.parent);
-        screen.exec();
-    });
-
-    const auto entrySearch = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")),
-                                             forms::SearchOutputs{}, parent);
-    };
-    searches.add(QStringLiteral("LANCCB"), entrySearch);
-    catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {
-        const std::unique_ptr<TFLocLancCB> screen = entrySearch(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
-        screen->exec();
-    });
-}
+namespace {
 
 void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
+                          const forms::ScreenServices& services, const FinanceScreenNeeds& needs)
 {
-    catalog.add(QStringLiteral("TFCadCAR"), [&server, services, &cashRegister](const forms::ScreenRequest& r) {
-        Receivables registry(server.connection(), services.session, services.rights, cashRegister);
+    catalog.add(QStringLiteral("TFCadCAR"), [&server, services, needs](const forms::ScreenRequest& r) {
+        Receivables registry(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                             needs.serverOnline);
         TFCadCAR screen(services, server.dataset(QStringLiteral("CAR")), registry, TFCadCAR::Today{}, r.parent);
         screen.exec();
     });
@@ -119,6 +60,71 @@ void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices&
     TFVerDetalhesCAR screen(services.messages, server.dataset(QStringLiteral("VENDAS")), sale, customer,
                             forms::SearchOutputs{}, parent);
     screen.exec();
+}
+
+} // namespace
+
+void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                       const forms::ScreenServices& services, FinanceScreenNeeds needs)
+{
+    catalog.add(QStringLiteral("TFBxCAR"), [&server, &catalog, services, needs](const forms::ScreenRequest& r) {
+        ReceivableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                                        needs.serverOnline);
+        const auto pay = [&](const SettlementProposal& proposal, QWidget* parent) {
+            TFFechaContas dialog(
+                services.messages, proposal,
+                [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
+                [&settlement](const SettlementOrder& order) { settlement.settle(order); }, parent);
+            dialog.exec();
+            if (dialog.paid())
+                forms::runScreenAction(services.messages, [&] {
+                    needs.printOnReceiptPrinter(
+                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()), parent);
+                });
+            return dialog.paid();
+        };
+        TFBxCAR screen({.services = services,
+                        .screens = catalog,
+                        .receivables = server.dataset(QStringLiteral("CAR")),
+                        .findReceivables = [&server, services](QWidget* parent) {
+                            return findReceivablesToSettle(server, services, parent);
+                        },
+                        .pay = pay,
+                        .showSale = [&server, services](const QString& sale, const QString& customer, QWidget* parent) {
+                            showSaleOfReceivable(server, services, sale, customer, parent);
+                        },
+                        .printReceipt = [](data::Dataset& rows, QWidget* parent) {
+                            forms::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
+                        },
+                        .today = [] { return QDate::currentDate(); }},
+                       r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
+        TFCadOpCartao screen(services, server.dataset(QStringLiteral("OPCARTAO")), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCadCB"), [&server, services](const forms::ScreenRequest& r) {
+        TFCadCB screen(services, server.dataset(QStringLiteral("CB")), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFCadLancCB"), [&server, &catalog, services](const forms::ScreenRequest& r) {
+        TFCadLancCB screen(services, server.dataset(QStringLiteral("LANCCB")), catalog, r.parent);
+        screen.exec();
+    });
+
+    const auto entrySearch = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")),
+                                             forms::SearchOutputs{}, parent);
+    };
+    searches.add(QStringLiteral("LANCCB"), entrySearch);
+    catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {
+        const std::unique_ptr<TFLocLancCB> screen = entrySearch(r.parent);
+        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->exec();
+    });
+    addReceivableScreens(catalog, searches, server, services, needs);
 }
 
 } // namespace finance
