@@ -15,8 +15,6 @@
 
 #include <QTest>
 
-#include <atomic>
-#include <thread>
 
 using data::FaultInjection;
 using data::Role;
@@ -458,27 +456,11 @@ private Q_SLOTS:
         constexpr int Rounds = 15;
         for (int round = 0; round < Rounds; ++round) {
             const qint64 code = c.receivables.add(account("10,00", 1, QDate(2026, 4, 10)));
-            std::atomic<int> ready{0};
-            QString outcome[2];
-            const auto settleOn = [&](int terminal) {
-                data::Connection connection(Role::Server);
-                connection.open(c.serverFile.params());
-                cash::CashRegisterStatus status(connection, c.session);
-                status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
-                                    .openingTime = {}, .openedBy = {}, .openingBalance = {}});
-                users::AllowAllRights rights;
-                finance::ReceivableSettlement settlement(connection, c.session, rights, status, [&c] { return c.now; });
-                ++ready;
-                while (ready < 2) {
-                }
-                outcome[terminal] = refusal([&] { settlement.settle(order({code})); });
-            };
-            std::thread a(settleOn, 0);
-            std::thread b(settleOn, 1);
-            a.join();
-            b.join();
-            QStringList outcomes{outcome[0], outcome[1]};
-            outcomes.sort();
+            const QStringList outcomes = c.atOnceOnTwoTerminals(
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                    finance::ReceivableSettlement(connection, c.session, rights, status, [&c] { return c.now; })
+                        .settle(order({code}));
+                });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta conta já foi paga!")}));
         }
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA")).toInt(), Rounds);

@@ -3,8 +3,14 @@
 #include "checkout_fixture.h"
 
 #include "pos/sale_recording.h"
+#include "data/db_error.h"
+#include "platform/operation_error.h"
+#include "users/access_rights.h"
 
 #include <QStringList>
+
+#include <atomic>
+#include <thread>
 
 // A checkout terminal with the shift 41 open in both databases, three
 // products, two customers (MARIA with a limit of 500,00 and 100,00 used,
@@ -44,6 +50,41 @@ struct RecordingShop : Checkout {
             const QStringList parts = e.split(QLatin1Char('*'));
             sale->addItem(parts[0], parts[1], pos::LookupKey::Barcode);
         }
+    }
+
+    // Runs work on two terminals of this shop at the same moment, each with
+    // its own server connection and its own view of the open shift 41;
+    // returns what each said (empty when it went through), sorted.
+    using TerminalWork = std::function<void(data::Connection&, cash::CashRegisterStatus&, users::Rights&)>;
+    QStringList atOnceOnTwoTerminals(const TerminalWork& work)
+    {
+        std::atomic<int> ready{0};
+        QString outcome[2];
+        const auto terminal = [&](int n) {
+            data::Connection connection(data::Role::Server);
+            connection.open(serverFile.params());
+            cash::CashRegisterStatus status(connection, session);
+            status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
+                                .openingTime = {}, .openedBy = {}, .openingBalance = {}});
+            users::AllowAllRights anyone;
+            ++ready;
+            while (ready < 2) {
+            }
+            try {
+                work(connection, status, anyone);
+            } catch (const platform::OperationError& e) {
+                outcome[n] = e.text();
+            } catch (const data::DbError& e) {
+                outcome[n] = e.text();
+            }
+        };
+        std::thread a(terminal, 0);
+        std::thread b(terminal, 1);
+        a.join();
+        b.join();
+        QStringList outcomes{outcome[0], outcome[1]};
+        outcomes.sort();
+        return outcomes;
     }
 
     pos::FinishedSale finished(const pos::SalePayment& payment) const

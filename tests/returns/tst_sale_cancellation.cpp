@@ -14,9 +14,7 @@
 
 #include <QTest>
 
-#include <atomic>
 #include <map>
-#include <thread>
 
 using data::Role;
 using pos::PaymentKind;
@@ -377,28 +375,11 @@ private Q_SLOTS:
         constexpr int Rounds = 15;
         for (int round = 0; round < Rounds; ++round) {
             const qint32 number = c.record(TenRice, paidInCash("100,00"));
-            std::atomic<int> ready{0};
-            QString outcome[2];
-            const auto cancelOn = [&](int terminal) {
-                data::Connection connection(Role::Server);
-                connection.open(c.serverFile.params());
-                cash::CashRegisterStatus status(connection, c.session);
-                status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
-                                    .openingTime = {}, .openedBy = {}, .openingBalance = {}});
-                users::AllowAllRights rights;
-                returns::SaleCancellation cancellation(connection, c.session, rights, status, {},
-                                                       [&c] { return c.cancelledAt; });
-                ++ready;
-                while (ready < 2) {
-                }
-                outcome[terminal] = refusal([&] { cancellation.cancel(order(number, money("100,00"), std::nullopt)); });
-            };
-            std::thread a(cancelOn, 0);
-            std::thread b(cancelOn, 1);
-            a.join();
-            b.join();
-            QStringList outcomes{outcome[0], outcome[1]};
-            outcomes.sort();
+            const QStringList outcomes = c.atOnceOnTwoTerminals(
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                    returns::SaleCancellation(connection, c.session, rights, status, {}, [&c] { return c.cancelledAt; })
+                        .cancel(order(number, money("100,00"), std::nullopt));
+                });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta venda já foi cancelada!")}));
         }
         QCOMPARE(c.refunds("CAIXA", "TPLANC"), Rounds);
