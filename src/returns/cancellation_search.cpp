@@ -72,6 +72,11 @@ data::SearchStatement allSalesStatement()
     return statement(QString(), {}, QStringLiteral(" order by NRVENDA, NRCAD"));
 }
 
+data::SearchStatement noSalesStatement()
+{
+    return statement(QStringLiteral(" where NRCAD = -1"), {}, QString());
+}
+
 data::SearchStatement oneSaleStatement(qint32 number, const QDate& date)
 {
     return statement(QStringLiteral(" where NRVENDA = ? and DTCAD = ?"), {number, date}, QStringLiteral(" order by NRCAD"));

@@ -31,6 +31,8 @@ std::optional<platform::OperationError> checkCancellationSearch(const Cancellati
 // bound. A search must have passed the check.
 data::SearchStatement cancellationSearchStatement(const CancellationSearch& search);
 data::SearchStatement allSalesStatement();
+// No row: the screen before its first search.
+data::SearchStatement noSalesStatement();
 // The rows of one sale on the day it was made.
 data::SearchStatement oneSaleStatement(qint32 number, const QDate& date);
 data::SearchStatement saleReceivablesStatement(qint32 number);

@@ -304,7 +304,8 @@ void TFCancVenda::showEvent(QShowEvent* event)
         return;
     run([this] {
         clearSale();
-        m_context.sales->setQuery(QStringLiteral("select * from VENDAS where NRCAD = -1"));
+        const data::SearchStatement none = noSalesStatement();
+        m_context.sales->setQuery(none.select, none.params);
     });
     m_field->setFocus();
 }
