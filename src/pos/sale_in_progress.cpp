@@ -267,6 +267,7 @@ void SaleInProgress::settle()
         if (!entries.contains(it.key()))
             m_db.local().execute(QStringLiteral("delete from VENDASTMP where NRCAD = ? and ID_RESERVA = ?"),
                                  {it.value().row, it.key().second});
+    releasePreSales();
     m_unsettled = false;
 }
 
@@ -478,6 +479,15 @@ void SaleInProgress::cancel()
         requireChangeable(sale, SaleChange::Cancel);
     for (qint64 row : rows)
         removeRow(row);
+    // A pre-sale the sale was loaded from is free again (or at the next
+    // settling, when the server does not answer now).
+    if (!m_db.clientOffline()) {
+        try {
+            releasePreSales();
+        } catch (const data::DbError&) {
+            m_unsettled = true;
+        }
+    }
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;
