@@ -26,10 +26,12 @@ using platform::MessageIcon;
 const QString Open = QStringLiteral("ABERTA");
 
 // The PREVENDA columns a sale item is copied from, and the VENDASTMP
-// columns they go to, in the same order.
+// columns they go to, in the same order. A pre-sale row may leave its
+// surcharge and discount empty; an item holds 0 there.
 const QString PreSaleColumns = QStringLiteral(
-    "CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, VLUNITACRES, "
-    "VLTOTACRES, PCTACRES, VLUNITDESC, VLTOTDESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");
+    "CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, "
+    "coalesce(VLUNITACRES, 0), coalesce(VLTOTACRES, 0), coalesce(PCTACRES, 0), coalesce(VLUNITDESC, 0), "
+    "coalesce(VLTOTDESC, 0), coalesce(PCTDESC, 0), VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");
 const QString ItemColumns = QStringLiteral(
     "CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, "
     "VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");

@@ -8,6 +8,7 @@
 #include "platform/session.h"
 #include "pos/entry_pair.h"
 #include "pos/presale_discount.h"
+#include "pos/sale_payment.h"
 
 namespace returns {
 
@@ -41,13 +42,13 @@ QString quantityLines(const PreSaleItem& item)
 
 const QStringList& preSalePaymentKinds()
 {
-    static const QStringList kinds{QStringLiteral("Dinheiro"),
-                                   QStringLiteral("À Prazo"),
-                                   QStringLiteral("Cartão"),
-                                   QStringLiteral("Dinheiro, À Prazo, Cartão"),
-                                   QStringLiteral("Dinheiro, À Prazo"),
-                                   QStringLiteral("Dinheiro, Cartão"),
-                                   QStringLiteral("À Prazo, Cartão")};
+    // The texts a sale keeps in TPPGTO, so the checkout reads them back.
+    static const QStringList kinds = [] {
+        QStringList k;
+        for (int i = 0; i < pos::PaymentKindCount; ++i)
+            k << pos::paymentKindText(pos::PaymentKind(i));
+        return k;
+    }();
     return kinds;
 }
 

@@ -77,20 +77,6 @@ forms::SearchScreenLayout searchLayout()
 // The state each entry of "Situação da Conta:" keeps; none for "2-Todas".
 const QString StateOf[] = {QStringLiteral("ABERTA"), QStringLiteral("FECHADA"), QString()};
 
-// A where condition added to a statement's select (before its order), count and source.
-void narrow(data::SearchStatement& s, const QString& condition, const QVariant& value, const QString& order)
-{
-    const qsizetype at = s.select.lastIndexOf(QStringLiteral(" order by "));
-    const QString select = at < 0 ? s.select : s.select.left(at);
-    const QString joint = s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
-    const QString more = condition.isEmpty() ? QString() : joint + condition;
-    s.select = select + more + order;
-    s.count += more;
-    s.source += more;
-    if (!condition.isEmpty())
-        s.params << value;
-}
-
 } // namespace
 
 TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
@@ -137,7 +123,7 @@ bool TFLocCar::prepareStatement(const data::SearchCriteria* criteria, data::Sear
     const QString state = position == AccountColumn || position == DocumentColumn
         ? QString()
         : StateOf[qBound(0, m_state->currentIndex(), 2)];
-    narrow(statement, state.isEmpty() ? QString() : QStringLiteral("SITCAR = ?"), state, order);
+    forms::narrowStatement(statement, state.isEmpty() ? QString() : QStringLiteral("SITCAR = ?"), state, order);
     return true;
 }
 

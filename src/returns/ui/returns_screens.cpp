@@ -3,8 +3,10 @@
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "pos/card_lookup.h"
+#include "pos/ui/tfvendas.h"
 #include "returns/ui/tfcancvenda.h"
 #include "returns/ui/tffinacancvenda.h"
+#include "returns/ui/tflocprevenda.h"
 
 namespace returns {
 
@@ -28,6 +30,17 @@ void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, 
                             .confirm = confirm},
                            r.parent);
         screen.exec();
+    });
+    // From the sale screen (F10, no sale in progress) the chosen pre-sale
+    // becomes its sale.
+    catalog.add(QStringLiteral("TFLocPreVenda"), [&server, &catalog, services](const forms::ScreenRequest& r) {
+        TFLocPreVenda screen(services, server.dataset(QStringLiteral("PREVENDA")),
+                             [&catalog](QWidget* parent) { catalog.open({QStringLiteral("TFCadPreVenda"), parent}); }, r.parent);
+        screen.setCaller(r.callerTag);
+        if (screen.exec() != QDialog::Accepted || !screen.chosenPreSale())
+            return;
+        if (auto* saleScreen = qobject_cast<pos::TFVendas*>(r.parent); saleScreen && r.callerTag == QLatin1String("Vendas"))
+            saleScreen->startFromPreSale(*screen.chosenPreSale());
     });
 }
 
