@@ -154,6 +154,15 @@ private Q_SLOTS:
         QCOMPARE(text(s.get(), "lblPainel2"), QStringLiteral("Esta conta venceu ante ontem."));
         QCOMPARE(text(s.get(), "lblPARCELA"), QStringLiteral("1 de 3"));
         QCOMPARE(text(s.get(), "lblSLDDEV"), QStringLiteral("30,00"));
+
+        // A long note shows in the details without widening the screen past a 1366-pixel monitor.
+        const int width = s->sizeHint().width();
+        const QString note = QStringLiteral("RENEGOCIADA ").repeated(20);
+        c.server.execute(QStringLiteral("update CAR set OBS = ? where CODCAR = 1"), {note});
+        c.listAll(*s);
+        QCOMPARE(child<QLabel>(s.get(), "lblOBS")->toolTip(), note);
+        QCOMPARE(s->sizeHint().width(), width);
+        QVERIFY2(width <= 1366, qPrintable(QString::number(width)));
     }
 
     // "Receber Pgto" refuses an empty list, no selection and a paid
