@@ -6,12 +6,14 @@
 #include "pos/ui/tfvendas.h"
 #include "returns/ui/tfcancvenda.h"
 #include "returns/ui/tffinacancvenda.h"
+#include "returns/ui/tfcadprevenda.h"
 #include "returns/ui/tflocprevenda.h"
 
 namespace returns {
 
 void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
-                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline)
+                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline,
+                       const platform::InstallRoot& root)
 {
     catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline](const forms::ScreenRequest& r) {
         SaleCancellation cancellation(server.connection(), services.session, services.rights, cashRegister, serverOnline);
@@ -41,6 +43,21 @@ void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, 
             return;
         if (auto* saleScreen = qobject_cast<pos::TFVendas*>(r.parent); saleScreen && r.callerTag == QLatin1String("Vendas"))
             saleScreen->startFromPreSale(*screen.chosenPreSale());
+        if (auto* preSales = qobject_cast<TFCadPreVenda*>(r.parent); preSales && r.callerTag == QLatin1String("CadPreVenda"))
+            preSales->showPreSale(*screen.chosenPreSale());
+    });
+    catalog.add(QStringLiteral("TFCadPreVenda"), [&server, &catalog, services, root](const forms::ScreenRequest& r) {
+        TFCadPreVenda screen({.services = services,
+                              .screens = catalog,
+                              .server = server.connection(),
+                              .rows = server.dataset(QStringLiteral("PREVENDA")),
+                              .root = root,
+                              .clock = [] { return QDateTime::currentDateTime(); },
+                              .choosePriceTable = {},
+                              .readScaleLabel = {},
+                              .showReport = {}},
+                             r.parent);
+        screen.exec();
     });
 }
 
