@@ -113,9 +113,14 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     m_findCustomer->setToolTip(QStringLiteral("Localizar Cliente"));
     m_findCustomer->setFixedWidth(40);
     connect(m_findCustomer, &QPushButton::clicked, this, [this] { run([this] { findCustomer(); }); });
-    customerGrid->addWidget(new QLabel(QStringLiteral("Código")), 0, 0);
-    customerGrid->addWidget(new QLabel(QStringLiteral("Nome do Cliente")), 0, 1);
-    customerGrid->addWidget(new QLabel(QStringLiteral("Cód. Barras")), 0, 2);
+    const auto caption = [](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text);
+        l->setBuddy(buddy);
+        return l;
+    };
+    customerGrid->addWidget(caption(QStringLiteral("Código"), m_customerCode), 0, 0);
+    customerGrid->addWidget(caption(QStringLiteral("Nome do Cliente"), m_customerName), 0, 1);
+    customerGrid->addWidget(caption(QStringLiteral("Cód. Barras"), m_customerBarcode), 0, 2);
     customerGrid->addWidget(m_customerCode, 1, 0);
     customerGrid->addWidget(m_customerName, 1, 1);
     customerGrid->addWidget(m_customerBarcode, 1, 2);
@@ -186,8 +191,8 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     m_dropItem = makeButton(QStringLiteral("Cancelar Inclusão de Item"), "btCancelaItem");
     for (QPushButton* b : {m_confirmItem, m_dropItem})
         b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
-    productGrid->addWidget(new QLabel(QStringLiteral("Localização rápida de item")), 1, 0, 1, 2);
-    productGrid->addWidget(new QLabel(QStringLiteral("Qtde.")), 1, 2);
+    productGrid->addWidget(caption(QStringLiteral("Localização rápida de item"), m_entry), 1, 0, 1, 2);
+    productGrid->addWidget(caption(QStringLiteral("Qtde."), m_quantity), 1, 2);
     productGrid->addWidget(m_searchBy, 2, 0);
     productGrid->addWidget(m_entry, 2, 1);
     productGrid->addWidget(m_quantity, 2, 2);
@@ -199,7 +204,6 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     m_product->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
     productGrid->addWidget(m_product, 3, 0, 1, 6);
     body()->addWidget(productBox);
-    connect(m_entry, &QLineEdit::returnPressed, this, [this] { run([this] { entryLeft(); }); });
     connect(m_quantity, &QLineEdit::textEdited, this, [this](const QString& t) { quantityEdited(t); });
     connect(m_quantity, &QLineEdit::editingFinished, this, [this] { run([this] { quantityLeft(); }); });
     connect(m_findProduct, &QPushButton::clicked, this, [this] { run([this] { findProduct(); }); });
@@ -244,9 +248,9 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     strong.setPointSize(strong.pointSize() + 3);
     strong.setBold(true);
     m_total->setFont(strong);
-    totals->addWidget(new QLabel(QStringLiteral("Sub Total")), 0, 0);
-    totals->addWidget(new QLabel(QStringLiteral("Desconto")), 0, 1, 1, 2);
-    totals->addWidget(new QLabel(QStringLiteral("Total a Pagar")), 0, 3);
+    totals->addWidget(caption(QStringLiteral("Sub Total"), m_subtotal), 0, 0);
+    totals->addWidget(caption(QStringLiteral("Desconto"), m_percent), 0, 1, 1, 2);
+    totals->addWidget(caption(QStringLiteral("Total a Pagar"), m_total), 0, 3);
     totals->addWidget(m_subtotal, 1, 0);
     totals->addWidget(m_percent, 1, 1);
     totals->addWidget(m_discountValue, 1, 2);
@@ -294,6 +298,12 @@ bool TFCadPreVenda::eventFilter(QObject* watched, QEvent* event)
                 b->click();
             return true;
         };
+        // The item is taken and the field is ready for the next one: Enter
+        // does not move on from it.
+        if (watched == m_entry && (k == Qt::Key_Return || k == Qt::Key_Enter)) {
+            run([this] { entryLeft(); });
+            return true;
+        }
         switch (k) {
         case Qt::Key_F3:
             run([this] { scaleLabel(); });
