@@ -9,6 +9,7 @@
 #include "pos/entry_pair.h"
 #include "pos/presale_discount.h"
 #include "pos/sale_payment.h"
+#include "users/access_rights.h"
 
 namespace returns {
 
@@ -24,6 +25,8 @@ platform::OperationError error(const QString& text) { return {MessageIcon::Error
 QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
 QVariant textOrNull(const QString& text, int width) { return text.isEmpty() ? QVariant() : QVariant(text.left(width)); }
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
+
+const QString ScreenName = QStringLiteral("FCadPreVenda");
 
 const QString Shortage = QStringLiteral("Este item não possui quantidade suficiente no estoque!\r\r");
 
@@ -57,15 +60,17 @@ bool preSaleNeedsCustomer(const QString& paymentKind)
     return paymentKind == preSalePaymentKinds()[0] || paymentKind == preSalePaymentKinds()[1];
 }
 
-PreSales::PreSales(data::Connection& server, const platform::Session& session, Clock clock)
+PreSales::PreSales(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock)
     : m_server(server)
     , m_session(session)
+    , m_rights(rights)
     , m_clock(std::move(clock))
 {
 }
 
 qint32 PreSales::newNumber()
 {
+    users::requireRight(m_rights, users::RightKind::Insert, ScreenName);
     const qint32 number = qint32(m_server.nextKey(QStringLiteral("NRPREVENDA")));
     // The counter row keeps the last number issued for whoever reads it.
     data::retryOnLockConflict([&] {
@@ -134,6 +139,7 @@ int PreSales::holdOpen(qint32 number, bool closedAllowed)
 qint64 PreSales::confirm(qint32 number, const PreSaleCustomer& customer, const QString& paymentKind,
                          const PreSaleItem& item, bool changing)
 {
+    users::requireRight(m_rights, changing ? users::RightKind::Change : users::RightKind::Insert, ScreenName);
     if (customer.code <= 0 && preSaleNeedsCustomer(paymentKind))
         throw warning(QStringLiteral("Cliente não informado!"));
     if (paymentKind.isEmpty())
@@ -170,6 +176,7 @@ qint64 PreSales::confirm(qint32 number, const PreSaleCustomer& customer, const Q
 
 void PreSales::setTerms(qint32 number, const PreSaleCustomer& customer, const QString& paymentKind)
 {
+    users::requireRight(m_rights, users::RightKind::Change, ScreenName);
     std::optional<data::UnitOfWork> work;
     if (!m_server.activeWork())
         work.emplace(m_server);
@@ -199,8 +206,11 @@ PreSaleTotals PreSales::removeItem(qint32 number, qint64 row)
     });
 }
 
-void PreSales::remove(qint32 number)
+// Also what cancelling a new pre-sale does, under the insert right it was
+// started with.
+void PreSales::remove(qint32 number, users::RightKind right)
 {
+    users::requireRight(m_rights, right, ScreenName);
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         holdOpen(number, true);

@@ -18,6 +18,10 @@ class Connection;
 namespace platform {
 class Session;
 }
+namespace users {
+class Rights;
+enum class RightKind;
+}
 
 namespace returns {
 
@@ -53,14 +57,16 @@ struct PreSaleTotals {
 // The rows of a pre-sale on the server (PREVENDA, one row per item), each
 // change in one transaction with its values bound. Open pre-sales can be
 // changed; closed ones, and those loaded into a sale at the till, are
-// refused. Stock is only compared, never reserved. Refusals throw
+// refused. Stock is only compared, never reserved. Starting a pre-sale and
+// adding to it need the screen's insert right, changing it the change right,
+// deleting it the delete right. Refusals throw
 // platform::OperationError with the operator's message; database failures
 // data::DbError.
 class PreSales {
 public:
     using Clock = std::function<QDateTime()>;
 
-    PreSales(data::Connection& server, const platform::Session& session, Clock clock);
+    PreSales(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock);
 
     // A new pre-sale number, from a generator: two terminals never share one.
     qint32 newNumber();
@@ -83,8 +89,9 @@ public:
     // Deletes one row and spreads the pre-sale's discount percentage again
     // over the rest, in one transaction.
     PreSaleTotals removeItem(qint32 number, qint64 row);
-    // Deletes every row of the pre-sale (open or closed, not while in a sale).
-    void remove(qint32 number);
+    // Deletes every row of the pre-sale (open or closed, not while in a
+    // sale); `right`: Delete, or Insert for dropping a new one.
+    void remove(qint32 number, users::RightKind right);
 
     PreSaleTotals totals(qint32 number);
     // The pre-sale a row belongs to; nothing when the row is gone.
@@ -97,6 +104,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
+    users::Rights& m_rights;
     Clock m_clock;
 };
 

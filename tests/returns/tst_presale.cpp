@@ -7,6 +7,8 @@
 #include "pos/presale_discount.h"
 #include "returns/presale.h"
 #include "support/fault_sweep.h"
+#include "users/access_rights.h"
+#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -31,7 +33,7 @@ const PreSaleCustomer Maria{1, QStringLiteral("MARIA SILVA"), {}};
 // The shop's counter: pre-sales taken on the server connection.
 struct Counter {
     explicit Counter(RecordingShop& shop)
-        : presales(shop.server, shop.session, [&shop] { return shop.now; })
+        : presales(shop.server, shop.session, rights, [&shop] { return shop.now; })
     {
     }
     // A pre-sale for MARIA in cash of "quantity*barcode" entries.
@@ -42,6 +44,7 @@ struct Counter {
             presales.confirm(number, customer, kind, *presales.itemFromEntry(e, LookupKey::Barcode, PriceTable::I), false);
         return number;
     }
+    users::testing::ScriptedRights rights;
     PreSales presales;
 };
 
@@ -159,10 +162,40 @@ private Q_SLOTS:
         RecordingShop c;
         Counter counter(c);
         const qint32 first = counter.take({QStringLiteral("1*789")});
-        counter.presales.remove(first);
+        counter.presales.remove(first, users::RightKind::Delete);
         const qint32 second = counter.presales.newNumber();
         QCOMPARE(second, first + 1);
         QCOMPARE(c.server.queryValue(QStringLiteral("select NRPREVENDA from NRPREVENDA")).toInt(), second);
+    }
+
+    // Starting, changing and deleting a pre-sale each need their right.
+    void rights_data()
+    {
+        QTest::addColumn<int>("refused"); // users::RightKind
+        QTest::addColumn<QString>("work");
+        QTest::newRow("start") << int(users::RightKind::Insert) << "start";
+        QTest::newRow("add while changing") << int(users::RightKind::Change) << "change";
+        QTest::newRow("delete") << int(users::RightKind::Delete) << "delete";
+    }
+    void rights()
+    {
+        QFETCH(int, refused);
+        QFETCH(QString, work);
+        RecordingShop c;
+        Counter counter(c);
+        const qint32 number = counter.take({QStringLiteral("1*789")});
+        counter.rights.refuse(users::RightKind(refused));
+        const auto item = *counter.presales.itemFromEntry(QStringLiteral("1*790"), LookupKey::Barcode, PriceTable::I);
+        const QString said = failureOf([&] {
+            if (work == QLatin1String("start"))
+                counter.presales.newNumber();
+            else if (work == QLatin1String("change"))
+                counter.presales.confirm(number, Maria, QStringLiteral("Dinheiro"), item, true);
+            else
+                counter.presales.remove(number, users::RightKind::Delete);
+        });
+        QVERIFY(!said.isEmpty());
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from PREVENDA")).toInt(), 1);
     }
 
     // A closed pre-sale cannot be changed, discounted or sold again, but
@@ -184,7 +217,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { c.sale->loadPreSale(number); }), "Não é possível selecionar uma pré-venda fechada!");
         QVERIFY(!c.sale->isOpen());
         QCOMPARE(c.rows(), 0);
-        counter.presales.remove(number);
+        counter.presales.remove(number, users::RightKind::Delete);
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from PREVENDA")).toInt(), 0);
 
         const qint32 single = counter.take({QStringLiteral("1*789")});

@@ -87,7 +87,7 @@ QString grouped(Money m) { return core::ptbr::money(m); }
 TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     : ScreenShell(context.services.messages, parent)
     , m_ctx(std::move(context))
-    , m_presales(m_ctx.server, m_ctx.services.session, m_ctx.clock)
+    , m_presales(m_ctx.server, m_ctx.services.session, m_ctx.services.rights, m_ctx.clock)
 {
     setObjectName(ScreenName);
     setTitle(QStringLiteral("PRÉ-VENDA"));
@@ -344,7 +344,6 @@ void TFCadPreVenda::reject()
 
 void TFCadPreVenda::newPreSale()
 {
-    users::requireRight(m_ctx.services.rights, users::RightKind::Insert, ScreenName);
     const qint32 number = m_presales.newNumber();
     clearScreen();
     m_number = number;
@@ -390,7 +389,7 @@ void TFCadPreVenda::cancelPreSale()
     dropItem();
     if (m_mode == Mode::Adding) {
         // Its number stays used: the next pre-sale gets the following one.
-        m_presales.remove(m_number);
+        m_presales.remove(m_number, users::RightKind::Insert);
         clearScreen();
         return;
     }
@@ -485,7 +484,7 @@ void TFCadPreVenda::removePreSale()
     if (!messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
                         platform::DefaultButton::No))
         return;
-    m_presales.remove(m_number);
+    m_presales.remove(m_number, users::RightKind::Delete);
     clearScreen();
 }
 
