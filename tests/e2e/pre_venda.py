@@ -13,18 +13,15 @@ once.
                  --work /tmp/pre-venda [--display :0]
 """
 
-import argparse
 import os
-import re
-import shutil
 import sys
 
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
 from balcora_e2e import check, check_equal, plain_breaks  # noqa: E402
-from um_dia_de_loja import (CASHIER, CASHIER_PASSWORD, MAIN_TITLE, SALE_TITLE, Shop, cents_of, choose,  # noqa: E402
-                            money, thousandths_of, times_price)
+from um_dia_de_loja import (CASHIER, CASHIER_PASSWORD, MAIN_TITLE, SALE_TITLE, Shop, cents_of,  # noqa: E402
+                            money, one_shop_scenario, thousandths_of, times_price)
 
 PRESALE_TITLE = "PRÉ-VENDA"
 
@@ -33,30 +30,15 @@ def field(app, window, caption):
     return app.find("text", name=caption, within=window)
 
 
+def press_on(run, app, window, key, what):
+    """A key that closes the window."""
+    app.activate(window)
+    run.desktop.key(key)
+    app.gone(window, what)
+
+
 def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("--balcora", required=True)
-    ap.add_argument("--admin", required=True)
-    ap.add_argument("--work", required=True)
-    ap.add_argument("--display", help="a visible X server to run on (default: a private virtual one)")
-    ap.add_argument("--deadline", type=int, default=240, help="seconds the whole run may take")
-    args = ap.parse_args()
-
-    work = os.path.abspath(args.work)
-    shutil.rmtree(work, ignore_errors=True)
-    os.makedirs(work)
-    artifacts = os.path.join(work, "artifacts")
-    root = os.path.join(work, "loja")
-    env = dict(os.environ)
-    if not env.get("FIREBIRD_LOCK"):
-        env["FIREBIRD_LOCK"] = os.path.join(work, "firebird-lock")
-        os.makedirs(env["FIREBIRD_LOCK"])
-    env["LC_ALL"] = "C.UTF-8"
-    program_env = {"BALCORA_HOME": root, "XDG_CONFIG_HOME": os.path.join(work, "config"),
-                   "HOME": os.path.join(work, "home"), "FIREBIRD_LOCK": env["FIREBIRD_LOCK"], "LC_ALL": "C.UTF-8"}
-    os.makedirs(program_env["HOME"])
-
-    run = e2e.Run(artifacts, display=args.display, deadline_s=args.deadline)
+    args, run, root, env, program_env = one_shop_scenario(deadline=240)
     with run:
         with run.step("demo shop and what it holds"):
             shop = Shop(args.admin, root, env)
@@ -85,9 +67,7 @@ def main():
             run.desktop.key("Return")
             main_window = app.window(title=MAIN_TITLE)
             reminders = app.window(title="Lembrete")
-            app.activate(reminders)
-            run.desktop.key("Escape")
-            app.gone(reminders, "the reminders")
+            press_on(run, app, reminders, "Escape", "the reminders")
 
         # ----------------------------------------------------------- the quote
         with run.step("pre-sale screen (Movimentos > Pré Venda)", app):
@@ -99,9 +79,7 @@ def main():
         with run.step("Nova Pré-Venda, the price table", app):
             app.press_button("Nova Pré-Venda", within=presale)
             tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
-            app.activate(tables)
-            run.desktop.key("Return")
-            app.gone(tables, "the price-table choice")
+            press_on(run, app, tables, "Return", "the price-table choice")
             app.find("label", name=str(number), within=presale)
             app.find("label", name="Inclusão", within=presale)
         with run.step(f"customer {customer['CODCLI']}", app):
@@ -132,13 +110,9 @@ def main():
             app.activate(presale)
             run.desktop.key("F10")
             preview = app.window(title="PRÉ-VENDA / ORÇAMENTO")
-            app.activate(preview)
-            run.desktop.key("Escape")
-            app.gone(preview, "the pre-sale's print preview")
+            press_on(run, app, preview, "Escape", "the pre-sale's print preview")
         with run.step("Esc leaves the pre-sale screen; the stock is untouched", app):
-            app.activate(presale)
-            run.desktop.key("Escape")
-            app.gone(presale, "the pre-sale screen")
+            press_on(run, app, presale, "Escape", "the pre-sale screen")
 
         # ------------------------------------------------------ at the till
         with run.step("shift opening", app):
@@ -151,13 +125,9 @@ def main():
             app.wait_focus(app.find("push button", name="Confirmar", within=opening))
             run.desktop.key("Return")
             box, _ = app.message_box("Informação")
-            app.activate(box)
-            run.desktop.key("Return")
-            app.gone(box, "the opening message")
+            press_on(run, app, box, "Return", "the opening message")
             report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
-            app.activate(report)
-            run.desktop.key("Escape")
-            app.gone(report, "the opening report")
+            press_on(run, app, report, "Escape", "the opening report")
         with run.step("sale screen, F10: the pre-sale search", app):
             app.activate(main_window)
             run.desktop.key("ctrl+v")
@@ -204,9 +174,7 @@ def main():
             app.press_button("Imprimir", within=fin)
             box, text = app.message_box("Informação")
             check(text.startswith("Nenhuma impressora instalada."), f"the receipt message reads {text!r}")
-            app.activate(box)
-            run.desktop.key("Return")
-            app.gone(box, "the receipt message")
+            press_on(run, app, box, "Return", "the receipt message")
             app.activate(fin)
             app.press_button("Encerrar", within=fin)
             app.expect_message("Informação", "Venda encerrada!")

@@ -88,6 +88,21 @@ struct OtherTerminal {
                              [] { return QDateTime(QDate(2026, 3, 10), QTime(10, 31)); }};
 };
 
+// Every execute and commit of either database, and a commit whose answer is
+// lost: the columns "role", "step" and "afterStep".
+void addStepsOfBothDatabases()
+{
+    QTest::addColumn<Role>("role");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<bool>("afterStep");
+    for (Role role : {Role::Server, Role::Local}) {
+        const char* where = role == Role::Server ? "server" : "local";
+        QTest::addRow("%s execute", where) << role << Step::Execute << false;
+        QTest::addRow("%s commit", where) << role << Step::Commit << false;
+        QTest::addRow("%s commit answer lost", where) << role << Step::Commit << true;
+    }
+}
+
 } // namespace
 
 class TstPreSale : public QObject {
@@ -356,18 +371,7 @@ private Q_SLOTS:
     // either database (and a commit's answer is lost): once the terminal
     // settled as at its next opening, the sale holds the whole pre-sale with
     // its stock and the pre-sale is taken, or nothing changed at all.
-    void interruptedLoad_data()
-    {
-        QTest::addColumn<Role>("role");
-        QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("afterStep");
-        for (Role role : {Role::Server, Role::Local}) {
-            const char* where = role == Role::Server ? "server" : "local";
-            QTest::addRow("%s execute", where) << role << Step::Execute << false;
-            QTest::addRow("%s commit", where) << role << Step::Commit << false;
-            QTest::addRow("%s commit answer lost", where) << role << Step::Commit << true;
-        }
-    }
+    void interruptedLoad_data() { addStepsOfBothDatabases(); }
     void interruptedLoad()
     {
         QFETCH(Role, role);
@@ -412,18 +416,7 @@ private Q_SLOTS:
     // either database (and a commit's answer is lost), then it is recorded
     // again: the pre-sale is closed exactly when its sale is recorded, and
     // the sale is recorded once.
-    void interruptedRecordingClosesOnce_data()
-    {
-        QTest::addColumn<Role>("role");
-        QTest::addColumn<Step>("step");
-        QTest::addColumn<bool>("afterStep");
-        for (Role role : {Role::Server, Role::Local}) {
-            const char* where = role == Role::Server ? "server" : "local";
-            QTest::addRow("%s execute", where) << role << Step::Execute << false;
-            QTest::addRow("%s commit", where) << role << Step::Commit << false;
-            QTest::addRow("%s commit answer lost", where) << role << Step::Commit << true;
-        }
-    }
+    void interruptedRecordingClosesOnce_data() { addStepsOfBothDatabases(); }
     void interruptedRecordingClosesOnce()
     {
         QFETCH(Role, role);

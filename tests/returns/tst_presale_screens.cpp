@@ -80,6 +80,14 @@ struct Counter : RecordingShop {
         typeInto(s(), "edCODCLI", QString::fromLatin1(code));
         QTest::keyClick(child<QLineEdit>(s(), "edCODCLI"), Qt::Key_Return);
     }
+    // A new pre-sale for MARIA in cash with one unit of ARROZ.
+    qint32 startQuote()
+    {
+        click(s(), "btNovo");
+        customer("1");
+        enter(QStringLiteral("1*789"));
+        return screen->number();
+    }
     void enter(const QString& entry)
     {
         typeInto(s(), "edLocProd", entry);
@@ -184,10 +192,7 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         Counter c;
         TFCadPreVenda& screen = c.open();
-        click(c.s(), "btNovo");
-        c.customer("1");
-        c.enter(QStringLiteral("1*789"));
-        const qint32 number = screen.number();
+        const qint32 number = c.startQuote();
         c.messages.queueAnswer(yes);
         QTest::keyClick(child<QLineEdit>(c.s(), "edLocProd"), Qt::Key_Escape);
         QCOMPARE(c.messages.shown().last().text,
@@ -207,10 +212,7 @@ private Q_SLOTS:
     {
         Counter c;
         TFCadPreVenda& screen = c.open();
-        click(c.s(), "btNovo");
-        c.customer("1");
-        c.enter(QStringLiteral("1*789"));
-        const qint32 number = screen.number();
+        const qint32 number = c.startQuote();
         click(c.s(), "btSalvar");
         QVERIFY(!child<QTableView>(c.s(), "grdItens")->actions().first()->isEnabled());
         c.server.execute(QStringLiteral("update PREVENDA set SITUACAO = 'FECHADA', NRDAVENDA = 555"));
