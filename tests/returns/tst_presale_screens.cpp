@@ -179,6 +179,33 @@ private Q_SLOTS:
         QCOMPARE(text(c.s(), "edNMCLI"), QString());
     }
 
+    // A product picked in the product search waits for its quantity, which
+    // is compared with the stock when left, and for "Confirmar Inclusão de
+    // Item".
+    void itemFromTheProductSearch()
+    {
+        Counter c;
+        c.open();
+        click(c.s(), "btNovo");
+        c.customer("1");
+        c.searches.answer = 6;
+        click(c.s(), "btLocProd");
+        QCOMPARE(c.searches.requests.last().callerTag, QStringLiteral("CadPreVenda"));
+        QCOMPARE(text(c.s(), "lblProduto"), QStringLiteral("790 - FEIJAO"));
+        typeInto(c.s(), "edQtd", QStringLiteral("500"));
+        QTest::keyClick(child<QLineEdit>(c.s(), "edQtd"), Qt::Key_Return);
+        QCOMPARE(c.lastMessage(), QStringLiteral("Este item não possui quantidade suficiente no estoque!\r\r"
+                                                 "Quantidade atual no estoque: 100\rQuantidade solicitada: 500"));
+        QCOMPARE(text(c.s(), "edQtd"), QString());
+        click(c.s(), "btConfirmaItem");
+        QCOMPARE(c.lastMessage(), QStringLiteral("Quantidade não informada!"));
+        typeInto(c.s(), "edQtd", QStringLiteral("2"));
+        click(c.s(), "btConfirmaItem");
+        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, QTD, SUBTOTAL from PREVENDA")),
+                 QStringList{QStringLiteral("6|2,000|17,20")});
+        QCOMPARE(c.stock(c.server, 6), qty("100"));
+    }
+
     // Leaving with the pre-sale unfinished asks; "Sim" deletes its rows (the
     // number is not given back), "Não" keeps the screen as it was.
     void leavingAnUnfinishedPreSale_data()
