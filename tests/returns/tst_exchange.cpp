@@ -6,6 +6,7 @@
 #include "support/fault_sweep.h"
 
 #include "cash/shift_totals.h"
+#include "returns/exchange_receipt.h"
 #include "returns/sale_cancellation.h"
 
 #include <QTest>
@@ -177,6 +178,51 @@ private Q_SLOTS:
             sum += i.charged;
         }
         QCOMPARE(core::ptbr::money(sum), QStringLiteral("50,00"));
+    }
+
+    // The receipt's totals block and the return note: the values start in
+    // one column whatever their width, and the TOTAL line ends in column 40.
+    void receiptTexts()
+    {
+        returns::Exchange x = withSale({soldRice("10", "0")});
+        x.addReturned(x.sale().items[0], qty("10"));
+        pos::SaleProduct milho = product(7, QStringLiteral("MILHO"));
+        milho.barcode = QStringLiteral("791");
+        x.addTaken(milho, money("30,00"), qty("5"), {});
+        QCOMPARE(returns::exchange_receipt::totals(x, QStringLiteral("caixa")),
+                 (QStringList{QString(42, QLatin1Char('-')), QString(25, QLatin1Char(' ')) + QStringLiteral("SUB-TOTAL 150,00"),
+                              QString(25, QLatin1Char(' ')) + QStringLiteral("*DESCONTO 100,00"),
+                              QString(29, QLatin1Char(' ')) + QStringLiteral("TOTAL 50,00"), QString(42, QLatin1Char('-')),
+                              QStringLiteral("VENDEDOR: caixa"), QString(42, QLatin1Char('-')),
+                              QStringLiteral("  Balcora       "), QStringLiteral("            www.balcora.com.br"),
+                              QString(42, QLatin1Char('-')), QStringLiteral("       Documento sem valor fiscal.        "),
+                              QString(42, QLatin1Char('-')), QStringLiteral("* Desconto referente à Troca 1"),
+                              QString(42, QLatin1Char('-'))}));
+        QCOMPARE(returns::exchange_receipt::takenBlocks(x.taken()),
+                 (QStringList{QStringLiteral("001   791           MILHO"),
+                              QStringLiteral("       5,000 x 30,00         I1   150,00")}));
+        pos::ReceiptCompany shop{QStringLiteral("MERCADO BOM PRECO"), QStringLiteral("RUA A"), QStringLiteral("10"),
+                                 QStringLiteral("CENTRO"), QStringLiteral("12.345.678/0001-95"), QStringLiteral("ISENTO"),
+                                 QStringLiteral("(11) 5555-0000")};
+        const QStringList note = returns::exchange_receipt::returnNote(shop, x, QStringLiteral("11/03/2026 16:20:05"),
+                                                                       QStringLiteral("caixa"));
+        QCOMPARE(note.mid(0, 12),
+                 (QStringList{QStringLiteral("MERCADO BOM PRECO"), QStringLiteral("RUA A, 10-CENTRO"),
+                              QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: ISENTO"), QStringLiteral("Tel.: (11) 5555-0000"),
+                              QStringLiteral("  COMPROVANTE DE DEVOLUÇÃO"), QStringLiteral("TROCA Nº: 1 11/03/2026 16:20:05"),
+                              QStringLiteral("CLIENTE: "), QStringLiteral("VENDA ORIGINAL: 1"), QString(42, QLatin1Char('-')),
+                              QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO"),
+                              QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"), QString(42, QLatin1Char('-'))}));
+        QCOMPARE(note.mid(12, 4), (QStringList{QStringLiteral("001   789           ARROZ"),
+                                               QStringLiteral("      10,000 x 10,00         I1   100,00"),
+                                               QString(42, QLatin1Char('-')),
+                                               QString(28, QLatin1Char(' ')) + QStringLiteral("TOTAL 100,00")}));
+        QCOMPARE(note.last(), QString(42, QLatin1Char('-')));
+        QStringList receipt = returns::exchange_receipt::header(std::nullopt, 1271, QStringLiteral("11/03/2026 16:20:05"));
+        returns::exchange_receipt::setCustomer(receipt, QStringLiteral("1-MARIA SILVA"));
+        QCOMPARE(receipt.mid(0, 3), (QStringList{QStringLiteral("      CUPOM NÃO FISCAL"),
+                                                 QStringLiteral("VENDA Nº: 1271 11/03/2026 16:20:05"),
+                                                 QStringLiteral("CLIENTE: 1-MARIA SILVA")}));
     }
 
     // What recording writes for each way of paying: stock back and out,
