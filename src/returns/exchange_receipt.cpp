@@ -120,6 +120,28 @@ void setCustomer(QStringList& receipt, const QString& customer)
         }
 }
 
+QStringList instalmentLines(const ExchangePayment& p)
+{
+    if (p.kind == ExchangePaymentKind::Cash || !p.plan)
+        return {};
+    QStringList lines;
+    if (p.kind == ExchangePaymentKind::Credit) {
+        lines << QStringLiteral("Forma de Pagamento: À Prazo");
+    } else {
+        lines << QStringLiteral("Forma de Pagamento: Cartão");
+        if (p.cardOperator)
+            lines << QStringLiteral("Bandeira: ") + QString::number(p.cardOperator->code) + QStringLiteral(" - ") +
+                    p.cardOperator->name;
+    }
+    lines << QStringLiteral("Parcelas: ") + QString::number(p.plan->count())
+          << QStringLiteral("Valor da Parcela: ") + plain(p.plan->instalmentValue()) << rule();
+    for (const pos::Instalment& i : p.plan->instalments())
+        lines << QStringLiteral("Vencimento..................: ") + core::ptbr::date(i.due);
+    lines << rule() << QString() << QStringLiteral("Reconheço a compra acima.") << QString()
+          << QStringLiteral("______________________________") << p.customer.name;
+    return lines;
+}
+
 QStringList returnNote(const std::optional<pos::ReceiptCompany>& company, const Exchange& exchange, const QString& now,
                        const QString& seller)
 {

@@ -3,6 +3,7 @@
 #include "core/money.h"
 #include "pos/receipt_builder.h"
 #include "returns/exchange.h"
+#include "returns/exchange_recording.h"
 
 #include <QStringList>
 
@@ -26,6 +27,11 @@ QStringList totals(const Exchange& exchange, const QString& seller);
 inline constexpr int TotalsLines = 14;
 // "CLIENTE: code-name" in place of the header's empty customer line.
 void setCustomer(QStringList& receipt, const QString& customer);
+
+// What a credit or card payment appends once recorded: the payment kind,
+// the operator, the instalments with their due dates and the line the
+// customer signs.
+QStringList instalmentLines(const ExchangePayment& payment);
 
 // The whole return note.
 QStringList returnNote(const std::optional<pos::ReceiptCompany>& company, const Exchange& exchange, const QString& now,

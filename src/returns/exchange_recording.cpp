@@ -333,9 +333,9 @@ std::optional<EarlierSale> ExchangeDesk::findSale(qint32 number)
     return sale;
 }
 
-std::optional<pos::SaleProduct> ExchangeDesk::findProduct(const QString& barcode)
+std::optional<pos::SaleProduct> ExchangeDesk::findProduct(const QString& code, pos::LookupKey key)
 {
-    return pos::findSaleProduct(server(), pos::LookupKey::Barcode, barcode);
+    return pos::findSaleProduct(server(), key, code);
 }
 
 QList<pos::CardOperator> ExchangeDesk::cardOperators() { return pos::CardLookup(server()).operators(); }

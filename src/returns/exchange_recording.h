@@ -64,8 +64,9 @@ public:
 
     // The sale's rows not cancelled; nothing when it has none.
     std::optional<EarlierSale> findSale(qint32 number);
-    // A product to take, by barcode.
-    std::optional<pos::SaleProduct> findProduct(const QString& barcode);
+    // A product to take, by barcode (or by the code the product search
+    // hands back).
+    std::optional<pos::SaleProduct> findProduct(const QString& code, pos::LookupKey key = pos::LookupKey::Barcode);
 
     // Records the exchange in one transaction holding this terminal's shift:
     // the returned items back into stock and their statistics taken back,

@@ -31,9 +31,10 @@ void savedAsPdf(const ReceiptOutput& output, const QString& saved, const QString
 
 } // namespace
 
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer)
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer,
+                      const QString& document)
 {
-    const QString pdf = pdfPath(output, QStringLiteral("Cupom"), saleNumber);
+    const QString pdf = pdfPath(output, document, saleNumber);
     const std::unique_ptr<printers::ReceiptPrinter> printer = printers::receiptPrinterFor(
         printers::readReceiptPrinterSettings(output.root), output.local, output.parent, pdf, output.printers);
     if (printer->print(lines, openDrawer) == printers::PrintOutcome::SavedAsPdf)

@@ -36,9 +36,11 @@ struct ReceiptOutput {
 // in order, on this terminal's receipt printer (openDrawer: the cash-drawer
 // pulse after a cash sale, where the printer setting allows it). With the
 // system printer and none set up, the receipt is written to
-// tmp/Cupom-<sale>.pdf and the user is told where. Throws an OperationError
-// when printing failed; the receipt can then be printed again.
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
+// tmp/<document>-<number>.pdf ("Cupom" for a sale's receipt) and the user is
+// told where. Throws an OperationError when printing failed; the receipt can
+// then be printed again.
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false,
+                      const QString& document = QStringLiteral("Cupom"));
 
 // Prints the A4 note (receipt model 1) of finished sale saleNumber from where
 // it was recorded: the server's database, or this terminal's own while a

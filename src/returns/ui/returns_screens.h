@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/screen_services.h"
+#include "platform/install_root.h"
 
 #include <functional>
 
@@ -16,9 +17,11 @@ class ScreenCatalog;
 
 namespace returns {
 
-// Puts the sale cancellation (with its confirmation) into the screen
-// catalog. serverOnline: whether a client terminal reaches the server now.
-void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
+// Puts the sale cancellation (with its confirmation) and the exchange of
+// goods (with its finishing) into the screen catalog. serverOnline: whether
+// a client terminal reaches the server now.
+void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, data::DataModule& local,
+                       const platform::InstallRoot& root, const forms::ScreenServices& services,
                        cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline);
 
 } // namespace returns
