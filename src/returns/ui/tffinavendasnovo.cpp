@@ -34,6 +34,7 @@ QWidget* page(const char* objectName, QGridLayout*& grid)
 QLineEdit* shown(const char* objectName, Money value)
 {
     QLineEdit* box = pos::moneyBox(objectName, true);
+    box->setMaximumWidth(160);
     pos::showMoney(box, value);
     return box;
 }
@@ -79,32 +80,41 @@ TFFinaVendasNovo::TFFinaVendasNovo(ExchangeFinishingContext context, QWidget* pa
     QGridLayout* grid = nullptr;
     m_pages->addWidget(page("pgAVista", grid));
     m_tendered = pos::moneyBox("edDinheiro");
+    m_tendered->setMaximumWidth(160);
     m_change = shown("edTroco", {});
     auto* percent = shown("edPctDesc", m_charge.discountPercent);
+    auto* discount = new QHBoxLayout;
+    discount->addWidget(percent);
+    discount->addWidget(new QLabel(QStringLiteral("%")));
+    discount->addWidget(shown("edDesconto", m_charge.discount));
+    auto* discountBox = new QWidget;
+    discountBox->setLayout(discount);
+    discount->setContentsMargins(0, 0, 0, 0);
     const QList<std::pair<QString, QWidget*>> cashRows{
         {QStringLiteral("Valor da Venda..:"), shown("edValorVenda", m_charge.account)},
-        {QStringLiteral("Desconto........:"), shown("edDesconto", m_charge.discount)},
+        {QStringLiteral("Desconto........:"), discountBox},
         {QStringLiteral("Total a pagar...:"), shown("edTotalPagar", m_charge.charged)},
         {QStringLiteral("Dinheiro........:"), m_tendered},
         {QStringLiteral("Troco...........:"), m_change}};
     for (int r = 0; r < cashRows.size(); ++r) {
         grid->addWidget(new QLabel(cashRows[r].first), r, 0);
-        grid->addWidget(cashRows[r].second, r, 1);
+        grid->addWidget(cashRows[r].second, r, 1, Qt::AlignLeft);
     }
-    grid->addWidget(new QLabel(QStringLiteral("%")), 1, 2);
-    grid->addWidget(percent, 1, 3);
+    grid->setColumnStretch(2, 1);
     const char* planPages[2][3] = {{"pgCrediario", "btGerarParcelasCred", "lblParcelasCred"},
                                    {"pgCartao", "btGerarParcelasCartao", "lblParcelasCartao"}};
     for (int p = 0; p < 2; ++p) {
         m_pages->addWidget(page(planPages[p][0], grid));
         grid->addWidget(new QLabel(QStringLiteral("Valor da Conta")), 0, 0);
-        grid->addWidget(shown(p == 0 ? "edValorContaCred" : "edValorContaCartao", m_charge.charged), 0, 1);
+        grid->addWidget(shown(p == 0 ? "edValorContaCred" : "edValorContaCartao", m_charge.charged), 0, 1, Qt::AlignLeft);
         m_generate[p] = new QPushButton(QStringLiteral("Gerar Parcelas"));
         m_generate[p]->setObjectName(QString::fromLatin1(planPages[p][1]));
         grid->addWidget(m_generate[p], 1, 0);
         m_planSummary[p] = new QLabel;
         m_planSummary[p]->setObjectName(QString::fromLatin1(planPages[p][2]));
-        grid->addWidget(m_planSummary[p], 1, 1, 1, 3);
+        grid->addWidget(m_planSummary[p], 1, 1, 1, 2);
+        grid->setColumnStretch(2, 1);
+        grid->setRowStretch(2, 1);
         connect(m_generate[p], &QPushButton::clicked, this, [this] { run([this] { generatePlan(); }); });
     }
     body()->addWidget(m_pages);

@@ -55,7 +55,7 @@ TFItensDaVendaTroca::TFItensDaVendaTroca(const QList<SoldItem>& items, QWidget* 
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { choose(row, true); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_grid);
-    resize(900, 320);
+    resize(1180, 320);
 }
 
 void TFItensDaVendaTroca::keyPressEvent(QKeyEvent* event)

@@ -59,6 +59,11 @@ QLineEdit* quantityBox(const char* objectName)
     return box;
 }
 
+void fitFor(QLineEdit* box, const QString& sample)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 16);
+}
+
 Quantity quantityIn(const QLineEdit* box) { return core::ptbr::parseQuantity(box->text().trimmed()).value_or(Quantity()); }
 
 QPushButton* button(const QString& text, const char* objectName)
@@ -188,6 +193,10 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     takenRow->addWidget(new QLabel(QStringLiteral("Total Levado:")));
     takenRow->addWidget(m_takenTotal);
     takenLayout->addLayout(takenRow);
+    for (QLineEdit* box : {m_returnedBarcode, m_takenBarcode})
+        fitFor(box, QStringLiteral("7890000000000"));
+    for (QLineEdit* box : {m_returnedQuantity, m_takenQuantity, m_takenDiscount})
+        fitFor(box, QStringLiteral("00.000,000"));
 
     // The receipt of the new sale.
     auto* receiptBox = new QGroupBox;
