@@ -15,6 +15,7 @@
 #include "printers/receipt_printer_settings.h"
 #include "report_probe.h"
 #include "reports/ui/printer_picker.h"
+#include "returns/exchange_notes.h"
 #include "returns/exchange_receipt.h"
 #include "returns/ui/tffinavendasnovo.h"
 #include "returns/ui/tfitensdavendatroca.h"
@@ -253,6 +254,57 @@ private Q_SLOTS:
         QCOMPARE(shop.table(shop.server, QStringLiteral("select VLLANC, OBS from CAIXA where NRDOC = ?"),
                             {QString::number(newSale)}),
                  QStringList{QStringLiteral("13,00|Diferença referente à troca nº %1").arg(exchangeNumber)});
+    }
+
+    // The A4 notes of a recorded exchange printed to PDF and read back: the
+    // new sale's note with the exchange's remark (cash) or with its payment
+    // block and when the instalments fall due (credit, card), and the return
+    // note over the items given back.
+    void a4Notes_data()
+    {
+        QTest::addColumn<returns::ExchangePaymentKind>("kind");
+        QTest::addColumn<QStringList>("expected"); // lines of the sale note, simplified
+        QTest::newRow("cash") << returns::ExchangePaymentKind::Cash
+                              << QStringList{QStringLiteral("NOTA DE VENDA"),
+                                             QStringLiteral("* Desconto referente à Troca Nº: 1")};
+        QTest::newRow("credit in 3") << returns::ExchangePaymentKind::Credit
+                                     << QStringList{QStringLiteral("CLIENTE: 1 - MARIA SILVA"),
+                                                    QStringLiteral("Forma de Pgto.: À Prazo"),
+                                                    QStringLiteral("Parcelas: 3"),
+                                                    QStringLiteral("Valor da Parcela: 4,33"),
+                                                    QStringLiteral("A 1ª parcela vencerá em 10/04/2026."),
+                                                    QStringLiteral("As demais parcelas vencerão a cada 30 dia(s).")};
+        QTest::newRow("card in 3") << returns::ExchangePaymentKind::Card
+                                   << QStringList{QStringLiteral("Forma de Pgto.: Cartão"), QStringLiteral("Bandeira: VISA"),
+                                                  QStringLiteral("Nº do Cartão: 4111")};
+    }
+    void a4Notes()
+    {
+        QFETCH(returns::ExchangePaymentKind, kind);
+        QFETCH(QStringList, expected);
+        ScreenShop shop;
+        const qint32 sold = shop.recordSale({QStringLiteral("10*789")}, saleInCash("100,00"));
+        const returns::Exchange x = shop.exchange(sold, {QStringLiteral("3*789")}, {QStringLiteral("5*790")});
+        const returns::ExchangePayment payment =
+            kind == returns::ExchangePaymentKind::Cash ? paidInCash("13,00") : inInstalments(kind, "13,00", 3);
+        shop.desk.record(x, payment);
+        pos::printNote(shop.output(), returns::exchangeSaleNote(shop.server, x, payment), QStringLiteral("NotaVenda"),
+                       x.saleNumber(), QStringLiteral("Nota de venda"));
+        pos::printNote(shop.output(), returns::exchangeReturnNote(shop.server, x.number()),
+                       QStringLiteral("ComprovanteDevolucao"), x.number(), QStringLiteral("Nota de devolução"));
+        const QStringList sale = simplifiedLines(
+            reports::probe::pdfPages(shop.file(QStringLiteral("NotaVenda-%1.pdf").arg(x.saleNumber()))).join(QLatin1Char('\n')));
+        const QString joined = sale.join(QLatin1Char('\n'));
+        for (const QString& line : expected)
+            QVERIFY2(joined.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + joined));
+        QVERIFY(joined.contains(QStringLiteral("FEIJAO")));
+        const QString note = simplifiedLines(
+            reports::probe::pdfPages(shop.file(QStringLiteral("ComprovanteDevolucao-%1.pdf").arg(x.number())))
+                .join(QLatin1Char('\n'))).join(QLatin1Char('\n'));
+        for (const QString& line : {QStringLiteral("COMPROVANTE DE DEVOLUÇÃO DE MERCADORIA"), QStringLiteral("TROCA Nº: 1"),
+                                    QStringLiteral("Nº DA VENDA ORIGINAL: %1").arg(sold), QStringLiteral("ARROZ"),
+                                    QStringLiteral("30,00")})
+            QVERIFY2(note.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + note));
     }
 
     // Closing the finishing screen without "Ok" records nothing and leaves

@@ -17,6 +17,7 @@
 #include "pos/ui/tfcadparcvenda.h"
 #include "pos/ui/tflocvendas.h"
 #include "pos/ui/tfseltabpreco.h"
+#include "returns/exchange_notes.h"
 #include "returns/exchange_recording.h"
 #include "shop/receipt_message.h"
 
@@ -71,8 +72,15 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                                                                               : handed.exchange.number(),
                                            cashTaken, document);
                  },
-                 .printSaleNote = {},
-                 .printReturnNote = {}},
+                 .printSaleNote = [&](QWidget* p, const ExchangePayment& payment) {
+                     pos::printNote(output(p), exchangeSaleNote(server.connection(), handed.exchange, payment),
+                                    QStringLiteral("NotaVenda"), handed.exchange.saleNumber(), QStringLiteral("Nota de venda"));
+                 },
+                 .printReturnNote = [&](QWidget* p) {
+                     pos::printNote(output(p), exchangeReturnNote(server.connection(), handed.exchange.number()),
+                                    QStringLiteral("ComprovanteDevolucao"), handed.exchange.number(),
+                                    QStringLiteral("Nota de devolução"));
+                 }},
                 parent);
             screen.exec();
             return screen.recorded();
