@@ -336,6 +336,34 @@ private Q_SLOTS:
         QVERIFY(!child<QWidget>(screen.get(), "btLocalizarVenda")->isEnabled());
     }
 
+    // "Ok" and then the finishing closed without "Encerrar": the exchange
+    // is recorded and the exchange screen idle, so "Finalizar (F7)" cannot
+    // record it again.
+    void recordedExchangeLeavesTheScreen()
+    {
+        ScreenShop shop;
+        const qint32 sold = shop.recordSale({QStringLiteral("10*789")}, saleInCash("100,00"));
+        const auto screen = shop.screen(
+            [&](returns::TFFinaVendasNovo& f) {
+                enter(&f, "edDinheiro", QStringLiteral("13,00"));
+                click(&f, "btOk");
+                QVERIFY(!child<QPushButton>(&f, "btOk")->isEnabled());
+                f.reject();
+            },
+            sold);
+        screen->show();
+        fillExchange(*screen);
+        click(screen.get(), "btFinalizar");
+        QVERIFY(!child<QPushButton>(screen.get(), "btFinalizar")->isEnabled());
+        QVERIFY(child<QPushButton>(screen.get(), "btIniciar")->isEnabled());
+        QVERIFY(!screen->exchange().isOpen());
+        QCOMPARE(shop.table(shop.server, QStringLiteral("select count(*), sum(VLLANC) from CAIXA where OBS starting with "
+                                                        "'Diferença'")),
+                 QStringList{QStringLiteral("1|13,00")});
+        QCOMPARE(shop.table(shop.server, QStringLiteral("select TROCADO from VENDAS where NRVENDA = ?"), {sold}),
+                 QStringList{QStringLiteral("3,000")});
+    }
+
     // The items list: Enter hands back the barcode, a double click on an item
     // without one chooses the row.
     void saleItemsList()
