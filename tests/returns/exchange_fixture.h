@@ -13,15 +13,6 @@ struct ExchangeShop : RecordingShop {
     {
     }
 
-    qint32 recordSale(const QStringList& items, const pos::SalePayment& payment)
-    {
-        sale = newSale();
-        sell(items);
-        const pos::FinishedSale f = finished(payment);
-        newRecording()->record(f);
-        return f.number;
-    }
-
     // A started exchange of `saleNumber` giving back "quantity*barcode"
     // items and taking "quantity*barcode" products at table I.
     returns::Exchange exchange(qint32 saleNumber, const QStringList& back, const QStringList& taken)

@@ -8,7 +8,7 @@
 #include "data/data_module.h"
 #include "escpos_decoder.h"
 #include "fake_escpos_printer.h"
-#include "forms/testing/typing.h"
+#include "forms/testing/screen_probe.h"
 #include "platform/ini_file.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/ui/receipt_printing.h"
@@ -29,28 +29,16 @@
 #include <QTableWidget>
 #include <QTest>
 
-using forms::testing::typeText;
+using forms::testing::child;
+using forms::testing::click;
+using forms::testing::typeInto;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
-
-void click(QWidget* screen, const char* name) { QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton); }
-
 void enter(QWidget* screen, const char* name, const QString& text)
 {
-    auto* box = child<QLineEdit>(screen, name);
-    box->setFocus();
-    box->selectAll();
-    typeText(box, text);
-    QTest::keyClick(box, Qt::Key_Return);
+    typeInto(screen, name, text);
+    QTest::keyClick(child<QLineEdit>(screen, name), Qt::Key_Return);
 }
 
 class NoPrinter final : public reports::PrinterPicker {
