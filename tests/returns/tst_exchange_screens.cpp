@@ -82,12 +82,10 @@ struct ScreenShop : ExchangeShop {
                  .creditPlan = {},
                  .cardPlan = {},
                  .receiptMessage = [] { return QStringLiteral("VOLTE SEMPRE!"); },
-                 .printText = [this, &handed](QWidget*, const QStringList& lines, const QString& document, bool cash) {
+                 .printText = [this, &handed](QWidget*, const QStringList& lines, returns::ExchangeDocument document,
+                                              bool cash) {
                      printed << lines;
-                     pos::printReceiptText(output(), lines,
-                                           document == QLatin1String("Cupom") ? handed.exchange.saleNumber()
-                                                                              : handed.exchange.number(),
-                                           cash, document);
+                     returns::printExchangeText(output(), lines, document, handed.exchange, cash);
                  },
                  .printSaleNote = {},
                  .printReturnNote = {}},

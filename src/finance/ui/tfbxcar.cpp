@@ -78,6 +78,10 @@ TFBxCAR::TFBxCAR(SettlementScreenContext context, QWidget* parent)
         value->setObjectName(QStringLiteral("lbl") + (f[1][0] ? QString::fromLatin1(f[1]) : QStringLiteral("PARCELA")));
         value->setStyleSheet(QStringLiteral("font-weight: bold;"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long history or note is cut at the panel's edge (the tip shows it whole), never widening the screen.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 8);
+        detailGrid->setColumnStretch((i % 6) * 2 + 1, 1);
         detailGrid->addWidget(new QLabel(QString::fromUtf8(f[0])), i / 6, (i % 6) * 2, Qt::AlignRight);
         detailGrid->addWidget(value, i / 6, (i % 6) * 2 + 1);
         m_details.append(value);
@@ -316,7 +320,8 @@ void TFBxCAR::showDetails()
             else
                 text = data::DatasetModel::displayText(d.value(QString::fromLatin1(f[1])));
         }
-        m_details[i++]->setText(text);
+        m_details[i]->setText(text);
+        m_details[i++]->setToolTip(text);
     }
     m_grid->setToolTip(row && !d.value(Cancelled).isNull() ? QStringLiteral("Conta Cancelada") : QString());
     m_panels[2]->setText(row ? dueDateStatus(d.value(QStringLiteral("SITCAR")).toString(),

@@ -1,19 +1,8 @@
 #pragma once
 
-#include "platform/install_root.h"
+#include "printers/ui/receipt_text_printing.h"
 
-#include <QStringList>
-
-class QWidget;
-
-namespace data {
-class DataModule;
-}
-namespace platform {
-class MessageService;
-}
 namespace reports {
-class PrinterPicker;
 struct LaidOutDocument;
 }
 
@@ -22,26 +11,15 @@ namespace pos {
 class SaleDatabases;
 
 // Where receipts go and who is told.
-struct ReceiptOutput {
-    // The terminal's database, which keeps a text receipt while it prints.
-    data::DataModule& local;
-    // Its tmp/ folder takes the PDF written when no printer is set up.
-    platform::InstallRoot root;
-    platform::MessageService& messages;
-    QWidget* parent = nullptr;
-    // The system printers to ask; none: the machine's own.
-    const reports::PrinterPicker* printers = nullptr;
-};
+using ReceiptOutput = printers::ReceiptOutput;
 
 // The one way a text receipt (receipt model 0) is printed: every line once,
 // in order, on this terminal's receipt printer (openDrawer: the cash-drawer
 // pulse after a cash sale, where the printer setting allows it). With the
 // system printer and none set up, the receipt is written to
-// tmp/<document>-<number>.pdf ("Cupom" for a sale's receipt) and the user is
-// told where. Throws an OperationError when printing failed; the receipt can
-// then be printed again.
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false,
-                      const QString& document = QStringLiteral("Cupom"));
+// tmp/Cupom-<sale>.pdf and the user is told where. Throws an OperationError
+// when printing failed; the receipt can then be printed again.
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
 
 // Prints an A4 note (receipt model 1) without a preview; without a printer
 // it goes to tmp/<name>-<number>.pdf and the user is told where ("Nota de

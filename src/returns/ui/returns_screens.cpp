@@ -66,11 +66,8 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                      return pos::TFCadParcCartao::ask(services, databases, clock, request, p);
                  },
                  .receiptMessage = [&server] { return shop::ReceiptMessage(server.connection()).read(); },
-                 .printText = [&](QWidget* p, const QStringList& lines, const QString& document, bool cashTaken) {
-                     pos::printReceiptText(output(p), lines,
-                                           document == QLatin1String("Cupom") ? handed.exchange.saleNumber()
-                                                                              : handed.exchange.number(),
-                                           cashTaken, document);
+                 .printText = [&](QWidget* p, const QStringList& lines, ExchangeDocument document, bool cashTaken) {
+                     printExchangeText(output(p), lines, document, handed.exchange, cashTaken);
                  },
                  .printSaleNote = [&](QWidget* p, const ExchangePayment& payment) {
                      pos::printNote(output(p), exchangeSaleNote(server.connection(), handed.exchange, payment),

@@ -290,7 +290,7 @@ void TFFinaVendasNovo::print()
         m_messageAdded = true;
     }
     if (m_ctx.printText)
-        m_ctx.printText(this, m_receipt, QStringLiteral("Cupom"),
+        m_ctx.printText(this, m_receipt, ExchangeDocument::Receipt,
                         m_payment.kind == ExchangePaymentKind::Cash && m_charge.charged > Money());
 }
 
@@ -304,7 +304,7 @@ void TFFinaVendasNovo::close()
             if (m_ctx.printReturnNote)
                 m_ctx.printReturnNote(this);
         } else if (m_ctx.printText) {
-            m_ctx.printText(this, m_ctx.returnNote, QStringLiteral("ComprovanteDevolucao"), false);
+            m_ctx.printText(this, m_ctx.returnNote, ExchangeDocument::ReturnNote, false);
         }
     }
     accept();

@@ -5,6 +5,7 @@
 #include "pos/receipt_model.h"
 #include "pos/ui/plan_request.h"
 #include "returns/exchange_recording.h"
+#include "returns/ui/exchange_printing.h"
 
 #include <QDateTime>
 
@@ -34,9 +35,8 @@ struct ExchangeFinishingContext {
     std::function<std::optional<pos::PlanOutcome<pos::CardPayment>>(QWidget*, const pos::PlanRequest&)> cardPlan;
     // The receipt message appended at the first "Imprimir".
     std::function<QString()> receiptMessage;
-    // Text lines on the receipt printer; `document` names the PDF written
-    // when no printer is set up.
-    std::function<void(QWidget*, const QStringList& lines, const QString& document, bool cashTaken)> printText;
+    // Text lines on the receipt printer.
+    std::function<void(QWidget*, const QStringList& lines, ExchangeDocument document, bool cashTaken)> printText;
     // The A4 layouts: the new sale's note, then the return note.
     std::function<void(QWidget*, const ExchangePayment&)> printSaleNote;
     std::function<void(QWidget*)> printReturnNote;
