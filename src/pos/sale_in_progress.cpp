@@ -537,18 +537,8 @@ QString SaleInProgress::receiptCustomer() const
 
 QString SaleInProgress::scaleEntry(const ScaleLayout& layout, const QString& label)
 {
-    const ScaleLabel decoded = decodeScaleLabel(layout, label);
-    Quantity q = decoded.value;
-    if (decoded.kind == ScaleValueKind::Price) {
-        const std::optional<SaleProduct> product = findSaleProduct(m_db.products(), LookupKey::Barcode, decoded.productCode);
-        if (!product)
-            throw error(QStringLiteral("Item não localizado!"));
-        const Money price = product->price(m_priceTable);
-        if (price.units() <= 0)
-            throw error(QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(m_priceTable)));
-        q = Quantity::from(Money::from(decoded.value) / price);
-    }
-    return shortQuantityText(q.rounded(3)) + QLatin1Char('*') + decoded.productCode;
+    const ScaleEntry entry = readScaleEntry(m_db.products(), layout, label, m_priceTable);
+    return shortQuantityText(entry.quantity) + QLatin1Char('*') + entry.barcode;
 }
 
 } // namespace pos

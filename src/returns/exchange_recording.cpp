@@ -10,7 +10,6 @@
 #include "data/values.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "pos/card_lookup.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_number.h"
 #include "stock/price_history.h"
@@ -338,7 +337,18 @@ std::optional<pos::SaleProduct> ExchangeDesk::findProduct(const QString& code, p
     return pos::findSaleProduct(server(), key, code);
 }
 
-QList<pos::CardOperator> ExchangeDesk::cardOperators() { return pos::CardLookup(server()).operators(); }
+std::optional<ExchangeDesk::Taken> ExchangeDesk::findTaken(const QString& code, pos::PriceTable table,
+                                                           const std::optional<pos::ScaleLayout>& scale)
+{
+    if (std::optional<pos::SaleProduct> product = findProduct(code))
+        return Taken{*product, std::nullopt};
+    if (!scale || code.size() != scale->totalLength || !code.startsWith(QString::number(scale->prefix)))
+        return std::nullopt;
+    const pos::ScaleEntry entry = pos::readScaleEntry(server(), *scale, code, table);
+    if (std::optional<pos::SaleProduct> product = findProduct(entry.barcode))
+        return Taken{*product, entry.quantity};
+    return std::nullopt;
+}
 
 bool ExchangeDesk::isRecorded(qint32 exchangeNumber) { return recordedOn(server(), exchangeNumber); }
 

@@ -4,6 +4,7 @@
 #include "pos/payment_plan.h"
 #include "pos/sale_payment.h"
 #include "pos/sale_recording.h"
+#include "pos/scale_label.h"
 #include "returns/exchange.h"
 
 #include <QDateTime>
@@ -67,6 +68,16 @@ public:
     // A product to take, by barcode (or by the code the product search
     // hands back).
     std::optional<pos::SaleProduct> findProduct(const QString& code, pos::LookupKey key = pos::LookupKey::Barcode);
+    // What the taken-product field was given: a barcode, or, with the
+    // terminal's scale layout, a scale label with the quantity it carries
+    // (a price label priced in `table`). Throws platform::OperationError
+    // for a label that does not decode.
+    struct Taken {
+        pos::SaleProduct product;
+        std::optional<core::Quantity> quantity;
+    };
+    std::optional<Taken> findTaken(const QString& code, pos::PriceTable table,
+                                   const std::optional<pos::ScaleLayout>& scale);
 
     // Records the exchange in one transaction holding this terminal's shift:
     // the returned items back into stock and their statistics taken back,
@@ -81,9 +92,6 @@ public:
     // lost, running it again finds out which).
     pos::RecordingOutcome record(const Exchange& exchange, const ExchangePayment& payment);
     bool isRecorded(qint32 exchangeNumber);
-
-    // The card operators, by name.
-    QList<pos::CardOperator> cardOperators();
 
 private:
     data::Connection& server();

@@ -225,6 +225,40 @@ private Q_SLOTS:
                                                  QStringLiteral("CLIENTE: 1-MARIA SILVA")}));
     }
 
+    // The taken-product field takes a barcode or, with the terminal's scale
+    // layout, a scale label and the quantity it carries.
+    void takenByBarcodeOrScaleLabel_data()
+    {
+        QTest::addColumn<int>("preset"); // -1: no scale layout
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("found"); // "name|quantity", "" for nothing, else the refusal
+        QTest::newRow("barcode") << 0 << "790" << "FEIJAO|-";
+        QTest::newRow("price label: 12,34 at 2,00") << 0 << "2123400012349" << "QUEIJO|6,170";
+        QTest::newRow("weight label") << 1 << "2123400012345" << "QUEIJO|1,234";
+        QTest::newRow("label without a scale layout") << -1 << "2123400012349" << "";
+        QTest::newRow("unknown code") << 0 << "111" << "";
+        QTest::newRow("price label of an unknown product") << 0 << "2999900012349" << "Item não localizado!";
+    }
+    void takenByBarcodeOrScaleLabel()
+    {
+        QFETCH(int, preset);
+        QFETCH(QString, code);
+        QFETCH(QString, found);
+        ExchangeShop s;
+        s.addProduct({.code = 8, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00",
+                      .stock = "50"});
+        const std::optional<pos::ScaleLayout> layout =
+            preset < 0 ? std::nullopt : std::optional(pos::scalePresets().at(preset).layout);
+        std::optional<returns::ExchangeDesk::Taken> taken;
+        const QString refused = said([&] { taken = s.desk.findTaken(code, pos::PriceTable::I, layout); });
+        if (!taken)
+            QCOMPARE(refused, found);
+        else
+            QCOMPARE(taken->product.name + QLatin1Char('|') +
+                         (taken->quantity ? core::ptbr::quantity(*taken->quantity) : QStringLiteral("-")),
+                     found);
+    }
+
     // What recording writes for each way of paying: stock back and out,
     // TROCADO, the new sale, the cash entry or the receivables; recording
     // again (the finishing closed after "Ok" and "Finalizar (F7)" pressed

@@ -101,6 +101,7 @@ struct ScreenShop : ExchangeShop {
                                            .findSale = [sale](QWidget*) { return std::optional<qint32>(sale); },
                                            .findProduct = {},
                                            .choosePriceTable = [](QWidget*) { return std::optional(pos::PriceTable::I); },
+                                           .scale = pos::scalePresets().at(0).layout,
                                            .company = [] { return std::nullopt; },
                                            .finish = finish});
     }

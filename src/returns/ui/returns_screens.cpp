@@ -1,15 +1,12 @@
 #include "returns/ui/returns_screens.h"
 
 #include "data/data_module.h"
+#include "data/dataset.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
-#include "pos/card_lookup.h"
-#include "returns/ui/tfcancvenda.h"
-#include "returns/ui/tffinacancvenda.h"
-#include "returns/ui/tffinavendasnovo.h"
-#include "returns/ui/tftroca.h"
-#include "data/dataset.h"
+#include "platform/ini_file.h"
 #include "platform/session.h"
+#include "pos/card_lookup.h"
 #include "pos/customer_lookup.h"
 #include "pos/sale_databases.h"
 #include "pos/ui/receipt_printing.h"
@@ -19,6 +16,10 @@
 #include "pos/ui/tfseltabpreco.h"
 #include "returns/exchange_notes.h"
 #include "returns/exchange_recording.h"
+#include "returns/ui/tfcancvenda.h"
+#include "returns/ui/tffinacancvenda.h"
+#include "returns/ui/tffinavendasnovo.h"
+#include "returns/ui/tftroca.h"
 #include "shop/receipt_message.h"
 
 namespace returns {
@@ -82,6 +83,7 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
             screen.exec();
             return screen.recorded();
         };
+        const platform::IniFile config(root.configZozIni());
         TFTroca screen({.services = services,
                         .desk = desk,
                         .clock = clock,
@@ -110,6 +112,7 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                                 return std::nullopt;
                             return dialog.chosen();
                         },
+                        .scale = pos::hasScaleLayout(config) ? std::optional(pos::readScaleLayout(config)) : std::nullopt,
                         .company = [&server, services]() -> std::optional<pos::ReceiptCompany> {
                             if (services.session.installationMode() != platform::InstallationMode::Server)
                                 return std::nullopt;

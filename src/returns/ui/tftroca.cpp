@@ -476,18 +476,26 @@ void TFTroca::takenBarcodeLeft()
     if (barcode.isEmpty() || m_pendingTake || !m_exchange.isOpen())
         return;
     m_exchange.requireSale();
-    const std::optional<pos::SaleProduct> product = m_context.desk.findProduct(barcode);
-    if (!product) {
+    std::optional<ExchangeDesk::Taken> taken;
+    try {
+        taken = m_context.desk.findTaken(barcode, m_priceTable, m_context.scale);
+    } catch (const platform::OperationError&) {
+        m_takenBarcode->setFocus();
+        throw;
+    }
+    if (!taken) {
         m_takenBarcode->setFocus();
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Item não localizado!"));
     }
-    pickTaken(*product);
+    pickTaken(taken->product, taken->quantity);
 }
 
-void TFTroca::pickTaken(const pos::SaleProduct& product)
+void TFTroca::pickTaken(const pos::SaleProduct& product, std::optional<Quantity> quantity)
 {
     m_pendingTake = product;
     m_takenBarcode->setText(product.barcode);
+    if (quantity)
+        m_takenQuantity->setText(core::ptbr::quantity(*quantity));
     if (m_takenDiscount->text().isEmpty())
         m_takenDiscount->setText(core::ptbr::money(Money()));
     refreshState();

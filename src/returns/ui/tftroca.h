@@ -4,6 +4,7 @@
 #include "forms/screen_shell.h"
 #include "pos/price_table.h"
 #include "pos/receipt_builder.h"
+#include "pos/scale_label.h"
 #include "returns/exchange.h"
 
 #include <QDateTime>
@@ -42,6 +43,8 @@ struct ExchangeScreenContext {
     std::function<std::optional<QString>(QWidget*)> findProduct;
     // The price-table dialog; nothing when it was closed.
     std::function<std::optional<pos::PriceTable>(QWidget*)> choosePriceTable;
+    // The terminal's scale-label layout, when it has one.
+    std::optional<pos::ScaleLayout> scale;
     // The company lines of the receipts, on the server machine only.
     std::function<std::optional<pos::ReceiptCompany>()> company;
     // Opens the finishing screen; true when the exchange was recorded there.
@@ -78,7 +81,7 @@ private:
     void removeReturned();
     void searchProduct();
     void takenBarcodeLeft();
-    void pickTaken(const pos::SaleProduct& product);
+    void pickTaken(const pos::SaleProduct& product, std::optional<core::Quantity> quantity = std::nullopt);
     void confirmTaken();
     void cancelTaken();
     void removeTaken();
