@@ -68,7 +68,8 @@ void moveProduct(data::Connection& server, int product, int sign, Quantity q, Mo
 
 bool recordedOn(data::Connection& server, qint32 exchange)
 {
-    return server.queryValue(QStringLiteral("select first 1 1 from TROCA where NRTROCA = ?"), {exchange}).isValid();
+    // Every exchange gives something back.
+    return server.queryValue(QStringLiteral("select first 1 1 from DEVOLUCOES where NRTROCA = ?"), {exchange}).isValid();
 }
 
 struct Booking {

@@ -78,9 +78,15 @@ struct ScreenShop : ExchangeShop {
                  .returnNote = handed.returnNote,
                  .receiptModel = pos::ReceiptModel::Text,
                  .clock = [this] { return exchangedAt; },
-                 .findCustomer = {},
-                 .creditPlan = {},
-                 .cardPlan = {},
+                 .findCustomer = [this](QWidget*) { return customer; },
+                 .creditPlan = [this](QWidget*, const pos::PlanRequest& r) {
+                     requests << r;
+                     return std::optional(pos::PlanOutcome<pos::PaymentPlan>{plan("13,00", 3), {}});
+                 },
+                 .cardPlan = [this](QWidget*, const pos::PlanRequest& r) {
+                     requests << r;
+                     return std::optional(pos::PlanOutcome<pos::CardPayment>{cardPayment(pos::CardType::Credit, "13,00", 3), {}});
+                 },
                  .receiptMessage = [] { return QStringLiteral("VOLTE SEMPRE!"); },
                  .printText = [this, &handed](QWidget*, const QStringList& lines, returns::ExchangeDocument document,
                                               bool cash) {
@@ -124,6 +130,8 @@ struct ScreenShop : ExchangeShop {
     platform::testing::RecordingMessageService messages;
     NoPrinter printers;
     QList<QStringList> printed;
+    std::optional<pos::SaleCustomer> customer;
+    QList<pos::PlanRequest> requests;
 };
 
 // Gives back 3 of the 10 ARROZ sold and takes 5 FEIJAO on the screen.
@@ -321,6 +329,70 @@ private Q_SLOTS:
         QCOMPARE(shop.state(), state);
         QVERIFY(child<QPushButton>(screen.get(), "btFinalizar")->isEnabled());
         QVERIFY(!child<QWidget>(screen.get(), "btLocalizarVenda")->isEnabled());
+    }
+
+    // The difference on credit or by card in 3: the customer first (a card
+    // may go without one when the operator agrees), the checkout's
+    // instalment screen for the total charged, then "Ok": the instalments,
+    // "Venda finalizada" and the receipt with the customer, the payment and
+    // the due dates.
+    void finishingInInstalments_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("refusals"); // before a customer is chosen
+        QTest::addColumn<QStringList>("paymentLines");
+        QTest::newRow("credit") << 1 << QStringList{QStringLiteral("Cliente não informado!")}
+                                << QStringList{QStringLiteral("Forma de Pagamento: À Prazo"), QStringLiteral("Parcelas: 3"),
+                                               QStringLiteral("Valor da Parcela: 4,33")};
+        QTest::newRow("card") << 2
+                              << QStringList{QStringLiteral(
+                                     "O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?")}
+                              << QStringList{QStringLiteral("Forma de Pagamento: Cartão"),
+                                             QStringLiteral("Bandeira: 3 - VISA"), QStringLiteral("Parcelas: 3")};
+    }
+    void finishingInInstalments()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, refusals);
+        QFETCH(QStringList, paymentLines);
+        ScreenShop shop;
+        const qint32 sold = shop.recordSale({QStringLiteral("10*789")}, saleInCash("100,00"));
+        QStringList receipt;
+        const auto screen = shop.screen(
+            [&](returns::TFFinaVendasNovo& f) {
+                child<QComboBox>(&f, "cbFormaPgto")->setCurrentIndex(kind);
+                const char* generate = kind == 1 ? "btGerarParcelasCred" : "btGerarParcelasCartao";
+                shop.messages.queueAnswer(false);
+                click(&f, generate);
+                QCOMPARE(shop.texts(), refusals);
+                QVERIFY(shop.requests.isEmpty());
+                shop.messages.clear();
+                shop.customer = pos::SaleCustomer{1, QStringLiteral("MARIA SILVA")};
+                click(&f, "btCliente");
+                click(&f, generate);
+                QCOMPARE(shop.requests.size(), 1);
+                QCOMPARE(shop.requests.first().amount, money("13,00"));
+                QCOMPARE(shop.requests.first().customerCode, 1);
+                click(&f, "btOk");
+                receipt = f.receipt();
+                f.reject();
+            },
+            sold);
+        screen->show();
+        fillExchange(*screen);
+        shop.messages.clear();
+        click(screen.get(), "btFinalizar");
+        QCOMPARE(shop.texts(), (QStringList{QStringLiteral("Parcelamento efetuado com sucesso!"),
+                                            QStringLiteral("Venda finalizada")}));
+        QVERIFY(receipt.contains(QStringLiteral("CLIENTE: 1-MARIA SILVA")));
+        for (const QString& line : paymentLines)
+            QVERIFY2(receipt.contains(line), qPrintable(line));
+        QCOMPARE(receipt.filter(QStringLiteral("Vencimento..................: ")).size(), 3);
+        QCOMPARE(receipt.mid(receipt.size() - 6),
+                 (QStringList{QString(42, QLatin1Char('-')), QString(), QStringLiteral("Reconheço a compra acima."),
+                              QString(), QStringLiteral("______________________________"), QStringLiteral("MARIA SILVA")}));
+        QCOMPARE(shop.table(shop.server, QStringLiteral("select count(*), sum(VLCOBRADO), min(CODCLI) from CAR")),
+                 QStringList{QStringLiteral("3|13,00|1")});
     }
 
     // "Ok" and then the finishing closed without "Encerrar": the exchange

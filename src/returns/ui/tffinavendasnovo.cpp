@@ -65,7 +65,9 @@ TFFinaVendasNovo::TFFinaVendasNovo(ExchangeFinishingContext context, QWidget* pa
     top->addWidget(number, 0, 1);
     top->addWidget(new QLabel(QStringLiteral("Emissão:")), 0, 2);
     top->addWidget(new QLabel(core::ptbr::date(m_ctx.clock().date())), 0, 3);
-    top->addWidget(new QLabel(QStringLiteral("Forma de Pagamento:")), 1, 0);
+    auto* kindCaption = new QLabel(QStringLiteral("Forma de Pagamento:"));
+    kindCaption->setBuddy(m_kind);
+    top->addWidget(kindCaption, 1, 0);
     top->addWidget(m_kind, 1, 1);
     m_customerButton = new QPushButton(QStringLiteral("Cliente"));
     m_customerButton->setObjectName(QStringLiteral("btCliente"));
@@ -97,7 +99,9 @@ TFFinaVendasNovo::TFFinaVendasNovo(ExchangeFinishingContext context, QWidget* pa
         {QStringLiteral("Dinheiro........:"), m_tendered},
         {QStringLiteral("Troco...........:"), m_change}};
     for (int r = 0; r < cashRows.size(); ++r) {
-        grid->addWidget(new QLabel(cashRows[r].first), r, 0);
+        auto* caption = new QLabel(cashRows[r].first);
+        caption->setBuddy(cashRows[r].second);
+        grid->addWidget(caption, r, 0);
         grid->addWidget(cashRows[r].second, r, 1, Qt::AlignLeft);
     }
     grid->setColumnStretch(2, 1);
@@ -105,8 +109,11 @@ TFFinaVendasNovo::TFFinaVendasNovo(ExchangeFinishingContext context, QWidget* pa
                                    {"pgCartao", "btGerarParcelasCartao", "lblParcelasCartao"}};
     for (int p = 0; p < 2; ++p) {
         m_pages->addWidget(page(planPages[p][0], grid));
-        grid->addWidget(new QLabel(QStringLiteral("Valor da Conta")), 0, 0);
-        grid->addWidget(shown(p == 0 ? "edValorContaCred" : "edValorContaCartao", m_charge.charged), 0, 1, Qt::AlignLeft);
+        QLineEdit* account = shown(p == 0 ? "edValorContaCred" : "edValorContaCartao", m_charge.charged);
+        auto* caption = new QLabel(QStringLiteral("Valor da Conta"));
+        caption->setBuddy(account);
+        grid->addWidget(caption, 0, 0);
+        grid->addWidget(account, 0, 1, Qt::AlignLeft);
         m_generate[p] = new QPushButton(QStringLiteral("Gerar Parcelas"));
         m_generate[p]->setObjectName(QString::fromLatin1(planPages[p][1]));
         grid->addWidget(m_generate[p], 1, 0);
@@ -238,8 +245,9 @@ void TFFinaVendasNovo::record()
         throw warning(QStringLiteral("Dinheiro não informado!"));
     }
     if (m_payment.kind == ExchangePaymentKind::Credit && !m_payment.customer.identified()) {
+        messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o cliente!"));
         chooseCustomer();
-        throw warning(QStringLiteral("Informe o cliente!"));
+        return;
     }
     m_status->setText(QStringLiteral("Aguarde..."));
     pos::RecordingOutcome outcome;

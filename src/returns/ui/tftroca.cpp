@@ -66,6 +66,14 @@ void fitFor(QLineEdit* box, const QString& sample)
 
 Quantity quantityIn(const QLineEdit* box) { return core::ptbr::parseQuantity(box->text().trimmed()).value_or(Quantity()); }
 
+// A caption that names its field (for Alt keys and assistive tools).
+QLabel* captionFor(const QString& text, QWidget* field)
+{
+    auto* label = new QLabel(text);
+    label->setBuddy(field);
+    return label;
+}
+
 QPushButton* button(const QString& text, const char* objectName)
 {
     auto* b = new QPushButton(text);
@@ -150,10 +158,10 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     m_removeReturned = button(QStringLiteral("Excluir"), "btExcluirDev");
     m_returnedCount = valueLabel("lblQtdDev");
     m_returnedTotal = valueLabel("lblTotalDevolvido");
-    returnedRow->addWidget(new QLabel(QStringLiteral("Cód. Barras:")));
+    returnedRow->addWidget(captionFor(QStringLiteral("Cód. Barras:"), m_returnedBarcode));
     returnedRow->addWidget(m_returnedBarcode, 2);
     returnedRow->addWidget(m_f2);
-    returnedRow->addWidget(new QLabel(QStringLiteral("Qtde.")));
+    returnedRow->addWidget(captionFor(QStringLiteral("Qtde."), m_returnedQuantity));
     returnedRow->addWidget(m_returnedQuantity, 1);
     returnedRow->addWidget(m_confirmReturned);
     returnedRow->addWidget(m_cancelReturned);
@@ -179,12 +187,12 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     m_removeTaken = button(QStringLiteral("Excluir"), "btExcluirTroca");
     m_takenCount = valueLabel("lblQtdTroca");
     m_takenTotal = valueLabel("lblTotalLevado");
-    takenRow->addWidget(new QLabel(QStringLiteral("Cód. Barras:")));
+    takenRow->addWidget(captionFor(QStringLiteral("Cód. Barras:"), m_takenBarcode));
     takenRow->addWidget(m_takenBarcode, 2);
     takenRow->addWidget(m_f5);
-    takenRow->addWidget(new QLabel(QStringLiteral("Qtde.")));
+    takenRow->addWidget(captionFor(QStringLiteral("Qtde."), m_takenQuantity));
     takenRow->addWidget(m_takenQuantity, 1);
-    takenRow->addWidget(new QLabel(QStringLiteral("Desc. (%)")));
+    takenRow->addWidget(captionFor(QStringLiteral("Desc. (%)"), m_takenDiscount));
     takenRow->addWidget(m_takenDiscount, 1);
     takenRow->addWidget(m_confirmTaken);
     takenRow->addWidget(m_cancelTaken);
