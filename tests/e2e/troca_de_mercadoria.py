@@ -170,9 +170,10 @@ def main():
             app.find("label", name=str(exchange), within=troca)
         with run.step(f"the earlier sale {sale_number} found through LOCALIZAR VENDAS", app):
             app.activate(troca)
-            app.press_button("...", within=troca)
+            app.click(app.find("push button", name="...", within=troca))
             finder = app.window(title="LOCALIZAR VENDAS")
             app.activate(finder)
+            choose(app, app.find_all("combo box", within=finder)[0], "0-Nº da Venda")
             value = field_after(finder, "Valor de Pesquisa:")
             app.click(value)
             app.wait_focus(value)

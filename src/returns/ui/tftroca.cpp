@@ -23,6 +23,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -34,11 +35,11 @@ using core::Money;
 using core::Quantity;
 using platform::MessageIcon;
 
-QLabel* valueLabel(const char* objectName)
+QLabel* valueLabel(const char* objectName, const QString& widest = QStringLiteral("000.000,00"))
 {
     auto* label = new QLabel;
     label->setObjectName(QString::fromLatin1(objectName));
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")) + 8);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(widest) + 8);
     label->setFrameShape(QFrame::StyledPanel);
     label->setStyleSheet(QStringLiteral("font-weight: bold;"));
     return label;
@@ -72,6 +73,12 @@ QLabel* captionFor(const QString& text, QWidget* field)
     auto* label = new QLabel(text);
     label->setBuddy(field);
     return label;
+}
+
+// After the Enter that left the field has moved the focus on.
+void focusLater(QWidget* field)
+{
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
 }
 
 QPushButton* button(const QString& text, const char* objectName)
@@ -156,16 +163,20 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     m_confirmReturned = button(QStringLiteral("Confirmar"), "btConfirmarDev");
     m_cancelReturned = button(QStringLiteral("Cancelar"), "btCancelarDev");
     m_removeReturned = button(QStringLiteral("Excluir"), "btExcluirDev");
-    m_returnedCount = valueLabel("lblQtdDev");
+    m_returnedCount = valueLabel("lblQtdDev", QStringLiteral("000"));
     m_returnedTotal = valueLabel("lblTotalDevolvido");
     returnedRow->addWidget(captionFor(QStringLiteral("Cód. Barras:"), m_returnedBarcode));
     returnedRow->addWidget(m_returnedBarcode, 2);
     returnedRow->addWidget(m_f2);
     returnedRow->addWidget(captionFor(QStringLiteral("Qtde."), m_returnedQuantity));
     returnedRow->addWidget(m_returnedQuantity, 1);
+    returnedRow->addStretch(1);
+    returnedLayout->addLayout(returnedRow);
+    returnedRow = new QHBoxLayout;
     returnedRow->addWidget(m_confirmReturned);
     returnedRow->addWidget(m_cancelReturned);
     returnedRow->addWidget(m_removeReturned);
+    returnedRow->addStretch(1);
     returnedRow->addWidget(m_returnedCount);
     returnedRow->addWidget(new QLabel(QStringLiteral("Total Devolvido:")));
     returnedRow->addWidget(m_returnedTotal);
@@ -185,7 +196,7 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     m_confirmTaken = button(QStringLiteral("Confirmar"), "btConfirmarTroca");
     m_cancelTaken = button(QStringLiteral("Cancelar"), "btCancelarTroca");
     m_removeTaken = button(QStringLiteral("Excluir"), "btExcluirTroca");
-    m_takenCount = valueLabel("lblQtdTroca");
+    m_takenCount = valueLabel("lblQtdTroca", QStringLiteral("000"));
     m_takenTotal = valueLabel("lblTotalLevado");
     takenRow->addWidget(captionFor(QStringLiteral("Cód. Barras:"), m_takenBarcode));
     takenRow->addWidget(m_takenBarcode, 2);
@@ -194,17 +205,21 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     takenRow->addWidget(m_takenQuantity, 1);
     takenRow->addWidget(captionFor(QStringLiteral("Desc. (%)"), m_takenDiscount));
     takenRow->addWidget(m_takenDiscount, 1);
+    takenRow->addStretch(1);
+    takenLayout->addLayout(takenRow);
+    takenRow = new QHBoxLayout;
     takenRow->addWidget(m_confirmTaken);
     takenRow->addWidget(m_cancelTaken);
     takenRow->addWidget(m_removeTaken);
+    takenRow->addStretch(1);
     takenRow->addWidget(m_takenCount);
     takenRow->addWidget(new QLabel(QStringLiteral("Total Levado:")));
     takenRow->addWidget(m_takenTotal);
     takenLayout->addLayout(takenRow);
     for (QLineEdit* box : {m_returnedBarcode, m_takenBarcode})
-        fitFor(box, QStringLiteral("7890000000000"));
+        fitFor(box, QStringLiteral("789000000000"));
     for (QLineEdit* box : {m_returnedQuantity, m_takenQuantity, m_takenDiscount})
-        fitFor(box, QStringLiteral("00.000,000"));
+        fitFor(box, QStringLiteral("0.000,000"));
 
     // The receipt of the new sale.
     auto* receiptBox = new QGroupBox;
@@ -215,7 +230,7 @@ TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setFamily(QStringLiteral("Liberation Mono"));
     m_receiptPane->setFont(mono);
-    m_receiptPane->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(44, QLatin1Char('M'))));
+    m_receiptPane->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(42, QLatin1Char('0'))) + 24);
     m_subtotal = valueLabel("lblSubTotal");
     m_discount = valueLabel("lblDesconto");
     m_total = valueLabel("lblTotal");
@@ -350,7 +365,7 @@ void TFTroca::chooseSale()
                                        QStringLiteral("A venda nº %1 não foi localizada!").arg(*number));
     m_exchange.chooseSale(*sale);
     showSale();
-    m_returnedBarcode->setFocus();
+    focusLater(m_returnedBarcode);
 }
 
 void TFTroca::showSale()
@@ -377,7 +392,7 @@ void TFTroca::openSaleItems()
         pickReturned(m_exchange.sale().items.at(*list.chosenRow()));
     } else if (list.chosenBarcode()) {
         m_returnedBarcode->setText(*list.chosenBarcode());
-        m_returnedBarcode->setFocus();
+        focusLater(m_returnedBarcode);
         m_returnedBarcode->selectAll();
     }
 }
@@ -392,7 +407,7 @@ void TFTroca::returnedBarcodeLeft()
         pickReturned(m_exchange.itemWithBarcode(barcode));
     } catch (const platform::OperationError&) {
         m_returnedBarcode->clear();
-        m_returnedBarcode->setFocus();
+        focusLater(m_returnedBarcode);
         throw;
     }
 }
@@ -404,7 +419,7 @@ void TFTroca::pickReturned(const SoldItem& item)
     m_returnedBarcode->setText(item.barcode);
     m_returnedQuantity->setText(item.quantity == Quantity::fromInt(1) ? core::ptbr::quantity(item.quantity) : QString());
     refreshState();
-    m_returnedQuantity->setFocus();
+    focusLater(m_returnedQuantity);
 }
 
 void TFTroca::returnedQuantityLeft()
@@ -418,7 +433,7 @@ void TFTroca::returnedQuantityLeft()
         Exchange::checkReturnedQuantity(*m_pendingReturn, q);
     } catch (const platform::OperationError&) {
         m_returnedQuantity->setText(core::ptbr::quantity(Quantity()));
-        m_returnedQuantity->setFocus();
+        focusLater(m_returnedQuantity);
         throw;
     }
 }
@@ -430,7 +445,7 @@ void TFTroca::confirmReturned()
     try {
         m_exchange.addReturned(*m_pendingReturn, quantityIn(m_returnedQuantity));
     } catch (const platform::OperationError&) {
-        m_returnedQuantity->setFocus();
+        focusLater(m_returnedQuantity);
         throw;
     }
     m_pendingReturn.reset();
@@ -441,7 +456,7 @@ void TFTroca::confirmReturned()
     refreshState();
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item adicionado com sucesso!"));
     m_returnedBarcode->clear();
-    m_returnedBarcode->setFocus();
+    focusLater(m_returnedBarcode);
 }
 
 void TFTroca::cancelReturned()
@@ -450,7 +465,7 @@ void TFTroca::cancelReturned()
     m_returnedBarcode->clear();
     m_returnedQuantity->clear();
     refreshState();
-    m_returnedBarcode->setFocus();
+    focusLater(m_returnedBarcode);
 }
 
 void TFTroca::removeReturned()
@@ -488,11 +503,11 @@ void TFTroca::takenBarcodeLeft()
     try {
         taken = m_context.desk.findTaken(barcode, m_priceTable, m_context.scale);
     } catch (const platform::OperationError&) {
-        m_takenBarcode->setFocus();
+        focusLater(m_takenBarcode);
         throw;
     }
     if (!taken) {
-        m_takenBarcode->setFocus();
+        focusLater(m_takenBarcode);
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Item não localizado!"));
     }
     pickTaken(taken->product, taken->quantity);
@@ -507,7 +522,7 @@ void TFTroca::pickTaken(const pos::SaleProduct& product, std::optional<Quantity>
     if (m_takenDiscount->text().isEmpty())
         m_takenDiscount->setText(core::ptbr::money(Money()));
     refreshState();
-    m_takenQuantity->setFocus();
+    focusLater(m_takenQuantity);
 }
 
 void TFTroca::confirmTaken()
@@ -519,7 +534,7 @@ void TFTroca::confirmTaken()
         m_exchange.addTaken(*m_pendingTake, m_pendingTake->price(m_priceTable), quantityIn(m_takenQuantity),
                             pos::moneyIn(m_takenDiscount));
     } catch (const platform::OperationError&) {
-        m_takenQuantity->setFocus();
+        focusLater(m_takenQuantity);
         throw;
     }
     if (first) {
@@ -535,7 +550,7 @@ void TFTroca::confirmTaken()
     refreshState();
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item adicionado com sucesso!"));
     m_takenBarcode->clear();
-    m_takenBarcode->setFocus();
+    focusLater(m_takenBarcode);
 }
 
 void TFTroca::cancelTaken()
@@ -545,7 +560,7 @@ void TFTroca::cancelTaken()
     m_takenQuantity->clear();
     m_takenDiscount->clear();
     refreshState();
-    m_takenBarcode->setFocus();
+    focusLater(m_takenBarcode);
 }
 
 void TFTroca::removeTaken()
