@@ -65,45 +65,7 @@ platform::OperationError SaleInProgress::stockShortage(const QString& productNam
 
 void SaleInProgress::start()
 {
-    QVariant cashRegister;
-    try {
-        cashRegister = m_db.products().queryValue(QStringLiteral("select NRCAD from CADCAIXAS where NM_CAIXA = ?"),
-                                                  {m_session.cashRegisterName()});
-    } catch (const data::DbError&) {
-        if (m_db.clientInstall() && !m_db.clientOffline())
-            throw error(QStringLiteral("Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
-        throw;
-    }
-    if (!cashRegister.isValid())
-        throw error(QStringLiteral("O caixa \"%1\" não está cadastrado.").arg(m_session.cashRegisterName()));
-
-    data::Connection& local = m_db.local();
-    qint32 number = 0;
-    // A counter that was reset would hand out numbers of finished sales
-    // again: those are passed over, the counter moving on.
-    for (int attempt = 0; attempt < 10000 && number == 0; ++attempt) {
-        data::UnitOfWork work(local);
-        if (local.execute(QStringLiteral("update NRVENDA set NRVENDA = NRVENDA + 1")) == 0)
-            local.execute(QStringLiteral("insert into NRVENDA (NRVENDA) values (1)"));
-        const qint64 counter = local.queryValue(QStringLiteral("select max(NRVENDA) from NRVENDA")).toLongLong();
-        const std::optional<qint32> composed = composeSaleNumber(m_session.machineNumber(), cashRegister.toLongLong(), counter);
-        if (!composed)
-            throw error(QStringLiteral("O número da venda (máquina %1, caixa %2, contador %3) ultrapassa o limite de "
-                                       "2147483647.\r\nNenhuma venda foi iniciada: reinicie o contador de vendas do "
-                                       "terminal ou use números de máquina e de caixa menores.")
-                            .arg(m_session.machineNumber())
-                            .arg(cashRegister.toLongLong())
-                            .arg(counter));
-        const QString used = QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?");
-        bool taken = local.queryValue(used, {*composed}).isValid();
-        if (!taken && m_db.productsRole() == Role::Server)
-            taken = m_db.products().queryValue(used, {*composed}).isValid();
-        work.commit();
-        if (!taken)
-            number = *composed;
-    }
-    if (number == 0)
-        throw error(QStringLiteral("Não foi possível obter um número de venda livre."));
+    const qint32 number = drawSaleNumber(m_db, m_session);
 
     platform::IniFile ini(m_root.nrVendaIni());
     ini.eraseSection(SaleSection);

@@ -2,6 +2,8 @@
 
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "pos/entry_pair.h"
+#include "pos/sale_product.h"
 
 namespace pos {
 
@@ -124,6 +126,31 @@ ScaleLabel decodeScaleLabel(const ScaleLayout& layout, const QString& label)
         throw notAScaleLabel();
     const int places = layout.decimals == 2 || layout.decimals == 3 ? layout.decimals : 0;
     return {code, layout.kind, core::Quantity::fromScaled(digits.toLongLong(), places)};
+}
+
+ScaleEntry readScaleEntry(data::Connection& products, const ScaleLayout& layout, const QString& label, PriceTable table)
+{
+    const auto error = [](const QString& text) {
+        return platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"), text);
+    };
+    const ScaleLabel decoded = decodeScaleLabel(layout, label);
+    core::Quantity q = decoded.value;
+    if (decoded.kind == ScaleValueKind::Price) {
+        const std::optional<SaleProduct> product = findSaleProduct(products, LookupKey::Barcode, decoded.productCode);
+        if (!product)
+            throw error(QStringLiteral("Item não localizado!"));
+        const core::Money price = product->price(table);
+        if (price.units() <= 0)
+            throw error(QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(table)));
+        q = core::Quantity::from(core::Money::from(decoded.value) / price).rounded(3);
+    }
+    return {decoded.productCode, q};
+}
+
+QString scaleLabelEntry(data::Connection& products, PriceTable table, const ScaleLayout& layout, const QString& label)
+{
+    const ScaleEntry entry = readScaleEntry(products, layout, label, table);
+    return shortQuantityText(entry.quantity) + QLatin1Char('*') + entry.barcode;
 }
 
 } // namespace pos

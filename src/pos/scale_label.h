@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/quantity.h"
+#include "pos/price_table.h"
 
 #include <QList>
 #include <QString>
 
+namespace data {
+class Connection;
+}
 namespace platform {
 class IniFile;
 }
@@ -58,5 +62,18 @@ struct ScaleLabel {
 // Decodes a label; throws platform::OperationError with the message the
 // operator is shown when the label does not fit the layout.
 ScaleLabel decodeScaleLabel(const ScaleLayout& layout, const QString& label);
+
+// The product and quantity a label stands for: the code is matched against
+// barcodes, a price is divided by the product's price in `table` (three
+// decimals). Throws platform::OperationError ("Item não localizado!", no
+// price in the table, a label that does not fit).
+struct ScaleEntry {
+    QString barcode;
+    core::Quantity quantity;
+};
+ScaleEntry readScaleEntry(data::Connection& products, const ScaleLayout& layout, const QString& label, PriceTable table);
+
+// The code-field entry ("6,17*1234") a scale label stands for.
+QString scaleLabelEntry(data::Connection& products, PriceTable table, const ScaleLayout& layout, const QString& label);
 
 } // namespace pos

@@ -52,6 +52,16 @@ struct RecordingShop : Checkout {
         }
     }
 
+    // A sale of "quantity*barcode" items recorded with the payment; its number.
+    qint32 recordSale(const QStringList& items, const pos::SalePayment& payment)
+    {
+        sale = newSale();
+        sell(items);
+        const pos::FinishedSale f = finished(payment);
+        newRecording()->record(f);
+        return f.number;
+    }
+
     // Runs work on two terminals of this shop at the same moment, each with
     // its own server connection and its own view of the open shift 41;
     // returns what each said (empty when it went through), sorted.

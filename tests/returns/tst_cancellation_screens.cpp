@@ -52,15 +52,6 @@ void typeInto(QWidget* screen, const char* name, const QString& text)
 struct ScreenShop : RecordingShop {
     ScreenShop() { module.connect(serverFile.params()); }
 
-    qint32 record(const QStringList& items, const pos::SalePayment& payment)
-    {
-        sale = newSale();
-        sell(items);
-        const pos::FinishedSale f = finished(payment);
-        newRecording()->record(f);
-        return f.number;
-    }
-
     // The cancellation screen; its confirmation is driven by `onConfirm`.
     std::unique_ptr<returns::TFCancVenda> screen(std::function<void(returns::TfFinaCancVenda&)> onConfirm)
     {
@@ -138,10 +129,10 @@ private Q_SLOTS:
                                      .split = {money("20,00"), money("80,00"), {}}, .tendered = money("20,00"),
                                      .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("80,00", 2),
                                      .card = std::nullopt};
-        c.record({QStringLiteral("1*790")}, pos::SalePayment{.kind = PaymentKind::Cash, .total = money("8,60"),
+        c.recordSale({QStringLiteral("1*790")}, pos::SalePayment{.kind = PaymentKind::Cash, .total = money("8,60"),
                                                             .split = {money("8,60"), {}, {}}, .tendered = money("10"),
                                                             .customer = {}, .credit = std::nullopt, .card = std::nullopt});
-        const qint32 number = c.record({QStringLiteral("5*789"), QStringLiteral("5*790"), QStringLiteral("2*791")}, payment);
+        const qint32 number = c.recordSale({QStringLiteral("5*789"), QStringLiteral("5*790"), QStringLiteral("2*791")}, payment);
 
         bool confirmed = false;
         auto screen = c.screen([&](returns::TfFinaCancVenda& confirmation) {
@@ -245,10 +236,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, count);
         ScreenShop c;
-        c.record({QStringLiteral("1*790"), QStringLiteral("2*789")},
+        c.recordSale({QStringLiteral("1*790"), QStringLiteral("2*789")},
                  pos::SalePayment{.kind = PaymentKind::Cash, .total = money("28,60"), .split = {money("28,60"), {}, {}},
                                   .tendered = money("30"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
-        c.record({QStringLiteral("1*791")},
+        c.recordSale({QStringLiteral("1*791")},
                  pos::SalePayment{.kind = PaymentKind::Cash, .total = money("3,50"), .split = {money("3,50"), {}, {}},
                                   .tendered = money("5"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
         auto screen = c.screen([](returns::TfFinaCancVenda&) { QFAIL("no confirmation expected"); });

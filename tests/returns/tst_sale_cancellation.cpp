@@ -76,15 +76,6 @@ struct CancellationShop : RecordingShop {
     {
     }
 
-    qint32 record(const QStringList& items, const pos::SalePayment& payment)
-    {
-        sale = newSale();
-        sell(items);
-        const pos::FinishedSale f = finished(payment);
-        newRecording()->record(f);
-        return f.number;
-    }
-
     returns::SaleForCancellation found(qint32 number) { return *cancellation.find(number); }
 
     // Everything a cancellation writes, in the server's database.
@@ -183,7 +174,7 @@ private Q_SLOTS:
             {QStringLiteral("cash"), paidInCash("100,00")},          {QStringLiteral("cash, 3 exchanged"), paidInCash("100,00")},
             {QStringLiteral("credit, 40 received"), cashAndCredit()}, {QStringLiteral("credit, 1 exchanged"), cashAndCredit()},
             {QStringLiteral("debit"), debitCard()}};
-        const qint32 number = c.record(TenRice, payments.at(sale));
+        const qint32 number = c.recordSale(TenRice, payments.at(sale));
         if (sale.endsWith(QLatin1String("exchanged")))
             c.server.execute(QStringLiteral("update VENDAS set TROCADO = ? where NRVENDA = ?"),
                              {QVariant::fromValue(qty(sale.contains(QLatin1Char('3')) ? "3" : "1")), number});
@@ -263,7 +254,7 @@ private Q_SLOTS:
         QFETCH(QString, history);
         QFETCH(QString, profitAfter);
         CancellationShop c;
-        const qint32 number = c.record(TenRice, paidInCash("100,00"));
+        const qint32 number = c.recordSale(TenRice, paidInCash("100,00"));
         QCOMPARE(c.product(5), QStringList{QStringLiteral("90,000|10,000|100,00|40,00")});
         const auto addHistory = [&](const char* prices, const char* profits, int cost) {
             const QStringList p = QString::fromLatin1(prices).split(QLatin1Char(' '));
@@ -311,7 +302,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         CancellationShop c(what == QLatin1String("offline") ? platform::InstallationMode::Client
                                                             : platform::InstallationMode::Server);
-        const qint32 number = c.record(TenRice, everyRefund());
+        const qint32 number = c.recordSale(TenRice, everyRefund());
         returns::CancellationOrder o = order(number, money("20,00"), money("40,00"));
         if (what == QLatin1String("offline"))
             c.online = false;
@@ -343,7 +334,7 @@ private Q_SLOTS:
     {
         sweepEveryOccurrence([](const FaultRound& round) {
             CancellationShop c;
-            const qint32 number = c.record(TenRice, everyRefund());
+            const qint32 number = c.recordSale(TenRice, everyRefund());
             const QStringList untouched = c.state();
             const returns::CancellationOrder o = order(number, money("20,00"), money("40,00"));
             round.attempt([&] { c.cancellation.cancel(o); });
@@ -374,7 +365,7 @@ private Q_SLOTS:
         CancellationShop c;
         constexpr int Rounds = 15;
         for (int round = 0; round < Rounds; ++round) {
-            const qint32 number = c.record(TenRice, paidInCash("100,00"));
+            const qint32 number = c.recordSale(TenRice, paidInCash("100,00"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
                     returns::SaleCancellation(connection, c.session, rights, status, {}, [&c] { return c.cancelledAt; })
@@ -391,8 +382,8 @@ private Q_SLOTS:
     void closingsCountTheCancellation()
     {
         CancellationShop c;
-        const qint32 number = c.record(TenRice, paidInCash("100,00"));
-        c.record({QStringLiteral("1*790")}, paidInCash("8,60"));
+        const qint32 number = c.recordSale(TenRice, paidInCash("100,00"));
+        c.recordSale({QStringLiteral("1*790")}, paidInCash("8,60"));
         // Another register, with shift 42 open, cancels it.
         c.server.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (8, 'CAIXA 02')"));
         c.server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (42, 'CAIXA 02')"));

@@ -36,24 +36,30 @@ void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qin
                                     QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer);
 }
 
-void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32 saleNumber)
+void printNote(const ReceiptOutput& output, const reports::LaidOutDocument& note, const QString& name, qint32 number,
+               const QString& what)
 {
-    const bool terminal = databases.clientOffline();
-    const reports::LaidOutDocument note =
-        saleNoteDocument(terminal ? databases.local() : databases.connection(data::Role::Server),
-                         terminal ? SaleNoteSource::Terminal : SaleNoteSource::Server, saleNumber);
-    const QString pdf = pdfPath(output, QStringLiteral("NotaVenda"), saleNumber);
+    const QString pdf = pdfPath(output, name, number);
     const reports::SystemPrinterPicker system(output.parent);
     switch (reports::printWithoutPreview(note, output.printers ? *output.printers : system, pdf)) {
     case reports::Delivery::SavedAsPdf:
-        savedAsPdf(output, QStringLiteral("Nota de venda salva em:"), pdf);
+        savedAsPdf(output, what + QStringLiteral(" salva em:"), pdf);
         break;
     case reports::Delivery::Failed:
         throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível imprimir a nota de venda."));
+                                       QStringLiteral("Não foi possível imprimir a %1.").arg(what.toLower()));
     default:
         break;
     }
+}
+
+void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32 saleNumber)
+{
+    const bool terminal = databases.clientOffline();
+    printNote(output,
+              saleNoteDocument(terminal ? databases.local() : databases.connection(data::Role::Server),
+                               terminal ? SaleNoteSource::Terminal : SaleNoteSource::Server, saleNumber),
+              QStringLiteral("NotaVenda"), saleNumber, QStringLiteral("Nota de venda"));
 }
 
 } // namespace pos

@@ -2,6 +2,10 @@
 
 #include "printers/ui/receipt_text_printing.h"
 
+namespace reports {
+struct LaidOutDocument;
+}
+
 namespace pos {
 
 class SaleDatabases;
@@ -17,6 +21,11 @@ using ReceiptOutput = printers::ReceiptOutput;
 // when printing failed; the receipt can then be printed again.
 void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
 
+// Prints an A4 note (receipt model 1) without a preview; without a printer
+// it goes to tmp/<name>-<number>.pdf and the user is told where ("Nota de
+// venda salva em:", `what` naming the note).
+void printNote(const ReceiptOutput& output, const reports::LaidOutDocument& note, const QString& name, qint32 number,
+               const QString& what);
 // Prints the A4 note (receipt model 1) of finished sale saleNumber from where
 // it was recorded: the server's database, or this terminal's own while a
 // client is offline. Without a printer it goes to tmp/NotaVenda-<sale>.pdf

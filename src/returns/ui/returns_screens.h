@@ -17,12 +17,12 @@ class ScreenCatalog;
 
 namespace returns {
 
-// Puts the sale cancellation (with its confirmation), the pre-sale screen
-// and the pre-sale search into the screen catalog. serverOnline: whether a
-// client terminal reaches the server now; root: the install root (the
-// scale's label layout).
-void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
-                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline,
-                       const platform::InstallRoot& root);
+// Puts the sale cancellation (with its confirmation), the exchange of goods
+// (with its finishing), the pre-sale screen and the pre-sale search into the
+// screen catalog. serverOnline: whether a client terminal reaches the server
+// now; root: the install root (receipts, the scale's label layout).
+void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, data::DataModule& local,
+                       const platform::InstallRoot& root, const forms::ScreenServices& services,
+                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline);
 
 } // namespace returns

@@ -14,6 +14,7 @@
 #include "pos/entry_pair.h"
 #include "pos/presale_discount.h"
 #include "pos/sale_product.h"
+#include "pos/scale_label.h"
 #include "pos/ui/tflocprodbalvenda.h"
 #include "pos/ui/tfseltabpreco.h"
 #include "reports/layouts/presale_report.h"
