@@ -8,6 +8,7 @@
 #include "forms/memo_field.h"
 #include "forms/row_look_delegate.h"
 #include "forms/text_field.h"
+#include "finance/ui/party_field.h"
 #include "platform/message_service.h"
 #include "pos/card_lookup.h"
 #include "pos/customer_lookup.h"
@@ -56,57 +57,6 @@ const QString Paid = QStringLiteral("VLPG");
 const QString State = QStringLiteral("SITCAR");
 const QString Open = QStringLiteral("ABERTA");
 
-// The customer of the account: its code and name, shown only, and the button
-// that opens the customer search (where the focus goes).
-class CustomerField final : public forms::Field {
-public:
-    CustomerField(data::Dataset& dataset, const QString& column, const QString& label, std::function<void()> find,
-                  QWidget* parent)
-        : Field(dataset, column, label, forms::FieldOptions())
-        , m_editor(new QWidget(parent))
-        , m_code(new QLineEdit)
-        , m_name(new QLineEdit)
-        , m_find(new QPushButton(QStringLiteral("...")))
-    {
-        m_code->setObjectName(QStringLiteral("edCODCLI"));
-        m_name->setObjectName(QStringLiteral("edNMCLI"));
-        for (QLineEdit* box : {m_code, m_name}) {
-            box->setReadOnly(true);
-            box->setFocusPolicy(Qt::NoFocus);
-        }
-        m_code->setFixedWidth(forms::boxWidth(m_code, 8));
-        m_name->setFixedWidth(forms::boxWidth(m_name, 40));
-        m_find->setObjectName(QStringLiteral("btLocCliente"));
-        m_find->setToolTip(QStringLiteral("Localizar Cliente"));
-        m_find->setFixedWidth(m_find->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-        m_editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        auto* row = new QHBoxLayout(m_editor);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_code);
-        row->addWidget(m_name);
-        row->addWidget(m_find);
-        row->addStretch();
-        QObject::connect(m_find, &QPushButton::clicked, m_editor, std::move(find));
-    }
-
-    QWidget* editor() const override { return m_editor; }
-    QWidget* focusTarget() const override { return m_find; }
-
-protected:
-    void display(const QVariant& value) override
-    {
-        const bool shown = value.isValid() || m_dataset.value(CustomerCode).isValid();
-        m_name->setText(value.toString());
-        m_code->setText(shown ? m_dataset.value(CustomerCode).toString() : QString());
-    }
-
-private:
-    QWidget* m_editor;
-    QLineEdit* m_code;
-    QLineEdit* m_name;
-    QPushButton* m_find;
-};
-
 std::optional<QDate> dateOf(const QVariant& value)
 {
     const QDate d = value.toDate();
@@ -133,9 +83,9 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     };
 
     addTextField(Key, QStringLiteral("Código"), readOnly);
-    addField<CustomerField>(CustomerName, QStringLiteral("Cliente"), std::function<void()>([this] {
-                                run([this] { findCustomer(); });
-                            }));
+    addField<PartyField>(CustomerName, QStringLiteral("Cliente"), CustomerCode,
+                         PartyField::Names{"edCODCLI", "edNMCLI", "btLocCliente", QStringLiteral("Localizar Cliente")},
+                         std::function<void()>([this] { run([this] { findCustomer(); }); }));
     addTextField(History, QStringLiteral("Histórico"));
     money(Value, "Valor da Conta");
     addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), receivableDocumentKinds(),
