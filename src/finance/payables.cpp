@@ -56,6 +56,16 @@ std::optional<PayableProblem> checkPayable(const PayableInput& input)
     return std::nullopt;
 }
 
+std::optional<QString> supplierName(data::Connection& server, int supplier)
+{
+    data::Statement st(server.readTransaction(), QStringLiteral("select NMFANT from FORNECEDOR where CODFORN = ?"));
+    st.bindAll({supplier});
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    return st.value(0).toString();
+}
+
 Payables::Payables(data::Connection& server, const platform::Session& session, users::Rights& rights,
                    cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)

@@ -57,6 +57,9 @@ struct PayableProblem {
 // registry checks them.
 std::optional<PayableProblem> checkPayable(const PayableInput& input);
 
+// The fantasy name of a supplier; nothing when it is not registered.
+std::optional<QString> supplierName(data::Connection& server, int supplier);
+
 // The registry of payables. Every operation is one transaction; rights are
 // those of the module "FCadCAP".
 class Payables {
