@@ -10,10 +10,6 @@
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
 
-#include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -22,7 +18,6 @@
 
 namespace finance {
 
-using core::Money;
 using forms::FieldOption;
 using platform::MessageIcon;
 
@@ -42,9 +37,7 @@ const QString Notes = QStringLiteral("OBS");
 const QString Charged = QStringLiteral("VLCOBRADO");
 const QString Discount = QStringLiteral("VLDESC");
 const QString Surcharge = QStringLiteral("VLACRES");
-const QString Paid = QStringLiteral("VLPG");
 const QString State = QStringLiteral("SITCAP");
-const QString Open = QStringLiteral("ABERTA");
 
 std::optional<QDate> dateOf(const QVariant& value)
 {
@@ -56,10 +49,10 @@ std::optional<QDate> dateOf(const QVariant& value)
 
 TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> payables, Payables& registry,
                    OpenPlan openPlan, Today today, QWidget* parent)
-    : RegisterScreen(services, std::move(payables), QStringLiteral("FCadCAP"), parent)
+    : AccountRegistryScreen(services, std::move(payables), QStringLiteral("FCadCAP"),
+                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent)
     , m_registry(registry)
     , m_openPlan(std::move(openPlan))
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FCadCAP"));
     setTitle(QStringLiteral("CADASTRO DE CONTAS A PAGAR"));
@@ -94,10 +87,12 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     addTextField(State, QStringLiteral("Situação"), readOnly);
     date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
     date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
-    for (const QString& column : {Value, Instalments})
-        fieldOf(column)->focusTarget()->installEventFilter(this);
+    followCharge();
 
-    arrangeFields();
+    arrangeInGroups({{QStringLiteral("Conta"), {Key, SupplierName, History, Value, DocumentKind, DocumentNumber, Due,
+                                                 Instalment, Instalments, Notes}},
+                     {QStringLiteral("Situação da Conta"),
+                      {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}});
     setSearch({QStringLiteral("CAP"), QStringLiteral("CadCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     QPushButton* plan = addExtraButton(QStringLiteral("Parcelamento"), "btParcelamento",
@@ -121,47 +116,13 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     grid()->setMinimumWidth(qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
 }
 
-void TFCadCAP::arrangeFields()
-{
-    auto* form = qobject_cast<QFormLayout*>(fieldOf(Key)->editor()->parentWidget()->layout());
-    // Moves fields out of the one-column panel into a titled group.
-    auto group = [&](const QString& title, std::initializer_list<QString> columns) {
-        auto* box = new QGroupBox(title);
-        auto* layout = new QFormLayout(box);
-        layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (const QString& column : columns) {
-            QWidget* editor = fieldOf(column)->editor();
-            const QFormLayout::TakeRowResult row = form->takeRow(editor);
-            QWidget* caption = row.labelItem->widget();
-            delete row.labelItem;
-            delete row.fieldItem;
-            layout->addRow(caption, editor);
-        }
-        return box;
-    };
-    QGroupBox* account = group(QStringLiteral("Conta"), {Key, SupplierName, History, Value, DocumentKind, DocumentNumber,
-                                                         Due, Instalment, Instalments, Notes});
-    QGroupBox* state = group(QStringLiteral("Situação da Conta"),
-                             {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")});
-    auto* sheet = new QWidget;
-    auto* columns = new QGridLayout(sheet);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(account, 0, 0, 2, 1);
-    columns->addWidget(state, 0, 1);
-    columns->setRowStretch(1, 1);
-    form->addRow(sheet);
-}
-
 void TFCadCAP::rowStarted()
 {
+    AccountRegistryScreen::rowStarted();
     if (dataset().state() != data::Dataset::State::Insert)
         return;
-    dataset().setValue(QStringLiteral("DTCAD"), m_today());
-    dataset().setValue(State, Open);
     dataset().setValue(Instalment, 1);
     dataset().setValue(Instalments, 1);
-    dataset().setValue(Charged, QVariant::fromValue(Money()));
 }
 
 PayableInput TFCadCAP::typedInput() const
@@ -213,52 +174,19 @@ void TFCadCAP::writeRow()
 {
     const PayableInput input = typedInput();
     qint64 key = dataset().value(Key).toLongLong();
-    m_split = false;
+    setSplit(false);
     if (dataset().state() == data::Dataset::State::Insert) {
         key = m_registry.add(input);
-        m_split = input.instalments > 1;
+        setSplit(input.instalments > 1);
     } else {
         m_registry.change(key, input);
     }
     showAccount(key);
 }
 
-void TFCadCAP::rowSaved()
-{
-    if (m_split)
-        services().messages.show(MessageIcon::Information, QStringLiteral("Informação"),
-                                 QStringLiteral("Numero de parcelas gravado com sucesso"));
-    m_split = false;
-}
-
 void TFCadCAP::removeRow()
 {
-    m_registry.remove(dataset().value(Key).toLongLong());
-    const int row = dataset().currentRow();
-    dataset().reopen();
-    dataset().setCurrentRow(qMax(0, row - 1));
-}
-
-void TFCadCAP::showAccount(qint64 key)
-{
-    dataset().cancel();
-    dataset().reopen();
-    dataset().locate(Key, key);
-}
-
-bool TFCadCAP::isFieldEditable(const forms::Field& field, data::Dataset::State state) const
-{
-    // The instalments are set when the account is registered (and split then).
-    return field.column() != Instalments || state == data::Dataset::State::Insert;
-}
-
-void TFCadCAP::controlsUpdated()
-{
-    // Only an open account is changed here; a paid one keeps what it was paid with.
-    const data::Dataset& d = dataset();
-    const bool open = d.isOpen() && d.currentRow() >= 0 && d.fetchedCount() > 0 && d.value(State).toString() == Open;
-    if (!isEditing())
-        button(Button::Change)->setEnabled(open);
+    removeCurrent([this](qint64 key) { m_registry.remove(key); });
 }
 
 void TFCadCAP::findSupplier()
@@ -278,18 +206,6 @@ void TFCadCAP::findSupplier()
     fieldOf(History)->focusTarget()->setFocus();
 }
 
-void TFCadCAP::recomputeCharged()
-{
-    data::Dataset& d = dataset();
-    // A new account is divided by its instalments (none typed yet: not at all); a registered row holds one instalment.
-    const int instalments = d.state() == data::Dataset::State::Insert ? d.value(Instalments).toInt() : 1;
-    const Money charged = chargedPerInstalment(data::moneyOf(d.value(Value)), data::moneyOf(d.value(Discount)),
-                                               data::moneyOf(d.value(Surcharge)), instalments);
-    d.setValue(Charged, QVariant::fromValue(charged));
-    d.setValue(QStringLiteral("SLDDEV"), QVariant::fromValue(charged - data::moneyOf(d.value(Paid))));
-    fieldOf(Charged)->load();
-}
-
 void TFCadCAP::planInstalments()
 {
     if (dataset().state() != data::Dataset::State::Insert)
@@ -298,7 +214,7 @@ void TFCadCAP::planInstalments()
                                                       "valor."));
     PayableInput input = typedInput();
     // The plan sets the due dates and the count.
-    input.due = m_today();
+    input.due = today()();
     input.instalments = 1;
     if (const std::optional<PayableProblem> problem = checkPayable(input)) {
         fieldOf(columnOf(problem->input))->focusTarget()->setFocus();
@@ -313,18 +229,7 @@ void TFCadCAP::planInstalments()
     account.instalmentValue = input.value;
     if (!m_openPlan(account, this))
         return;
-    const qint64 shown = dataset().value(Key).toLongLong();
-    dataset().cancel();
-    dataset().reopen();
-    dataset().locate(Key, shown);
-}
-
-bool TFCadCAP::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::FocusOut && isEditing() &&
-        (watched == fieldOf(Value)->focusTarget() || watched == fieldOf(Instalments)->focusTarget()))
-        run([this] { recomputeCharged(); });
-    return RegisterScreen::eventFilter(watched, event);
+    showAccount(dataset().value(Key).toLongLong());
 }
 
 } // namespace finance

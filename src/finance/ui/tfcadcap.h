@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/payables.h"
-#include "forms/register_screen.h"
+#include "finance/ui/account_registry_screen.h"
 
 #include <QDate>
 
@@ -15,10 +15,9 @@ namespace finance {
 // instalments is split at once) and changes only open accounts; the charged
 // value of an instalment follows the value and the count as they are left.
 // "Parcelamento" hands the account being inserted to the instalment plan.
-class TFCadCAP final : public forms::RegisterScreen {
+class TFCadCAP final : public AccountRegistryScreen {
     Q_OBJECT
 public:
-    using Today = std::function<QDate()>;
     // The instalment plan over an account; true when it registered the instalments.
     using OpenPlan = std::function<bool(const PayablePlanTerms& account, QWidget* parent)>;
 
@@ -30,24 +29,15 @@ protected:
     void rowStarted() override;
     std::optional<Refusal> validateRow() override;
     void writeRow() override;
-    void rowSaved() override;
     void removeRow() override;
-    bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
-    void controlsUpdated() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void arrangeFields();
     PayableInput typedInput() const;
     void findSupplier();
-    void recomputeCharged();
     void planInstalments();
-    void showAccount(qint64 key);
 
     Payables& m_registry;
     OpenPlan m_openPlan;
-    Today m_today;
-    bool m_split = false; // the last save split the account
 };
 
 } // namespace finance
