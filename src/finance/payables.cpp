@@ -21,6 +21,18 @@ const QString Module = QStringLiteral("FCadCAP");
 QVariant money(Money m) { return QVariant::fromValue(m); }
 QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
 
+// A new open payable, nothing paid: key, PARCELADO, NRPARCATU, TOTPARC, VLCAP, VLDESC, VLACRES, VLCOBRADO,
+// SLDDEV, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, DTVENC, OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA.
+data::Statement newPayable(data::Connection& server)
+{
+    return data::Statement(
+        server.readTransaction(),
+        QStringLiteral("insert into CAP (CODCAP, PARCELADO, NRPARCATU, TOTPARC, VLCAP, PCTDESC, VLDESC, PCTACRES, "
+                       "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, SITCAP, DTVENC, "
+                       "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
+                       "values (?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, ?, ?, ?, ?)"));
+}
+
 } // namespace
 
 const QStringList& payableDocumentKinds()
@@ -100,12 +112,7 @@ qint64 Payables::add(const PayableInput& input)
 
     data::UnitOfWork work(m_server);
     const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
-    data::Statement insert(
-        m_server.readTransaction(),
-        QStringLiteral("insert into CAP (CODCAP, PARCELADO, NRPARCATU, TOTPARC, VLCAP, PCTDESC, VLDESC, PCTACRES, "
-                       "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, SITCAP, DTVENC, "
-                       "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
-                       "values (?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, ?, ?, ?, ?)"));
+    data::Statement insert = newPayable(m_server);
     qint64 first = 0;
     for (int k = 1; k <= (split ? n : 1); ++k) {
         const qint64 key = m_server.nextKey(QStringLiteral("CAP"));
@@ -161,17 +168,13 @@ QList<qint64> Payables::addPlan(const PayablePlan& plan)
     QList<qint64> keys;
     data::UnitOfWork work(m_server);
     const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
-    data::Statement insert(
-        m_server.readTransaction(),
-        QStringLiteral("insert into CAP (CODCAP, PARCELADO, NRPARCATU, TOTPARC, VLCAP, PCTDESC, VLDESC, PCTACRES, "
-                       "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, SITCAP, DTVENC, "
-                       "DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
-                       "values (?, 'Sim', ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, ?, ?, ?)"));
+    data::Statement insert = newPayable(m_server);
     for (const PreparedInstalment& i : plan.instalments()) {
         const qint64 key = m_server.nextKey(QStringLiteral("CAP"));
-        insert.bindAll({key, i.number, i.count, money(i.value), money(i.charged), money(i.charged),
-                        t.history.trimmed().left(255), t.documentKind, t.documentNumber.trimmed().left(50), t.supplier,
-                        t.supplierName.left(50), i.due, at.date(), time, m_session.login().left(15), shift});
+        insert.bindAll({key, QStringLiteral("Sim"), i.number, i.count, money(i.value), money(Money()), money(Money()),
+                        money(i.charged), money(i.charged), t.history.trimmed().left(255), t.documentKind,
+                        t.documentNumber.trimmed().left(50), t.supplier, t.supplierName.left(50), i.due, QVariant(),
+                        at.date(), time, m_session.login().left(15), shift});
         insert.execute();
         keys << key;
     }

@@ -92,6 +92,20 @@ void AccountRegistryScreen::removeCurrent(const std::function<void(qint64 key)>&
     dataset().setCurrentRow(qMax(0, row - 1));
 }
 
+void AccountRegistryScreen::writeThrough(const std::function<qint64()>& add,
+                                         const std::function<void(qint64 key)>& change, int instalments)
+{
+    qint64 key = dataset().value(m_columns.key).toLongLong();
+    m_split = false;
+    if (dataset().state() == data::Dataset::State::Insert) {
+        key = add();
+        m_split = instalments > 1;
+    } else {
+        change(key);
+    }
+    showAccount(key);
+}
+
 void AccountRegistryScreen::showAccount(qint64 key)
 {
     dataset().cancel();

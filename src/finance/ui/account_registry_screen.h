@@ -41,8 +41,11 @@ protected:
     void followCharge();
     // After a write: the list read again, on the row of `key`.
     void showAccount(qint64 key);
-    // The next save reports the split ("Numero de parcelas gravado com sucesso").
-    void setSplit(bool split) { m_split = split; }
+    // The write of "Salvar": a new account registered through `add` (and the
+    // split reported when it has more than one instalment), or the current
+    // row changed through `change`; then the row is shown.
+    void writeThrough(const std::function<qint64()>& add, const std::function<void(qint64 key)>& change,
+                      int instalments);
     const Today& today() const { return m_today; }
 
     void rowStarted() override;

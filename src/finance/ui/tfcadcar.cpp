@@ -201,15 +201,8 @@ std::optional<forms::RegisterScreen::Refusal> TFCadCAR::validateRow()
 void TFCadCAR::writeRow()
 {
     const ReceivableInput input = typedInput();
-    qint64 key = dataset().value(Key).toLongLong();
-    setSplit(false);
-    if (dataset().state() == data::Dataset::State::Insert) {
-        key = m_registry.add(input);
-        setSplit(input.instalments > 1);
-    } else {
-        m_registry.change(key, input);
-    }
-    showAccount(key);
+    writeThrough([&] { return m_registry.add(input); }, [&](qint64 key) { m_registry.change(key, input); },
+                 input.instalments);
 }
 
 void TFCadCAR::removeRow()
