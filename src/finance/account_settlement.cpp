@@ -25,6 +25,16 @@ QString extendedTrail(const QString& trail, const QString& piece)
     return trail.trimmed().isEmpty() ? piece : trail.trimmed() + QLatin1Char('-') + piece;
 }
 
+void requireSettleable(qsizetype accounts, SettlementKind kind, const std::optional<QString>& problem)
+{
+    if (accounts == 0)
+        throw warning(QStringLiteral("Selecione ao menos uma conta para continuar!"));
+    if (problem)
+        throw warning(*problem);
+    if (accounts > 1 && kind == SettlementKind::Partial)
+        throw warning(QStringLiteral("O pagamento parcial é feito em uma conta de cada vez."));
+}
+
 void requireAccountsServer(const platform::Session& session, const std::function<bool()>& serverReachable,
                            const QString& action)
 {

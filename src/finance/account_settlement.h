@@ -26,6 +26,10 @@ enum class SettlementTarget { CashRegister, BankAccount };
 // The settlement trail once `piece` ("CX12", "CB7") is added.
 QString extendedTrail(const QString& trail, const QString& piece);
 
+// Refuses a settlement of no account, one its payment dialog refuses
+// (`problem`), or a partial payment of several accounts.
+void requireSettleable(qsizetype accounts, SettlementKind kind, const std::optional<QString>& problem);
+
 // Accounts live on the server only: a client terminal that does not reach it
 // now (serverReachable, none: always) is refused "… para <action>.".
 void requireAccountsServer(const platform::Session& session, const std::function<bool()>& serverReachable,

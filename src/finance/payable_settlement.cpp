@@ -74,13 +74,8 @@ void PayableSettlement::pay(const PaymentOrder& order)
 {
     users::requireRight(m_rights, users::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("pagar contas"));
-    if (order.payables.isEmpty())
-        throw warning(QStringLiteral("Selecione ao menos uma conta para continuar!"));
-    if (const auto problem = checkPayment(order))
-        throw warning(*problem);
+    requireSettleable(order.payables.size(), order.kind, checkPayment(order));
     const bool several = order.payables.size() > 1;
-    if (several && order.kind == SettlementKind::Partial)
-        throw warning(QStringLiteral("O pagamento parcial é feito em uma conta de cada vez."));
     const QDateTime now = m_clock();
 
     data::retryOnLockConflict([&] {

@@ -106,13 +106,8 @@ void ReceivableSettlement::settle(const SettlementOrder& order)
 {
     users::requireRight(m_rights, users::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("receber contas"));
-    if (order.receivables.isEmpty())
-        throw warning(QStringLiteral("Selecione ao menos uma conta para continuar!"));
-    if (const auto problem = checkSettlement(order))
-        throw warning(*problem);
+    requireSettleable(order.receivables.size(), order.kind, checkSettlement(order));
     const bool several = order.receivables.size() > 1;
-    if (several && order.kind == SettlementKind::Partial)
-        throw warning(QStringLiteral("O pagamento parcial é feito em uma conta de cada vez."));
     const QDateTime now = m_clock();
     const QDate today = now.date();
 
