@@ -17,7 +17,7 @@
 #include "cash/ui/cash_searches.h"
 #include "finance/ui/finance_screens.h"
 #include "platform/server_status.h"
-#include "printers/ui/receipt_printer_factory.h"
+#include "printers/ui/receipt_text_printing.h"
 #include "pos/ui/pos_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
@@ -98,11 +98,8 @@ int main(int argc, char* argv[])
     cash::addCashSearches(screens, searches, server, services.screenServices());
     const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
     const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
-        const QString pdf = root.entry(QStringLiteral("tmp/ComprovanteQuitacao.pdf"));
-        const auto printer = printers::receiptPrinterFor(printers::readReceiptPrinterSettings(root), local, parent, pdf);
-        if (printer->print(lines, false) == printers::PrintOutcome::SavedAsPdf)
-            messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                          QStringLiteral("Comprovante de quitação salvo em:\r\n") + pdf);
+        printers::printOnReceiptPrinter({local, root, messages, parent}, lines, QStringLiteral("ComprovanteQuitacao.pdf"),
+                                        QStringLiteral("Comprovante de quitação salvo em:"));
     };
     finance::addFinanceScreens(screens, searches, server, services.screenServices(),
                                {cashRegister, serverOnline, printOnReceiptPrinter});

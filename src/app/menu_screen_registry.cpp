@@ -24,7 +24,7 @@
 #include "catalogue/ui/tfcadproduto.h"
 #include "catalogue/ui/tfcadunidmed.h"
 #include "platform/session.h"
-#include "printers/ui/receipt_printer_factory.h"
+#include "printers/ui/receipt_text_printing.h"
 #include "shop/ui/tfcadempresa.h"
 #include "shop/ui/tflembrete.h"
 
@@ -127,14 +127,11 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
                                    services.cashRegister);
         // A failure is thrown to the screen, which shows it and stays open to print again.
         const auto printReport = [&services, parent = r.parent](const QString& text) {
-            const QString pdf = services.root.entry(QStringLiteral("tmp/FechamentoCaixa.pdf"));
-            const auto printer =
-                printers::receiptPrinterFor(printers::readReceiptPrinterSettings(services.root), services.local, parent, pdf);
             QString plain = text;
             plain.remove(QLatin1Char('\r'));
-            if (printer->print(plain.split(QLatin1Char('\n')), false) == printers::PrintOutcome::SavedAsPdf)
-                services.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                                       QStringLiteral("Relatório de fechamento do caixa salvo em:\r\n") + pdf);
+            printers::printOnReceiptPrinter({services.local, services.root, services.messages, parent},
+                                            plain.split(QLatin1Char('\n')), QStringLiteral("FechamentoCaixa.pdf"),
+                                            QStringLiteral("Relatório de fechamento do caixa salvo em:"));
         };
         showModally<cash::TFFechCaixa>(r.parent, services.messages, closing, *shift, company, printReport);
     });

@@ -7,7 +7,7 @@
 
 namespace app {
 
-pos::ReceiptOutput receiptOutput(const Services& services, QWidget* parent)
+printers::ReceiptOutput receiptOutput(const Services& services, QWidget* parent)
 {
     return {.local = services.local, .root = services.root, .messages = services.messages, .parent = parent,
             .printers = nullptr};

@@ -5,7 +5,7 @@ class QWidget;
 namespace forms {
 class ScreenCatalog;
 }
-namespace pos {
+namespace printers {
 struct ReceiptOutput;
 }
 
@@ -14,7 +14,7 @@ namespace app {
 struct Services;
 
 // Where the program prints receipts from a screen opened over parent.
-pos::ReceiptOutput receiptOutput(const Services& services, QWidget* parent);
+printers::ReceiptOutput receiptOutput(const Services& services, QWidget* parent);
 
 // The reprint of finished sales' receipts.
 void registerReceiptScreens(forms::ScreenCatalog& catalog, const Services& services);

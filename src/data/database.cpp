@@ -20,6 +20,7 @@ void notifyAttached()
 // A string item carries its length in one byte; a longer value would be cut
 // and its excess read as further items.
 constexpr qsizetype DpbStringMaxBytes = 255;
+constexpr int ConnectTimeoutSeconds = 10;
 // The client library takes the path's length as a signed 16-bit count.
 constexpr qsizetype PathMaxBytes = 32767;
 
@@ -57,6 +58,9 @@ QByteArray connectionParameters(const ConnectionParams& params)
     appendDpbString(dpb, isc_dpb_config, "WireCrypt = Required", QStringLiteral("A configuração da conexão"));
     appendDpbString(dpb, isc_dpb_lc_ctype, "UTF8", QStringLiteral("O conjunto de caracteres da conexão"));
     appendDpbInt(dpb, isc_dpb_sql_dialect, 3);
+    // A server that takes the connection and never answers ends the attempt
+    // instead of holding the program (a local attach ignores it).
+    appendDpbInt(dpb, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
     return dpb;
 }
 

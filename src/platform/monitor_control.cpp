@@ -11,8 +11,12 @@
 #include <QStandardPaths>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <csignal>
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -33,6 +37,21 @@ QString processName(qint64 pid)
     if (!comm.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// Every descriptor of this program past the standard three closes when a
+// process it starts runs its program. The engine opens the databases and its
+// lock files without that mark: the monitor would otherwise inherit them and
+// keep them after the program dies, and the next start would find them held.
+// (Marking them here changes nothing for this program itself.)
+void closeAtExec()
+{
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+        return;
+    const long last = std::min(::sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 3; fd < last; ++fd)
+        if (const int flags = ::fcntl(fd, F_GETFD); flags >= 0)
+            ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
 }
 
 } // namespace
@@ -80,6 +99,7 @@ void MonitorProcess::start()
     process.setProcessEnvironment(environment);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+    closeAtExec();
     process.startDetached();
 }
 

@@ -16,6 +16,10 @@ struct DatabaseLocation {
     // The server as the network knows it: the text before the first ":",
     // less any "/port". Empty for Local.
     QString server;
+    // What the network test and the server monitor try: the server, with
+    // ":port" when the connection names the server's port (a number or a
+    // service name such as "gds_db").
+    QString probeTarget;
 };
 
 // A local path is an absolute path or a drive-letter path ("C:\..." in any

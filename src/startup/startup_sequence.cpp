@@ -151,7 +151,7 @@ StartupSequence::Result StartupSequence::startAsClient(const QString& database, 
         return Result::End;
     }
 
-    if (!m_context.probe.answers(location.server)) {
+    if (!m_context.probe.answers(location.probeTarget)) {
         m_context.server.disconnect();
         m_splash.close();
         (byAddress ? startup_messages::addressUnreachable() : startup_messages::nameUnreachable())
@@ -160,7 +160,7 @@ StartupSequence::Result StartupSequence::startAsClient(const QString& database, 
     }
 
     m_splash.setStatus(QStringLiteral("Carregando banco de dados..."));
-    platform::writeMonitorSite(m_context.root, location.server);
+    platform::writeMonitorSite(m_context.root, location.probeTarget);
     m_context.server.disconnect();
     m_context.connector.connectServer(m_context.server, database);
 

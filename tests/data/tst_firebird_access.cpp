@@ -8,6 +8,8 @@
 #include "support/scratch_database.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTcpServer>
 
 #include <limits>
 
@@ -358,6 +360,22 @@ private Q_SLOTS:
         data::Database db;
         db.attach({m_scratch->params().database, QStringLiteral("SYSDBA"), QString(255, u'p')});
         QVERIFY(db.isAttached());
+    }
+
+    // A listener that takes the connection and never answers (a hung server,
+    // something else on its port) ends the attach within a bound, as a failure.
+    void silentListenerEndsTheAttach()
+    {
+        QTcpServer silent; // its connections are never taken up: no event loop runs meanwhile
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        data::Database db;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY_THROWS_EXCEPTION(DbError, db.attach({QStringLiteral("127.0.0.1/%1:/balcora/BALCORA.FDB").arg(silent.serverPort()),
+                                                     QStringLiteral("SYSDBA"), QStringLiteral("x")}));
+        qInfo() << "attach gave up after" << clock.elapsed() << "ms";
+        QVERIFY(!db.isAttached());
+        QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void createRefusesAnExistingFile()

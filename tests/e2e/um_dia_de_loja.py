@@ -8,8 +8,10 @@ would, and checks in the databases what the sale in progress left: its items,
 the stock they hold reserved and the open shift; starts the program again and
 finds the sale resumed; pays it in cash with change and prints the receipt;
 sells again, paid in cash, credit instalments and card; prints a second copy
-of the first receipt; books a cash exit; closes the shift and reads the
-closing report; at last checks the whole day in the databases.
+of the first receipt; the customer of the second sale pays its first credit
+instalment at the till and the settlement receipt is printed; books a cash
+exit; closes the shift and reads the closing report; at last checks the whole
+day in the databases.
 
     um_dia_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \
                       --work /tmp/dia-de-loja [--display :0]
@@ -897,6 +899,80 @@ def main():
             app.press_button("Fechar", within=reprint)
             app.gone(reprint, "the reprint screen")
 
+        # ------------------ the customer pays the first credit instalment at the till
+        instalment = credit_part // 3
+        account_cash = 2000
+        receipt_time = re.compile(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d")
+        with run.step("accounts settlement (Alt+R): Localizar the second sale's accounts", app):
+            app.activate(main_window)
+            run.desktop.key("alt+r")
+            settlement = app.window(title="FECHAMENTO DE CONTAS A RECEBER")
+            app.activate(settlement)
+            app.press_button("Localizar", within=settlement)
+            finder = app.window(title="LOCALIZAR CONTAS A RECEBER")
+            app.activate(finder)
+            choose(app, app.find_all("combo box", within=finder)[0], "3-Nº do Documento")
+            value = field_after(finder, "Valor de Pesquisa:")
+            app.click(value)
+            app.wait_focus(value)
+            run.desktop.type(second_sale["number"])
+            app.press_button("Localizar", within=finder)
+            app.find("label", name="4 registro(s) localizado(s).", within=finder)
+            app.press_button("Selecionar", within=finder)
+            app.gone(finder, "the accounts search")
+        with run.step("the sale's instalments listed; Receber Pgto on the first", app):
+            app.activate(settlement)
+            grid = app.find("table", within=settlement)
+            rows = app.wait_for("the sale's four accounts", lambda: (lambda r: r if len(r) == 4 else None)(
+                app.grid_rows(grid)))
+            check(all(second_sale["number"] in r for r in rows), f"accounts listed: {rows}")
+            first = next(i for i, r in enumerate(rows) if "VENDA CREDIÁRIO" in r and r[r.index("VENDA CREDIÁRIO") + 1] == "1")
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, first, 1)))
+            app.press_button("Receber Pgto", within=settlement)
+            pay = app.wait_for("the payment dialog", lambda: next(
+                (w for w in app.windows() if w.name == "FECHAMENTO DE CONTAS A RECEBER"
+                 and any(n.name == "Saldo Devedor (R$):" for n in app.find_all("label", within=w))), None))
+            app.activate(pay)
+            account_code = field_after(pay, "Cód. da Conta:").text
+            check_equal([field_after(pay, c).text for c in ("Saldo Devedor (R$):", "Valor a Pagar (R$):")],
+                        [money(instalment), money(instalment)], "balance and amount to pay")
+        with run.step(f"paid in cash: {money(account_cash)} given, change {money(account_cash - instalment)}", app):
+            given = field_after(pay, "Dinheiro (R$):")
+            app.click(given)
+            app.wait_focus(given)
+            run.desktop.key("ctrl+a")
+            run.desktop.type(money(account_cash, False))
+            app.wait_for("the change", lambda: field_after(pay, "Troco (R$):").text == money(account_cash - instalment))
+            app.press_button("Ok", within=pay)
+            app.expect_message("Informação", "Pagamento efetuado com sucesso!")
+        settlement_pdf = os.path.join(root, "tmp", "ComprovanteQuitacao.pdf")
+        with run.step("the settlement receipt, with no printer, goes to a PDF", app):
+            app.expect_message("Informação", "Comprovante de quitação salvo em:\r\n" + settlement_pdf)
+            rule = "-" * 42
+            paid = money(instalment)
+            expected = ["COMPROVANTE DE QUITAÇÃO", "TOTAL/PARCIAL DE DÉBITOS", rule,
+                        f"CÓDIGO DO CLIENTE: {customer['CODCLI']}", f"NOME DO CLIENTE: {customer['NMCLI']}", rule,
+                        f"CÓDIGO DA CONTA {account_code}", "HISTÓRICO VENDA CREDIÁRIO",
+                        f"DOCUMENTO Nº da Venda {second_sale['number']}", "PARCELA 1 / 3", "VALOR COBRADO " + paid,
+                        "TOTAL PAGO " + paid, "SALDO DEVEDOR 0,00", "SITUAÇÃO DA CONTA FECHADA",
+                        "VENCIMENTO " + short_date(credit_dues[0]), "PAGO EM " + short_date(today), "LCTO DO CAIXA",
+                        "TRAIL", rule, "SOMA DOS VALORES COBRADOS " + paid, "SOMA DOS VALORES PAGOS " + paid,
+                        "SOMA DOS SALDOS DEVEDORES 0,00", rule, "PRINTED AT"]
+            got = pdf_lines(settlement_pdf)
+            # The cash entry's code and the time are checked against the databases at the end of the day.
+            trail_at, time_at = expected.index("TRAIL"), expected.index("PRINTED AT")
+            settlement_trail = got[trail_at] if len(got) == len(expected) else ""
+            check(re.fullmatch(r"CX\d+", settlement_trail) and receipt_time.fullmatch(got[time_at]),
+                  f"the receipt's trail and time lines read {got[trail_at:trail_at + 1]}, {got[time_at:]}")
+            expected[trail_at], expected[time_at] = settlement_trail, got[time_at]
+            check_equal(got, words_lines(expected), "the settlement receipt printed to the PDF")
+        with run.step("the instalment shows paid; Esc leaves the settlement", app):
+            app.activate(settlement)
+            app.wait_for("the paid instalment", lambda: any("FECHADA" in r for r in app.grid_rows(grid)))
+            run.desktop.key("Escape")
+            app.gone(settlement, "the settlement screen")
+        received = instalment
+
         # ---------------------------------------------------- a cash exit
         exit_amount, exit_history = 1550, "COMPRA DE SACOLAS"
         with run.step("cash entries screen (Ctrl+Alt+C)", app):
@@ -927,7 +1003,7 @@ def main():
             ext = e2e.Atspi.Component.get_extents(app.find("check box", name="SALDO", within=entries).acc,
                                                   e2e.Atspi.CoordType.SCREEN)
             app.desktop.click(ext.x + 8, ext.y + 8, app.display)
-            first_cash = first_sale["total"] + second_cash
+            first_cash = first_sale["total"] + second_cash + received
             app.find("label", name="SALDO INICIAL", within=entries)
             wait_label_after(app, entries, "SALDO INICIAL", OPENING_BALANCE)
             check_equal([label_after(app, entries, c) for c in ("CAIXA", "(+) ENTRADAS", "(-) SAÍDAS",
@@ -941,7 +1017,7 @@ def main():
         # ------------------------------------------------------------ closing
         opening_cents = cents_of(OPENING_BALANCE.replace(",", "."))
         cash_sales = first_sale["total"]
-        entries_in = first_sale["total"] + second_cash
+        entries_in = first_sale["total"] + second_cash + received
         exits_out = exit_amount
         registered = credit_part + card_part  # receivables written in the shift
 
@@ -963,7 +1039,7 @@ def main():
             "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + r19(entries_in),
             "   Saídas............: " + r19(exits_out), sub_rule,
             "   Saldo.............: " + r19(entries_in - exits_out), dashes,
-            "3. CONTAS RECEBIDAS", "   Total.............: " + r19(0), dashes,
+            "3. CONTAS RECEBIDAS", "   Total.............: " + r19(received), dashes,
             "4. CONTAS PAGAS", "   Total.............: " + r19(0), dashes,
             "5. CONTAS A RECEBER CADASTRADAS NO TURNO", "   Total cadastrado..: " + r19(registered),
             "   Acrescimos........: " + r19(0), "   Descontos.........: " + r19(0), sub_rule,
@@ -1050,28 +1126,36 @@ def main():
                     sold_qty[p["CODPROD"]] = sold_qty.get(p["CODPROD"], 0) + q
             for codprod, before in stock_before.items():
                 check_equal(shop.stock(codprod), before - sold_qty.get(codprod, 0), f"stock of product {codprod}")
-            cash_rows = shop.server.query("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, USUARIO, NM_CADCAIXAS "
+            cash_rows = shop.server.query("select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, USUARIO, NM_CADCAIXAS "
                                           f"from CAIXA where NRAFCAIXA = {int(shift)} order by CODLANC")
             check_equal([(r["TPLANC"], cents_of(r["VLLANC"]), r["DESCRLANC"], r["TPDOC"], r["NRDOC"]) for r in cash_rows],
                         [("Entrada", opening_cents, "SALDO INICIAL", "Abertura do Caixa", shift),
                          ("Entrada", first_sale["total"], "VENDA A VISTA", "Nº da Venda", first_sale["number"]),
                          ("Entrada", second_cash, "VENDA A VISTA", "Nº da Venda", second_sale["number"]),
+                         ("Entrada", received, "RECEBIMENTO DE CONTA", "Nº da Conta", account_code),
                          ("Saída", exit_amount, exit_history, "Outros", "1")],
                         "cash entries of the shift")
-            receivables = shop.server.query("select DESCRCAR, NRDOC, NRPARC, QTDPARC, VLCAR, SLDDEV, DTVENC, CODCLI, "
-                                            f"NMCLI, PARCELADO from CAR where NRAFCAIXA = {int(shift)} order by CODCAR")
+            check_equal(settlement_trail, f"CX{cash_rows[3]['CODLANC']}", "the settlement trail on the receipt")
+            check_equal(shop.server.value(f"select CODLANCCAIXA from CAR where CODCAR = {int(account_code)}"),
+                        settlement_trail, "the settlement trail of the paid instalment")
+            receivables = shop.server.query("select DESCRCAR, NRDOC, NRPARC, QTDPARC, VLCAR, VLPG, SLDDEV, SITCAR, "
+                                            "DTVENC, DTPGTO, CODCLI, NMCLI, PARCELADO from CAR "
+                                            f"where NRAFCAIXA = {int(shift)} order by CODCAR")
             check_equal([(r["DESCRCAR"], r["NRDOC"], r["NRPARC"], r["QTDPARC"], cents_of(r["VLCAR"]),
-                          cents_of(r["SLDDEV"]), r["DTVENC"], r["CODCLI"], r["NMCLI"], r["PARCELADO"])
-                         for r in receivables],
-                        [("VENDA CREDIÁRIO", second_sale["number"], str(k + 1), "3", credit_part // 3, credit_part // 3,
-                          d.isoformat(), customer["CODCLI"], customer["NMCLI"], "Sim") for k, d in enumerate(credit_dues)]
-                        + [("VENDA CARTÃO", second_sale["number"], "1", "1", card_part, card_part, card_due.isoformat(),
-                            customer["CODCLI"], customer["NMCLI"], "Não")],
-                        "receivables of the shift")
-            # The customer: the credit and card parts used, the sale's total among the purchases.
+                          cents_of(r["VLPG"] or "0"), cents_of(r["SLDDEV"]), r["SITCAR"], r["DTVENC"], r["DTPGTO"],
+                          r["CODCLI"], r["NMCLI"], r["PARCELADO"]) for r in receivables],
+                        [("VENDA CREDIÁRIO", second_sale["number"], str(k + 1), "3", instalment,
+                          received if k == 0 else 0, 0 if k == 0 else instalment, "FECHADA" if k == 0 else "ABERTA",
+                          d.isoformat(), today.isoformat() if k == 0 else None, customer["CODCLI"], customer["NMCLI"],
+                          "Sim") for k, d in enumerate(credit_dues)]
+                        + [("VENDA CARTÃO", second_sale["number"], "1", "1", card_part, 0, card_part, "ABERTA",
+                            card_due.isoformat(), None, customer["CODCLI"], customer["NMCLI"], "Não")],
+                        "receivables of the shift (the first instalment paid)")
+            # The customer: the credit and card parts used less the instalment paid, the sale's total among
+            # the purchases.
             bought = shop.server.query("select LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
                                        f"where CODCLI = {int(customer['CODCLI'])}")[0]
-            used = cents_of(customer["CREDUS"]) + credit_part + card_part
+            used = cents_of(customer["CREDUS"]) + credit_part + card_part - received
             check_equal([cents_of(bought[k]) for k in ("CREDUS", "CREDREST", "VL_PG_EM_COMPRAS")],
                         [used, cents_of(customer["LIMCRED"]) - used,
                          cents_of(customer["VL_PG_EM_COMPRAS"] or "0") + second_sale["total"]],
@@ -1079,7 +1163,7 @@ def main():
             check_equal(shop.server.value(f"select count(*) from AFCAIXA_TMP where COD_AFCAIXA = {int(shift)}"), "0",
                         "the shift left among the open ones")
             columns = ("COD_AFCAIXA, NM_CAIXA, DT_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, "
-                       "VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, VL_CARTOES, VL_CAR, VL_FATUR, VL_FAT_DIN, VL_FAT_TOT, "
+                       "VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, VL_CAR_RECEBIDAS, VL_CARTOES, VL_CAR, VL_FATUR, VL_FAT_DIN, VL_FAT_TOT, "
                        "VLDINHEIRO, VLFIADO, VL_TOT_VENDAS")
             closed = {t: shop.server.query(f"select {columns} from {t} where COD_AFCAIXA = {int(shift)}")
                       for t in ("AFCAIXA", "AFCAIXA_ULT")}
@@ -1088,6 +1172,7 @@ def main():
                     "LOGIN_ABERT": CASHIER, "VL_ABERT": c(opening_cents), "DT_FECH": today.isoformat(),
                     "HR_FECH": closing_time + ".0000", "LOGIN_FECH": CASHIER, "VL_FECH": c(closing_balance),
                     "VL_ENTR": c(entries_in), "VL_SAIDAS": c(exits_out), "SLD_LANC_CAIXA": c(entries_in - exits_out),
+                    "VL_CAR_RECEBIDAS": c(received),
                     "VL_CARTOES": c(0), "VL_CAR": c(registered), "VL_FATUR": c(entries_in - exits_out),
                     "VL_FAT_DIN": c(entries_in - exits_out), "VL_FAT_TOT": c(entries_in - exits_out + registered),
                     "VLDINHEIRO": c(cash_sales), "VLFIADO": c(0), "VL_TOT_VENDAS": c(cash_sales)}

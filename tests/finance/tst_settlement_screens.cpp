@@ -2,16 +2,23 @@
 // real server database.
 #include "pos/recording_fixture.h"
 
+#include "escpos_decoder.h"
+#include "fake_escpos_printer.h"
+
 #include "data/data_module.h"
 #include "data/values.h"
 #include "finance/receivable_lists.h"
 #include "finance/receivables.h"
+#include "finance/settlement_receipt.h"
 #include "finance/ui/tfbxcar.h"
 #include "finance/ui/tffechacontas.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/typing.h"
+#include "platform/ini_file.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/card_lookup.h"
+#include "printers/receipt_printer_settings.h"
+#include "printers/ui/receipt_text_printing.h"
 #include "users/access_rights.h"
 
 #include <QComboBox>
@@ -20,6 +27,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 using forms::testing::typeText;
 
@@ -154,6 +162,15 @@ private Q_SLOTS:
         QCOMPARE(text(s.get(), "lblPainel2"), QStringLiteral("Esta conta venceu ante ontem."));
         QCOMPARE(text(s.get(), "lblPARCELA"), QStringLiteral("1 de 3"));
         QCOMPARE(text(s.get(), "lblSLDDEV"), QStringLiteral("30,00"));
+
+        // A long note shows in the details without widening the screen past a 1366-pixel monitor.
+        const int width = s->sizeHint().width();
+        const QString note = QStringLiteral("RENEGOCIADA ").repeated(20);
+        c.server.execute(QStringLiteral("update CAR set OBS = ? where CODCAR = 1"), {note});
+        c.listAll(*s);
+        QCOMPARE(child<QLabel>(s.get(), "lblOBS")->toolTip(), note);
+        QCOMPARE(s->sizeHint().width(), width);
+        QVERIFY2(width <= 1366, qPrintable(QString::number(width)));
     }
 
     // "Receber Pgto" refuses an empty list, no selection and a paid
@@ -195,6 +212,37 @@ private Q_SLOTS:
                  (QStringList{"10,00|20,00|ABERTA", "0,00|30,00|ABERTA", "0,00|30,00|ABERTA"}));
         // The list shows it at once.
         QCOMPARE(data::moneyOf(s2->receivables().valueAt(0, QStringLiteral("VLPG"))), money("10,00"));
+    }
+
+    // The settlement receipt as the thermal printer receives it: every line
+    // once, in order, accents and all, and no PDF said to be saved.
+    void printsTheReceiptOnTheThermalPrinter()
+    {
+        SettlementShop c;
+        finance::SettlementOrder paid;
+        paid.receivables = {1};
+        paid.cash = money("50,00");
+        c.settlement.settle(paid);
+        const QStringList lines = finance::settlementReceipt(c.server, {1}, QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+        QVERIFY(lines.contains(QStringLiteral("         COMPROVANTE DE QUITAÇÃO")));
+
+        FakeEscPosPrinter device;
+        QTemporaryDir folder;
+        const platform::InstallRoot root(folder.path());
+        printers::ReceiptPrinterSettings settings;
+        settings.kind = printers::ReceiptPrinterKind::Network;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = device.port();
+        settings.queryStatus = false;
+        platform::IniFile ini(root.configZozIni());
+        printers::writeReceiptPrinterSettings(ini, settings);
+        QVERIFY(ini.save());
+        printers::printOnReceiptPrinter({c.module, root, c.messages}, lines, QStringLiteral("ComprovanteQuitacao.pdf"),
+                                        QStringLiteral("Comprovante de quitação salvo em:"));
+        const DecodedPrint printed = decodeEscPos(device.received());
+        QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));
+        QCOMPARE(printed.lines.mid(0, lines.size()), lines);
+        QVERIFY(c.messages.shown().isEmpty());
     }
 
     // Several receivables are paid in full: the dialog shows "<Várias>" and

@@ -1,5 +1,6 @@
-// The server monitor program as the program starts and stops it: it follows a
-// listener on 127.0.0.1 coming and going, and runs once per install root.
+// The server monitor program as the program starts and stops it: it holds
+// none of the program's files, follows a listener on 127.0.0.1 coming and
+// going, and runs once per install root.
 #include "platform/install_root.h"
 #include "platform/ini_file.h"
 #include "platform/monitor_config.h"
@@ -12,6 +13,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,8 +66,19 @@ private Q_SLOTS:
         QVERIFY(ping.save());
         QVERIFY(!online()); // nothing written yet
 
+        // A file the program holds open, as the engine holds a database: the
+        // monitor must not keep it after the program is gone.
+        const QString held = m_dir.filePath(QStringLiteral("BALCORA.FDB"));
+        const int heldFd = ::open(QFile::encodeName(held).constData(), O_RDWR | O_CREAT, 0600);
+        QVERIFY(heldFd >= 0);
         m_monitor->start();
+        ::close(heldFd);
         QTRY_VERIFY_WITH_TIMEOUT(m_monitor->runningPid() != 0, Patience);
+        const QString fds = QStringLiteral("/proc/%1/fd").arg(m_monitor->runningPid());
+        const QStringList open = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        QVERIFY(!open.isEmpty());
+        for (const QString& fd : open)
+            QVERIFY2(QFile::symLinkTarget(fds + QLatin1Char('/') + fd) != held, qPrintable(fd));
         QTRY_COMPARE_WITH_TIMEOUT(status(), platform::ServerStatusOnline, Patience);
         QVERIFY(online());
 

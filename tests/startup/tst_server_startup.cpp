@@ -2,6 +2,7 @@
 // starts: a client terminal compares versions and opens both connections; the
 // server machine goes through its local server when that server can open the
 // file. Skipped when no such server was started.
+#include "loopback_relay.h"
 #include "startup_fixture.h"
 
 #include "startup/startup_sequence.h"
@@ -141,6 +142,24 @@ private Q_SLOTS:
             QVERIFY(!terminal.local.connection().isOpen());
             QCOMPARE(terminal.logins, 0);
         }
+        terminal.server.disconnect();
+        QFile::remove(file);
+    }
+
+    // A server on a port of its own ("address/port:path") is tested and
+    // watched on that port, not on the usual one.
+    void clientReachesTheServerOnTheNamedPort()
+    {
+        const QString file = createServerDatabase({ProgramVersion});
+        LoopbackRelay relay(3050);
+        const QString target = QStringLiteral("127.0.0.1:%1").arg(relay.port());
+        Terminal terminal(m_password);
+        terminal.probe.setReachable(target);
+        QCOMPARE(terminal.start(QStringLiteral("127.0.0.1/%1:").arg(relay.port()) + file), StartupSequence::Result::Run);
+        QCOMPARE(terminal.probe.probed(), QStringList{target});
+        QCOMPARE(startup_testing::fileBytes(terminal.root.pingIni()), "[sites]\r\nsite1=" + target.toLatin1() + "\r\n");
+        QVERIFY(terminal.messages.shown().isEmpty());
+        QVERIFY(terminal.server.connection().isOpen());
         terminal.server.disconnect();
         QFile::remove(file);
     }

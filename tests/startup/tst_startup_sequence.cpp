@@ -257,7 +257,7 @@ private Q_SLOTS:
         QTest::newRow("address") << QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB") << QStringLiteral("192.168.0.10")
                                  << QStringLiteral("Erro") << QStringLiteral("O Servidor não respondeu à solicitação!");
         QTest::newRow("address with port") << QStringLiteral("192.168.0.10/3051:/srv/BALCORA.FDB")
-                                           << QStringLiteral("192.168.0.10") << QStringLiteral("Erro")
+                                           << QStringLiteral("192.168.0.10:3051") << QStringLiteral("Erro")
                                            << QStringLiteral("O Servidor não respondeu à solicitação!");
         QTest::newRow("name") << QStringLiteral("SERVIDOR:C:\\Balcora\\BALCORA.FDB") << QStringLiteral("SERVIDOR")
                               << QStringLiteral("Não foi possível conectar-se ao banco")

@@ -43,6 +43,10 @@ AccountSettlementScreen::AccountSettlementScreen(AccountSettlementTable table, A
         value->setObjectName(QStringLiteral("lbl") + (column.isEmpty() ? QStringLiteral("PARCELA") : column));
         value->setStyleSheet(QStringLiteral("font-weight: bold;"));
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A long history or note is cut at the panel's edge (the tip shows it whole), never widening the screen.
+        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 8);
+        detailGrid->setColumnStretch((i % 6) * 2 + 1, 1);
         detailGrid->addWidget(new QLabel(caption), i / 6, (i % 6) * 2, Qt::AlignRight);
         detailGrid->addWidget(value, i / 6, (i % 6) * 2 + 1);
         m_details.append(value);
@@ -249,7 +253,8 @@ void AccountSettlementScreen::showDetails()
             else
                 text = data::DatasetModel::displayText(d.value(column));
         }
-        m_details[i++]->setText(text);
+        m_details[i]->setText(text);
+        m_details[i++]->setToolTip(text);
     }
     m_panels[2]->setText(row ? dueDateStatus(d.value(m_table.state).toString(), d.value(QStringLiteral("DTVENC")).toDate(),
                                              m_context.today())

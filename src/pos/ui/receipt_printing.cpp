@@ -5,7 +5,6 @@
 #include "platform/operation_error.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_note.h"
-#include "printers/ui/receipt_printer_factory.h"
 #include "reports/ui/report_printing.h"
 #include "reports/ui/system_printer_picker.h"
 
@@ -33,11 +32,8 @@ void savedAsPdf(const ReceiptOutput& output, const QString& saved, const QString
 
 void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer)
 {
-    const QString pdf = pdfPath(output, QStringLiteral("Cupom"), saleNumber);
-    const std::unique_ptr<printers::ReceiptPrinter> printer = printers::receiptPrinterFor(
-        printers::readReceiptPrinterSettings(output.root), output.local, output.parent, pdf, output.printers);
-    if (printer->print(lines, openDrawer) == printers::PrintOutcome::SavedAsPdf)
-        savedAsPdf(output, QStringLiteral("Cupom salvo em:"), pdf);
+    printers::printOnReceiptPrinter(output, lines, QStringLiteral("Cupom-%1.pdf").arg(saleNumber),
+                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer);
 }
 
 void printSaleNote(const ReceiptOutput& output, SaleDatabases& databases, qint32 saleNumber)

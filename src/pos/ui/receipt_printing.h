@@ -1,36 +1,13 @@
 #pragma once
 
-#include "platform/install_root.h"
-
-#include <QStringList>
-
-class QWidget;
-
-namespace data {
-class DataModule;
-}
-namespace platform {
-class MessageService;
-}
-namespace reports {
-class PrinterPicker;
-}
+#include "printers/ui/receipt_text_printing.h"
 
 namespace pos {
 
 class SaleDatabases;
 
 // Where receipts go and who is told.
-struct ReceiptOutput {
-    // The terminal's database, which keeps a text receipt while it prints.
-    data::DataModule& local;
-    // Its tmp/ folder takes the PDF written when no printer is set up.
-    platform::InstallRoot root;
-    platform::MessageService& messages;
-    QWidget* parent = nullptr;
-    // The system printers to ask; none: the machine's own.
-    const reports::PrinterPicker* printers = nullptr;
-};
+using ReceiptOutput = printers::ReceiptOutput;
 
 // The one way a text receipt (receipt model 0) is printed: every line once,
 // in order, on this terminal's receipt printer (openDrawer: the cash-drawer
