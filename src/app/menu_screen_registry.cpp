@@ -16,6 +16,7 @@
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
 #include "users/access_rights.h"
+#include "users/group_access_rights.h"
 #include "users/user_accounts.h"
 #include "catalogue/ui/tfcadcliente.h"
 #include "catalogue/ui/tfcadfabricante.h"
@@ -83,10 +84,10 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
         showModally<cash::TFDefCaixas>(r.parent, services.messages, names, terminal);
     });
     catalog.add(QStringLiteral("TFCadNrMAQ"), [&services](const forms::ScreenRequest& r) {
-        // Anyone may keep the terminal numbers.
-        static users::AllowAllRights anyone;
+        // Anyone may look; only the administrative groups change the numbers.
+        users::AdministrationRights administration(services.session);
         cash::TerminalRegistry registry(services.server.connection(), services.session);
-        showModally<cash::TFCadNrMAQ>(r.parent, forms::ScreenServices{services.messages, anyone, services.session},
+        showModally<cash::TFCadNrMAQ>(r.parent, forms::ScreenServices{services.messages, administration, services.session},
                                       services.server.dataset(QStringLiteral("NRMAQ")), registry);
     });
     catalog.add(QStringLiteral("TFVincNrMAQ"), [&services, terminalSettings](const forms::ScreenRequest& r) {

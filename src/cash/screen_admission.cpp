@@ -4,7 +4,6 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "users/access_rights.h"
-#include "users/user_groups.h"
 
 namespace cash {
 
@@ -56,8 +55,7 @@ void requireAdmission(AdmissionRule rule, const QString& module, const platform:
         requireOpenShift(status, false);
         return;
     case AdmissionRule::AdministrativeGroup:
-        if (!users::holdsEveryRight(session.userGroup()))
-            throw OperationError(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        users::requireAdministrativeGroup(session.userGroup());
         return;
     }
 }

@@ -5,6 +5,7 @@
 #include "data/unit_of_work.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "users/access_rights.h"
 
 namespace cash {
 
@@ -40,8 +41,14 @@ TerminalRegistry::TerminalRegistry(data::Connection& server, const platform::Ses
 {
 }
 
+void TerminalRegistry::requireAdministration() const
+{
+    users::requireAdministrativeGroup(m_session.userGroup());
+}
+
 qint64 TerminalRegistry::add(qint64 number)
 {
+    requireAdministration();
     requireNumber(number);
     const QDateTime now = m_clock();
     const qint64 code = m_server.nextKey(QStringLiteral("NRMAQ"));
@@ -53,6 +60,7 @@ qint64 TerminalRegistry::add(qint64 number)
 
 void TerminalRegistry::renumber(qint64 code, qint64 number)
 {
+    requireAdministration();
     requireNumber(number);
     if (m_server.execute(QStringLiteral("update NRMAQ set NRMAQ = ? where NRCAD = ?"), {number, code}) == 0)
         throw terminalGone();
@@ -71,6 +79,7 @@ std::optional<QString> TerminalRegistry::boundElsewhere(qint64 code, const QStri
 
 qint64 TerminalRegistry::bind(qint64 code, const QString& computerName, const std::optional<QString>& takenFrom)
 {
+    requireAdministration();
     // Bound meanwhile by another computer: the user was not asked about that one.
     const QString condition = takenFrom ? QStringLiteral("NMMAQ = ?")
                                         : QStringLiteral("(NMMAQ is null or trim(NMMAQ) = '' or upper(NMMAQ) = upper(?))");

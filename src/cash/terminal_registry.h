@@ -17,7 +17,8 @@ namespace cash {
 
 // The shop's terminal numbers (NRMAQ) and the binding of this computer to
 // one of them. A number is unique (UNQ1_NRMAQ) and never 0, since it starts
-// every sale number of its terminal.
+// every sale number of its terminal. Only the administrative groups change
+// numbers or bindings.
 class TerminalRegistry {
 public:
     using Clock = std::function<QDateTime()>;
@@ -25,6 +26,9 @@ public:
     TerminalRegistry(data::Connection& server, const platform::Session& session, Clock clock = {});
 
     // Each throws platform::OperationError with the user's message, or data::DbError.
+
+    // Refuses a user outside the administrative groups.
+    void requireAdministration() const;
 
     // Registers a terminal number, stamped with today, now and the user;
     // returns its NRCAD.

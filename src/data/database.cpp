@@ -4,6 +4,8 @@
 #include "fb_status.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 
 namespace data {
 
@@ -118,6 +120,11 @@ void Database::create(const ConnectionParams& params)
     notifyAttached();
     checkAttach(status);
     m_name = params.database;
+    // The engine creates the file readable by the owner's group; the embedded
+    // engine checks no password, so only the owner may open it. (A file a
+    // server created is the server's to keep.)
+    if (QFileInfo::exists(params.database))
+        QFile::setPermissions(params.database, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void Database::attach(const ConnectionParams& params)

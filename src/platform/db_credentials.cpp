@@ -4,6 +4,7 @@
 #include "platform/install_root.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 namespace platform {
 
@@ -25,6 +26,15 @@ DbCredentials::DbCredentials(QString user, QString password)
     : m_user(std::move(user))
     , m_password(std::move(password))
 {
+}
+
+DbCredentials DbCredentials::withRandomPassword() const
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789");
+    QString password;
+    for (int i = 0; i < 24; ++i)
+        password += alphabet.at(int(QRandomGenerator::system()->bounded(quint32(alphabet.size()))));
+    return {m_user, password};
 }
 
 bool DbCredentials::usesBuiltInPassword() const

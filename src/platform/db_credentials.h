@@ -24,6 +24,10 @@ public:
 
     DbCredentials(QString user, QString password);
 
+    // The same user with a new random password (24 letters and digits from
+    // the system's random source), for a new shop.
+    DbCredentials withRandomPassword() const;
+
     const QString& user() const { return m_user; }
     const QString& password() const { return m_password; }
     // The password every installation has until someone changes it.

@@ -5,6 +5,8 @@
 #include "data/statement.h"
 #include "data/transaction.h"
 #include "platform/operation_error.h"
+#include "platform/session.h"
+#include "users/access_rights.h"
 
 namespace shop {
 
@@ -51,9 +53,15 @@ const std::vector<CompanyTextColumn>& companyTextColumns()
     return columns;
 }
 
-CompanyRegistry::CompanyRegistry(data::Connection& server)
+CompanyRegistry::CompanyRegistry(data::Connection& server, const platform::Session& session)
     : m_server(server)
+    , m_session(session)
 {
+}
+
+void CompanyRegistry::requireAdministration() const
+{
+    users::requireAdministrativeGroup(m_session.userGroup());
 }
 
 std::optional<CompanyRecord> CompanyRegistry::read()
@@ -78,6 +86,7 @@ std::optional<CompanyRecord> CompanyRegistry::read()
 CompanySave CompanyRegistry::save(CompanyRecord& record, const QDateTime& now)
 {
     using platform::MessageIcon;
+    requireAdministration();
     if (record.tradeName.trimmed().isEmpty())
         throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
                                        QStringLiteral("Informe o nome fantasia!"));

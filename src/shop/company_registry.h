@@ -10,6 +10,9 @@
 namespace data {
 class Connection;
 }
+namespace platform {
+class Session;
+}
 
 namespace shop {
 
@@ -45,22 +48,27 @@ const std::vector<CompanyTextColumn>& companyTextColumns();
 
 enum class CompanySave { Registered, Changed };
 
-// Reads and writes the single EMPRESA row.
+// Reads and writes the single EMPRESA row. Anyone may read it; only the
+// administrative groups change it (its name and CNPJ head every receipt).
 class CompanyRegistry {
 public:
-    explicit CompanyRegistry(data::Connection& server);
+    CompanyRegistry(data::Connection& server, const platform::Session& session);
 
     // The first row, or none when the shop is not registered yet.
     std::optional<CompanyRecord> read();
+    // Refuses a user outside the administrative groups.
+    void requireAdministration() const;
     // Inserts the row (code drawn, registration date now) or changes it
-    // (registration date kept). Refuses a missing trade name and a CNPJ whose
-    // check digits do not match. Empty texts are stored as NULL.
+    // (registration date kept). Refuses a user outside the administrative
+    // groups, a missing trade name and a CNPJ whose check digits do not
+    // match. Empty texts are stored as NULL.
     CompanySave save(CompanyRecord& record, const QDateTime& now);
     // Whether any cash register is registered (CADCAIXAS).
     bool cashRegistersExist();
 
 private:
     data::Connection& m_server;
+    const platform::Session& m_session;
 };
 
 } // namespace shop

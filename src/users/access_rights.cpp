@@ -2,6 +2,7 @@
 
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
+#include "users/user_groups.h"
 
 namespace users {
 
@@ -22,6 +23,12 @@ bool checkRight(Rights& rights, platform::MessageService& messages, RightKind ki
 void requireRight(Rights& rights, RightKind kind, const QString& screenName)
 {
     if (!rights.allowed(kind, screenName))
+        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
+}
+
+void requireAdministrativeGroup(const QString& group)
+{
+    if (!holdsEveryRight(group))
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
 }
 

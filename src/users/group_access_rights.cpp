@@ -22,6 +22,16 @@ QString columnOf(users::RightKind kind)
 
 } // namespace
 
+AdministrationRights::AdministrationRights(const platform::Session& session)
+    : m_session(session)
+{
+}
+
+bool AdministrationRights::allowed(users::RightKind kind, const QString&)
+{
+    return kind == users::RightKind::Access || users::holdsEveryRight(m_session.userGroup());
+}
+
 AccessRights::AccessRights(data::Connection& server, const platform::Session& session)
     : m_server(server)
     , m_session(session)

@@ -26,4 +26,16 @@ private:
     const platform::Session& m_session;
 };
 
+// The rights on what no access rule names and only the administrative groups
+// may change (the terminal numbers): anyone may look.
+class AdministrationRights final : public users::Rights {
+public:
+    explicit AdministrationRights(const platform::Session& session);
+
+    bool allowed(users::RightKind kind, const QString& screenName) override;
+
+private:
+    const platform::Session& m_session;
+};
+
 } // namespace users

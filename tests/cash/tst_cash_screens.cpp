@@ -18,7 +18,10 @@
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
 #include "support/scratch_database.h"
+#include "users/access_rights.h"
+#include "users/group_access_rights.h"
 #include "users/testing/scripted_rights.h"
+#include "users/user_groups.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -103,6 +106,7 @@ private Q_SLOTS:
         m_root = std::make_unique<platform::InstallRoot>(m_dir->path());
         m_session = std::make_unique<platform::Session>();
         m_session->setLogin(QStringLiteral("maria"));
+        m_session->setUserGroup(users::Administrator);
         m_status = std::make_unique<cash::CashRegisterStatus>(db(), *m_session);
         m_terminal = std::make_unique<cash::TerminalSettings>(*m_root, *m_session, *m_status);
         m_messages.clear();
@@ -340,6 +344,34 @@ private Q_SLOTS:
                                                      "Finalize ou cancele a venda antes de vincular a máquina a outro número.")});
         QCOMPARE(m_session->machineNumber(), QString());
         QVERIFY(db().queryValue(QStringLiteral("select NMMAQ from NRMAQ")).isNull());
+    }
+
+    // A cashier looks at the terminal numbers and their binding but changes
+    // neither: refused before any question, nothing written.
+    void aCashierOnlyLooksAtTerminals()
+    {
+        cash::TerminalRegistry registry(db(), *m_session, [] { return Now; });
+        registry.add(2);
+        db().execute(QStringLiteral("update NRMAQ set NMMAQ = 'BALCAO'"));
+        m_session->setUserGroup(users::User);
+        users::AdministrationRights administration(*m_session);
+        cash::TFCadNrMAQ numbers({m_messages, administration, *m_session}, m_server->dataset(QStringLiteral("NRMAQ")), registry);
+        show(numbers);
+        click(numbers, "btInserir");
+        click(numbers, "btAlterar");
+        QCOMPARE(texts(), (QStringList{users::accessDeniedText(), users::accessDeniedText()}));
+        numbers.close();
+
+        m_messages.clear();
+        forms::ScreenCatalog screens(m_messages);
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
+                                  QString(), [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+        show(binding);
+        QCOMPARE(binding.grid()->model()->rowCount(), 1);
+        click(binding, "btVincular");
+        QCOMPARE(texts(), QStringList{users::accessDeniedText()});
+        QCOMPARE(m_session->machineNumber(), QString());
+        QCOMPARE(db().queryValue(QStringLiteral("select NRMAQ || ' ' || NMMAQ from NRMAQ")).toString(), QStringLiteral("2 BALCAO"));
     }
 
     void computerNameUnreadable()

@@ -15,6 +15,7 @@
 #include "support/scratch_database.h"
 #include "users/access_rights.h"
 #include "users/testing/scripted_rights.h"
+#include "users/user_groups.h"
 
 #include <QTest>
 
@@ -47,6 +48,7 @@ struct Shop {
     {
         server.open(file.params());
         session.setLogin(QStringLiteral("adm"));
+        session.setUserGroup(users::Administrator);
     }
 
     QString registerName(qint64 code)
@@ -184,6 +186,22 @@ private Q_SLOTS:
         const qint64 third = terminals.add(3);
         terminals.bind(third, longName, std::nullopt);
         QCOMPARE(terminals.boundElsewhere(third, longName), std::nullopt);
+    }
+
+    // The terminal numbers start every sale number: only the administrative
+    // groups register, renumber or bind them.
+    void aCashierChangesNoTerminal()
+    {
+        Shop shop;
+        const qint64 code = cash::TerminalRegistry(shop.server, shop.session, [] { return Now; }).add(1);
+        shop.session.setLogin(QStringLiteral("caixa"));
+        shop.session.setUserGroup(users::User);
+        cash::TerminalRegistry terminals(shop.server, shop.session, [] { return Now; });
+        QCOMPARE(refusalOf([&] { terminals.add(2); }), users::accessDeniedText());
+        QCOMPARE(refusalOf([&] { terminals.renumber(code, 7); }), users::accessDeniedText());
+        QCOMPARE(refusalOf([&] { terminals.bind(code, QStringLiteral("frente-1"), std::nullopt); }), users::accessDeniedText());
+        QCOMPARE(shop.server.queryValue(QStringLiteral("select NRMAQ || '|' || coalesce(NMMAQ, '') from NRMAQ")).toString(),
+                 QStringLiteral("1|"));
     }
 
     void definingThisTerminalsCashRegister()

@@ -5,10 +5,13 @@
 #include "data/dataset.h"
 #include "data/values.h"
 #include "platform/operation_error.h"
+#include "platform/session.h"
 #include "shop/company_registry.h"
 #include "shop/receipt_message.h"
 #include "shop/reminders.h"
 #include "support/scratch_database.h"
+#include "users/access_rights.h"
+#include "users/user_groups.h"
 
 #include <QTest>
 
@@ -26,6 +29,15 @@ private:
     std::unique_ptr<data::DataModule> m_dm;
 
     data::Connection& db() const { return m_dm->connection(); }
+
+    // The owner, of the group "Administrador".
+    static const platform::Session& owner()
+    {
+        static platform::Session session;
+        session.setLogin(QStringLiteral("adm"));
+        session.setUserGroup(users::Administrator);
+        return session;
+    }
 
     shop::CompanyRecord sampleCompany() const
     {
@@ -92,7 +104,7 @@ private Q_SLOTS:
 
     void companyIsRegisteredOnceThenChanged()
     {
-        shop::CompanyRegistry registry(db());
+        shop::CompanyRegistry registry(db(), owner());
         QVERIFY(!registry.read());
         shop::CompanyRecord record = sampleCompany();
         const QDateTime first(Today, QTime(9, 30));
@@ -121,20 +133,27 @@ private Q_SLOTS:
 
     void companyRefusals_data()
     {
+        QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("tradeName");
         QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no trade name") << "  " << "11222333000181" << "Informe o nome fantasia!";
-        QTest::newRow("a check digit wrong") << "LOJA" << "11222333000182" << "CNPJ inválido!";
-        QTest::newRow("a base digit changed") << "LOJA" << "11.222.333/0002-81" << "CNPJ inválido!";
-        QTest::newRow("fewer than fourteen digits") << "LOJA" << "11.222.333/0001" << "CNPJ inválido!";
+        const QString owner = users::Administrator;
+        QTest::newRow("no trade name") << owner << "  " << "11222333000181" << "Atenção" << "Informe o nome fantasia!";
+        QTest::newRow("a check digit wrong") << owner << "LOJA" << "11222333000182" << "Atenção" << "CNPJ inválido!";
+        QTest::newRow("a base digit changed") << owner << "LOJA" << "11.222.333/0002-81" << "Atenção" << "CNPJ inválido!";
+        QTest::newRow("fewer than fourteen digits") << owner << "LOJA" << "11.222.333/0001" << "Atenção" << "CNPJ inválido!";
+        QTest::newRow("a cashier") << users::User << "LOJA" << "11222333000181" << "Balcora" << users::accessDeniedText();
     }
     void companyRefusals()
     {
+        QFETCH(QString, group);
         QFETCH(QString, tradeName);
         QFETCH(QString, cnpj);
-        QFETCH(QString, message);
-        shop::CompanyRegistry registry(db());
+        platform::Session user;
+        user.setLogin(QStringLiteral("caixa"));
+        user.setUserGroup(group);
+        shop::CompanyRegistry registry(db(), user);
         shop::CompanyRecord record = sampleCompany();
         record.tradeName = tradeName;
         record.cnpj = cnpj;
@@ -142,15 +161,15 @@ private Q_SLOTS:
             registry.save(record, QDateTime(Today, QTime(8, 0)));
             QFAIL("saved");
         } catch (const platform::OperationError& e) {
-            QCOMPARE(e.caption(), QStringLiteral("Atenção"));
-            QCOMPARE(e.text(), message);
+            QTEST(e.caption(), "caption");
+            QTEST(e.text(), "message");
         }
         QCOMPARE(db().queryValue(QStringLiteral("select count(*) from EMPRESA")).toInt(), 0);
     }
 
     void cashRegistersAreLookedFor()
     {
-        shop::CompanyRegistry registry(db());
+        shop::CompanyRegistry registry(db(), owner());
         QVERIFY(!registry.cashRegistersExist());
         db().execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (1, 'CAIXA 01')"));
         QVERIFY(registry.cashRegistersExist());

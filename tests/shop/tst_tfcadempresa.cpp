@@ -6,9 +6,12 @@
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "shop/company_registry.h"
 #include "shop/ui/tfcadempresa.h"
 #include "support/scratch_database.h"
+#include "users/access_rights.h"
 #include "users/testing/scripted_rights.h"
+#include "users/user_groups.h"
 
 #include <QApplication>
 #include <QImage>
@@ -85,6 +88,7 @@ private Q_SLOTS:
         m_screens->add(QStringLiteral("TFCadCaixas"), [this](const forms::ScreenRequest& r) { m_opened << r.screen; });
         m_opened.clear();
         m_pictureFile.clear();
+        m_session.setUserGroup(users::Administrator);
     }
 
     void cleanup() { m_screen.reset(); }
@@ -193,6 +197,24 @@ private Q_SLOTS:
         QCOMPARE(db().queryValue(QStringLiteral("select NMFANT from EMPRESA")).toString(),
                  QStringLiteral("MERCADO CENTRAL II"));
         QCOMPARE(db().queryValue(QStringLiteral("select count(*) from EMPRESA")).toInt(), 1);
+    }
+
+    // The company's name and CNPJ head every receipt: a cashier may look at
+    // them, not change them.
+    void aCashierOnlyLooks()
+    {
+        shop::CompanyRecord company;
+        company.tradeName = QStringLiteral("MERCADO CENTRAL");
+        shop::CompanyRegistry(db(), m_session).save(company, QDateTime::currentDateTime());
+        m_session.setUserGroup(users::User);
+        open();
+        QCOMPARE(edit("NMFANT")->text(), QStringLiteral("MERCADO CENTRAL"));
+        click("btAlterar");
+        QCOMPARE(shown().size(), 1);
+        QCOMPARE(shown()[0].caption, QStringLiteral("Balcora"));
+        QCOMPARE(shown()[0].text, users::accessDeniedText());
+        QVERIFY(edit("NMFANT")->isReadOnly());
+        QVERIFY(!button("btSalvar")->isEnabled());
     }
 
     void noCashRegisterQuestionOnceOneExists()

@@ -179,11 +179,22 @@ private Q_SLOTS:
         QCOMPARE(configZoz.readString(QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM")),
                  QStringLiteral("Qtd. * Cód. Barras"));
 
-        // The database login, for the owner's eyes only.
+        // The database login, for the owner's eyes only: a password of the
+        // shop's own, told once.
         QCOMPARE(QFileInfo(root.configFile()).permissions() & groupAndOthers(), QFile::Permissions());
         const platform::DbCredentials login = platform::DbCredentials::read(root);
         QCOMPARE(login.user(), QStringLiteral("sysdba"));
-        QVERIFY(login.usesBuiltInPassword());
+        QVERIFY(!login.usesBuiltInPassword());
+        QCOMPARE(login.password().size(), 24);
+        QCOMPARE(run.output.count(login.password()), 1);
+        // The embedded engine asks no password: the databases are the owner's alone.
+        for (const QString& file : {root.serverDatabase(), root.localDatabase()})
+            QCOMPARE(QFileInfo(file).permissions() & groupAndOthers(), QFile::Permissions());
+
+        // Another shop gets another password.
+        const platform::InstallRoot second(m_dir.filePath(QStringLiteral("shop2")));
+        QVERIFY(admin({QStringLiteral("create-shop"), second.path()}, "s3nha forte\n").exitCode == 0);
+        QVERIFY(platform::DbCredentials::read(second).password() != login.password());
     }
 
     void storedDatabasePasswordIsChanged_data()
@@ -486,6 +497,8 @@ private Q_SLOTS:
         const platform::InstallRoot root(m_dir.filePath(QStringLiteral("demo")));
         const Command run = admin({QStringLiteral("create-demo"), root.path()});
         QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        // The demo keeps the known database password.
+        QVERIFY(platform::DbCredentials::read(root).usesBuiltInPassword());
 
         // Every user the command prints logs in with the password it prints.
         static const QRegularExpression printed(QStringLiteral("^  (\\S+) \\((.+)\\), senha: (\\S+)$"),

@@ -148,18 +148,20 @@ void fillRoot(const platform::InstallRoot& root, const QString& finalServerDatab
 
 } // namespace
 
-void createShop(const platform::InstallRoot& root, const ShopContents& contents)
+platform::DbCredentials createShop(const platform::InstallRoot& root, const ShopContents& contents)
 {
     for (const ShopUser& user : contents.users) {
         if (const QString problem = loginPasswordProblem(user.password); !problem.isEmpty())
             throw std::runtime_error(QStringLiteral("Usuário %1: %2").arg(user.login, problem).toStdString());
     }
-    const platform::DbCredentials credentials = platform::DbCredentials::read(root);
+    platform::DbCredentials credentials = platform::DbCredentials::read(root);
+    if (contents.randomDatabasePassword && credentials.usesBuiltInPassword())
+        credentials = credentials.withRandomPassword();
     if (QFileInfo::exists(root.path())) {
         fillRoot(root, root.serverDatabase(), credentials, contents);
         if (contents.afterCreation)
             contents.afterCreation(root);
-        return;
+        return credentials;
     }
     const QString parent = QFileInfo(root.path()).absolutePath();
     if (!QDir().mkpath(parent))
@@ -172,6 +174,7 @@ void createShop(const platform::InstallRoot& root, const ShopContents& contents)
     staged.commit();
     if (contents.afterCreation)
         contents.afterCreation(root);
+    return credentials;
 }
 
 } // namespace admin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db_credentials.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,6 +32,9 @@ struct ShopContents {
     std::function<void(data::Transaction& server)> fillServer;
     // Terminal settings of ConfigZoz.ini beyond the basic ones.
     std::function<void(platform::IniFile& configZoz)> configureTerminal;
+    // A new random database password for a root whose balcora.conf has none
+    // of its own (a new shop); otherwise the stored or built-in one (the demo).
+    bool randomDatabasePassword = false;
     // Work done through the program's operations once the root is complete.
     std::function<void(const platform::InstallRoot& root)> afterCreation;
 };
@@ -45,6 +50,7 @@ struct ShopContents {
 // a database file it cannot prove half-built, and a password longer than the
 // login box takes. On a failure what it
 // created is removed again. Throws data::DbError or std::runtime_error.
-void createShop(const platform::InstallRoot& root, const ShopContents& contents);
+// Returns the database login written to balcora.conf.
+platform::DbCredentials createShop(const platform::InstallRoot& root, const ShopContents& contents);
 
 } // namespace admin

@@ -99,6 +99,7 @@ void TFVincNrMAQ::bind()
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Balcora"),
                                        QStringLiteral("Selecione o número da máquina!"));
     m_terminal.requireNoUnfinishedSale();
+    m_registry.requireAdministration();
     const qint64 code = m_terminals->value(Code).toLongLong();
     const QString computer = m_computer->text();
     const std::optional<QString> other = m_registry.boundElsewhere(code, computer);

@@ -43,7 +43,7 @@ TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connecti
                            const forms::ScreenCatalog& screens, PictureChooser choosePicture, QWidget* parent)
     : ScreenShell(services.messages, parent)
     , m_services(services)
-    , m_registry(server)
+    , m_registry(server, services.session)
     , m_screens(screens)
     , m_choosePicture(std::move(choosePicture))
 {
@@ -197,6 +197,7 @@ void TFCadEmpresa::setEditing(bool editing)
 
 void TFCadEmpresa::change()
 {
+    m_registry.requireAdministration();
     setEditing(true);
     edit(QStringLiteral("NMFANT"))->setFocus();
 }
