@@ -59,6 +59,28 @@ DbError::DbError(const QString& text)
 {
 }
 
+QString userText(const DbError& error)
+{
+    QString text;
+    if (error.kind() == DbError::Kind::ConnectionLost)
+        text = QStringLiteral("A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
+                              "Verifique a rede e o servidor e tente novamente.");
+    else if (error.kind() == DbError::Kind::LockConflict)
+        text = QStringLiteral("O registro está sendo alterado em outro terminal.\r\nAguarde um instante e tente novamente.");
+    else if (error.hasEngineCode(isc_string_truncation))
+        text = QStringLiteral("Um texto informado é mais longo do que o campo aceita.\r\nEncurte-o e tente novamente.");
+    else if (error.hasEngineCode(isc_arith_except) || error.hasEngineCode(isc_numeric_out_of_range))
+        text = QStringLiteral("Um número informado é maior do que o campo aceita.\r\nCorrija-o e tente novamente.");
+    else if (error.hasEngineCode(isc_io_error) || error.hasEngineCode(isc_io_write_err) || error.hasEngineCode(isc_io_read_err))
+        text = error.text().contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+            ? QStringLiteral("O disco do banco de dados está cheio.\r\nLibere espaço no disco e tente novamente.")
+            : QStringLiteral("Não foi possível ler ou gravar o arquivo do banco de dados.\r\n"
+                             "Verifique o disco e as permissões do arquivo.");
+    if (text.isEmpty())
+        return error.text();
+    return error.text().isEmpty() ? text : text + QStringLiteral("\r\n\r\nDetalhe: ") + error.text();
+}
+
 bool DbError::hasEngineCode(long code) const
 {
     return std::find(m_engineCodes.begin(), m_engineCodes.end(), code) != m_engineCodes.end();

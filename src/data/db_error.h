@@ -42,4 +42,10 @@ private:
     QString m_table;
 };
 
+// The text shown to the user: the failures a shop meets (the server lost or
+// not answering, a value longer or larger than its column, a full or
+// unwritable disk, a record in use elsewhere) in Portuguese, with the
+// engine's own text after "Detalhe:"; any other failure as the engine words it.
+QString userText(const DbError& error);
+
 } // namespace data

@@ -302,7 +302,7 @@ void RegisterScreen::updateControls()
     try {
         hasRows = m_dataset->isOpen() && !m_dataset->isEmpty();
     } catch (const data::DbError& e) {
-        showDatabaseError(e.text());
+        showDatabaseError(data::userText(e));
     }
     button(Button::Insert)->setEnabled(!editing);
     button(Button::Change)->setEnabled(!editing && hasRows);
@@ -474,7 +474,7 @@ void RegisterScreen::showError(const data::DbError& error, std::optional<data::W
             return;
         }
     }
-    showDatabaseError(error.text());
+    showDatabaseError(data::userText(error));
 }
 
 void RegisterScreen::showDatabaseError(const QString& databaseText)

@@ -18,7 +18,7 @@ bool runScreenAction(platform::MessageService& messages, const std::function<voi
     } catch (const platform::OperationError& refusal) {
         refusal.showWith(messages);
     } catch (const data::DbError& error) {
-        messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
+        messages.show(MessageIcon::Error, QStringLiteral("Erro"), data::userText(error));
     } catch (const std::exception& mistake) {
         qCritical("Erro interno: %s", mistake.what());
         messages.show(MessageIcon::Error, QStringLiteral("Erro interno"),

@@ -7,6 +7,8 @@
 #include "data/values.h"
 #include "support/scratch_database.h"
 
+#include <ibase.h>
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -360,6 +362,52 @@ private Q_SLOTS:
         data::Database db;
         db.attach({m_scratch->params().database, QStringLiteral("SYSDBA"), QString(255, u'p')});
         QVERIFY(db.isAttached());
+    }
+
+    // What the user reads when a statement fails: Portuguese for what a shop
+    // meets, the engine's words kept after "Detalhe:"; other failures as the
+    // engine words them.
+    void usersReadWhatWentWrong_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<bool>("detailed");
+        QTest::newRow("text longer than its column") << "insert into UT (NOME) values ('" + QString(40, u'X') + "')"
+                                                     << "Um texto informado é mais longo do que o campo aceita." << true;
+        QTest::newRow("number larger than its column") << "insert into UT (VALOR) values (100000000000000)"
+                                                       << "Um número informado é maior do que o campo aceita." << true;
+        QTest::newRow("anything else") << "insert into NADA (X) values (1)" << "Dynamic SQL Error" << false;
+    }
+    void usersReadWhatWentWrong()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, start);
+        QFETCH(bool, detailed);
+        {
+            Transaction tr(m_scratch->db);
+            tr.execute(QStringLiteral("recreate table UT (NOME varchar(10), VALOR numeric(6, 2))"));
+            tr.commit();
+        }
+        Transaction tr(m_scratch->db);
+        try {
+            tr.execute(statement);
+            QFAIL("written");
+        } catch (const DbError& e) {
+            const QString shown = data::userText(e);
+            QVERIFY2(shown.startsWith(start), qPrintable(shown));
+            QCOMPARE(shown.endsWith(QStringLiteral("\r\n\r\nDetalhe: ") + e.text()), detailed);
+        }
+    }
+
+    void aLostServerReadsInPortuguese()
+    {
+        const DbError lost(-902, {isc_net_read_err}, QStringLiteral("Error reading data from the connection."));
+        QCOMPARE(data::userText(lost),
+                 QStringLiteral("A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
+                                "Verifique a rede e o servidor e tente novamente.\r\n\r\n"
+                                "Detalhe: Error reading data from the connection."));
+        const DbError full(-902, {isc_io_error, isc_io_write_err}, QStringLiteral("I/O error ... No space left on device"));
+        QVERIFY(data::userText(full).startsWith(QStringLiteral("O disco do banco de dados está cheio.")));
     }
 
     // A listener that takes the connection and never answers (a hung server,

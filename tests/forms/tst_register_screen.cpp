@@ -312,6 +312,8 @@ private Q_SLOTS:
         QVERIFY(screen.isVisible());
     }
 
+    // Any other database refusal is told in the user's words, the database's
+    // own text kept after them.
     void otherDatabaseErrorsShowTheDatabaseText()
     {
         m_session.setLogin(QStringLiteral("login.longo.demais.para.a.coluna")); // USUARIO holds 15 characters
@@ -329,7 +331,8 @@ private Q_SLOTS:
             groups(*screen).post();
             QFAIL("the post should still be refused");
         } catch (const data::DbError& error) {
-            QCOMPARE(message.text, error.text());
+            QCOMPARE(message.text, data::userText(error));
+            QVERIFY(message.text.endsWith(QStringLiteral("Detalhe: ") + error.text()));
         }
         QVERIFY(button(screen.get(), "btSalvar")->isEnabled());
     }
