@@ -72,8 +72,10 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .showReceipt = [saleScreen](const QStringList& header,
                                         const QStringList& body) { saleScreen->showReceipt(header, body); },
             .record = [&recording, saleScreen](const pos::SalePayment& payment) {
+                const auto preSale = saleScreen->sale().preSale();
                 return recording.record({.number = saleScreen->sale().number(), .shift = saleScreen->sale().shift(),
-                                  .preSale = std::nullopt, .payment = payment});
+                                         .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
+                                         .payment = payment});
             },
             .findCustomer = [&services, &databases](QWidget* parent) -> std::optional<int> {
                 std::optional<QVariant> key;

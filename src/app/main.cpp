@@ -104,7 +104,7 @@ int main(int argc, char* argv[])
     finance::addFinanceScreens(screens, searches, server, services.screenServices(),
                                {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
-    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline);
+    returns::addReturnsScreens(screens, server, services.screenServices(), cashRegister, serverOnline, root);
     stock::addStockScreens(screens, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {

@@ -51,6 +51,19 @@ QString systemSavePath(QWidget* parent, const QString& suggestedName)
 
 } // namespace
 
+void narrowStatement(data::SearchStatement& s, const QString& condition, const QVariant& value, const QString& order)
+{
+    const qsizetype at = s.select.lastIndexOf(QStringLiteral(" order by "));
+    const QString select = at < 0 ? s.select : s.select.left(at);
+    const QString joint = s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString more = condition.isEmpty() ? QString() : joint + condition;
+    s.select = select + more + order;
+    s.count += more;
+    s.source += more;
+    if (!condition.isEmpty())
+        s.params << value;
+}
+
 SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
                            SearchScreenLayout screenLayout, SavePathQuestion askExportPath, QWidget* parent)
     : ScreenShell(services.messages, parent)

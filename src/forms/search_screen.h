@@ -69,6 +69,10 @@ struct SearchScreenLayout {
     bool opensEmpty = false; // no rows until a search (else every row, read as the grid scrolls)
 };
 
+// A where condition (one bound value) added to a statement's select, before
+// the order given, and to its count and source: a screen's own narrowing.
+void narrowStatement(data::SearchStatement& s, const QString& condition, const QVariant& value, const QString& order);
+
 // A "LOCALIZAR …" screen over its own dataset of one table: a column choice,
 // a filter option or a date range, an order, "Localizar" and "Todos" with the
 // count in the status bar, and, as its opener sets, "Selecionar" (the chosen

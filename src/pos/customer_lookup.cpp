@@ -7,7 +7,7 @@ namespace pos {
 
 namespace {
 
-const QString Select = QStringLiteral("CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE");
+const QString Select = QStringLiteral("CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, CODBARRAS from CLIENTE");
 
 core::Money moneyAt(const data::Statement& st, int i)
 {
@@ -16,7 +16,8 @@ core::Money moneyAt(const data::Statement& st, int i)
 
 CustomerCredit customerAt(const data::Statement& st)
 {
-    return {st.value(0).toInt(), st.value(1).toString(), moneyAt(st, 2), moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5)};
+    return {st.value(0).toInt(), st.value(1).toString(), moneyAt(st, 2), moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5),
+            st.isNull(6) ? QString() : st.value(6).toString()};
 }
 
 QString likeLiteral(QString text)
@@ -50,11 +51,21 @@ std::optional<CustomerCredit> CustomerLookup::byCode(const QString& codeText)
 
 QList<CustomerCredit> CustomerLookup::byName(const QString& text, NameMatch match)
 {
+    return matching(QStringLiteral("NMCLI"), text, match);
+}
+
+QList<CustomerCredit> CustomerLookup::byBarcode(const QString& text)
+{
+    return matching(QStringLiteral("CODBARRAS"), text, NameMatch::StartsWith);
+}
+
+QList<CustomerCredit> CustomerLookup::matching(const QString& column, const QString& text, NameMatch match)
+{
     const QString pattern =
         (match == NameMatch::Contains ? QStringLiteral("%") : QString()) + likeLiteral(text) + QStringLiteral("%");
     data::Statement st(m_connection.readTransaction(),
                        QStringLiteral("select first %1 ").arg(ListLimit) + Select +
-                           QStringLiteral(" where NMCLI like ? escape '\\' order by NMCLI, CODCLI"));
+                           QStringLiteral(" where %1 like ? escape '\\' order by %1, CODCLI").arg(column));
     st.bind(0, pattern);
     st.execute();
     QList<CustomerCredit> list;

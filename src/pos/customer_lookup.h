@@ -27,8 +27,13 @@ public:
     // At most ListLimit customers, in name order; the text is taken
     // literally ("%" and "_" match themselves).
     QList<CustomerCredit> byName(const QString& text, NameMatch match);
+    // Customers whose barcode starts with the text, in barcode order.
+    QList<CustomerCredit> byBarcode(const QString& text);
 
 private:
+    // column is one of this class's own names, never input.
+    QList<CustomerCredit> matching(const QString& column, const QString& text, NameMatch match);
+
     data::Connection& m_connection;
 };
 

@@ -7,6 +7,8 @@
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
 
+#include <optional>
+
 namespace pos {
 
 using core::Money;
@@ -47,18 +49,20 @@ struct Row {
 
 // The pre-sale's rows, locked against other terminals until the end of the
 // transaction.
-QList<Row> readRows(data::Connection& server, qint32 preSale, bool* closed)
+QList<Row> readRows(data::Connection& server, qint32 preSale, bool* closed, bool* taken = nullptr)
 {
     QList<Row> rows;
     data::Statement st(server.readTransaction(),
-                       QStringLiteral("select NRCAD, QTD, SUBTOTAL, VLTOTACRES, VLTOTDESC, SITUACAO from PREVENDA "
-                                      "where NRPREVENDA = ? order by NRCAD for update with lock"));
+                       QStringLiteral("select NRCAD, QTD, SUBTOTAL, VLTOTACRES, VLTOTDESC, SITUACAO, NRVENDA_ANDAMENTO "
+                                      "from PREVENDA where NRPREVENDA = ? order by NRCAD for update with lock"));
     st.bind(0, preSale);
     st.execute();
     while (st.next()) {
         rows.append({st.value(0).toLongLong(), st.value(1).value<Quantity>(), moneyOf(st, 2), moneyOf(st, 3), moneyOf(st, 4)});
         if (closed && st.value(5).toString().trimmed() == QLatin1String("FECHADA"))
             *closed = true;
+        if (taken && !st.isNull(6))
+            *taken = true;
     }
     return rows;
 }
@@ -96,6 +100,11 @@ private:
 
 } // namespace
 
+platform::OperationError preSaleInSale(qint32 preSale)
+{
+    return warning(QStringLiteral("A pré-venda nº %1 está carregada em uma venda do caixa e não pode ser alterada.").arg(preSale));
+}
+
 PreSaleDiscount::PreSaleDiscount(data::Connection& server)
     : m_server(server)
 {
@@ -103,13 +112,19 @@ PreSaleDiscount::PreSaleDiscount(data::Connection& server)
 
 PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, Money amount)
 {
-    data::UnitOfWork work(m_server);
+    // Joins the caller's unit of work (an item removal) when one is open.
+    std::optional<data::UnitOfWork> work;
+    if (!m_server.activeWork())
+        work.emplace(m_server);
     bool closed = false;
-    QList<Row> rows = readRows(m_server, preSale, &closed);
+    bool taken = false;
+    QList<Row> rows = readRows(m_server, preSale, &closed, &taken);
     if (rows.isEmpty())
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
     if (closed)
         throw warning(QStringLiteral("Não é permitida a alteração de pré-vendas fechadas!"));
+    if (taken)
+        throw preSaleInSale(preSale);
 
     PreSaleDiscountResult r;
     for (const Row& row : rows)
@@ -177,7 +192,8 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
                            .arg(row.key));
         }
     }
-    work.commit();
+    if (work)
+        work->commit();
     r.log = log.lines();
     return r;
 }

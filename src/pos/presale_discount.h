@@ -10,6 +10,9 @@
 namespace data {
 class Connection;
 }
+namespace platform {
+class OperationError;
+}
 
 namespace pos {
 
@@ -24,6 +27,9 @@ struct PreSaleDiscountResult {
     QStringList log;
 };
 
+// The refusal of a change to a pre-sale loaded into a sale at the till.
+platform::OperationError preSaleInSale(qint32 preSale);
+
 // A discount over every row of an open pre-sale (PREVENDA), in one
 // transaction. A percentage is applied to each row's price by the database;
 // a value is shared out over the rows in proportion to their subtotals.
@@ -34,6 +40,7 @@ class PreSaleDiscount {
 public:
     explicit PreSaleDiscount(data::Connection& server);
 
+    // Runs in the connection's unit of work when one is open.
     PreSaleDiscountResult apply(qint32 preSale, DiscountUnit unit, core::Money amount);
 
 private:

@@ -267,6 +267,7 @@ void SaleInProgress::settle()
         if (!entries.contains(it.key()))
             m_db.local().execute(QStringLiteral("delete from VENDASTMP where NRCAD = ? and ID_RESERVA = ?"),
                                  {it.value().row, it.key().second});
+    releasePreSales();
     m_unsettled = false;
 }
 
@@ -478,6 +479,15 @@ void SaleInProgress::cancel()
         requireChangeable(sale, SaleChange::Cancel);
     for (qint64 row : rows)
         removeRow(row);
+    // A pre-sale the sale was loaded from is free again (or at the next
+    // settling, when the server does not answer now).
+    if (!m_db.clientOffline()) {
+        try {
+            releasePreSales();
+        } catch (const data::DbError&) {
+            m_unsettled = true;
+        }
+    }
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;
@@ -575,18 +585,7 @@ QString SaleInProgress::receiptCustomer() const
 
 QString SaleInProgress::scaleEntry(const ScaleLayout& layout, const QString& label)
 {
-    const ScaleLabel decoded = decodeScaleLabel(layout, label);
-    Quantity q = decoded.value;
-    if (decoded.kind == ScaleValueKind::Price) {
-        const std::optional<SaleProduct> product = findSaleProduct(m_db.products(), LookupKey::Barcode, decoded.productCode);
-        if (!product)
-            throw error(QStringLiteral("Item não localizado!"));
-        const Money price = product->price(m_priceTable);
-        if (price.units() <= 0)
-            throw error(QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(m_priceTable)));
-        q = Quantity::from(Money::from(decoded.value) / price);
-    }
-    return shortQuantityText(q.rounded(3)) + QLatin1Char('*') + decoded.productCode;
+    return scaleLabelEntry(m_db.products(), m_priceTable, layout, label);
 }
 
 } // namespace pos

@@ -91,6 +91,24 @@ public:
     // Closes the sale once it was recorded (its items left with the
     // recording): no sale is open any more and nrVenda.ini is deleted.
     void finish();
+    // Starts a sale with the items of open pre-sale `preSale` (server or
+    // online client only). The pre-sale is marked as taken by this
+    // terminal's sale in the server transaction that reserves the stock of
+    // its items, by an update that must find it open and free: a pre-sale
+    // another terminal took, or a closed one, is refused. The items follow
+    // in the terminal's database. Whatever a failure leaves between the two,
+    // settle() puts right (stock given back, the pre-sale free again).
+    void loadPreSale(qint32 preSale);
+    // The pre-sale this sale was loaded from, as the server holds it now;
+    // nothing for a sale entered by hand, or on a client that is offline.
+    struct PreSaleTerms {
+        qint32 number = 0;
+        QString paymentKind; // TPPGTO
+        int customerCode = 0;
+        QString customerName;
+    };
+    std::optional<PreSaleTerms> preSale();
+
     // Refuses (platform::OperationError, nothing changed) to cancel or alter
     // a sale sent to the server for recording without an answer, until the
     // server says whether it holds it (see checkSentSale()); a sale found
@@ -126,6 +144,10 @@ private:
     bool reserveOnServer(qint64 id, int productCode, core::Quantity quantity);
     void settleEntry(qint32 sale, qint64 id, core::Quantity keep);
     void settleAfterFailure();
+    // Frees the pre-sales this terminal took for sales it no longer has in
+    // progress nor recorded.
+    void releasePreSales();
+    void abandonStart();
     // Removes an item and gives its stock back, the sale already found
     // changeable.
     void removeRow(qint64 row);

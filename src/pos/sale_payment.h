@@ -67,6 +67,7 @@ struct CustomerCredit {
     core::Money used;      // CREDUS
     core::Money remaining; // CREDREST
     core::Money purchases; // VL_PG_EM_COMPRAS
+    QString barcode;       // CODBARRAS
     // A limit of zero means the customer's credit is not checked.
     bool checked() const { return limit > core::Money(); }
 };

@@ -2,6 +2,9 @@
 
 #include "data/connection.h"
 #include "data/statement.h"
+#include "platform/operation_error.h"
+#include "pos/entry_pair.h"
+#include "pos/scale_label.h"
 
 namespace pos {
 
@@ -56,6 +59,25 @@ SaleProduct saleProductAt(const data::Statement& st)
     if (!st.isNull(16) && st.value(16).toInt() == 1)
         p.historyCode = st.value(17);
     return p;
+}
+
+QString scaleLabelEntry(data::Connection& products, PriceTable table, const ScaleLayout& layout, const QString& label)
+{
+    const ScaleLabel decoded = decodeScaleLabel(layout, label);
+    core::Quantity q = decoded.value;
+    if (decoded.kind == ScaleValueKind::Price) {
+        const std::optional<SaleProduct> product = findSaleProduct(products, LookupKey::Barcode, decoded.productCode);
+        if (!product)
+            throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                           QStringLiteral("Item não localizado!"));
+        const core::Money price = product->price(table);
+        if (price.units() <= 0)
+            throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                           QStringLiteral("Não foi definido valor de venda na %1 para este item!")
+                                               .arg(priceTableName(table)));
+        q = core::Quantity::from(core::Money::from(decoded.value) / price);
+    }
+    return shortQuantityText(q.rounded(3)) + QLatin1Char('*') + decoded.productCode;
 }
 
 } // namespace pos

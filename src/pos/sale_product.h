@@ -55,4 +55,10 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
 extern const QString SaleProductColumns;
 SaleProduct saleProductAt(const data::Statement& row);
 
+struct ScaleLayout;
+// The code-field entry ("6,17*1234") a scale label stands for. The label is
+// matched against barcodes; a price label is divided by the product's price
+// in the table given. Throws platform::OperationError.
+QString scaleLabelEntry(data::Connection& products, PriceTable table, const ScaleLayout& layout, const QString& label);
+
 } // namespace pos

@@ -252,16 +252,22 @@ void endReservations(data::Connection& server, int machine, qint32 number, const
         server.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ?"), {machine, number});
 }
 
-void closePreSale(data::Connection& server, qint32 preSale, qint32 number)
+// Closes the pre-sale the sale was loaded from: it must still be taken by
+// this terminal's sale.
+void closePreSale(data::Connection& server, qint32 preSale, qint32 number, int machine)
 {
     if (server.execute(QStringLiteral("update PREVENDA set SITUACAO = 'FECHADA', NRDAVENDA = ? "
-                                      "where NRPREVENDA = ? and SITUACAO <> 'FECHADA'"),
-                       {number, preSale}) > 0)
+                                      "where NRPREVENDA = ? and SITUACAO = 'ABERTA' and NRMAQ_VENDA = ? "
+                                      "and NRVENDA_ANDAMENTO = ?"),
+                       {number, preSale, machine, number}) > 0)
         return;
     const QVariant other = server.queryValue(
-        QStringLiteral("select first 1 NRDAVENDA from PREVENDA where NRPREVENDA = ? and NRDAVENDA <> ?"), {preSale, number});
+        QStringLiteral("select first 1 NRDAVENDA from PREVENDA where NRPREVENDA = ? and SITUACAO = 'FECHADA'"), {preSale});
     if (other.isValid())
         throw warning(QStringLiteral("A pré-venda nº %1 já foi fechada pela venda nº %2!").arg(preSale).arg(other.toInt()));
+    throw warning(QStringLiteral("A pré-venda nº %1 não está mais carregada nesta venda.\r\n"
+                                 "Cancele a venda e carregue a pré-venda novamente.")
+                      .arg(preSale));
 }
 
 // Everything the sale writes to the sales database, in one transaction.
@@ -390,7 +396,7 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         if (machine > 0)
             endReservations(c, machine, sale.number, items);
         if (sale.preSale)
-            closePreSale(c, *sale.preSale, sale.number);
+            closePreSale(c, *sale.preSale, sale.number, machine);
     } else {
         // What the sale added to its customer, for the hand-back to add on
         // the server (whose values other terminals change meanwhile).

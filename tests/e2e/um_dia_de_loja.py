@@ -209,13 +209,15 @@ class Shop:
         return thousandths_of(self.server.value(f"select QTDESTATU from PRODUTO where CODPROD = {int(codprod)}"))
 
 
-def main():
+def one_shop_scenario(deadline):
+    """A scenario on the server machine of one demo shop: its arguments, the work folder made anew,
+    the install root, the environment of the tools and of the program, and the run."""
     ap = argparse.ArgumentParser()
     ap.add_argument("--balcora", required=True)
     ap.add_argument("--admin", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--display", help="a visible X server to run on (default: a private virtual one)")
-    ap.add_argument("--deadline", type=int, default=300, help="seconds the whole run may take")
+    ap.add_argument("--deadline", type=int, default=deadline, help="seconds the whole run may take")
     args = ap.parse_args()
 
     work = os.path.abspath(args.work)
@@ -231,9 +233,14 @@ def main():
     program_env = {"BALCORA_HOME": root, "XDG_CONFIG_HOME": os.path.join(work, "config"),
                    "HOME": os.path.join(work, "home"), "FIREBIRD_LOCK": env["FIREBIRD_LOCK"], "LC_ALL": "C.UTF-8"}
     os.makedirs(program_env["HOME"])
+    run = e2e.Run(artifacts, display=args.display, deadline_s=args.deadline)
+    return args, run, root, env, program_env
+
+
+def main():
+    args, run, root, env, program_env = one_shop_scenario(deadline=300)
     today = datetime.date.today()
 
-    run = e2e.Run(artifacts, display=args.display, deadline_s=args.deadline)
     with run:
         # ---------------------------------------------------------------- shop
         with run.step("demo shop and what it holds"):

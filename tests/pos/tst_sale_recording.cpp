@@ -35,12 +35,14 @@ SalePayment splitPayment(CardType card)
     return p;
 }
 
-void insertPreSale(data::Connection& c, int nrcad, const char* situation, const QVariant& saleNumber)
+// A row of pre-sale 88; takenBy: the sale of machine 12 it was loaded into.
+void insertPreSale(data::Connection& c, int nrcad, const char* situation, const QVariant& saleNumber,
+                   const QVariant& takenBy)
 {
     c.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, SUBTOTAL, "
-                             "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO, NRDAVENDA) values "
-                             "(?, 88, 5, 'ARROZ', 'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?, ?)"),
-              {nrcad, QString::fromLatin1(situation), saleNumber});
+                             "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO, NRDAVENDA, NRMAQ_VENDA, NRVENDA_ANDAMENTO) "
+                             "values (?, 88, 5, 'ARROZ', 'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?, ?, ?, ?)"),
+              {nrcad, QString::fromLatin1(situation), saleNumber, takenBy.isValid() ? QVariant(12) : QVariant(), takenBy});
 }
 
 } // namespace
@@ -209,25 +211,33 @@ private Q_SLOTS:
 
     void preSale_data()
     {
-        QTest::addColumn<bool>("closedBefore");
+        QTest::addColumn<QString>("before"); // taken, closed (by sale 555), free (not loaded into the sale)
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QStringList>("preSaleAfter"); // SITUACAO|NRDAVENDA
-        QTest::newRow("open pre-sale is closed")
-            << false << "(gravada)" << QStringList{QStringLiteral("FECHADA|%1"), QStringLiteral("FECHADA|%1")};
+        QTest::newRow("pre-sale taken by the sale is closed")
+            << "taken" << "(gravada)" << QStringList{QStringLiteral("FECHADA|%1"), QStringLiteral("FECHADA|%1")};
         QTest::newRow("pre-sale closed by another sale")
-            << true << "A pré-venda nº 88 já foi fechada pela venda nº 555!"
+            << "closed" << "A pré-venda nº 88 já foi fechada pela venda nº 555!"
             << QStringList{QStringLiteral("FECHADA|555"), QStringLiteral("FECHADA|555")};
+        QTest::newRow("pre-sale no longer loaded into the sale")
+            << "free"
+            << "A pré-venda nº 88 não está mais carregada nesta venda.\r\nCancele a venda e carregue a pré-venda novamente."
+            << QStringList{QStringLiteral("ABERTA|-"), QStringLiteral("ABERTA|-")};
     }
     void preSale()
     {
-        QFETCH(bool, closedBefore);
+        QFETCH(QString, before);
         QFETCH(QString, outcome);
         QFETCH(QStringList, preSaleAfter);
         RecordingShop c;
-        for (int row : {1, 2})
-            insertPreSale(c.server, row, closedBefore ? "FECHADA" : "ABERTA", closedBefore ? QVariant(555) : QVariant());
         c.sell({QStringLiteral("1*789")});
         const QString n = QString::number(c.sale->number());
+        for (int row : {1, 2}) {
+            if (before == QLatin1String("closed"))
+                insertPreSale(c.server, row, "FECHADA", 555, 555);
+            else
+                insertPreSale(c.server, row, "ABERTA", {}, before == QLatin1String("taken") ? QVariant(c.sale->number()) : QVariant());
+        }
         pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash, .total = money("10"), .split = {money("10"), {}, {}},
                                              .tendered = money("10"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
         sale.preSale = 88;
@@ -236,7 +246,7 @@ private Q_SLOTS:
         for (const QString& row : preSaleAfter)
             expected << row.arg(n);
         QCOMPARE(c.table(c.server, QStringLiteral("select SITUACAO, NRDAVENDA from PREVENDA order by NRCAD")), expected);
-        const bool recorded = !closedBefore;
+        const bool recorded = before == QLatin1String("taken");
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), recorded ? 1 : 0);
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA")).toInt(), recorded ? 1 : 0);
         QCOMPARE(c.rows(), recorded ? 0 : 1);
@@ -339,7 +349,7 @@ private Q_SLOTS:
     {
         RecordingShop c(platform::InstallationMode::Client);
         c.online = false;
-        insertPreSale(c.server, 1, "ABERTA", QVariant());
+        insertPreSale(c.server, 1, "ABERTA", QVariant(), QVariant());
         c.sell({QStringLiteral("3*790")});
         pos::FinishedSale sale = c.finished({.kind = PaymentKind::Credit, .total = money("25,80"),
                                              .split = {{}, money("25,80"), {}}, .tendered = {},

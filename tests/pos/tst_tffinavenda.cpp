@@ -807,6 +807,40 @@ private Q_SLOTS:
         QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
         QCOMPARE(s.result(), int(QDialog::Accepted));
     }
+    // A sale loaded from a pre-sale opens with the pre-sale's payment kind
+    // and customer, the tendered cash open only for kinds taking cash.
+    void presetFromThePreSale_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("customer");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("cash") << "Dinheiro" << 1 << 0 << "MARIA SILVA";
+        QTest::newRow("credit") << "À Prazo" << 1 << 1 << "MARIA SILVA";
+        QTest::newRow("card without customer") << "Cartão" << 0 << 2 << "";
+        QTest::newRow("cash and card") << "Dinheiro, Cartão" << 2 << 5 << "JOSE COSTA";
+    }
+    void presetFromThePreSale()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, customer);
+        QFETCH(int, index);
+        QFETCH(QString, name);
+        Finishing f;
+        f.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                        "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, CODCLI, NMCLI, DTCAD, HRCAD, USUARIO, SITUACAO) "
+                                        "values (1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, ?, ?, ?, '2026-03-10', '09:00', 'adm', "
+                                        "'ABERTA')"),
+                         {kind, customer ? QVariant(customer) : QVariant(), name.isEmpty() ? QVariant() : QVariant(name)});
+        f.sale->loadPreSale(88);
+        f.screen = std::make_unique<TFFinaVenda>(f.context(*f.sale));
+        f.screen->show();
+        QCOMPARE(child<QComboBox>(f.screen.get(), "cbFPgto")->currentIndex(), index);
+        QCOMPARE(boxText(f.screen.get(), "edCODCLI"), customer ? QString::number(customer) : QString());
+        QCOMPARE(boxText(f.screen.get(), "edNMCLI"), name);
+        QCOMPARE(child<QLineEdit>(f.screen.get(), "ceDINHEIRO")->isEnabled(), kind.startsWith(QStringLiteral("Dinheiro")));
+        QCOMPARE(boxText(f.screen.get(), "ceTotal"), QStringLiteral("20,00"));
+    }
 };
 
 // Finishing as the sale screen opens it with F7.
@@ -1011,6 +1045,7 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Forma de Pgto: Cartão Débito"), QStringLiteral("Parcelas: 1"),
                               QStringLiteral("Valor da Parcela: 30,00"), QString(42, QLatin1Char('-'))}));
     }
+
 };
 
 int main(int argc, char** argv)

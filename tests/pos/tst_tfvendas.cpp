@@ -578,6 +578,61 @@ private Q_SLOTS:
         QCOMPARE(s.text("lblDescItem"), QStringLiteral("6,00"));
         QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("40,75"));
     }
+
+    // F10 opens the pre-sale search only with no sale in progress and the
+    // server at hand (offline the terminal cannot take a pre-sale off the
+    // server); the pre-sale chosen there becomes the sale, its stock taken.
+    void preSaleKey_data()
+    {
+        QTest::addColumn<QString>("state"); // idle, selling, offline
+        QTest::addColumn<QString>("said");
+        QTest::newRow("idle") << "idle" << QString();
+        QTest::newRow("sale in progress") << "selling" << "Finalize ou cancele a venda atual para carregar uma pré-venda!";
+        QTest::newRow("client offline") << "offline" << "Opção indisponível no momento!";
+    }
+    void preSaleKey()
+    {
+        QFETCH(QString, state);
+        QFETCH(QString, said);
+        Screen s(state == QLatin1String("offline") ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        s.c.online = state != QLatin1String("offline");
+        for (int row : {1, 2})
+            s.c.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, CODBARRAS, NMPROD, UNIDMED, QTD, "
+                                              "VLPROD, SUBTOTAL, VLTOTDESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) "
+                                              "values (?, 88, ?, ?, ?, 'UN', 2, ?, ?, 0, ?, 'Cartão', '2026-03-10', '09:00', "
+                                              "'adm', 'ABERTA')"),
+                               QVariantList{row, row, row == 1 ? QStringLiteral("789") : QStringLiteral("790"),
+                                            row == 1 ? QStringLiteral("ARROZ 5KG") : QStringLiteral("FEIJAO 1KG"),
+                                            QVariant::fromValue(row == 1 ? money("20") : money("7,50")),
+                                            QVariant::fromValue(row == 1 ? money("40") : money("15")),
+                                            QVariant::fromValue(row == 1 ? money("40") : money("15"))});
+        QString caller;
+        s.catalog.add(QStringLiteral("TFLocPreVenda"), [&](const forms::ScreenRequest& r) {
+            caller = r.callerTag;
+            qobject_cast<TFVendas*>(r.parent)->startFromPreSale(88);
+        });
+        s.open();
+        if (state == QLatin1String("selling")) {
+            s.start();
+            s.scan(QStringLiteral("791"));
+        }
+        s.key(s.items(), Qt::Key_F10);
+        QCOMPARE(s.lastMessage(), said);
+        if (!said.isEmpty()) {
+            QVERIFY(caller.isEmpty());
+            QCOMPARE(s.c.server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRVENDA_ANDAMENTO is null")).toInt(), 2);
+            return;
+        }
+        QCOMPARE(caller, QStringLiteral("Vendas"));
+        QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
+        QCOMPARE(s.items()->rowCount(), 2);
+        QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("55,00"));
+        QVERIFY(s.child<QPushButton>("btFinaVenda")->isEnabled());
+        QVERIFY(s.child<QPushButton>("btCancelaVenda")->isEnabled());
+        QVERIFY(!s.child<QPushButton>("btInserir")->isEnabled());
+        QVERIFY(!s.code()->isEnabled());
+        QCOMPARE(s.c.stock(s.c.server, 1), qty("8"));
+    }
 };
 
 QTEST_MAIN(TstTFVendas)

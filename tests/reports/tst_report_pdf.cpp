@@ -3,6 +3,7 @@
 #include "reports/layouts/cash_entries_report.h"
 #include "reports/layouts/non_fiscal_receipt.h"
 #include "reports/layouts/price_history_report.h"
+#include "reports/layouts/presale_report.h"
 #include "reports/layouts/price_labels.h"
 #include "reports/layouts/sales_report.h"
 #include "reports/memory_rows.h"
@@ -94,6 +95,7 @@ private Q_SLOTS:
     void labelBarcodesScan();
     void nonFiscalReceiptPage();
     void priceHistory();
+    void preSale();
 
 private:
     QString pdf(const QString& name) const { return m_dir.filePath(name + QStringLiteral(".pdf")); }
@@ -268,6 +270,51 @@ void TestReportPdf::nonFiscalReceiptPage()
     QCOMPARE(probe::pdfPageSize(path), QStringLiteral("720 x 842")); // 254 × 297 mm
     const QStringList text = probe::pdfPages(path).value(0).split(QLatin1Char('\n'));
     QCOMPARE(text.mid(0, lines.size()), lines);
+}
+
+
+// A quote of two items with a 10 % discount, as printed for the customer.
+void TestReportPdf::preSale()
+{
+    MemoryRows rows;
+    const auto item = [](const char* barcode, const char* name, const char* maker, const char* qty, const char* price,
+                         const char* subtotal, const char* charged) {
+        return QVariantHash{{QStringLiteral("NRPREVENDA"), 57},
+                            {QStringLiteral("DTCAD"), QDate(2024, 5, 17)},
+                            {QStringLiteral("HRCAD"), QTime(9, 15, 30)},
+                            {QStringLiteral("TPPGTO"), QStringLiteral("Dinheiro, Cartão")},
+                            {QStringLiteral("NMCLI"), QStringLiteral("MARIA SILVA")},
+                            {QStringLiteral("USUARIO"), QStringLiteral("balcao")},
+                            {QStringLiteral("CODBARRAS"), QString::fromLatin1(barcode)},
+                            {QStringLiteral("NMPROD"), QString::fromUtf8(name)},
+                            {QStringLiteral("UNIDMED"), QStringLiteral("UN")},
+                            {QStringLiteral("NMFABR"), QString::fromUtf8(maker)},
+                            {QStringLiteral("QTD"), probe::quantity(qty)},
+                            {QStringLiteral("VLPROD"), money(price)},
+                            {QStringLiteral("SUBTOTAL"), money(subtotal)},
+                            {QStringLiteral("PCTACRES"), money("0")},
+                            {QStringLiteral("PCTDESC"), money("10")},
+                            {QStringLiteral("VLTOTALCOBRADO"), money(charged)}};
+    };
+    rows.append(item("7891000100103", "ARROZ TIPO 1 5KG", "CAMIL", "3,000", "24,90", "74,70", "67,23"));
+    rows.append(item("7896005800027", "FEIJÃO CARIOCA 1KG", "KICALDO", "1.250,500", "8,00", "10.004,00", "9.003,60"));
+    const QString path = pdf(QStringLiteral("prevenda"));
+    QVERIFY(writePdf(layOutReport(layouts::preSaleReport(), rows, inputs()), path));
+
+    QCOMPARE(probe::pdfPageSize(path), QStringLiteral("842 x 595"));
+    const QStringList pages = probe::pdfPages(path);
+    QCOMPARE(pages.size(), 1);
+    const QString page = pages[0];
+    QCOMPARE(probe::lineWith(page, QStringLiteral("ORÇAMENTO Nº")), QStringLiteral("PRÉ-VENDA / ORÇAMENTO Nº 57"));
+    QVERIFY2(probe::lineWith(page, QStringLiteral("Data:")).startsWith(QStringLiteral("Data: 17/05/2024 09:15:30 Forma de Pagamento: Dinheiro, Cartão")),
+             qPrintable(page));
+    QVERIFY(probe::lineWith(page, QStringLiteral("Cliente:")).contains(QStringLiteral("Cliente: MARIA SILVA")));
+    QVERIFY(probe::lineWith(page, QStringLiteral("Cliente:")).endsWith(QStringLiteral("Vendedor: balcao")));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("Fabricante / Marca")),
+             QStringLiteral("Cód. Barras Produto UN Fabricante / Marca Qtde. Valor Unit. Sub Total Acréscimo Desconto Total"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("FEIJÃO")),
+             QStringLiteral("7896005800027 FEIJÃO CARIOCA 1KG UN KICALDO 1.250,500 8,00 10.004,00 0,00 % 10,00 % 9.003,60"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL:")), QStringLiteral("TOTAL: 10.078,70 9.070,83"));
 }
 
 QTEST_MAIN(TestReportPdf)

@@ -271,8 +271,23 @@ void TFFinaVenda::showEvent(QShowEvent* event)
         m_percent->setEnabled(true);
         resetPayment();
         m_receiptModel = readReceiptModel(m_ctx.root);
+        if (const std::optional<SaleInProgress::PreSaleTerms> terms = m_ctx.sale.preSale())
+            presetFromPreSale(*terms);
     });
     m_code->setFocus();
+}
+
+// The payment kind and customer of the pre-sale the sale came from; the
+// tendered cash follows the kind.
+void TFFinaVenda::presetFromPreSale(const SaleInProgress::PreSaleTerms& terms)
+{
+    if (const std::optional<PaymentKind> k = paymentKindFromText(terms.paymentKind))
+        m_kinds->setCurrentIndex(int(*k));
+    if (terms.customerCode > 0) {
+        m_code->setText(QString::number(terms.customerCode));
+        m_name->setText(terms.customerName);
+        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole())).byCode(m_code->text()));
+    }
 }
 
 bool TFFinaVenda::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "platform/install_root.h"
 #include "pos/receipt_model.h"
 #include "pos/sale_payment.h"
+#include "pos/sale_in_progress.h"
 #include "pos/sale_recording.h"
 #include "pos/ui/plan_request.h"
 
@@ -104,6 +105,7 @@ private:
     void nameEdited(const QString& text);
     void walkCustomers(int step);
     void customerLeft();
+    void presetFromPreSale(const SaleInProgress::PreSaleTerms& terms);
     void findCustomer();
     void showCustomer(const std::optional<CustomerCredit>& customer);
     void showCustomerList(bool shown);

@@ -1099,6 +1099,29 @@ void TFVendas::loadPreSale()
     m_ctx.screens.open(request);
 }
 
+void TFVendas::startFromPreSale(qint32 preSale)
+{
+    run([this, preSale] {
+        m_sale->loadPreSale(preSale);
+        m_idle = false;
+        m_previousQuantity = {};
+        m_message->clear();
+        m_status->setText(Selling);
+        m_status->setStyleSheet(QStringLiteral("color: aqua; background: black;"));
+        // Its items come from the pre-sale: none is added here.
+        m_start->setEnabled(false);
+        m_search->setEnabled(false);
+        m_code->setEnabled(false);
+        m_description->setEnabled(false);
+        m_finish->setEnabled(true);
+        m_cancel->setEnabled(true);
+        m_saleTotal->setText(grouped(m_sale->total()));
+        refreshItems();
+        rebuildReceipt();
+        m_finish->setFocus();
+    });
+}
+
 void TFVendas::toggleFullScreen()
 {
     if (!(windowFlags() & Qt::FramelessWindowHint)) {

@@ -86,6 +86,8 @@ public:
     QStringList receiptHeader() const;
     QStringList receiptBody() const;
     void showReceipt(const QStringList& header, const QStringList& body);
+    // The pre-sale chosen after F10 becomes the sale in progress.
+    void startFromPreSale(qint32 preSale);
     // The discount dialog's mode on the selected item; after each discount
     // the receipt is rebuilt and the item shown again.
     std::unique_ptr<DiscountMode> discountMode() override;
