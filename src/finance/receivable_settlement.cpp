@@ -20,12 +20,9 @@ using platform::MessageIcon;
 using platform::OperationError;
 
 const QString Module = QStringLiteral("FBxCAR");
-const QString AccountDocument = QStringLiteral("Nº da Conta");
 const QString CardSale = QStringLiteral("VENDA CARTÃO");
-constexpr int TrailLength = 255;
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
-QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
 OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
 OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
@@ -67,21 +64,6 @@ Stored lock(data::Connection& server, qint64 code)
     return s;
 }
 
-struct Account {
-    QVariant id, bank, number, agency;
-};
-
-Account readAccount(data::Connection& server, qint64 id)
-{
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select NM_BANCO, NR_CONTA, AGENCIA from CB where ID_CONTA = ?"));
-    st.bindAll({id});
-    st.execute();
-    if (!st.next())
-        throw warning(QStringLiteral("A conta bancária selecionada não está mais cadastrada!"));
-    return {id, st.value(0), st.value(1), st.value(2)};
-}
-
 } // namespace
 
 std::optional<QString> checkSettlement(const SettlementOrder& order)
@@ -108,11 +90,6 @@ std::optional<QString> checkSettlement(const SettlementOrder& order)
     return std::nullopt;
 }
 
-QString extendedTrail(const QString& trail, const QString& piece)
-{
-    return trail.trimmed().isEmpty() ? piece : trail.trimmed() + QLatin1Char('-') + piece;
-}
-
 ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platform::Session& session,
                                            users::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
                                            Reachable serverReachable)
@@ -128,28 +105,23 @@ ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platf
 void ReceivableSettlement::settle(const SettlementOrder& order)
 {
     users::requireRight(m_rights, users::RightKind::Access, Module);
-    // Accounts live on the server only: a terminal without it cannot settle.
-    if (m_session.installationMode() == platform::InstallationMode::Client && m_serverReachable && !m_serverReachable())
-        throw warning(QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor para receber "
-                                     "contas."));
-    if (order.receivables.isEmpty())
-        throw warning(QStringLiteral("Selecione ao menos uma conta para continuar!"));
-    if (const auto problem = checkSettlement(order))
-        throw warning(*problem);
+    requireAccountsServer(m_session, m_serverReachable, QStringLiteral("receber contas"));
+    requireSettleable(order.receivables.size(), order.kind, checkSettlement(order));
     const bool several = order.receivables.size() > 1;
-    if (several && order.kind == SettlementKind::Partial)
-        throw warning(QStringLiteral("O pagamento parcial é feito em uma conta de cada vez."));
     const QDateTime now = m_clock();
     const QDate today = now.date();
-    const QTime time(now.time().hour(), now.time().minute(), now.time().second());
-    const QString user = m_session.login().left(15);
-    const bool toCash = order.target == SettlementTarget::CashRegister;
 
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
-        const std::optional<Account> account =
-            toCash ? std::nullopt : std::optional<Account>(readAccount(m_server, *order.account));
+        SettlementBook book(m_server, m_session, shift, now,
+                            {.direction = QStringLiteral("Entrada"),
+                             .target = order.target,
+                             .account = order.account,
+                             .history = order.history,
+                             .notes = order.notes,
+                             .trailFull = QStringLiteral("A conta nº %1 já recebeu pagamentos demais para registrar "
+                                                         "mais um.\r\nReceba o restante em uma nova conta.")});
         for (const qint64 code : order.receivables) {
             const Stored r = lock(m_server, code);
             if (r.cancelled || r.state == QLatin1String("CANCELADA"))
@@ -162,28 +134,7 @@ void ReceivableSettlement::settle(const SettlementOrder& order)
             if (amount > r.due)
                 throw error(QStringLiteral("Valor informado maior que saldo devedor!"));
 
-            const qint64 entry = m_server.nextKey(toCash ? QStringLiteral("CAIXA") : QStringLiteral("LANCCB"));
-            const QString trail = extendedTrail(r.trail, (toCash ? QStringLiteral("CX") : QStringLiteral("CB")) +
-                                                             QString::number(entry));
-            // Checked before any money moves: the trail must keep every entry.
-            if (trail.size() > TrailLength)
-                throw warning(QStringLiteral("A conta nº %1 já recebeu pagamentos demais para registrar mais um.\r\n"
-                                             "Receba o restante em uma nova conta.")
-                                  .arg(code));
-            if (toCash)
-                m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, "
-                                                "DTCAD, HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
-                                                "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {entry, money(amount), order.history.trimmed().left(255), AccountDocument,
-                                  QString::number(code), textOrNull(order.notes.left(255)), today, time, user, shift,
-                                  m_session.cashRegisterName().left(15)});
-            else
-                m_server.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, "
-                                                "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, "
-                                                "AGENCIA) values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {entry, money(amount), order.history.trimmed().left(255), AccountDocument,
-                                  QString::number(code), textOrNull(order.notes.left(255)), today, time, user, shift,
-                                  account->id, account->bank, account->number, account->agency});
+            const QString trail = book.book(code, r.trail, amount);
 
             const Money paid = r.paid + amount;
             const Money due = r.charged - paid;

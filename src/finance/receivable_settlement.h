@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "finance/account_settlement.h"
 
 #include <QDateTime>
 #include <QList>
@@ -24,11 +25,6 @@ class Rights;
 
 namespace finance {
 
-// "Pagamento:": the whole balance, or part of it (one receivable only).
-enum class SettlementKind { Total, Partial };
-// "Efetuar Lançamento:": where the money goes.
-enum class SettlementTarget { CashRegister, BankAccount };
-
 // What "Ok" of the payment dialog asks for.
 struct SettlementOrder {
     QList<qint64> receivables; // CODCAR, in the order they were selected
@@ -43,9 +39,6 @@ struct SettlementOrder {
 
 // The first thing the payment dialog refuses at "Ok", in its order.
 std::optional<QString> checkSettlement(const SettlementOrder& order);
-
-// The settlement trail once `piece` ("CX12", "CB7") is added.
-QString extendedTrail(const QString& trail, const QString& piece);
 
 // Settles receivables: for each, in order, a cash entry of this terminal's
 // open shift or a bank-account entry of the amount paid, the receivable's

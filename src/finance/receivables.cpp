@@ -1,11 +1,11 @@
 #include "finance/receivables.h"
 
 #include "cash/shift_guard.h"
-#include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/state_conflict.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
+#include "finance/account_settlement.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "users/access_rights.h"
@@ -17,7 +17,6 @@ namespace {
 using core::Money;
 
 const QString Module = QStringLiteral("FCadCAR");
-const QString OriginalValue = QStringLiteral("Valor Original da Conta: ");
 
 QVariant money(Money m) { return QVariant::fromValue(m); }
 QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s.trimmed()); }
@@ -26,15 +25,6 @@ void requireSound(const ReceivableInput& input)
 {
     if (const auto problem = checkReceivable(input))
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"), problem->text);
-}
-
-// The notes of the first row once split: what it was worth before.
-QString splitNotes(const QString& notes, Money value)
-{
-    const QString original = OriginalValue + core::ptbr::money(value.roundedTo2(), core::ptbr::Grouping::None);
-    if (notes.trimmed().isEmpty())
-        return original;
-    return notes + QStringLiteral("\r\n=========================\r\n") + original;
 }
 
 } // namespace
@@ -74,20 +64,6 @@ std::optional<ReceivableProblem> checkReceivable(const ReceivableInput& input)
     return std::nullopt;
 }
 
-Money chargedPerInstalment(Money value, Money discount, Money surcharge, int instalments)
-{
-    const Money whole = value - discount + surcharge;
-    if (instalments <= 0)
-        return whole;
-    return whole / instalments;
-}
-
-QDate instalmentDue(const QDate& first, int k)
-{
-    // addMonths keeps the day, or takes the month's last day when it is shorter.
-    return first.addMonths(k - 1);
-}
-
 Receivables::Receivables(data::Connection& server, const platform::Session& session, users::Rights& rights,
                          cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
@@ -101,11 +77,7 @@ Receivables::Receivables(data::Connection& server, const platform::Session& sess
 
 void Receivables::requireServer() const
 {
-    // Accounts live on the server only.
-    if (m_session.installationMode() == platform::InstallationMode::Client && m_serverReachable && !m_serverReachable())
-        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                                       QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor "
-                                                      "para registrar contas."));
+    requireAccountsServer(m_session, m_serverReachable, QStringLiteral("registrar contas"));
 }
 
 qint64 Receivables::add(const ReceivableInput& input)

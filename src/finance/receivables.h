@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "finance/instalments.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -57,15 +58,6 @@ struct ReceivableProblem {
 // The first thing that keeps a receivable from being saved, in the order the
 // registry checks them.
 std::optional<ReceivableProblem> checkReceivable(const ReceivableInput& input);
-
-// The value charged for one instalment: (value − discount + surcharge) /
-// instalments, to four decimals; the whole value while the count is not
-// above zero (the field is still being typed).
-core::Money chargedPerInstalment(core::Money value, core::Money discount, core::Money surcharge, int instalments);
-
-// The due date of instalment k (1 = the first) of an account first due on
-// `first`: k − 1 months later, on the month's last day when it is shorter.
-QDate instalmentDue(const QDate& first, int k);
 
 // The registry of receivables. Every operation is one transaction; rights
 // are those of the module "FCadCAR".

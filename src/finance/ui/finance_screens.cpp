@@ -18,6 +18,15 @@
 #include "finance/ui/tfcadcar.h"
 #include "finance/ui/tfloccar.h"
 #include "finance/ui/tfverdetalhescar.h"
+#include "finance/payable_settlement.h"
+#include "finance/payables.h"
+#include "finance/ui/tfbxcap.h"
+#include "finance/ui/tfcadcap.h"
+#include "finance/ui/tffechacontas2.h"
+#include "finance/ui/tfloccap.h"
+#include "finance/ui/tfparcelacontaapagar.h"
+#include "forms/tfseldata.h"
+#include "reports/layouts/payables_report.h"
 
 namespace finance {
 
@@ -60,6 +69,85 @@ void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices&
     TFVerDetalhesCAR screen(services.messages, server.dataset(QStringLiteral("VENDAS")), sale, customer,
                             forms::SearchOutputs{}, parent);
     screen.exec();
+}
+
+bool openPayablePlan(data::DataModule& server, const forms::ScreenServices& services, const FinanceScreenNeeds& needs,
+                     const PayablePlanTerms& account, QWidget* parent)
+{
+    Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {}, needs.serverOnline);
+    TFParcelaContaAPagar screen(
+        services.messages, account,
+        {.confirm = [&registry](const PayablePlan& plan) { registry.addPlan(plan); },
+         .pickDate =
+             [](QWidget* parent) {
+                 std::optional<QDate> picked;
+                 forms::TFSelData picker([&picked](const QDate& d) { picked = d; },
+                                         [] { return QDate::currentDate(); }, parent);
+                 picker.exec();
+                 return picked;
+             },
+         .now = [] { return QDateTime::currentDateTime(); }},
+        parent);
+    screen.exec();
+    return screen.confirmed();
+}
+
+void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                       const forms::ScreenServices& services, const FinanceScreenNeeds& needs)
+{
+    catalog.add(QStringLiteral("TFCadCAP"), [&server, services, needs](const forms::ScreenRequest& r) {
+        Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                          needs.serverOnline);
+        TFCadCAP screen(
+            services, server.dataset(QStringLiteral("CAP")), registry,
+            [&server, services, needs](const PayablePlanTerms& account, QWidget* parent) {
+                return openPayablePlan(server, services, needs, account, parent);
+            },
+            TFCadCAP::Today{}, r.parent);
+        screen.exec();
+    });
+
+    const auto search = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocCap>(services, server.dataset(QStringLiteral("CAP")), forms::SearchOutputs{}, parent);
+    };
+    searches.add(QStringLiteral("CAP"), search);
+    catalog.add(QStringLiteral("TFLocCap"), [search](const forms::ScreenRequest& r) {
+        const std::unique_ptr<TFLocCap> screen = search(r.parent);
+        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->exec();
+    });
+
+    catalog.add(QStringLiteral("TFBxCAP"), [&server, &catalog, services, needs, search](const forms::ScreenRequest& r) {
+        PayableSettlement settlement(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                                     needs.serverOnline);
+        const auto pay = [&](const SettlementSummary& payables, QWidget* parent) {
+            TFFechaContas2 dialog(
+                services.messages, payables,
+                [&server](const QString& start) { return pos::CardLookup(server.connection()).accounts(start); },
+                [&settlement](const PaymentOrder& order) { settlement.pay(order); }, parent);
+            dialog.exec();
+            return dialog.paid();
+        };
+        TFBxCAP screen({.services = services,
+                        .screens = catalog,
+                        .accounts = server.dataset(QStringLiteral("CAP")),
+                        .find =
+                            [search](QWidget* parent) {
+                                const std::unique_ptr<TFLocCap> found = search(parent);
+                                found->setCaller(QStringLiteral("BxCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR"), true,
+                                                 false);
+                                found->exec();
+                                return found->chosenRows();
+                            },
+                        .printReceipt =
+                            [](data::Dataset& rows, QWidget* parent) {
+                                forms::showReportOver(reports::layouts::payableSettlementReceipt(), rows, {}, parent);
+                            },
+                        .today = [] { return QDate::currentDate(); }},
+                       pay, r.parent);
+        screen.exec();
+    });
 }
 
 } // namespace
@@ -125,6 +213,7 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
         screen->exec();
     });
     addReceivableScreens(catalog, searches, server, services, needs);
+    addPayableScreens(catalog, searches, server, services, needs);
 }
 
 } // namespace finance

@@ -36,7 +36,10 @@ struct FinanceScreenNeeds {
 // the receivables search TFLocCar (by caller tag: the menu's report
 // "RelatCAR", the registry's "CadCAR", the settlement's "BxCAR") and the
 // settlement TFBxCAR; and the bank-entry and receivables searches into the
-// search screens the registries open by table.
+// search screens the registries open by table; the payable registry
+// TFCadCAP with its instalment plan TFParcelaContaAPagar, the payables
+// search TFLocCap (tags "RelatCAP", "CadCAP", "BxCAP") and the payable
+// settlement TFBxCAP.
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs);
 

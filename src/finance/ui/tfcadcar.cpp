@@ -8,16 +8,12 @@
 #include "forms/memo_field.h"
 #include "forms/row_look_delegate.h"
 #include "forms/text_field.h"
+#include "finance/ui/party_field.h"
 #include "platform/message_service.h"
 #include "pos/card_lookup.h"
 #include "pos/customer_lookup.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
@@ -29,7 +25,6 @@
 
 namespace finance {
 
-using core::Money;
 using forms::FieldOption;
 using platform::MessageIcon;
 
@@ -52,60 +47,7 @@ const QString CardNumber = QStringLiteral("NRCARTAOCREDITO");
 const QString Charged = QStringLiteral("VLCOBRADO");
 const QString Discount = QStringLiteral("VLDESC");
 const QString Surcharge = QStringLiteral("VLACRES");
-const QString Paid = QStringLiteral("VLPG");
 const QString State = QStringLiteral("SITCAR");
-const QString Open = QStringLiteral("ABERTA");
-
-// The customer of the account: its code and name, shown only, and the button
-// that opens the customer search (where the focus goes).
-class CustomerField final : public forms::Field {
-public:
-    CustomerField(data::Dataset& dataset, const QString& column, const QString& label, std::function<void()> find,
-                  QWidget* parent)
-        : Field(dataset, column, label, forms::FieldOptions())
-        , m_editor(new QWidget(parent))
-        , m_code(new QLineEdit)
-        , m_name(new QLineEdit)
-        , m_find(new QPushButton(QStringLiteral("...")))
-    {
-        m_code->setObjectName(QStringLiteral("edCODCLI"));
-        m_name->setObjectName(QStringLiteral("edNMCLI"));
-        for (QLineEdit* box : {m_code, m_name}) {
-            box->setReadOnly(true);
-            box->setFocusPolicy(Qt::NoFocus);
-        }
-        m_code->setFixedWidth(forms::boxWidth(m_code, 8));
-        m_name->setFixedWidth(forms::boxWidth(m_name, 40));
-        m_find->setObjectName(QStringLiteral("btLocCliente"));
-        m_find->setToolTip(QStringLiteral("Localizar Cliente"));
-        m_find->setFixedWidth(m_find->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-        m_editor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        auto* row = new QHBoxLayout(m_editor);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->addWidget(m_code);
-        row->addWidget(m_name);
-        row->addWidget(m_find);
-        row->addStretch();
-        QObject::connect(m_find, &QPushButton::clicked, m_editor, std::move(find));
-    }
-
-    QWidget* editor() const override { return m_editor; }
-    QWidget* focusTarget() const override { return m_find; }
-
-protected:
-    void display(const QVariant& value) override
-    {
-        const bool shown = value.isValid() || m_dataset.value(CustomerCode).isValid();
-        m_name->setText(value.toString());
-        m_code->setText(shown ? m_dataset.value(CustomerCode).toString() : QString());
-    }
-
-private:
-    QWidget* m_editor;
-    QLineEdit* m_code;
-    QLineEdit* m_name;
-    QPushButton* m_find;
-};
 
 std::optional<QDate> dateOf(const QVariant& value)
 {
@@ -117,9 +59,9 @@ std::optional<QDate> dateOf(const QVariant& value)
 
 TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
                    Receivables& registry, Today today, QWidget* parent)
-    : RegisterScreen(services, std::move(receivables), QStringLiteral("FCadCAR"), parent)
+    : AccountRegistryScreen(services, std::move(receivables), QStringLiteral("FCadCAR"),
+                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent)
     , m_registry(registry)
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FCadCAR"));
     setTitle(QStringLiteral("CADASTRO DE CONTAS A RECEBER"));
@@ -133,9 +75,9 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     };
 
     addTextField(Key, QStringLiteral("Código"), readOnly);
-    addField<CustomerField>(CustomerName, QStringLiteral("Cliente"), std::function<void()>([this] {
-                                run([this] { findCustomer(); });
-                            }));
+    addField<PartyField>(CustomerName, QStringLiteral("Cliente"), CustomerCode,
+                         PartyField::Names{"edCODCLI", "edNMCLI", "btLocCliente", QStringLiteral("Localizar Cliente")},
+                         std::function<void()>([this] { run([this] { findCustomer(); }); }));
     addTextField(History, QStringLiteral("Histórico"));
     money(Value, "Valor da Conta");
     addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), receivableDocumentKinds(),
@@ -175,10 +117,15 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
                 chooseOperator(m_operators[row]);
         });
     });
-    for (const QString& column : {Value, Instalments, OperatorName})
-        fieldOf(column)->focusTarget()->installEventFilter(this);
+    followCharge();
+    m_operator->installEventFilter(this);
 
-    arrangeFields();
+    arrangeInGroups({{QStringLiteral("Conta"), {Key, CustomerName, History, Value, DocumentKind, DocumentNumber, Due,
+                                                 Instalment, Instalments, Notes}},
+                     {QStringLiteral("Cartão"), {OperatorName, CardNumber}},
+                     {QStringLiteral("Situação da Conta"),
+                      {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}},
+                    {{OperatorName, m_operatorList}});
     setSearch({QStringLiteral("CAR"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     setGrid({{Key, QStringLiteral("Código")},
@@ -200,51 +147,11 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
 }
 
-void TFCadCAR::arrangeFields()
-{
-    auto* form = qobject_cast<QFormLayout*>(fieldOf(Key)->editor()->parentWidget()->layout());
-    // Moves fields out of the one-column panel into a titled group.
-    auto group = [&](const QString& title, std::initializer_list<QString> columns) {
-        auto* box = new QGroupBox(title);
-        auto* layout = new QFormLayout(box);
-        layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (const QString& column : columns) {
-            QWidget* editor = fieldOf(column)->editor();
-            const QFormLayout::TakeRowResult row = form->takeRow(editor);
-            QWidget* caption = row.labelItem->widget();
-            delete row.labelItem;
-            delete row.fieldItem;
-            layout->addRow(caption, editor);
-            if (column == OperatorName)
-                layout->addRow(QString(), m_operatorList);
-        }
-        return box;
-    };
-    QGroupBox* account = group(QStringLiteral("Conta"), {Key, CustomerName, History, Value, DocumentKind, DocumentNumber,
-                                                         Due, Instalment, Instalments, Notes});
-    QGroupBox* card = group(QStringLiteral("Cartão"), {OperatorName, CardNumber});
-    QGroupBox* state = group(QStringLiteral("Situação da Conta"),
-                             {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")});
-    auto* sheet = new QWidget;
-    auto* columns = new QGridLayout(sheet);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(account, 0, 0, 2, 1);
-    columns->addWidget(card, 0, 1);
-    columns->addWidget(state, 1, 1);
-    columns->setRowStretch(1, 1);
-    form->addRow(sheet);
-}
-
 void TFCadCAR::rowStarted()
 {
     m_operatorTyped = false;
     hideOperators();
-    if (dataset().state() != data::Dataset::State::Insert)
-        return;
-    dataset().setValue(QStringLiteral("DTCAD"), m_today());
-    dataset().setValue(State, Open);
-    dataset().setValue(Charged, QVariant::fromValue(Money()));
+    AccountRegistryScreen::rowStarted();
 }
 
 ReceivableInput TFCadCAR::typedInput() const
@@ -294,53 +201,13 @@ std::optional<forms::RegisterScreen::Refusal> TFCadCAR::validateRow()
 void TFCadCAR::writeRow()
 {
     const ReceivableInput input = typedInput();
-    qint64 key = dataset().value(Key).toLongLong();
-    m_split = false;
-    if (dataset().state() == data::Dataset::State::Insert) {
-        key = m_registry.add(input);
-        m_split = input.instalments > 1;
-    } else {
-        m_registry.change(key, input);
-    }
-    showAccount(key);
-}
-
-void TFCadCAR::rowSaved()
-{
-    if (m_split)
-        services().messages.show(MessageIcon::Information, QStringLiteral("Informação"),
-                                 QStringLiteral("Numero de parcelas gravado com sucesso"));
-    m_split = false;
+    writeThrough([&] { return m_registry.add(input); }, [&](qint64 key) { m_registry.change(key, input); },
+                 input.instalments);
 }
 
 void TFCadCAR::removeRow()
 {
-    m_registry.remove(dataset().value(Key).toLongLong());
-    const int row = dataset().currentRow();
-    dataset().reopen();
-    dataset().setCurrentRow(qMax(0, row - 1));
-}
-
-void TFCadCAR::showAccount(qint64 key)
-{
-    dataset().cancel();
-    dataset().reopen();
-    dataset().locate(Key, key);
-}
-
-bool TFCadCAR::isFieldEditable(const forms::Field& field, data::Dataset::State state) const
-{
-    // The instalments are set when the account is registered (and split then).
-    return field.column() != Instalments || state == data::Dataset::State::Insert;
-}
-
-void TFCadCAR::controlsUpdated()
-{
-    // Only an open account is changed here; paid and cancelled ones keep what they were settled or cancelled with.
-    const data::Dataset& d = dataset();
-    const bool open = d.isOpen() && d.currentRow() >= 0 && d.fetchedCount() > 0 && d.value(State).toString() == Open;
-    if (!isEditing())
-        button(Button::Change)->setEnabled(open);
+    removeCurrent([this](qint64 key) { m_registry.remove(key); });
 }
 
 void TFCadCAR::findCustomer()
@@ -359,18 +226,6 @@ void TFCadCAR::findCustomer()
     dataset().setValue(CustomerName, customer->name);
     fieldOf(CustomerName)->load();
     fieldOf(History)->focusTarget()->setFocus();
-}
-
-void TFCadCAR::recomputeCharged()
-{
-    data::Dataset& d = dataset();
-    // A new account is divided by its instalments; a registered row already holds one instalment.
-    const int instalments = d.state() == data::Dataset::State::Insert ? d.value(Instalments).toInt() : 1;
-    const Money charged = chargedPerInstalment(data::moneyOf(d.value(Value)), data::moneyOf(d.value(Discount)),
-                                               data::moneyOf(d.value(Surcharge)), instalments);
-    d.setValue(Charged, QVariant::fromValue(charged));
-    d.setValue(QStringLiteral("SLDDEV"), QVariant::fromValue(charged - data::moneyOf(d.value(Paid))));
-    fieldOf(Charged)->load();
 }
 
 void TFCadCAR::operatorEdited(const QString& text)
@@ -442,13 +297,9 @@ bool TFCadCAR::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusOut && isEditing()) {
-        if (watched == fieldOf(Value)->focusTarget() || watched == fieldOf(Instalments)->focusTarget())
-            run([this] { recomputeCharged(); });
-        else if (watched == m_operator)
-            run([this] { operatorLeft(); });
-    }
-    return RegisterScreen::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusOut && isEditing() && watched == m_operator)
+        run([this] { operatorLeft(); });
+    return AccountRegistryScreen::eventFilter(watched, event);
 }
 
 } // namespace finance

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finance/receivables.h"
-#include "forms/register_screen.h"
+#include "finance/ui/account_registry_screen.h"
 #include "pos/sale_payment.h"
 
 #include <QDate>
@@ -19,11 +19,9 @@ namespace finance {
 // registers through finance::Receivables (a new account with several
 // instalments is split at once) and changes only open accounts; the charged
 // value of an instalment follows the value and the count as they are left.
-class TFCadCAR final : public forms::RegisterScreen {
+class TFCadCAR final : public AccountRegistryScreen {
     Q_OBJECT
 public:
-    using Today = std::function<QDate()>;
-
     // receivables: a dataset of CAR, owned by the screen, showing what
     // `registry` writes.
     TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables, Receivables& registry,
@@ -36,31 +34,23 @@ protected:
     void rowStarted() override;
     std::optional<Refusal> validateRow() override;
     void writeRow() override;
-    void rowSaved() override;
     void removeRow() override;
-    bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override;
-    void controlsUpdated() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void arrangeFields();
     ReceivableInput typedInput() const;
     void findCustomer();
-    void recomputeCharged();
     void operatorEdited(const QString& text);
     void operatorLeft();
     void chooseOperator(const pos::CardOperator& op);
     void hideOperators();
-    void showAccount(qint64 key);
 
     Receivables& m_registry;
-    Today m_today;
     QLineEdit* m_operator;
     QTableWidget* m_operatorList;
     QList<pos::CardOperator> m_operators;
     bool m_operatorTyped = false; // typed into since the row was loaded
     bool m_leaving = false;       // a message of the operator field is up
-    bool m_split = false;         // the last save split the account
 };
 
 } // namespace finance

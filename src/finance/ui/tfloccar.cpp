@@ -1,13 +1,11 @@
 #include "finance/ui/tfloccar.h"
 
 #include "data/values.h"
+#include "finance/ui/account_state_filter.h"
 #include "forms/row_look_delegate.h"
 #include "reports/layouts/receivables_report.h"
 
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
 #include <QTableView>
 
 namespace finance {
@@ -16,7 +14,6 @@ namespace {
 
 constexpr int AccountColumn = 0;
 constexpr int DocumentColumn = 3;
-constexpr int EqualsOption = 0;
 
 const QList<data::SearchColumn>& searchColumns()
 {
@@ -74,9 +71,6 @@ forms::SearchScreenLayout searchLayout()
     return l;
 }
 
-// The state each entry of "Situação da Conta:" keeps; none for "2-Todas".
-const QString StateOf[] = {QStringLiteral("ABERTA"), QStringLiteral("FECHADA"), QString()};
-
 } // namespace
 
 TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
@@ -87,44 +81,23 @@ TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::
     setObjectName(QStringLiteral("FLocCar"));
     setTitle(QStringLiteral("LOCALIZAR CONTAS A RECEBER"));
 
-    m_state = new QComboBox;
-    m_state->setObjectName(QStringLiteral("cbSituacao"));
-    m_state->addItems({QStringLiteral("0-Contas Abertas"), QStringLiteral("1-Contas Fechadas"), QStringLiteral("2-Todas")});
-    m_state->setCurrentIndex(0);
-    // Beside the filter option, in the search's own panel.
-    auto* filters = qobject_cast<QGridLayout*>(findChild<QGroupBox*>(QStringLiteral("pnlFiltro"))->layout());
-    filters->addWidget(new QLabel(QStringLiteral("Situação da Conta:")), 0, 4, Qt::AlignRight);
-    filters->addWidget(m_state, 0, 5, Qt::AlignLeft);
-
-    auto* column = findChild<QComboBox*>(QStringLiteral("cbLocalizarPor"));
-    connect(column, &QComboBox::currentIndexChanged, this, &TFLocCar::columnChosen);
-    setTabOrder(column, m_state);
-    columnChosen(column->currentIndex());
+    m_state = new AccountStateFilter(*this, QStringLiteral("SITCAR"), QStringLiteral("CODCAR"),
+                                     {AccountColumn, DocumentColumn});
 
     grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
-}
-
-void TFLocCar::columnChosen(int position)
-{
-    // The account code and the document number are found whole, in every state.
-    const bool whole = position == AccountColumn || position == DocumentColumn;
-    m_state->setEnabled(!whole);
-    if (whole)
-        findChild<QComboBox*>(QStringLiteral("cbOpcaoFiltro"))->setCurrentIndex(EqualsOption);
 }
 
 bool TFLocCar::prepareStatement(const data::SearchCriteria* criteria, data::SearchStatement& statement)
 {
     if (!criteria)
         return true; // "Todos": every account not cancelled, by code
-    const int position = criteria->column;
-    const QString column = searchColumns().at(position).column;
-    const QString order = QStringLiteral(" order by ") + column + QStringLiteral(", CODCAR");
-    const QString state = position == AccountColumn || position == DocumentColumn
-        ? QString()
-        : StateOf[qBound(0, m_state->currentIndex(), 2)];
-    forms::narrowStatement(statement, state.isEmpty() ? QString() : QStringLiteral("SITCAR = ?"), state, order);
+    m_state->narrow(statement, criteria->column, searchColumns().at(criteria->column).column);
     return true;
+}
+
+QComboBox* TFLocCar::stateChoice() const
+{
+    return m_state->choice();
 }
 
 void TFLocCar::printReport(int)

@@ -5,6 +5,10 @@
 class QComboBox;
 
 namespace finance {
+class AccountStateFilter;
+}
+
+namespace finance {
 
 // The receivables search (CAR), never listing cancelled accounts ("CANCELADA"):
 // by one of twelve columns, within "Situação da Conta:" (open, paid or both)
@@ -28,17 +32,15 @@ public:
     // without choosing.
     std::optional<data::SearchStatement> chosenRows() const;
 
-    QComboBox* stateChoice() const { return m_state; }
+    QComboBox* stateChoice() const;
 
 protected:
     bool prepareStatement(const data::SearchCriteria* criteria, data::SearchStatement& statement) override;
     void printReport(int choice) override;
 
 private:
-    void columnChosen(int position);
-
     forms::SearchOutputs m_outputs;
-    QComboBox* m_state;
+    AccountStateFilter* m_state;
 };
 
 } // namespace finance
