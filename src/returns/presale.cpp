@@ -55,6 +55,11 @@ const QStringList& preSalePaymentKinds()
     return kinds;
 }
 
+QString preSaleRowsStatement()
+{
+    return QStringLiteral("select * from PREVENDA where NRPREVENDA = ? order by NRCAD");
+}
+
 bool preSaleNeedsCustomer(const QString& paymentKind)
 {
     return paymentKind == preSalePaymentKinds()[0] || paymentKind == preSalePaymentKinds()[1];

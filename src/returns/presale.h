@@ -29,6 +29,9 @@ namespace returns {
 const QStringList& preSalePaymentKinds();
 // "Dinheiro" and "À Prazo" need a customer from the first item on.
 bool preSaleNeedsCustomer(const QString& paymentKind);
+// The statement of one pre-sale's rows, in the order they were entered; its
+// one parameter is the pre-sale number.
+QString preSaleRowsStatement();
 
 struct PreSaleCustomer {
     int code = 0; // CODCLI, 0 for none

@@ -733,7 +733,7 @@ void TFCadPreVenda::removeSelected()
 
 void TFCadPreVenda::reloadRows()
 {
-    m_ctx.rows->setQuery(QStringLiteral("select * from PREVENDA where NRPREVENDA = ? order by NRCAD"), {m_number});
+    m_ctx.rows->setQuery(preSaleRowsStatement(), {m_number});
     m_ctx.rows->open();
     const int count = m_ctx.rows->recordCount();
     showTotals(m_number ? m_presales.totals(m_number) : PreSaleTotals{});
