@@ -19,6 +19,7 @@
 #include "platform/server_status.h"
 #include "printers/ui/receipt_text_printing.h"
 #include "pos/ui/pos_screens.h"
+#include "purchasing/ui/purchasing_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
 #include "users/group_access_rights.h"
@@ -105,6 +106,7 @@ int main(int argc, char* argv[])
                                {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
+    purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
