@@ -208,6 +208,13 @@ std::optional<PurchaseOrder> PurchaseOrders::order(qint64 code) { return readOrd
 
 QList<OrderItem> PurchaseOrders::items(qint64 order) { return readItems(m_server, order); }
 
+QString orderReportRows()
+{
+    return QStringLiteral("select i.*, p.COD_PED, p.DT_PED, p.PREV_ENTREGA, p.COD_FORN, p.NM_FORN, p.FORMA_PGTO, p.SIT_PED "
+                          "from LISTAPEDCOMPRAS i join PEDCOMPRAS p on p.COD_PED = i.NRPED where i.NRPED = ? "
+                          "order by i.NRCAD");
+}
+
 std::optional<PurchaseOrder> readOrder(data::Connection& server, qint64 code)
 {
     data::Statement st(server.readTransaction(),

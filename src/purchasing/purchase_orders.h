@@ -143,6 +143,10 @@ private:
     Clock m_clock;
 };
 
+// The statement of the rows the order reports print: the items of one order
+// (bound) with the order's columns, in the order they were entered.
+QString orderReportRows();
+
 // Reads an order and its items (also for the receipt and the reports).
 std::optional<PurchaseOrder> readOrder(data::Connection& server, qint64 code);
 QList<OrderItem> readItems(data::Connection& server, qint64 order);
