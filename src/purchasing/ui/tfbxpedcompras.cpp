@@ -233,6 +233,8 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     m_sumOrdered->setObjectName(QStringLiteral("lblSomaSolicitado"));
     m_sumDelivered = new QLabel;
     m_sumDelivered->setObjectName(QStringLiteral("lblSomaFornecido"));
+    for (QLabel* sum : {m_sumOrdered, m_sumDelivered})
+        sum->setMinimumWidth(sum->fontMetrics().horizontalAdvance(QStringLiteral("Total Solicitado: 999.999.999,99")));
     footer->addStretch();
     footer->addWidget(m_sumOrdered);
     footer->addSpacing(24);
@@ -283,6 +285,8 @@ void TFBxPedCompras::reloadOrders()
     m_orders->setQuery(FilterStatements[f]);
     while (m_orderModel->canFetchMore({}))
         m_orderModel->fetchMore({});
+    m_orderGrid->resizeColumnsToContents();
+    m_orderGrid->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 }
 
 void TFBxPedCompras::orderClicked(int row)
@@ -346,6 +350,7 @@ void TFBxPedCompras::updateControls()
     m_saveItem->setEnabled(m_enteringDelivery);
     m_cancelItem->setEnabled(m_enteringDelivery);
     m_barcode->setEnabled(!m_closing);
+    m_grid->setEnabled(!m_enteringDelivery);
 }
 
 void TFBxPedCompras::findOrder()
@@ -380,7 +385,6 @@ void TFBxPedCompras::enterDelivery()
     m_discount->clear();
     m_preview->clear();
     updateControls();
-    m_grid->setEnabled(false);
     m_quantity->setFocus();
 }
 
@@ -442,7 +446,6 @@ void TFBxPedCompras::cancelDelivery()
     m_discount->clear();
     m_preview->clear();
     updateControls();
-    m_grid->setEnabled(true);
 }
 
 void TFBxPedCompras::print()

@@ -24,26 +24,26 @@ void addLabelled(Band& band, double x, double y, double labelWidth, double value
     band.add(value);
 }
 
-// The order's head, as both layouts start each order; its height.
-double addOrderHead(Band& head, const QString& title, bool withState)
+// The order's head, as both layouts start each order (the title is the page
+// header's); its height.
+double addOrderHead(Band& head, bool withState)
 {
-    head.add(label(QRectF(0, 1, 160, 6), title, Body.withSize(12).asBold()));
-    addLabelled(head, 0, 8.5, 26, 30, QStringLiteral("Nº do Pedido:"), field({}, QStringLiteral("COD_PED"), {}, HeadValue));
-    addLabelled(head, 60, 8.5, 30, 30, QStringLiteral("Data do Pedido:"),
+    addLabelled(head, 0, 1.5, 26, 30, QStringLiteral("Nº do Pedido:"), field({}, QStringLiteral("COD_PED"), {}, HeadValue));
+    addLabelled(head, 60, 1.5, 30, 30, QStringLiteral("Data do Pedido:"),
                 field({}, QStringLiteral("DT_PED"), Format::date(), HeadValue));
-    addLabelled(head, 125, 8.5, 39, 30, QStringLiteral("Previsão de Entrega:"),
+    addLabelled(head, 125, 1.5, 39, 30, QStringLiteral("Previsão de Entrega:"),
                 field({}, QStringLiteral("PREV_ENTREGA"), Format::date(), HeadValue));
     if (withState)
-        addLabelled(head, 200, 8.5, 26, 40, QStringLiteral("Sit. do Ped.:"),
+        addLabelled(head, 200, 1.5, 26, 40, QStringLiteral("Sit. do Ped.:"),
                     field({}, QStringLiteral("SIT_PED"), {}, HeadValue));
-    addLabelled(head, 0, 14, 23, 150, QStringLiteral("Fornecedor:"),
+    addLabelled(head, 0, 7, 23, 150, QStringLiteral("Fornecedor:"),
                 computed({}, [](const Scope& s) {
                     return QVariant(s.text(QStringLiteral("COD_FORN")) + QStringLiteral(" - ") +
                                     s.text(QStringLiteral("NM_FORN")));
                 }, {}, HeadValue));
-    addLabelled(head, 180, 14, 29, 60, QStringLiteral("Forma de Pgto:"),
+    addLabelled(head, 180, 7, 29, 60, QStringLiteral("Forma de Pgto:"),
                 field({}, QStringLiteral("FORMA_PGTO"), {}, HeadValue));
-    return 20;
+    return 13;
 }
 
 } // namespace
@@ -75,7 +75,7 @@ Report purchaseOrderReport()
     Group order;
     order.key = columnValue(QStringLiteral("COD_PED"));
     Band& head = order.header;
-    const double y = addOrderHead(head, QStringLiteral("PEDIDO DE FORNECIMENTO"), false);
+    const double y = addOrderHead(head, false);
     head.add(horizontalLine(y, 0, width, 0.3));
     head.add(captionRow(columns, y + 0.8, 4, Caption));
     head.add(horizontalLine(y + 5.2, 0, width, 0.1));
@@ -129,7 +129,7 @@ Report orderReceiptReport()
     Group order;
     order.key = columnValue(QStringLiteral("COD_PED"));
     Band& head = order.header;
-    const double y = addOrderHead(head, QStringLiteral("BAIXA DE PEDIDO DE FORNECIMENTO"), true);
+    const double y = addOrderHead(head, true);
     head.add(horizontalLine(y, 0, width, 0.3));
     head.add(label(QRectF(125, y + 0.8, 54, 4), QStringLiteral("Dados do Pedido"), Caption, Qt::AlignHCenter));
     head.add(label(QRectF(185, y + 0.8, 87, 4), QStringLiteral("Dados do Fornecimento"), Caption, Qt::AlignHCenter));
