@@ -8,6 +8,7 @@
 #include "forms/search_outputs.h"
 #include "platform/operation_error.h"
 #include "purchasing/ui/order_item_grid.h"
+#include "purchasing/ui/order_screen_widgets.h"
 #include "reports/layouts/purchase_order_reports.h"
 
 #include <QAction>
@@ -40,17 +41,6 @@ const QString FilterStatements[] = {
     QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='ABERTO' order by DT_PED"),
     QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='FECHADO' order by DT_PED"),
 };
-
-QLineEdit* textBox(const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
 
 QList<data::GridColumn> orderColumns()
 {
@@ -100,7 +90,6 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     s->addWidget(m_orderGrid);
     auto* selectButtons = new QHBoxLayout;
     m_find = makeButton(QStringLiteral("Localizar pedido"), "btLocalizar");
-    m_find->setMinimumWidth(m_find->fontMetrics().horizontalAdvance(m_find->text()) + 24);
     connect(m_find, &QPushButton::clicked, this, [this] { run([this] { findOrder(); }); });
     m_filterButton = makeButton(QStringLiteral("Filtrar pedidos"), "btFiltrar");
     m_filterButton->setMinimumWidth(m_filterButton->fontMetrics().horizontalAdvance(m_filterButton->text()) + 40);
@@ -125,21 +114,21 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     m_orderPanel = new QGroupBox(QStringLiteral("DADOS DO PEDIDO"));
     m_orderPanel->setObjectName(QStringLiteral("pnlPedido"));
     auto* o = new QGridLayout(m_orderPanel);
-    m_code = textBox("edNrPedido", true);
-    m_supplier = textBox("edFornecedor", true);
-    m_state = textBox("edSituacao", true);
-    m_total = textBox("edTotalPedido", true);
-    m_delivered = textBox("edTotalFornecido", true);
+    m_code = orderTextBox("edNrPedido", true);
+    m_supplier = orderTextBox("edFornecedor", true);
+    m_state = orderTextBox("edSituacao", true);
+    m_total = orderTextBox("edTotalPedido", true);
+    m_delivered = orderTextBox("edTotalFornecido", true);
     for (QLineEdit* e : {m_total, m_delivered})
         e->setAlignment(Qt::AlignRight);
-    m_deliveryDate = textBox("edDtEntrega");
+    m_deliveryDate = orderTextBox("edDtEntrega");
     m_deliveryDate->setInputMask(QStringLiteral("99/99/9999;_"));
     m_documentKind = new QComboBox;
     m_documentKind->setObjectName(QStringLiteral("cbTpDoc"));
     m_documentKind->setEditable(true);
     m_documentKind->addItems(QStringList{QStringLiteral("Nota Fiscal")} + finance::payableDocumentKinds());
     m_documentKind->setCurrentIndex(-1);
-    m_documentNumber = textBox("edNrDoc");
+    m_documentNumber = orderTextBox("edNrDoc");
     m_payment = new QComboBox;
     m_payment->setObjectName(QStringLiteral("cbFormaPgto"));
     m_payment->setEditable(true);
@@ -171,30 +160,19 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     };
     for (const auto& [b, action] : orderActions) {
         const auto a = action;
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         connect(b, &QPushButton::clicked, this, [this, a] { run([this, a] { (this->*a)(); }); });
         orderButtons->addWidget(b);
     }
     orderButtons->addStretch();
-    const std::tuple<const char*, const char*, int> moves[] = {
-        {"|<", "btPrimeiro", -2}, {"<", "btAnterior", -1}, {">", "btProximo", 1}, {">|", "btUltimo", 2}};
-    for (const auto& [text, name, step] : moves) {
-        auto* b = makeButton(QString::fromLatin1(text), name);
-        b->setMinimumWidth(0);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        const int st = step;
-        connect(b, &QPushButton::clicked, this, [this, st] { run([this, st] { move(st); }); });
-        orderButtons->addWidget(b);
-        m_navigation << b;
-    }
+    m_navigation = addNavigation(orderButtons, [this](int step) { run([this, step] { move(step); }); });
 
     // The items.
     auto* itemPanel = new QGroupBox(QStringLiteral("ITENS DO PEDIDO"));
     itemPanel->setObjectName(QStringLiteral("pnlItens"));
     auto* i = new QGridLayout(itemPanel);
-    m_barcode = textBox("edLocCodBarras");
-    m_quantity = textBox("edQtdFornecida");
-    m_discount = textBox("edDesconto");
+    m_barcode = orderTextBox("edLocCodBarras");
+    m_quantity = orderTextBox("edQtdFornecida");
+    m_discount = orderTextBox("edDesconto");
     for (QLineEdit* e : {m_quantity, m_discount})
         e->setAlignment(Qt::AlignRight);
     m_preview = new QLabel;
@@ -220,7 +198,6 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     };
     for (const auto& [b, action] : itemActions) {
         const auto a = action;
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         connect(b, &QPushButton::clicked, this, [this, a] { run([this, a] { (this->*a)(); }); });
         itemButtons->addWidget(b);
     }

@@ -9,6 +9,7 @@
 #include "forms/search_screens.h"
 #include "platform/operation_error.h"
 #include "purchasing/ui/order_item_grid.h"
+#include "purchasing/ui/order_screen_widgets.h"
 #include "reports/layouts/purchase_order_reports.h"
 #include "users/access_rights.h"
 
@@ -36,20 +37,9 @@ const QString CallerTag = QStringLiteral("CadPedCompras");
 
 platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
 
-QLineEdit* textBox(const char* name, bool readOnly = false)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    if (readOnly) {
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
-    }
-    return e;
-}
-
 QLineEdit* dateBox(const char* name)
 {
-    QLineEdit* e = textBox(name);
+    QLineEdit* e = orderTextBox(name);
     e->setInputMask(QStringLiteral("99/99/9999;_"));
     e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return e;
@@ -79,19 +69,19 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
     m_orderPanel = new QGroupBox(QStringLiteral("DADOS DO PEDIDO"));
     m_orderPanel->setObjectName(QStringLiteral("pnlPedido"));
     auto* o = new QGridLayout(m_orderPanel);
-    m_code = textBox("edNrPedido", true);
+    m_code = orderTextBox("edNrPedido", true);
     m_orderDate = dateBox("edDtPedido");
     m_expected = dateBox("edPrevEntrega");
-    m_supplierCode = textBox("edCodForn", true);
+    m_supplierCode = orderTextBox("edCodForn", true);
     m_supplierCode->setMaximumWidth(80);
-    m_supplierName = textBox("edNmForn", true);
+    m_supplierName = orderTextBox("edNmForn", true);
     m_findSupplier = makeButton(QStringLiteral("Localizar Fornecedor"), "btLocForn");
     m_payment = new QComboBox;
     m_payment->setObjectName(QStringLiteral("cbFormaPgto"));
     m_payment->addItems(paymentForms());
     m_payment->setCurrentIndex(-1);
-    m_state = textBox("edSituacao", true);
-    m_total = textBox("edTotalPedido", true);
+    m_state = orderTextBox("edSituacao", true);
+    m_total = orderTextBox("edTotalPedido", true);
     m_total->setAlignment(Qt::AlignRight);
     o->addWidget(new QLabel(QStringLiteral("Nº do Pedido")), 0, 0);
     o->addWidget(new QLabel(QStringLiteral("Data do Pedido")), 0, 1);
@@ -121,32 +111,22 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
     for (QPushButton* b : m_orderButtons)
         orderButtons->addWidget(b);
     orderButtons->addStretch();
-    const std::tuple<const char*, const char*, int> moves[] = {
-        {"|<", "btPrimeiro", -2}, {"<", "btAnterior", -1}, {">", "btProximo", 1}, {">|", "btUltimo", 2}};
-    for (const auto& [text, name, step] : moves) {
-        auto* b = makeButton(QString::fromLatin1(text), name);
-        b->setMinimumWidth(0);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        const int s = step;
-        connect(b, &QPushButton::clicked, this, [this, s] { run([this, s] { move(s); }); });
-        orderButtons->addWidget(b);
-        m_navigation << b;
-    }
+    m_navigation = addNavigation(orderButtons, [this](int step) { run([this, step] { move(step); }); });
     connect(m_findSupplier, &QPushButton::clicked, this, [this] { run([this] { findSupplier(); }); });
 
     // The items.
     m_itemPanel = new QGroupBox(QStringLiteral("ITENS DO PEDIDO"));
     m_itemPanel->setObjectName(QStringLiteral("pnlItens"));
     auto* i = new QGridLayout(m_itemPanel);
-    m_barcode = textBox("edCodBarras");
-    m_name = textBox("edNmProd");
+    m_barcode = orderTextBox("edCodBarras");
+    m_name = orderTextBox("edNmProd");
     m_findProduct = makeButton(QStringLiteral("..."), "btLocProd");
     m_findProduct->setMinimumWidth(0);
     m_findProduct->setFixedWidth(36);
     m_findProduct->setToolTip(QStringLiteral("Localizar Produto"));
-    m_quantity = textBox("edQtdSolicitada");
+    m_quantity = orderTextBox("edQtdSolicitada");
     m_quantity->setAlignment(Qt::AlignRight);
-    m_itemValue = textBox("edVlItem", true);
+    m_itemValue = orderTextBox("edVlItem", true);
     m_itemValue->setAlignment(Qt::AlignRight);
     i->addWidget(new QLabel(QStringLiteral("Cód. Barras")), 0, 0);
     i->addWidget(new QLabel(QStringLiteral("Nome do Produto")), 0, 1);
@@ -184,7 +164,6 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
     for (const auto& [b, action] : itemActions) {
         const auto a = action;
         connect(b, &QPushButton::clicked, this, [this, a] { run([this, a] { (this->*a)(); }); });
-        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
         itemButtons->addWidget(b);
     }
     itemButtons->addStretch();
@@ -225,7 +204,6 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
 QPushButton* TFCadPedCompras::orderButton(const QString& text, const char* name, void (TFCadPedCompras::*action)())
 {
     QPushButton* b = makeButton(text, name);
-    b->setMinimumWidth(b->fontMetrics().horizontalAdvance(text) + 24);
     connect(b, &QPushButton::clicked, this, [this, action] { run([this, action] { (this->*action)(); }); });
     m_orderButtons << b;
     return b;

@@ -46,17 +46,24 @@ double addOrderHead(Band& head, bool withState)
     return 13;
 }
 
+// A4 landscape under the shop's header and the title, with the page number.
+Report orderReport(const char* name, const char* title)
+{
+    Report r;
+    r.name = QString::fromLatin1(name);
+    r.title = QString::fromUtf8(title);
+    r.page = PageSetup::a4Landscape();
+    r.pageHeader = companyPageHeader(r.page.contentWidth());
+    r.pageFooter = pageNumberFooter(r.page.contentWidth());
+    return r;
+}
+
 } // namespace
 
 Report purchaseOrderReport()
 {
-    Report r;
-    r.name = QStringLiteral("pprPedCompras");
-    r.title = QStringLiteral("PEDIDO DE FORNECIMENTO");
-    r.page = PageSetup::a4Landscape();
+    Report r = orderReport("pprPedCompras", "PEDIDO DE FORNECIMENTO");
     const double width = r.page.contentWidth();
-    r.pageHeader = companyPageHeader(width);
-    r.pageFooter = pageNumberFooter(width);
     r.aggregates = {
         Aggregate::count(ItemNumber).perGroup(0),
         Aggregate::sum(QStringLiteral("ordered"), QStringLiteral("VLQTDPED")).perGroup(0),
@@ -95,13 +102,8 @@ Report purchaseOrderReport()
 
 Report orderReceiptReport()
 {
-    Report r;
-    r.name = QStringLiteral("pprBxPedCompras");
-    r.title = QStringLiteral("BAIXA DE PEDIDO DE FORNECIMENTO");
-    r.page = PageSetup::a4Landscape();
+    Report r = orderReport("pprBxPedCompras", "BAIXA DE PEDIDO DE FORNECIMENTO");
     const double width = r.page.contentWidth();
-    r.pageHeader = companyPageHeader(width);
-    r.pageFooter = pageNumberFooter(width);
     r.aggregates = {
         Aggregate::count(ItemNumber).perGroup(0),
         Aggregate::sum(QStringLiteral("ordered"), QStringLiteral("VLQTDPED")).perGroup(0),
