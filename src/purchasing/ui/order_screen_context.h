@@ -40,6 +40,8 @@ struct OrderScreenContext {
     // The receipt's payments: the payable plan and the bank-entry registry.
     std::function<void(const finance::PayablePlanTerms&, QWidget* parent)> openPayablePlan;
     std::function<void(const finance::BankEntry&, QWidget* parent)> openBankEntry;
+    // "Ajuda+Dicas" of the registry.
+    std::function<void(QWidget* parent)> showHelp;
 };
 
 } // namespace purchasing

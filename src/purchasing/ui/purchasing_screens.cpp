@@ -12,8 +12,8 @@ namespace purchasing {
 namespace {
 
 // Purchase orders: the registry, the search (also the menu's report) and the receipt.
-void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
-                     cash::CashRegisterStatus& cashRegister)
+void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const platform::InstallRoot& root,
+                     const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
 {
     const auto search = [&server, services](QWidget* parent) {
         return std::make_unique<TFLocPedCompras>(services, server.dataset(QStringLiteral("PEDCOMPRAS")), server,
@@ -25,7 +25,7 @@ void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, co
         screen->setCaller(r.callerTag, r.title, !printing, printing);
         screen->exec();
     });
-    const auto context = [&server, &catalog, services, &cashRegister, search]() {
+    const auto context = [&server, &catalog, root, services, &cashRegister, search]() {
         return OrderScreenContext{
             .services = services,
             .server = server,
@@ -48,6 +48,13 @@ void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, co
                 [&server, &catalog, services](const finance::BankEntry& entry, QWidget* parent) {
                     finance::openBankEntry(server, catalog, services, entry, parent);
                 },
+            .showHelp =
+                [&catalog, root](QWidget* parent) {
+                    forms::ScreenRequest request{QStringLiteral("TFTips"), parent};
+                    request.title = QStringLiteral("CADASTRO DE PEDIDOS DE COMPRAS");
+                    request.document = root.entry(QStringLiteral("Ajuda/cadpedcompras.html"));
+                    catalog.open(request);
+                },
         };
     };
     catalog.add(QStringLiteral("TFCadPedCompras"), [context](const forms::ScreenRequest& r) {
@@ -65,8 +72,7 @@ void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, co
 void addPurchasingScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const platform::InstallRoot& root,
                           const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
 {
-    (void)root;
-    addOrderScreens(catalog, server, services, cashRegister);
+    addOrderScreens(catalog, server, root, services, cashRegister);
 }
 
 } // namespace purchasing

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -503,6 +504,14 @@ void TFBxPedCompras::move(int step)
     int row = selected.isEmpty() ? 0 : selected.first().row();
     row = step == -2 ? 0 : step == 2 ? rows - 1 : qBound(0, row + step, rows - 1);
     orderClicked(row);
+}
+
+void TFBxPedCompras::changeEvent(QEvent* event)
+{
+    ScreenShell::changeEvent(event);
+    // Back from another window: the order may have changed meanwhile.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_order && !m_closing && !m_enteringDelivery)
+        run([this] { showOrder(m_order->code); });
 }
 
 void TFBxPedCompras::reject()

@@ -108,6 +108,7 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
     m_delete = orderButton(QStringLiteral("Excluir pedido"), "btExcluir", &TFCadPedCompras::deleteOrder);
     m_find = orderButton(QStringLiteral("Localizar pedido"), "btLocalizar", &TFCadPedCompras::findOrder);
     m_print = orderButton(QStringLiteral("Imprimir pedido"), "btImprimir", &TFCadPedCompras::printOrder);
+    orderButton(QStringLiteral("Ajuda+Dicas"), "btAjuda", &TFCadPedCompras::showHelp);
     for (QPushButton* b : m_orderButtons)
         orderButtons->addWidget(b);
     orderButtons->addStretch();
@@ -398,6 +399,12 @@ void TFCadPedCompras::printOrder()
     rows->setQuery(orderReportRows(), {m_order->code});
     forms::showReportOver(reports::layouts::purchaseOrderReport(), *rows, forms::SearchOutputs{{}, m_ctx.showReport},
                           this);
+}
+
+void TFCadPedCompras::showHelp()
+{
+    if (m_ctx.showHelp)
+        m_ctx.showHelp(this);
 }
 
 void TFCadPedCompras::newItem()

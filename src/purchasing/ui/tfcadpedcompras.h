@@ -51,6 +51,7 @@ private:
     void findOrder();
     void move(int step);
     void printOrder();
+    void showHelp();
 
     void newItem();
     void productTyped(ProductMatch match, const QString& text);
