@@ -14,7 +14,8 @@ class TstPurchaseOrders : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // A new order: open, stamped, in the open shift, its total 0.
+    // A new order: open, stamped, in the open shift, its total 0; a change
+    // keeps the stamp.
     void createsAnOpenOrder()
     {
         PurchasingShop c;
@@ -25,6 +26,14 @@ private Q_SLOTS:
                          {code}),
                  QStringList{"09/03/2026|20/03/2026|3|DISTRIBUIDORA SUL|Crediário|ABERTO|0,00|1,000|0,00|10/03/2026|"
                              "10:30:00|caixa|41"});
+        purchasing::PurchaseOrderInput changed = PurchasingShop::supplier3(QStringLiteral("Conta Bancária"));
+        changed.expectedDelivery.reset();
+        changed.supplierName = QStringLiteral("ATACADO NORTE");
+        c.orders.change(code, changed);
+        QCOMPARE(c.table(c.server, QStringLiteral("select PREV_ENTREGA, NM_FORN, FORMA_PGTO, SIT_PED, DT_CAD, NRAFCAIXA "
+                                                  "from PEDCOMPRAS where COD_PED = ?"),
+                         {code}),
+                 QStringList{"-|ATACADO NORTE|Conta Bancária|ABERTO|10/03/2026|41"});
     }
 
     // Items priced at the product's total cost; the total follows each saved
