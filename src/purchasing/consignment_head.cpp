@@ -36,4 +36,15 @@ QHash<QString, QVariant> consigneeColumns(data::Connection& server, int customer
                     customer);
 }
 
+const QString& consignmentItemsSelect()
+{
+    static const QString sql = QStringLiteral(
+        "select i.*, cast(i.VLVENDA as numeric(18,2)) as PRECO, cast(i.PCTACRES as numeric(18,2)) as PCT_ACRESCIMO, "
+        "cast(i.VLTOTACRES as numeric(18,2)) as ACRESCIMO, cast(i.PCTDESC as numeric(18,2)) as PCT_DESCONTO, "
+        "cast(i.VLTOTDESC as numeric(18,2)) as DESCONTO, cast(i.VLCOBRADO as numeric(18,2)) as TOTAL_COBRADO, "
+        "cast(i.VLQTDVENDIDA as numeric(18,2)) as TOTAL_VENDIDO from ITENSCONSIG i where i.CODCONSIG = ? "
+        "order by i.CODCAD");
+    return sql;
+}
+
 } // namespace purchasing

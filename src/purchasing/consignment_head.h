@@ -19,4 +19,10 @@ QHash<QString, QVariant> consignmentHead(data::Connection& server, qint64 consig
 // registry shows the consignee it was given; empty when there is none.
 QHash<QString, QVariant> consigneeColumns(data::Connection& server, int customer);
 
+// The items of a consignment (one bound value, its code), in the order they
+// were entered, with their amounts also as two-decimal columns for the
+// screens: PRECO, PCT_ACRESCIMO, ACRESCIMO, PCT_DESCONTO, DESCONTO,
+// TOTAL_COBRADO and TOTAL_VENDIDO.
+const QString& consignmentItemsSelect();
+
 } // namespace purchasing

@@ -10,7 +10,7 @@ void printConsignment(data::DataModule& server, qint64 consignment, ConsignmentD
                       const forms::SearchOutputs& outputs, QWidget* parent)
 {
     const std::unique_ptr<data::Dataset> items = server.dataset(QStringLiteral("ITENSCONSIG"));
-    items->setQuery(QStringLiteral("select * from ITENSCONSIG where CODCONSIG = ? order by CODCAD"), {consignment});
+    items->setQuery(consignmentItemsSelect(), {consignment});
     items->open();
     forms::showReportOver(document == ConsignmentDocument::Consigned ? reports::layouts::consignmentReport()
                                                                       : reports::layouts::consignmentSettlementReport(),

@@ -132,8 +132,8 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
     const char* columns[][2] = {
         {"CODPROD", "Cód."},          {"CODBARRAS", "Cód. Barras"},     {"NMPROD", "Produto"},
         {"UN", "UN"},                 {"REFERENCIA", "Referência"},     {"QTD", "Qtde. Consignada"},
-        {"VLVENDA", "Valor Unit."},   {"VLCOBRADO", "Total Consignado"}, {"QTDVENDIDA", "Qtde. Vendida"},
-        {"PCTDESC", "Desc. (%)"},     {"VLTOTDESC", "Desconto"},        {"VLQTDVENDIDA", "Total Vendido"},
+        {"PRECO", "Valor Unit."},   {"TOTAL_COBRADO", "Total Consignado"}, {"QTDVENDIDA", "Qtde. Vendida"},
+        {"PCT_DESCONTO", "Desc. (%)"},     {"DESCONTO", "Desconto"},        {"TOTAL_VENDIDO", "Total Vendido"},
     };
     QList<data::GridColumn> grid;
     for (const auto& c : columns)
@@ -157,6 +157,8 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     m_total->setFont(bold);
+    m_total->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999.999,99")));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* caption = new QLabel(QStringLiteral("TOTAL VENDAS:"));
     caption->setFont(bold);
     totals->addStretch();
@@ -202,7 +204,7 @@ void TFBxConsigInterna::showHead()
 
 void TFBxConsigInterna::reloadItems()
 {
-    m_items->setQuery(QStringLiteral("select * from ITENSCONSIG where CODCONSIG = ? order by CODCAD"),
+    m_items->setQuery(consignmentItemsSelect(),
                       {m_code.value_or(-1)});
     m_items->open();
     if (m_items->first())

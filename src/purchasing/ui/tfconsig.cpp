@@ -198,9 +198,9 @@ void TFConsig::buildItems()
     m_items = m_needs.server.dataset(QStringLiteral("ITENSCONSIG"));
     const char* columns[][2] = {
         {"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"},     {"UN", "UN"},
-        {"REFERENCIA", "Referência"}, {"VLVENDA", "Valor Unit."}, {"QTD", "Qtde."},
-        {"PCTACRES", "Acrés. (%)"},   {"VLTOTACRES", "Acréscimo"}, {"PCTDESC", "Desc. (%)"},
-        {"VLTOTDESC", "Desconto"},    {"VLCOBRADO", "Total Cobrado"},
+        {"REFERENCIA", "Referência"}, {"PRECO", "Valor Unit."}, {"QTD", "Qtde."},
+        {"PCT_ACRESCIMO", "Acrés. (%)"},   {"ACRESCIMO", "Acréscimo"}, {"PCT_DESCONTO", "Desc. (%)"},
+        {"DESCONTO", "Desconto"},    {"TOTAL_COBRADO", "Total Cobrado"},
     };
     QList<data::GridColumn> grid;
     for (const auto& c : columns)
@@ -228,6 +228,8 @@ void TFConsig::buildItems()
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     m_total->setFont(bold);
+    m_total->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999.999,99")));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* caption = new QLabel(QStringLiteral("TOTAL CONSIGNADO:"));
     caption->setFont(bold);
     totals->addStretch();
@@ -286,7 +288,7 @@ void TFConsig::showConsignee(const QHash<QString, QVariant>& columns)
 
 void TFConsig::reloadItems()
 {
-    m_items->setQuery(QStringLiteral("select * from ITENSCONSIG where CODCONSIG = ? order by CODCAD"),
+    m_items->setQuery(consignmentItemsSelect(),
                       {m_code.value_or(-1)});
     m_items->open();
 }

@@ -1,5 +1,6 @@
 #include "purchasing/ui/tflocconsig.h"
 
+#include "data/values.h"
 #include "purchasing/consignment_search.h"
 
 #include <QComboBox>
@@ -22,7 +23,7 @@ forms::SearchScreenLayout searchLayout()
     const char* grid[][2] = {
         {"CODCAD", "Código"},         {"DTCAD", "Data"},              {"VENCIMENTO", "Vencimento"},
         {"TPCONSIG", "Tipo"},         {"CODCLI", "Cód. Consignatário"}, {"NMCLI", "Consignatário"},
-        {"TPCLIENTE", "Tipo de Cliente"}, {"VLCOBRADO", "Total Consignado"}, {"VLTOTALVENDIDO", "Total Vendas"},
+        {"TPCLIENTE", "Tipo de Cliente"}, {"TOTAL_CONSIGNADO", "Total Consignado"}, {"TOTAL_VENDAS", "Total Vendas"},
         {"STATUS", "Situação"},       {"CADFINALIZD", "Cadastro Finalizado"}, {"DTBAIXA", "Finalizada em"},
         {"USUARIO", "Usuário"},       {"ENDERECO", "Endereço"},       {"NUMERO", "Número"},
         {"BAIRRO", "Bairro"},         {"CIDADE", "Cidade"},           {"UF", "UF"},
@@ -47,6 +48,12 @@ TFLocConsig::TFLocConsig(const forms::ScreenServices& services, std::unique_ptr<
 {
     setObjectName(QStringLiteral("FLocConsig"));
     setTitle(QStringLiteral("LOCALIZAR CONSIGNAÇÃO"));
+    // The totals as money, two decimals.
+    for (const auto& [shown, stored] : {std::pair{"TOTAL_CONSIGNADO", "VLCOBRADO"}, std::pair{"TOTAL_VENDAS", "VLTOTALVENDIDO"}})
+        dataset().setCalculatedColumn(QLatin1String(shown), [column = QString::fromLatin1(stored)](const data::Dataset& d, int row) {
+            const QVariant v = d.valueAt(row, column);
+            return v.isNull() ? QVariant() : QVariant::fromValue(data::moneyOf(v).roundedTo2());
+        });
     m_situation = new QComboBox;
     m_situation->setObjectName(QStringLiteral("cbSituacao"));
     m_situation->addItems(consignmentSituations());
