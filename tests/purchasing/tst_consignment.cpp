@@ -346,6 +346,82 @@ private Q_SLOTS:
         });
     }
 
+    // Every execute and commit of the registry's stock movements failing in
+    // turn: confirming an item, finishing the registration and taking an
+    // item back each leave the stock and its trail untouched or complete,
+    // and trying again completes them once.
+    void registryFailureAtEveryStep_data()
+    {
+        QTest::addColumn<QString>("work");
+        QTest::addColumn<QStringList>("complete"); // ARROZ's stock, the trail, the amount consigned
+        const QStringList works{"confirm", "finish", "take back"};
+        const QStringList completes[] = {
+            {"7,000", "50,000"},
+            {"7,000", "Saída|5|5,000", "Saída|6|2,000", "67,200"},
+            {"12,000", "Saída|5|5,000", "Saída|6|2,000", "Entrada|5|5,000", "17,200"},
+        };
+        using data::FaultInjection;
+        using data::Step;
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<bool>("afterStep");
+        QTest::addColumn<FaultInjection::Error>("error");
+        for (int w = 0; w < works.size(); ++w) {
+            const QByteArray name = works[w].toLatin1();
+            QTest::newRow(name + ", execute lost") << works[w] << completes[w] << Step::Execute << false
+                                                   << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + ", execute lock conflict") << works[w] << completes[w] << Step::Execute << false
+                                                            << FaultInjection::Error::LockConflict;
+            QTest::newRow(name + ", commit") << works[w] << completes[w] << Step::Commit << false
+                                             << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + ", commit answer lost") << works[w] << completes[w] << Step::Commit << true
+                                                         << FaultInjection::Error::ConnectionLost;
+        }
+    }
+    void registryFailureAtEveryStep()
+    {
+        QFETCH(QString, work);
+        QFETCH(QStringList, complete);
+        sweepEveryOccurrence([&](const FaultRound& round) {
+            ConsignmentShop c;
+            const qint64 code = c.create();
+            ConsignmentItemInput rice{code, 5, qty("5"), std::nullopt};
+            if (work != QLatin1String("confirm")) {
+                c.registry.addItem(rice);
+                c.consign(code, 6, "2");
+            }
+            if (work == QLatin1String("take back"))
+                c.registry.finishRegistration(code);
+            const auto state = [&c] {
+                QStringList trail;
+                for (const QString& m : c.movements())
+                    trail << m.section(QLatin1Char('|'), 0, 2);
+                return QStringList{c.stockOf(5)} + trail +
+                    c.table(c.server, QStringLiteral("select CODCAD, VLCOBRADO, CADFINALIZD from CONSIG")) +
+                    c.table(c.server, QStringLiteral("select CODCAD, QTD, REGNOESTQ from ITENSCONSIG order by CODCAD"));
+            };
+            const QStringList untouched = state();
+            const auto attempt = [&] {
+                if (work == QLatin1String("confirm"))
+                    c.registry.addItem(rice); // the same key: once recorded, not again
+                else if (work == QLatin1String("finish"))
+                    c.registry.finishRegistration(code);
+                else
+                    c.registry.removeItem(*rice.key);
+            };
+            const QString failed = round.attempt(attempt);
+            if (state() == untouched) {
+                QVERIFY2(!failed.isEmpty(), round.where);
+                attempt();
+            } else if (work != QLatin1String("take back")) {
+                attempt(); // found done: nothing more
+            }
+            QStringList done{c.stockOf(5)};
+            for (const QString& m : c.movements())
+                done << m.section(QLatin1Char('|'), 0, 2);
+            QCOMPARE(done + c.table(c.server, QStringLiteral("select VLCOBRADO from CONSIG")), complete);
+        });
+    }
+
     // Two terminals settle the same consignment at once: one does, the other
     // is told it is settled; the stock and the cash move once.
     void twoTerminalsSettleTheSameConsignment()
