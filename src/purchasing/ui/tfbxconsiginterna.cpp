@@ -2,9 +2,8 @@
 
 #include "core/ptbr.h"
 #include "data/data_module.h"
-#include "data/dataset_model.h"
+#include "data/dataset.h"
 #include "data/values.h"
-#include "forms/grid_columns.h"
 #include "platform/operation_error.h"
 #include "purchasing/consignment_head.h"
 #include "purchasing/consignment_settlement.h"
@@ -47,7 +46,7 @@ std::optional<core::Quantity> typedQuantity(const QLineEdit* e)
 } // namespace
 
 TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlement, QWidget* parent)
-    : ScreenShell(needs.services.messages, parent)
+    : ConsignmentScreen(needs.services.messages, needs.server, parent)
     , m_needs(std::move(needs))
     , m_settlement(settlement)
 {
@@ -76,8 +75,8 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
     g->setColumnStretch(3, 1);
     body()->addWidget(head);
 
-    auto* items = new QGroupBox(QStringLiteral("PRODUTOS CONSIGNADOS"));
-    auto* v = new QVBoxLayout(items);
+    auto* itemsBox = new QGroupBox(QStringLiteral("PRODUTOS CONSIGNADOS"));
+    auto* v = new QVBoxLayout(itemsBox);
     auto* entry = new QGridLayout;
     m_barcode = new QLineEdit;
     m_barcode->setObjectName(QStringLiteral("edCodBarras"));
@@ -111,61 +110,20 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
     connect(m_sold, &QLineEdit::editingFinished, this, [this] { run([this] { soldLeft(); }); });
     v->addLayout(entry);
 
-    auto* itemButtons = new QHBoxLayout;
-    const std::pair<const char*, std::pair<const char*, std::function<void()>>> itemList[] = {
-        {"btInserirQtd", {"Inserir quantidade vendida", [this] { startItem(); }}},
-        {"btSalvarItem", {"Salvar dados do item", [this] { saveItem(); }}},
-        {"btCancelarItem", {"Cancelar", [this] { cancelItem(); }}},
-    };
-    for (const auto& [name, entryAction] : itemList) {
-        QPushButton* b = makeButton(QString::fromUtf8(entryAction.first), name);
-        b->setMinimumWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 24);
-        const std::function<void()> action = entryAction.second;
-        connect(b, &QPushButton::clicked, this, [this, action] { run(action); });
-        itemButtons->addWidget(b);
-        m_buttons.insert(QLatin1String(name), b);
-    }
-    itemButtons->addStretch();
-    v->addLayout(itemButtons);
-
-    m_items = m_needs.server.dataset(QStringLiteral("ITENSCONSIG"));
-    const char* columns[][2] = {
-        {"CODPROD", "Cód."},          {"CODBARRAS", "Cód. Barras"},     {"NMPROD", "Produto"},
-        {"UN", "UN"},                 {"REFERENCIA", "Referência"},     {"QTD", "Qtde. Consignada"},
-        {"PRECO", "Valor Unit."},   {"TOTAL_COBRADO", "Total Consignado"}, {"QTDVENDIDA", "Qtde. Vendida"},
-        {"PCT_DESCONTO", "Desc. (%)"},     {"DESCONTO", "Desconto"},        {"TOTAL_VENDIDO", "Total Vendido"},
-    };
-    QList<data::GridColumn> grid;
-    for (const auto& c : columns)
-        grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("gridItens"));
-    m_model = new data::DatasetModel(*m_items, grid, this);
-    m_grid->setModel(m_model);
-    forms::setUpRowGrid(m_grid);
-    forms::fitGridColumns(m_grid, grid, m_needs.server.connection().metadata(QStringLiteral("ITENSCONSIG")));
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
+    addButtonRow(v, {{"btInserirQtd", "Inserir quantidade vendida", [this] { startItem(); }},
+                     {"btSalvarItem", "Salvar dados do item", [this] { saveItem(); }},
+                     {"btCancelarItem", "Cancelar", [this] { cancelItem(); }}});
+    addItemsGrid(v,
+                 {{"CODPROD", "Cód."}, {"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"}, {"UN", "UN"},
+                  {"REFERENCIA", "Referência"}, {"QTD", "Qtde. Consignada"}, {"PRECO", "Valor Unit."},
+                  {"TOTAL_COBRADO", "Total Consignado"}, {"QTDVENDIDA", "Qtde. Vendida"}, {"PCT_DESCONTO", "Desc. (%)"},
+                  {"DESCONTO", "Desconto"}, {"TOTAL_VENDIDO", "Total Vendido"}},
+                 QStringLiteral("TOTAL VENDAS:"), "lblTotalVendas");
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
         if (!m_editing)
-            m_items->setCurrentRow(index.row());
+            items().setCurrentRow(index.row());
     });
-    v->addWidget(m_grid, 1);
-
-    auto* totals = new QHBoxLayout;
-    m_total = new QLabel(QStringLiteral("0,00"));
-    m_total->setObjectName(QStringLiteral("lblTotalVendas"));
-    QFont bold = m_total->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    m_total->setFont(bold);
-    m_total->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999.999,99")));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* caption = new QLabel(QStringLiteral("TOTAL VENDAS:"));
-    caption->setFont(bold);
-    totals->addStretch();
-    totals->addWidget(caption);
-    totals->addWidget(m_total);
-    v->addLayout(totals);
-    body()->addWidget(items, 1);
+    body()->addWidget(itemsBox, 1);
 
     addButton(QStringLiteral("Localizar consignação"), "btLocalizar", [this] {
         if (const std::optional<qint64> chosen = m_needs.findConsignment(this))
@@ -199,16 +157,14 @@ void TFBxConsigInterna::showHead()
 {
     for (auto it = m_fields.cbegin(); it != m_fields.cend(); ++it)
         it.value()->setText(shown(m_head.value(it.key())));
-    m_total->setText(core::ptbr::money(data::moneyOf(m_head.value(QStringLiteral("VLTOTALVENDIDO"))).roundedTo2()));
+    total()->setText(core::ptbr::money(data::moneyOf(m_head.value(QStringLiteral("VLTOTALVENDIDO"))).roundedTo2()));
 }
 
 void TFBxConsigInterna::reloadItems()
 {
-    m_items->setQuery(consignmentItemsSelect(),
-                      {m_code.value_or(-1)});
-    m_items->open();
-    if (m_items->first())
-        m_grid->selectRow(0);
+    showItems(m_code);
+    if (items().first())
+        grid()->selectRow(0);
 }
 
 bool TFBxConsigInterna::settled() const
@@ -226,24 +182,24 @@ void TFBxConsigInterna::requireConsignment() const
 void TFBxConsigInterna::locateBarcode()
 {
     const QString code = m_barcode->text().trimmed();
-    if (code.isEmpty() || !m_items->locate(QStringLiteral("CODBARRAS"), code))
+    if (code.isEmpty() || !items().locate(QStringLiteral("CODBARRAS"), code))
         return;
-    m_grid->selectRow(m_items->currentRow());
+    grid()->selectRow(items().currentRow());
 }
 
 void TFBxConsigInterna::startItem()
 {
     if (settled())
         throw warning(QStringLiteral("Consignação finalizada!"));
-    if (!m_code || m_items->isEmpty() || m_items->currentRow() < 0)
+    if (!m_code || items().isEmpty() || items().currentRow() < 0)
         throw error(QStringLiteral("Nenhum item selecionado!"));
     m_editing = true;
     m_sold->setEnabled(true);
     m_discount->setEnabled(true);
-    m_buttons[QStringLiteral("btSalvarItem")]->setEnabled(true);
-    m_buttons[QStringLiteral("btCancelarItem")]->setEnabled(true);
-    m_grid->setEnabled(false);
-    m_sold->setText(shown(m_items->value(QStringLiteral("QTDVENDIDA"))));
+    button("btSalvarItem")->setEnabled(true);
+    button("btCancelarItem")->setEnabled(true);
+    grid()->setEnabled(false);
+    m_sold->setText(shown(items().value(QStringLiteral("QTDVENDIDA"))));
     m_discount->clear();
     m_sold->setFocus();
     m_sold->selectAll();
@@ -260,7 +216,7 @@ void TFBxConsigInterna::showSoldValue()
         m_soldValue->clear();
         return;
     }
-    const SoldValue v = soldValue(*sold, data::moneyOf(m_items->value(QStringLiteral("VLVENDA"))), *pct);
+    const SoldValue v = soldValue(*sold, data::moneyOf(items().value(QStringLiteral("VLVENDA"))), *pct);
     m_soldValue->setText(core::ptbr::money(v.value));
 }
 
@@ -269,7 +225,7 @@ void TFBxConsigInterna::soldLeft()
     if (!m_editing)
         return;
     const std::optional<core::Quantity> sold = typedQuantity(m_sold);
-    if (sold && *sold > data::quantityOf(m_items->value(QStringLiteral("QTD")))) {
+    if (sold && *sold > data::quantityOf(items().value(QStringLiteral("QTD")))) {
         m_sold->clear();
         m_soldValue->clear();
         throw error(QStringLiteral("Quantidade maior que consignada!"));
@@ -285,12 +241,12 @@ void TFBxConsigInterna::saveItem()
         throw error(QStringLiteral("Quantidade vendida inválida!"));
     if (!pct)
         throw error(QStringLiteral("Percentual de desconto inválido!"));
-    const int row = m_items->currentRow();
-    m_settlement.recordSold(m_items->value(QStringLiteral("CODCAD")).toLongLong(), *sold, *pct);
+    const int row = items().currentRow();
+    m_settlement.recordSold(items().value(QStringLiteral("CODCAD")).toLongLong(), *sold, *pct);
     load(*m_code);
     // On to the next item.
-    if (m_items->setCurrentRow(row + 1) || m_items->setCurrentRow(row))
-        m_grid->selectRow(m_items->currentRow());
+    if (items().setCurrentRow(row + 1) || items().setCurrentRow(row))
+        grid()->selectRow(items().currentRow());
     m_barcode->setFocus();
 }
 
@@ -302,9 +258,9 @@ void TFBxConsigInterna::cancelItem()
     m_soldValue->clear();
     m_sold->setEnabled(false);
     m_discount->setEnabled(false);
-    m_buttons[QStringLiteral("btSalvarItem")]->setEnabled(false);
-    m_buttons[QStringLiteral("btCancelarItem")]->setEnabled(false);
-    m_grid->setEnabled(true);
+    button("btSalvarItem")->setEnabled(false);
+    button("btCancelarItem")->setEnabled(false);
+    grid()->setEnabled(true);
 }
 
 void TFBxConsigInterna::settle()

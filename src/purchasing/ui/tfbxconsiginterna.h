@@ -1,25 +1,16 @@
 #pragma once
 
 #include "forms/screen_services.h"
-#include "forms/screen_shell.h"
+#include "purchasing/ui/consignment_screen.h"
 
 #include <QHash>
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace data {
-class DataModule;
-class Dataset;
-class DatasetModel;
-} // namespace data
 
 namespace purchasing {
 
@@ -28,7 +19,7 @@ class ConsignmentSettlement;
 // "FINALIZAR CONSIGNAÇÃO EXTERNA": the consignment chosen in the search,
 // read-only, the quantity the customer sold of each item with its discount,
 // and the settlement ("Finalizar consignação") with its document.
-class TFBxConsigInterna final : public forms::ScreenShell {
+class TFBxConsigInterna final : public ConsignmentScreen {
     Q_OBJECT
 public:
     struct Needs {
@@ -63,8 +54,6 @@ private:
 
     Needs m_needs;
     ConsignmentSettlement& m_settlement;
-    std::unique_ptr<data::Dataset> m_items;
-    data::DatasetModel* m_model = nullptr;
     std::optional<qint64> m_code;
     QHash<QString, QVariant> m_head;
     bool m_editing = false;
@@ -74,9 +63,6 @@ private:
     QLineEdit* m_sold;
     QLineEdit* m_discount;
     QLabel* m_soldValue;
-    QTableView* m_grid;
-    QLabel* m_total;
-    QHash<QString, QPushButton*> m_buttons;
 };
 
 } // namespace purchasing

@@ -2,9 +2,8 @@
 
 #include "core/ptbr.h"
 #include "data/data_module.h"
-#include "data/dataset_model.h"
+#include "data/dataset.h"
 #include "data/values.h"
-#include "forms/grid_columns.h"
 #include "forms/search_screens.h"
 #include "platform/operation_error.h"
 #include "purchasing/consignment_head.h"
@@ -60,7 +59,7 @@ std::optional<QDate> typedDate(const QLineEdit* e) { return core::ptbr::parseDat
 } // namespace
 
 TFConsig::TFConsig(Needs needs, ConsignmentRegistry& registry, QWidget* parent)
-    : ScreenShell(needs.services.messages, parent)
+    : ConsignmentScreen(needs.services.messages, needs.server, parent)
     , m_needs(std::move(needs))
     , m_registry(registry)
 {
@@ -68,7 +67,7 @@ TFConsig::TFConsig(Needs needs, ConsignmentRegistry& registry, QWidget* parent)
     setTitle(QStringLiteral("CONSIGNAÇÃO DE PRODUTO"));
     buildHead();
     buildItems();
-    reloadItems();
+    showItems(m_code);
     setMode(Mode::Browsing);
     resize(1180, 720);
 }
@@ -121,25 +120,15 @@ void TFConsig::buildHead()
     p->addWidget(m_findCustomer, 0, 8);
     p->setColumnStretch(3, 1);
 
-    auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, std::pair<const char*, void (TFConsig::*)()>> list[] = {
-        {"btNova", {"Cadastrar nova consignação", &TFConsig::startNew}},
-        {"btGravar", {"Gravar consignação", &TFConsig::save}},
-        {"btCancelar", {"Cancelar", &TFConsig::cancelHead}},
-        {"btAlterar", {"Alterar", &TFConsig::change}},
-        {"btExcluir", {"Excluir consignação", &TFConsig::remove}},
-        {"btLocalizar", {"Localizar consignação", &TFConsig::find}},
-        {"btFinalizarCad", {"Finalizar o cadastro da consignação", &TFConsig::finishRegistration}},
-    };
-    for (const auto& [name, entry] : list) {
-        QPushButton* b = makeButton(QString::fromUtf8(entry.first), name);
-        b->setMinimumWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 24);
-        const auto action = entry.second;
-        connect(b, &QPushButton::clicked, this, [this, action] { run([this, action] { (this->*action)(); }); });
-        buttons->addWidget(b);
-        m_buttons.insert(QLatin1String(name), b);
-    }
-    buttons->addStretch();
+    const auto act = [this](void (TFConsig::*action)()) { return [this, action] { (this->*action)(); }; };
+    auto* buttons = new QVBoxLayout;
+    addButtonRow(buttons, {{"btNova", "Cadastrar nova consignação", act(&TFConsig::startNew)},
+                           {"btGravar", "Gravar consignação", act(&TFConsig::save)},
+                           {"btCancelar", "Cancelar", act(&TFConsig::cancelHead)},
+                           {"btAlterar", "Alterar", act(&TFConsig::change)},
+                           {"btExcluir", "Excluir consignação", act(&TFConsig::remove)},
+                           {"btLocalizar", "Localizar consignação", act(&TFConsig::find)},
+                           {"btFinalizarCad", "Finalizar o cadastro da consignação", act(&TFConsig::finishRegistration)}});
     body()->addWidget(head);
     body()->addWidget(party);
     body()->addLayout(buttons);
@@ -173,69 +162,27 @@ void TFConsig::buildItems()
     connect(m_findProduct, &QPushButton::clicked, this, [this] { run([this] { findProduct(); }); });
     v->addLayout(entry);
 
-    auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, std::pair<const char*, std::function<void()>>> list[] = {
-        {"btInserirProd", {"Inserir produto", [this] { startItem(); }}},
-        {"btConfirmarProd", {"Confirmar produto", [this] { confirmItem(); }}},
-        {"btCancelarProd", {"Cancelar produto", [this] { setMode(Mode::Browsing); }}},
-        {"btCarregar", {"Carregar produtos consignados", [this] { reloadItems(); }}},
-        {"btImprimir", {"Imprimir", [this] {
-             requireConsignment();
-             m_needs.print(*m_code, this);
-         }}},
-    };
-    for (const auto& [name, entryAction] : list) {
-        QPushButton* b = makeButton(QString::fromUtf8(entryAction.first), name);
-        b->setMinimumWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 24);
-        const std::function<void()> action = entryAction.second;
-        connect(b, &QPushButton::clicked, this, [this, action] { run(action); });
-        buttons->addWidget(b);
-        m_buttons.insert(QLatin1String(name), b);
-    }
-    buttons->addStretch();
-    v->addLayout(buttons);
-
-    m_items = m_needs.server.dataset(QStringLiteral("ITENSCONSIG"));
-    const char* columns[][2] = {
-        {"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"},     {"UN", "UN"},
-        {"REFERENCIA", "Referência"}, {"PRECO", "Valor Unit."}, {"QTD", "Qtde."},
-        {"PCT_ACRESCIMO", "Acrés. (%)"},   {"ACRESCIMO", "Acréscimo"}, {"PCT_DESCONTO", "Desc. (%)"},
-        {"DESCONTO", "Desconto"},    {"TOTAL_COBRADO", "Total Cobrado"},
-    };
-    QList<data::GridColumn> grid;
-    for (const auto& c : columns)
-        grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
-    m_grid = new QTableView;
-    m_grid->setObjectName(QStringLiteral("gridItens"));
-    m_model = new data::DatasetModel(*m_items, grid, this);
-    m_grid->setModel(m_model);
-    forms::setUpRowGrid(m_grid);
-    forms::fitGridColumns(m_grid, grid, m_needs.server.connection().metadata(QStringLiteral("ITENSCONSIG")));
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+    addButtonRow(v, {{"btInserirProd", "Inserir produto", [this] { startItem(); }},
+                     {"btConfirmarProd", "Confirmar produto", [this] { confirmItem(); }},
+                     {"btCancelarProd", "Cancelar produto", [this] { setMode(Mode::Browsing); }},
+                     {"btCarregar", "Carregar produtos consignados", [this] { showItems(m_code); }},
+                     {"btImprimir", "Imprimir", [this] {
+                          requireConsignment();
+                          m_needs.print(*m_code, this);
+                      }}});
+    addItemsGrid(v,
+                 {{"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"}, {"UN", "UN"}, {"REFERENCIA", "Referência"},
+                  {"PRECO", "Valor Unit."}, {"QTD", "Qtde."}, {"PCT_ACRESCIMO", "Acrés. (%)"}, {"ACRESCIMO", "Acréscimo"},
+                  {"PCT_DESCONTO", "Desc. (%)"}, {"DESCONTO", "Desconto"}, {"TOTAL_COBRADO", "Total Cobrado"}},
+                 QStringLiteral("TOTAL CONSIGNADO:"), "lblTotalConsignado");
+    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid(), &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu menu(this);
         menu.addAction(QStringLiteral("Excluir item"), this, [this] { run([this] { removeItem(); }); });
-        menu.exec(m_grid->viewport()->mapToGlobal(at));
+        menu.exec(grid()->viewport()->mapToGlobal(at));
     });
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& index) { m_items->setCurrentRow(index.row()); });
-    v->addWidget(m_grid, 1);
-
-    auto* totals = new QHBoxLayout;
-    m_total = new QLabel(QStringLiteral("0,00"));
-    m_total->setObjectName(QStringLiteral("lblTotalConsignado"));
-    QFont bold = m_total->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.3);
-    m_total->setFont(bold);
-    m_total->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("999.999,99")));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* caption = new QLabel(QStringLiteral("TOTAL CONSIGNADO:"));
-    caption->setFont(bold);
-    totals->addStretch();
-    totals->addWidget(caption);
-    totals->addWidget(m_total);
-    v->addLayout(totals);
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& index) { items().setCurrentRow(index.row()); });
     body()->addWidget(box, 1);
 }
 
@@ -249,18 +196,18 @@ void TFConsig::setMode(Mode mode)
     m_date->setReadOnly(!head);
     m_due->setReadOnly(!head);
     m_findCustomer->setEnabled(head);
-    m_buttons[QStringLiteral("btNova")]->setEnabled(browsing);
-    m_buttons[QStringLiteral("btGravar")]->setEnabled(head);
-    m_buttons[QStringLiteral("btCancelar")]->setEnabled(head);
-    m_buttons[QStringLiteral("btAlterar")]->setEnabled(browsing && m_code);
-    m_buttons[QStringLiteral("btExcluir")]->setEnabled(browsing && m_code);
-    m_buttons[QStringLiteral("btLocalizar")]->setEnabled(browsing);
-    m_buttons[QStringLiteral("btFinalizarCad")]->setEnabled(
+    button("btNova")->setEnabled(browsing);
+    button("btGravar")->setEnabled(head);
+    button("btCancelar")->setEnabled(head);
+    button("btAlterar")->setEnabled(browsing && m_code);
+    button("btExcluir")->setEnabled(browsing && m_code);
+    button("btLocalizar")->setEnabled(browsing);
+    button("btFinalizarCad")->setEnabled(
         browsing && m_code && m_head.value(QStringLiteral("CADFINALIZD")).toString() == QStringLiteral("Não"));
     for (const char* name : {"btInserirProd", "btCarregar", "btImprimir"})
-        m_buttons[QLatin1String(name)]->setEnabled(browsing && m_code);
-    m_buttons[QStringLiteral("btConfirmarProd")]->setEnabled(item);
-    m_buttons[QStringLiteral("btCancelarProd")]->setEnabled(item);
+        button(name)->setEnabled(browsing && m_code);
+    button("btConfirmarProd")->setEnabled(item);
+    button("btCancelarProd")->setEnabled(item);
     for (QWidget* w : std::initializer_list<QWidget*>{m_barcode, m_name, m_findProduct, m_quantity})
         w->setEnabled(item);
     if (!item)
@@ -276,7 +223,7 @@ void TFConsig::showHead(const QHash<QString, QVariant>& head)
     m_due->setText(dateText(head.value(QStringLiteral("VENCIMENTO"))));
     m_status->setText(head.value(QStringLiteral("STATUS")).toString());
     showConsignee(head);
-    m_total->setText(core::ptbr::money(data::moneyOf(head.value(QStringLiteral("VLCOBRADO")))));
+    total()->setText(core::ptbr::money(data::moneyOf(head.value(QStringLiteral("VLCOBRADO")))));
 }
 
 void TFConsig::showConsignee(const QHash<QString, QVariant>& columns)
@@ -286,13 +233,6 @@ void TFConsig::showConsignee(const QHash<QString, QVariant>& columns)
     m_customer = columns.value(QStringLiteral("CODCLI")).toInt();
 }
 
-void TFConsig::reloadItems()
-{
-    m_items->setQuery(consignmentItemsSelect(),
-                      {m_code.value_or(-1)});
-    m_items->open();
-}
-
 void TFConsig::load(qint64 consignment)
 {
     const QHash<QString, QVariant> head = consignmentHead(m_needs.server.connection(), consignment);
@@ -300,7 +240,7 @@ void TFConsig::load(qint64 consignment)
         throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Consignação não localizada!"));
     m_code = consignment;
     showHead(head);
-    reloadItems();
+    showItems(m_code);
     setMode(Mode::Browsing);
 }
 
@@ -335,7 +275,7 @@ void TFConsig::startNew()
 {
     users::requireRight(m_needs.services.rights, users::RightKind::Insert, Module);
     m_code.reset();
-    reloadItems();
+    showItems(m_code);
     showHead({});
     m_date->setText(core::ptbr::date(m_needs.today()));
     setMode(Mode::Head);
@@ -400,7 +340,7 @@ void TFConsig::remove()
     m_registry.remove(*m_code);
     m_code.reset();
     showHead({});
-    reloadItems();
+    showItems(m_code);
     setMode(Mode::Browsing);
 }
 
@@ -483,9 +423,9 @@ void TFConsig::confirmItem()
 
 void TFConsig::removeItem()
 {
-    if (m_mode != Mode::Browsing || m_items->currentRow() < 0 || m_items->fetchedCount() == 0)
+    if (m_mode != Mode::Browsing || items().currentRow() < 0 || items().fetchedCount() == 0)
         return;
-    m_registry.removeItem(m_items->value(QStringLiteral("CODCAD")).toLongLong());
+    m_registry.removeItem(items().value(QStringLiteral("CODCAD")).toLongLong());
     load(*m_code);
 }
 
@@ -496,7 +436,7 @@ void TFConsig::reject()
         question = QStringLiteral("O cadastro da consignação não está finalizado. \rDeseja sair sem finalizar o cadastro?");
     else if (m_mode == Mode::Item)
         question = QStringLiteral("Deseja sair sem salvar as alterações?");
-    else if (m_code && m_items->isEmpty())
+    else if (m_code && items().isEmpty())
         question = QStringLiteral("O cadastro de consignação selecionado não possui itens adicionados. Deseja sair?");
     else if (m_code && m_head.value(QStringLiteral("CADFINALIZD")).toString() == QStringLiteral("Não"))
         question = QStringLiteral("O cadastro da consignação não foi finalizado!\rDeseja sair sem finalizar o cadastro?");

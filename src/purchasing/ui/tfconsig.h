@@ -1,28 +1,20 @@
 #pragma once
 
 #include "forms/screen_services.h"
-#include "forms/screen_shell.h"
 #include "purchasing/consignment_products.h"
+#include "purchasing/ui/consignment_screen.h"
 
 #include <QDate>
 #include <QHash>
 #include <QVariant>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableView;
-
-namespace data {
-class DataModule;
-class Dataset;
-class DatasetModel;
-} // namespace data
 
 namespace purchasing {
 
@@ -32,7 +24,7 @@ class ConsignmentRegistry;
 // its items entered one at a time against the stock, the registration
 // finished, and the document printed. Every change goes through the
 // registry's operations; the screen holds no transaction.
-class TFConsig final : public forms::ScreenShell {
+class TFConsig final : public ConsignmentScreen {
     Q_OBJECT
 public:
     struct Needs {
@@ -62,7 +54,6 @@ private:
     void setMode(Mode mode);
     void showHead(const QHash<QString, QVariant>& head);
     void showConsignee(const QHash<QString, QVariant>& columns);
-    void reloadItems();
     void clearItemFields();
     void showProduct(const std::optional<ConsignableProduct>& product);
     bool settled() const;
@@ -86,8 +77,6 @@ private:
 
     Needs m_needs;
     ConsignmentRegistry& m_registry;
-    std::unique_ptr<data::Dataset> m_items;
-    data::DatasetModel* m_model = nullptr;
     Mode m_mode = Mode::Browsing;
     std::optional<qint64> m_code;
     QHash<QString, QVariant> m_head;
@@ -105,9 +94,6 @@ private:
     QLineEdit* m_name;
     QPushButton* m_findProduct;
     QLineEdit* m_quantity;
-    QTableView* m_grid;
-    QLabel* m_total;
-    QHash<QString, QPushButton*> m_buttons;
 };
 
 } // namespace purchasing
