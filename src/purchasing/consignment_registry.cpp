@@ -189,7 +189,7 @@ qint64 ConsignmentRegistry::addItem(ConsignmentItemInput& in)
             != 1)
             throw refusalFor(m_server, in.consignment);
         if (m_server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? "
-                                            "where CODPROD = ? and QTDESTATU >= ? and QTDESTATU > 0"),
+                                            "where CODPROD = ? and QTDESTATU >= ?"),
                              {quantity(in.quantity), in.product, quantity(in.quantity)})
             != 1)
             throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),

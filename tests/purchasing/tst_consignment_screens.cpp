@@ -194,6 +194,30 @@ private Q_SLOTS:
         QCOMPARE(d.printed.size(), 1);
     }
 
+    // "Excluir consignação" asks first, "Não" preselected; "Sim" deletes it
+    // with its items and leaves the screen empty.
+    void deletesAfterAsking()
+    {
+        ConsignmentDesk d;
+        const qint64 code = d.consigned();
+        const auto s = d.registryScreen();
+        s->load(code);
+        d.messages.queueAnswer(false);
+        click(s.get(), "btExcluir");
+        QCOMPARE(d.messages.shown().size(), 1);
+        QCOMPARE(d.messages.shown().first().text, QStringLiteral("Confirma a exclusão?"));
+        QCOMPARE(d.messages.shown().first().questionDefault, platform::DefaultButton::No);
+        QCOMPARE(d.server.queryValue(QStringLiteral("select count(*) from CONSIG")).toInt(), 1);
+        d.messages.queueAnswer(true);
+        click(s.get(), "btExcluir");
+        QCOMPARE(d.server.queryValue(QStringLiteral("select count(*) from CONSIG")).toInt() +
+                     d.server.queryValue(QStringLiteral("select count(*) from ITENSCONSIG")).toInt(),
+                 0);
+        QVERIFY(!s->current());
+        QCOMPARE(child<QTableView>(s.get(), "gridItens")->model()->rowCount(), 0);
+        QCOMPARE(label(s.get(), "lblNMCLI"), QString());
+    }
+
     // Closing asks what is left undone, the first that applies.
     void asksBeforeClosing_data()
     {
