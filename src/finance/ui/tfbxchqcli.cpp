@@ -149,12 +149,14 @@ TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
     targetRow->addWidget(m_toBank);
     targetRow->addSpacing(12);
     targetRow->addWidget(new QLabel(QStringLiteral("Conta:")));
-    targetRow->addWidget(m_accounts, 1);
+    targetRow->addWidget(m_accounts);
+    targetRow->addStretch();
     body()->addWidget(target);
 
     addButton(QStringLiteral("Localizar"), "btLocalizar", [this] { find(); });
     addButton(QStringLiteral("Dar baixa"), "btDarBaixa", [this] { settle(); });
     addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
+    buttonRow()->addStretch();
 
     connect(m_fixed, &QSpinBox::valueChanged, this, [this](int n) { m_frozen->setCount(n); });
     connect(m_toBank, &QRadioButton::toggled, this, [this] { targetChosen(); });

@@ -59,24 +59,24 @@ TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<
         f.lineEdit()->setValidator(new QIntValidator(0, top, f.lineEdit()));
     };
 
-    addTextField(Key, QStringLiteral("Cód. Cad.:"), readOnly);
-    forms::TextField& name = addTextField(IssuerName, QStringLiteral("Emitente do Cheque:"), upper);
-    addTextField(IssuerCode, QStringLiteral("Cód. do Cliente:"), readOnly);
-    addField<forms::DecimalField>(Value, QStringLiteral("Valor do Cheque:"), forms::DecimalKind::Money,
+    addTextField(Key, QStringLiteral("Cód. Cad."), readOnly);
+    forms::TextField& name = addTextField(IssuerName, QStringLiteral("Emitente do Cheque"), upper);
+    addTextField(IssuerCode, QStringLiteral("Cód. do Cliente"), readOnly);
+    addField<forms::DecimalField>(Value, QStringLiteral("Valor do Cheque"), forms::DecimalKind::Money,
                                   forms::FieldOptions());
-    whole(Number, "Nº do Cheque:", 2147483647);
-    addTextField(Bank, QStringLiteral("Banco:"), upper);
-    addTextField(Agency, QStringLiteral("Agência:"), upper);
-    addTextField(Account, QStringLiteral("Conta:"), upper);
-    addField<forms::DateField>(DepositFrom, QStringLiteral("Data para Depósito:"), forms::DateField::Kind::Date,
+    whole(Number, "Nº do Cheque", 2147483647);
+    addTextField(Bank, QStringLiteral("Banco"), upper);
+    addTextField(Agency, QStringLiteral("Agência"), upper);
+    addTextField(Account, QStringLiteral("Conta"), upper);
+    addField<forms::DateField>(DepositFrom, QStringLiteral("Data para Depósito"), forms::DateField::Kind::Date,
                                forms::FieldOptions());
-    whole(DaysToClear, "Dias p/ Compensar:", 999);
-    addTextField(DocumentKind, QStringLiteral("Documento:"));
-    addTextField(DocumentNumber, QStringLiteral("Nº do Documento:"));
-    addTextField(History, QStringLiteral("Histórico:"), upper);
-    addField<forms::MemoField>(Notes, QStringLiteral("Observações:"), forms::FieldOptions());
-    addTextField(State, QStringLiteral("Situação do Cheque:"), readOnly);
-    addField<forms::DateField>(QStringLiteral("DT_CAD"), QStringLiteral("Data do Cadastro:"),
+    whole(DaysToClear, "Dias p/ Compensar", 999);
+    addTextField(DocumentKind, QStringLiteral("Documento"));
+    addTextField(DocumentNumber, QStringLiteral("Nº do Documento"));
+    addTextField(History, QStringLiteral("Histórico"), upper);
+    addField<forms::MemoField>(Notes, QStringLiteral("Observações"), forms::FieldOptions());
+    addTextField(State, QStringLiteral("Situação do Cheque"), readOnly);
+    addField<forms::DateField>(QStringLiteral("DT_CAD"), QStringLiteral("Data do Cadastro"),
                                forms::DateField::Kind::Date, readOnly);
 
     // The issuer's customer code and the customer search share the name's line.
