@@ -4,6 +4,7 @@
 #include "data/dataset_model.h"
 #include "data/values.h"
 #include "forms/frozen_columns.h"
+#include "finance/ui/record_navigation.h"
 #include "forms/grid_columns.h"
 #include "platform/message_service.h"
 
@@ -81,21 +82,13 @@ TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
     m_frozen = std::make_unique<forms::FrozenColumns>(m_grid);
 
     auto* bar = new QHBoxLayout;
-    const std::tuple<const char*, const char*, bool (data::Dataset::*)()> moves[] = {
-        {"|<", "btPrimeiro", &data::Dataset::first},
-        {"<", "btAnterior", &data::Dataset::prior},
-        {">", "btProximo", &data::Dataset::next},
-        {">|", "btUltimo", &data::Dataset::last},
-    };
-    for (const auto& [text, objectName, move] : moves) {
-        auto step = move;
-        QPushButton* b = makeButton(QString::fromLatin1(text), objectName);
-        b->setMinimumWidth(0);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        connect(b, &QPushButton::clicked, this, [this, step] { run([this, step] { (cheques().*step)(); }); });
-        bar->addWidget(b);
-        m_navigation << b;
-    }
+    m_navigation = addRecordNavigation(
+        cheques(), [this, bar](const QString& text, const char* name, std::function<void()> move) {
+            QPushButton* b = makeButton(text, name);
+            connect(b, &QPushButton::clicked, this, [this, move] { run(move); });
+            bar->addWidget(b);
+            return b;
+        });
     bar->addStretch();
     bar->addWidget(new QLabel(QStringLiteral("Colunas Fixas:")));
     m_fixed = new QSpinBox;

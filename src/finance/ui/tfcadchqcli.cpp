@@ -1,11 +1,12 @@
 #include "finance/ui/tfcadchqcli.h"
 
+#include "finance/ui/customer_choice.h"
+#include "finance/ui/record_navigation.h"
 #include "data/values.h"
 #include "forms/date_field.h"
 #include "forms/decimal_field.h"
 #include "forms/memo_field.h"
 #include "forms/text_field.h"
-#include "pos/customer_lookup.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -124,19 +125,10 @@ TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<
              {State, QStringLiteral("Situação")}},
             GridPlacement::AboveFields);
 
-    const std::tuple<const char*, const char*, bool (data::Dataset::*)()> moves[] = {
-        {"|<", "btPrimeiro", &data::Dataset::first},
-        {"<", "btAnterior", &data::Dataset::prior},
-        {">", "btProximo", &data::Dataset::next},
-        {">|", "btUltimo", &data::Dataset::last},
-    };
-    for (const auto& [text, objectName, move] : moves) {
-        auto step = move;
-        QPushButton* b = addExtraButton(QString::fromLatin1(text), objectName, [this, step] { (dataset().*step)(); });
-        b->setMinimumWidth(0);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        m_navigation << b;
-    }
+    m_navigation = addRecordNavigation(
+        dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
+            return addExtraButton(text, name, std::move(move));
+        });
 }
 
 void TFCadCHQCLI::rowStarted()
@@ -200,14 +192,10 @@ void TFCadCHQCLI::show(qint64 code)
 
 void TFCadCHQCLI::findIssuer()
 {
-    if (!isEditing() || !services().searches)
-        return;
-    const std::optional<QVariant> key = services().searches->open(
-        {QStringLiteral("CLIENTE"), QStringLiteral("CadCHQCLI"), QStringLiteral("LOCALIZAR CLIENTE")}, this);
-    if (!key)
+    if (!isEditing())
         return;
     const std::optional<pos::CustomerCredit> customer =
-        pos::CustomerLookup(dataset().connection()).byCode(key->toString());
+        chooseCustomer(services(), dataset().connection(), QStringLiteral("CadCHQCLI"), this);
     if (!customer)
         return;
     dataset().setValue(IssuerCode, customer->code);
