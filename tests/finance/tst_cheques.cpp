@@ -54,8 +54,8 @@ ChequeSettlementOrder order(QList<qint64> cheques, SettlementTarget target = Set
 // 1); today is 10/03/2026.
 struct ChequeShop : RecordingShop {
     users::AllowAllRights rights;
-    finance::Cheques cheques{server, session, rights, cash, [this] { return now; }};
-    finance::ChequeSettlement settlement{server, session, rights, cash, [this] { return now; }};
+    finance::Cheques cheques{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
+    finance::ChequeSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     int count(const char* sql) { return server.queryValue(QString::fromUtf8(sql)).toInt(); }
     QStringList rows(const char* columns)
@@ -118,6 +118,8 @@ private Q_SLOTS:
         QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
                                                     "lançado nele. Efetue a abertura do caixa para continuar.";
         QTest::newRow("number already registered") << "twice" << "Nº de cheque já cadastrado!!!";
+        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão "
+                                                                  "com o Servidor para registrar cheques.";
     }
     void refusesToRegister()
     {
@@ -139,7 +141,10 @@ private Q_SLOTS:
             in.account.clear();
         else if (case_ == QLatin1String("shift"))
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP"));
-        else
+        else if (case_ == QLatin1String("offline")) {
+            c.session.setInstallationMode(platform::InstallationMode::Client);
+            c.online = false;
+        } else
             c.cheques.add(cheque(870, "20,00", 0));
         const QStringList before = c.rows("COD_CHQ, VL_CHQ");
         QString shown;
@@ -248,6 +253,8 @@ private Q_SLOTS:
         QTest::newRow("bank without an account") << "no account" << "Conta bancária não informada!";
         QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
                                                     "lançado nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão "
+                                                                  "com o Servidor para dar baixa em cheques.";
     }
     void refusesToSettle()
     {
@@ -270,6 +277,9 @@ private Q_SLOTS:
         } else if (case_ == QLatin1String("no account")) {
             o = order({first}, SettlementTarget::BankAccount);
             o.account.reset();
+        } else if (case_ == QLatin1String("offline")) {
+            c.session.setInstallationMode(platform::InstallationMode::Client);
+            c.online = false;
         } else {
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP"));
         }
