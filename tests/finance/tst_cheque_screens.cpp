@@ -2,6 +2,8 @@
 // over a real server database.
 #include "pos/recording_fixture.h"
 
+#include "answered_searches.h"
+
 #include "data/data_module.h"
 #include "finance/cheque_settlement.h"
 #include "finance/cheques.h"
@@ -38,18 +40,6 @@ void show(QWidget* screen)
     if (!QTest::qWaitForWindowActive(screen))
         qFatal("screen not shown");
 }
-
-// The search screens the registry opens, answering with the key given for each table.
-struct Searches final : forms::SearchScreens {
-    QHash<QString, QVariant> keys;
-    QList<forms::SearchRequest> asked;
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        asked << request;
-        const auto key = keys.constFind(request.table);
-        return key == keys.constEnd() ? std::nullopt : std::optional<QVariant>(*key);
-    }
-};
 
 finance::ChequeInput cheque(qint64 number, const char* issuer, const char* value)
 {
@@ -120,7 +110,7 @@ struct ChequeShop : RecordingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
     users::AllowAllRights rights;
-    Searches searches;
+    AnsweredSearches searches;
     finance::Cheques registry{server, session, rights, cash, [this] { return now; }};
     finance::ChequeSettlement settlement{module.connection(), session, rights, cash, [this] { return now; }};
     std::optional<finance::FoundCheques> found;
