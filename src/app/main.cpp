@@ -28,6 +28,7 @@
 #include "startup/startup_sequence.h"
 #include "startup/ui/widget_startup_screens.h"
 #include "data/data_module.h"
+#include "data/server_watchdog.h"
 #include "platform/db_credentials.h"
 #include "platform/install_root.h"
 #include "platform/install_root_exposure.h"
@@ -40,6 +41,8 @@
 #include "platform/ui/widget_message_service.h"
 
 #include <QApplication>
+
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -118,6 +121,14 @@ int main(int argc, char* argv[])
     if (sequence.run() == startup::StartupSequence::Result::End || platform::terminationRequested())
         return 0;
 
+    // A client terminal never waits on a server gone silent: once its monitor
+    // finds the server gone, calls on the dead link fail at once.
+    std::optional<data::ServerWatchdog> watchdog;
+    if (session.installationMode() == platform::InstallationMode::Client)
+        watchdog.emplace(server.connection().database(), [] {
+            return platform::QtSettingsStore().value(platform::settings::ServerStatus).toString() ==
+                platform::ServerStatusOffline;
+        });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&monitor] { monitor.stop(); });
     mainWindow->showMaximized();
     return application.exec();

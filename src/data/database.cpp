@@ -117,6 +117,7 @@ void Database::create(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_create_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData(), 0);
+    published();
     notifyAttached();
     checkAttach(status);
     m_name = params.database;
@@ -136,6 +137,7 @@ void Database::attach(const ConnectionParams& params)
     ISC_STATUS_ARRAY status;
     isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &m_handle,
                         static_cast<short>(dpb.size()), dpb.constData());
+    published();
     notifyAttached();
     checkAttach(status);
     m_name = params.database;
@@ -149,6 +151,7 @@ void Database::drop()
     isc_drop_database(status, &m_handle);
     detail::check(status);
     m_handle = 0;
+    published();
 }
 
 void Database::detach()
@@ -158,7 +161,22 @@ void Database::detach()
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &m_handle);
     m_handle = 0;
+    published();
     detail::check(status);
+}
+
+void Database::published()
+{
+    m_linkHandle = m_handle;
+}
+
+void Database::abortLink() noexcept
+{
+    isc_db_handle handle = m_linkHandle;
+    if (!handle)
+        return;
+    ISC_STATUS_ARRAY status;
+    fb_cancel_operation(status, &handle, fb_cancel_abort);
 }
 
 } // namespace data

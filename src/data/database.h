@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 #include <ibase.h>
@@ -46,12 +47,20 @@ public:
     void drop();
 
     bool isAttached() const { return m_handle != 0; }
+    // Closes the network link of an attachment through a server, from any
+    // thread: a call blocked on it (or the next one) fails at once with a
+    // lost connection. Does nothing when not attached.
+    void abortLink() noexcept;
     std::optional<Role> role() const { return m_role; }
     const QString& databaseName() const { return m_name; }
     isc_db_handle* handle() { return &m_handle; }
 
 private:
+    void published();
+
     isc_db_handle m_handle = 0;
+    // m_handle as another thread may read it for abortLink().
+    std::atomic<isc_db_handle> m_linkHandle{0};
     QString m_name;
     std::optional<Role> m_role;
 };

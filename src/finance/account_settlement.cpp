@@ -9,7 +9,6 @@ namespace finance {
 
 namespace {
 
-const QString AccountDocument = QStringLiteral("Nº da Conta");
 constexpr int TrailLength = 255;
 
 platform::OperationError warning(const QString& text)
@@ -64,7 +63,7 @@ SettlementBook::SettlementBook(data::Connection& server, const platform::Session
     m_agency = st.value(2);
 }
 
-QString SettlementBook::book(qint64 code, const QString& trail, core::Money amount)
+QString SettlementBook::book(qint64 code, const QString& trail, core::Money amount, const QString& document)
 {
     const bool toCash = m_terms.target == SettlementTarget::CashRegister;
     const qint64 entry = m_server.nextKey(toCash ? QStringLiteral("CAIXA") : QStringLiteral("LANCCB"));
@@ -75,19 +74,20 @@ QString SettlementBook::book(qint64 code, const QString& trail, core::Money amou
         throw warning(m_terms.trailFull.arg(code));
     const QVariant value = QVariant::fromValue(amount);
     const QString user = m_session.login().left(15);
+    const QString number = document.isEmpty() ? QString::number(code) : document;
     if (toCash)
         m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, "
                                         "DTCAD, HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
                                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), AccountDocument,
-                          QString::number(code), textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift,
+                         {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), m_terms.documentKind,
+                          number, textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift,
                           m_session.cashRegisterName().left(15)});
     else
         m_server.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, "
                                         "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, "
                                         "AGENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), AccountDocument,
-                          QString::number(code), textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift,
+                         {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), m_terms.documentKind,
+                          number, textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift,
                           *m_terms.account, m_bank, m_number, m_agency});
     return extended;
 }

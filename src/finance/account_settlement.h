@@ -37,7 +37,8 @@ void requireAccountsServer(const platform::Session& session, const std::function
 
 // The money of the accounts one settlement pays or receives, booked in the
 // caller's unit of work: a cash entry of the held shift or an entry of the
-// chosen bank account, "Nº da Conta" the account's code, one per account.
+// chosen bank account, one per account, its document the account's code
+// under "Nº da Conta" unless the terms name another.
 class SettlementBook {
 public:
     struct Terms {
@@ -48,6 +49,7 @@ public:
         QString notes;
         // The refusal of an account whose trail holds no further entry ("%1": its code).
         QString trailFull;
+        QString documentKind = QStringLiteral("Nº da Conta"); // TPDOC, TP_DOC of the entries
     };
 
     // Reads the bank account (refused when it is gone). Throws
@@ -57,7 +59,8 @@ public:
 
     // Books `amount` for account `code` and returns its trail with the entry
     // added; refuses before anything is booked when the trail cannot hold it.
-    QString book(qint64 code, const QString& trail, core::Money amount);
+    // document: the entry's document number (NRDOC, NR_DOC); the code when empty.
+    QString book(qint64 code, const QString& trail, core::Money amount, const QString& document = {});
 
 private:
     data::Connection& m_server;

@@ -263,6 +263,7 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
     const std::optional<SaleProduct> product = findSaleProduct(m_db.connection(where), key, code);
     if (!product)
         return std::nullopt;
+    checkQuantityForUnit(*product, q);
     if (product->stock < q)
         throw stockShortage(product->name, product->stock);
     const auto shortage = [&] {

@@ -8,6 +8,21 @@
 
 namespace pos {
 
+bool SaleProduct::soldWhole() const
+{
+    static const QStringList wholeUnits{QStringLiteral("UN"), QStringLiteral("PC"), QStringLiteral("PÇ")};
+    return wholeUnits.contains(unit.trimmed().toUpper());
+}
+
+void checkQuantityForUnit(const SaleProduct& product, core::Quantity quantity)
+{
+    if (product.soldWhole() && quantity.units() % core::Quantity::Scale != 0)
+        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("O produto %1 é vendido por unidade (%2): informe uma quantidade "
+                                                      "inteira!")
+                                           .arg(product.name.trimmed(), product.unit.trimmed().toUpper()));
+}
+
 std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey key, const QString& code)
 {
     QVariant bound;

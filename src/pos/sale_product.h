@@ -39,6 +39,8 @@ struct SaleProduct {
     QVariant historyCode; // CODHIST when the product follows price adjustments
 
     core::Money price(PriceTable table) const { return prices[int(table)]; }
+    // Sold by the unit or the piece ("UN", "PC", "PÇ"): no fractions of it.
+    bool soldWhole() const;
     // The product's own promotion holds up to and including its last day.
     bool promotionApplies(const QDate& today) const
     {
@@ -52,6 +54,9 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
 
 // The PRODUTO columns a SaleProduct is read from, for other selects that
 // return sale products; saleProductAt reads them from the current row.
+// Refuses a fractional quantity of a product sold whole, naming its unit.
+void checkQuantityForUnit(const SaleProduct& product, core::Quantity quantity);
+
 extern const QString SaleProductColumns;
 SaleProduct saleProductAt(const data::Statement& row);
 

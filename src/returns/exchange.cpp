@@ -82,6 +82,7 @@ int Exchange::addTaken(const pos::SaleProduct& product, Money price, Quantity qu
     requireSale();
     if (quantity <= Quantity())
         throw warning(QStringLiteral("Informe a quantidade a ser levada!"));
+    pos::checkQuantityForUnit(product, quantity);
     if (discountPercent < Money() || discountPercent > Money::fromInt(100))
         throw warning(QStringLiteral("O desconto deve estar entre 0 e 100%!"));
     m_taken.append({++m_lastTakenId, product, price, quantity, discountPercent.roundedTo2()});

@@ -98,6 +98,7 @@ std::optional<PreSaleItem> PreSales::itemFromEntry(const QString& entry, pos::Lo
     if (!product)
         throw error(QStringLiteral("Item não localizado!"));
     const PreSaleItem item{*product, *quantity, product->price(table), false};
+    pos::checkQuantityForUnit(*product, item.quantity);
     if (product->stock < item.quantity)
         throw shortage(Shortage + product->barcode + QLatin1Char('-') + product->name + QStringLiteral("\r\r") +
                        quantityLines(item));
@@ -113,8 +114,9 @@ std::optional<PreSaleItem> PreSales::itemFromSearch(int productCode, pos::PriceT
     return PreSaleItem{*product, Quantity(), product->price(table), true};
 }
 
-void PreSales::checkStock(const PreSaleItem& item) const
+void PreSales::checkQuantity(const PreSaleItem& item) const
 {
+    pos::checkQuantityForUnit(item.product, item.quantity);
     if (item.product.stock < item.quantity)
         throw shortage(Shortage + quantityLines(item));
 }

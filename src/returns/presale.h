@@ -79,8 +79,8 @@ public:
     std::optional<PreSaleItem> itemFromEntry(const QString& entry, pos::LookupKey key, pos::PriceTable table);
     // A product picked in the product search, its quantity still to come.
     std::optional<PreSaleItem> itemFromSearch(int productCode, pos::PriceTable table);
-    // The stock test of a quantity typed for the item being entered.
-    void checkStock(const PreSaleItem& item) const;
+    // The unit and stock tests of a quantity typed for the item being entered.
+    void checkQuantity(const PreSaleItem& item) const;
 
     // Saves the item into pre-sale `number` with the pre-sale's customer and
     // payment kind (checked first, in the screen's order); while the

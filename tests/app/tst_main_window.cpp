@@ -82,6 +82,7 @@ private:
     void recordScreens()
     {
         f->recordOpenings({QStringLiteral("TFCadUser"), QStringLiteral("TFCAU"), QStringLiteral("TFCadUnidMed"),
+                           QStringLiteral("TFLocCHQCLI"),
                            QStringLiteral("TFCadCAR"), QStringLiteral("TFCadLancCaixa"), QStringLiteral("TFCancVenda"),
                            QStringLiteral("TFServDesc"), QStringLiteral("TFVendas"), QStringLiteral("TFVincNrMAQ"),
                            QStringLiteral("TFCadOpCartao"), QStringLiteral("TFCadEmpresa"), QStringLiteral("TFFechCaixa"),
@@ -174,6 +175,9 @@ private Q_SLOTS:
         QTest::newRow("shift after right") << "Administrador" << "mnuCancVenda" << MessageB << "";
         QTest::newRow("screen of a later version") << "Administrador" << "mnuFornecedor" << NotYet << "";
         QTest::newRow("database configuration") << "Administrador" << "mnuBancoDados" << "" << "TFIPServidor";
+        QTest::newRow("cheque registry, message A") << "Administrador" << "mnuCadCheques" << MessageA << "";
+        QTest::newRow("cheque settlement, message B") << "Administrador" << "mnuBxCheque" << MessageB << "";
+        QTest::newRow("cheque report, no shift needed") << "Administrador" << "mnuRelatCheques" << "" << "TFLocCHQCLI";
     }
     void entriesCheckBeforeOpening()
     {

@@ -3,6 +3,8 @@
 // database.
 #include "pos/recording_fixture.h"
 
+#include "answered_searches.h"
+
 #include "data/data_module.h"
 #include "data/values.h"
 #include "finance/payable_lists.h"
@@ -57,18 +59,6 @@ void show(QWidget* screen)
     if (!QTest::qWaitForWindowExposed(screen))
         qFatal("screen not shown");
 }
-
-// The search screens the registry opens, answering with the key given for each table.
-struct Searches final : forms::SearchScreens {
-    QHash<QString, QVariant> keys;
-    QList<forms::SearchRequest> asked;
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        asked << request;
-        const auto key = keys.constFind(request.table);
-        return key == keys.constEnd() ? std::nullopt : std::optional<QVariant>(*key);
-    }
-};
 
 // Only the rights of one module.
 struct ModuleRights final : users::Rights {
@@ -196,7 +186,7 @@ struct PayablesShop : RecordingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
     ModuleRights rights;
-    Searches searches;
+    AnsweredSearches searches;
     forms::ScreenCatalog catalog{messages};
     finance::Payables registry{server, session, rights, cash, [this] { return now; }};
     finance::PayableSettlement settlement{module.connection(), session, rights, cash, [this] { return now; }};

@@ -2,6 +2,8 @@
 // offscreen over a real server database.
 #include "pos/recording_fixture.h"
 
+#include "answered_searches.h"
+
 #include "data/data_module.h"
 #include "finance/receivables.h"
 #include "finance/ui/tfcadcar.h"
@@ -58,18 +60,6 @@ QStyleOptionViewItem cellLook(QTableView* grid, int row)
     (static_cast<QStyledItemDelegate*>(grid->itemDelegate())->*look)(&option, grid->model()->index(row, 0));
     return option;
 }
-
-// The search screens the registry opens, answering with the key given for each table.
-struct Searches final : forms::SearchScreens {
-    QHash<QString, QVariant> keys;
-    QList<forms::SearchRequest> asked;
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        asked << request;
-        const auto key = keys.constFind(request.table);
-        return key == keys.constEnd() ? std::nullopt : std::optional<QVariant>(*key);
-    }
-};
 
 // The shop of the recording tests (shift 41 open, MARIA with a limit, JOSE
 // without), three card operators and the screens' own data module.
@@ -136,7 +126,7 @@ struct ReceivablesShop : RecordingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
     users::AllowAllRights rights;
-    Searches searches;
+    AnsweredSearches searches;
     finance::Receivables registry{server, session, rights, cash, [this] { return now; }};
     QList<reports::LaidOutDocument> printed;
 };

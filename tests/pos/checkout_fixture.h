@@ -15,13 +15,17 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <optional>
 
 // One checkout terminal: the server's database and the terminal's own, its
 // install root, an open shift on "CAIXA 01" (register 7) and machine 12.
+// serverParams: another server database to use (one reached through a
+// network), migrated and empty.
 struct Checkout {
-    explicit Checkout(platform::InstallationMode mode = platform::InstallationMode::Server)
+    explicit Checkout(platform::InstallationMode mode = platform::InstallationMode::Server,
+                      const std::optional<data::ConnectionParams>& serverParams = std::nullopt)
     {
-        server.open(serverFile.params());
+        server.open(serverParams.value_or(serverFile.params()));
         local.open(localFile.params());
         session.setInstallationMode(mode);
         session.setLogin(QStringLiteral("caixa"));

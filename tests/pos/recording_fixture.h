@@ -17,8 +17,9 @@
 // JOSE without a limit) and the card operators VISA ("Crédito", 30 days),
 // ELO ("Débito") and PIX CARD (no type), with a bank account.
 struct RecordingShop : Checkout {
-    explicit RecordingShop(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : Checkout(mode)
+    explicit RecordingShop(platform::InstallationMode mode = platform::InstallationMode::Server,
+                           const std::optional<data::ConnectionParams>& serverParams = std::nullopt)
+        : Checkout(mode, serverParams)
     {
         for (data::Connection* c : {&server, &local}) {
             c->execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (41, 'CAIXA 01')"));
@@ -34,7 +35,7 @@ struct RecordingShop : Checkout {
         addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .price = "8,60",
                     .stock = "100", .cost = "5,00"});
         addProduct({.code = 7, .name = QStringLiteral("MILHO"), .barcode = QStringLiteral("791"), .price = "3,50",
-                    .stock = "100", .cost = "2,00"});
+                    .stock = "100", .cost = "2,00", .unit = "KG"});
     }
 
     std::unique_ptr<pos::SaleRecording> newRecording()

@@ -49,7 +49,7 @@ struct ReceiptCheckout : Checkout {
         addProduct({.code = 1, .name = QStringLiteral("ARROZ TIPO 1 5KG"), .barcode = QStringLiteral("7891000100103"),
                     .price = "24,90", .stock = "50"});
         addProduct({.code = 2, .name = QStringLiteral("FEIJAO CARIOCA 1KG"), .barcode = QStringLiteral("78912345"),
-                    .price = "8,00", .stock = "50"});
+                    .price = "8,00", .stock = "50", .unit = "KG"});
         addProduct({.code = 3, .name = QStringLiteral("LEITE INTEGRAL"), .barcode = QStringLiteral("789123456789"),
                     .price = "4,50", .stock = "50"});
         server.execute(QStringLiteral("update PRODUTO set APLICAR_DESCONTO = 1, VLDESC = 0.8, PCTDESC = 10, "

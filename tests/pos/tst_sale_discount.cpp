@@ -26,7 +26,7 @@ void sell(Checkout& c, const QList<Line>& lines)
     for (const Line& l : lines) {
         ++code;
         c.addProduct({.code = code, .name = QStringLiteral("P%1").arg(code), .barcode = QStringLiteral("7%1").arg(code),
-                      .price = l.price, .stock = "1000"});
+                      .price = l.price, .stock = "1000", .unit = "KG"});
         QVERIFY(c.sale->addItem(QString::fromUtf8(l.quantity), QStringLiteral("7%1").arg(code), pos::LookupKey::Barcode));
     }
 }

@@ -97,7 +97,8 @@ private Q_SLOTS:
         QFETCH(LookupKey, key);
         QFETCH(QString, code);
         Checkout c;
-        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "3,50", .stock = "10"});
+        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "3,50", .stock = "10",
+                      .unit = "KG"});
         c.sale->start();
         const auto first = c.sale->addItem(QStringLiteral("5"), code, key);
         QVERIFY(first && !first->merged);
@@ -112,6 +113,44 @@ private Q_SLOTS:
         QCOMPARE(c.sale->total(), money("26,25"));
         QCOMPARE(c.stock(c.server, 5), qty("2,5"));
         QCOMPARE(c.stock(c.local, 5), qty("10")); // the server holds the reservation
+    }
+
+    // Products sold by the unit or the piece take whole quantities only;
+    // a refused quantity reserves nothing.
+    void quantityFollowsTheUnit_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("refusal");
+        const QString whole = QStringLiteral("O produto ARROZ é vendido por unidade (%1): informe uma quantidade inteira!");
+        QTest::newRow("UN, whole") << "UN" << "3" << "";
+        QTest::newRow("UN, whole with decimals") << "UN" << "3,000" << "";
+        QTest::newRow("UN, fraction") << "UN" << "2,5" << whole.arg(QStringLiteral("UN"));
+        QTest::newRow("un, lower case") << "un" << "0,001" << whole.arg(QStringLiteral("UN"));
+        QTest::newRow("PC, fraction") << "PC" << "1,5" << whole.arg(QStringLiteral("PC"));
+        QTest::newRow("KG, fraction") << "KG" << "0,750" << "";
+        QTest::newRow("DZ, half a dozen") << "DZ" << "0,5" << "";
+    }
+
+    void quantityFollowsTheUnit()
+    {
+        QFETCH(QString, unit);
+        QFETCH(QString, quantity);
+        QFETCH(QString, refusal);
+        Checkout c;
+        const QByteArray unitText = unit.toUtf8();
+        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10",
+                      .unit = unitText.constData()});
+        c.sale->start();
+        QString said;
+        try {
+            c.sale->addItem(quantity, QStringLiteral("789"), LookupKey::Barcode);
+        } catch (const platform::OperationError& e) {
+            said = e.text();
+        }
+        QCOMPARE(said, refusal);
+        QCOMPARE(c.stock(c.server, 5), refusal.isEmpty() ? qty("10") - *core::ptbr::parseQuantity(quantity) : qty("10"));
+        QCOMPARE(c.sale->items().size(), refusal.isEmpty() ? 1 : 0);
     }
 
     void unknownCodeChangesNothing()
@@ -213,9 +252,12 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, entry);
         Checkout c;
-        c.addProduct({.code = 1, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00", .stock = "50"});
-        c.addProduct({.code = 2, .name = QStringLiteral("PRESUNTO"), .barcode = QStringLiteral("12345"), .price = "2,00", .stock = "50"});
-        c.addProduct({.code = 3, .name = QStringLiteral("MORTADELA"), .barcode = QStringLiteral("123456"), .price = "2,00", .stock = "50"});
+        c.addProduct({.code = 1, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00", .stock = "50",
+                      .unit = "KG"});
+        c.addProduct({.code = 2, .name = QStringLiteral("PRESUNTO"), .barcode = QStringLiteral("12345"), .price = "2,00", .stock = "50",
+                      .unit = "KG"});
+        c.addProduct({.code = 3, .name = QStringLiteral("MORTADELA"), .barcode = QStringLiteral("123456"), .price = "2,00",
+                      .stock = "50", .unit = "KG"});
         c.sale->start();
         // Looked up by barcode whatever the search mode.
         const QString decoded = c.sale->scaleEntry(pos::scalePresets().at(preset).layout, label);
@@ -255,7 +297,8 @@ private Q_SLOTS:
     {
         Checkout c;
         c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10"});
-        c.addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .stock = "10"});
+        c.addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .stock = "10",
+                      .unit = "KG"});
         c.sale->start();
         const auto rice = c.sale->addItem(QStringLiteral("3"), QStringLiteral("789"), LookupKey::Barcode);
         c.sale->addItem(QStringLiteral("2,5"), QStringLiteral("790"), LookupKey::Barcode);

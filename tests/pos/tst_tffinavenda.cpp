@@ -414,6 +414,43 @@ private Q_SLOTS:
         QVERIFY(!f.creditAsked);
     }
 
+    // Amounts the operator cannot mean are refused with their own text, on
+    // leaving the box and again at "Ok", and the sale stays as it was.
+    void unmeantAmounts_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("text");
+        const QString tooLong = QStringLiteral("123456789012345678");
+        const QString limit = QStringLiteral("\r\rInforme no máximo 12 dígitos antes da vírgula.");
+        QTest::newRow("18-digit cash") << "ceDINHEIRO" << tooLong << "Valor inválido em Dinheiro: " + tooLong + limit;
+        QTest::newRow("13-digit cash") << "ceDINHEIRO" << "1000000000000"
+                                       << "Valor inválido em Dinheiro: 1000000000000" + limit;
+        QTest::newRow("18-digit discount") << "ceVlDesc" << tooLong << "Valor inválido em Desconto (R$): " + tooLong + limit;
+        QTest::newRow("discount above the sale") << "ceVlDesc" << "100,01"
+                                                 << "O desconto não pode ser maior que o total da venda!";
+    }
+
+    void unmeantAmounts()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, text);
+        Finishing f;
+        TFFinaVenda& s = f.open({QStringLiteral("10*789")});
+        f.choose(PaymentKind::Cash);
+        type(&s, box.toLatin1().constData(), typed);
+        QCOMPARE(f.lastMessage(), text);
+        QCOMPARE(boxText(&s, "ceTotal"), QStringLiteral("100,00"));
+        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VL_TOT_DESC) from VENDASTMP")), QStringList{QStringLiteral("0,00")});
+        if (box == QLatin1String("ceDINHEIRO")) {
+            click(&s, "btIniciaFech");
+            QCOMPARE(f.lastMessage(), text);
+        }
+        QCOMPARE(f.recordedRows(), 0);
+        QCOMPARE(f.rows(), 1);
+    }
+
     void tenderedBelowTheCashPart()
     {
         Finishing f;

@@ -44,7 +44,8 @@ struct Screen {
         c.addProduct({.code = 1, .name = QStringLiteral("ARROZ 5KG"), .barcode = QStringLiteral("789"), .price = "20,00", .stock = "10"});
         c.addProduct({.code = 2, .name = QStringLiteral("FEIJAO 1KG"), .barcode = QStringLiteral("790"), .price = "7,50", .stock = "10"});
         c.addProduct({.code = 3, .name = QStringLiteral("ACUCAR 1KG"), .barcode = QStringLiteral("791"), .price = "4,25", .stock = "10"});
-        c.addProduct({.code = 4, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "30,00", .stock = "10"});
+        c.addProduct({.code = 4, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "30,00", .stock = "10",
+                      .unit = "KG"});
     }
 
     TFVendas& open()
@@ -283,7 +284,7 @@ private Q_SLOTS:
         insertProduct(s.c.local, {.code = 5, .name = QStringLiteral("DESCONTO 50% CAFE"), .barcode = QStringLiteral("792"),
                                   .price = "9,90", .stock = "0"});
         insertProduct(s.c.local, {.code = 6, .name = QStringLiteral("CAFE 500G"), .barcode = QStringLiteral("793"),
-                                  .price = "15,00", .stock = "2,5"});
+                                  .price = "15,00", .stock = "2,5", .unit = "KG"});
         s.c.local.execute(QStringLiteral("update PRODUTO set VLVENDA2 = 9.5, VLVENDA3 = 1234.5, NMGRUPO = 'MERCEARIA' "
                                          "where CODPROD = 5"));
         s.open();
@@ -317,7 +318,7 @@ private Q_SLOTS:
         s.key(name, Qt::Key_End);
         QCOMPARE(list->rowCount(), 2);
         QCOMPARE(row(0).mid(0, 6), (QStringList{QStringLiteral("6"), QStringLiteral("793"), QStringLiteral("CAFE 500G"),
-                                                QStringLiteral("UN"), QStringLiteral("2,500"), QStringLiteral("15,00")}));
+                                                QStringLiteral("KG"), QStringLiteral("2,500"), QStringLiteral("15,00")}));
         QCOMPARE(list->item(0, 2)->foreground().style(), Qt::NoBrush);
         QCOMPARE(list->item(1, 2)->text(), QStringLiteral("DESCONTO 50% CAFE"));
         QVERIFY(list->selectionModel()->isRowSelected(0, {}));

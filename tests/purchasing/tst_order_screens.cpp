@@ -8,7 +8,7 @@
 #include "finance/payable_plan.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "forms/screen_catalog.h"
-#include "forms/search_screens.h"
+#include "finance/answered_searches.h"
 #include "forms/testing/screen_probe.h"
 #include "platform/testing/recording_message_service.h"
 #include "purchasing/ui/tfbxpedcompras.h"
@@ -50,19 +50,10 @@ void leave(QWidget* screen, const char* name)
 
 QString text(QWidget* screen, const char* name) { return child<QLineEdit>(screen, name)->text(); }
 
-struct Searches final : forms::SearchScreens {
-    QHash<QString, QVariant> keys;
-    std::optional<QVariant> open(const forms::SearchRequest& request, QWidget*) override
-    {
-        const auto key = keys.constFind(request.table);
-        return key == keys.constEnd() ? std::nullopt : std::optional<QVariant>(*key);
-    }
-};
-
 struct OrderScreensShop : PurchasingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    Searches searches;
+    AnsweredSearches searches;
     forms::ScreenCatalog catalog{messages};
     QList<reports::LaidOutDocument> printed;
     QList<finance::PayablePlanTerms> plans;

@@ -48,7 +48,7 @@ private Q_SLOTS:
                                            << "10,00" << "0,00";
         QTest::newRow("three items") << QStringList{"8*2,5", "5*3", "7*0,333"}
                                      << QStringList{"8|792|OLEO|UN|4,00|2,500|10,00", "5|789|ARROZ|UN|6,00|3,000|18,00",
-                                                    "7|791|MILHO|UN|2,00|0,333|0,67"}
+                                                    "7|791|MILHO|KG|2,00|0,333|0,67"}
                                      << "28,67" << "18,67";
     }
     void totalIsTheSumOfTheSavedItems()

@@ -246,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, found);
         ExchangeShop s;
         s.addProduct({.code = 8, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00",
-                      .stock = "50"});
+                      .stock = "50", .unit = "KG"});
         const std::optional<pos::ScaleLayout> layout =
             preset < 0 ? std::nullopt : std::optional(pos::scalePresets().at(preset).layout);
         std::optional<returns::ExchangeDesk::Taken> taken;

@@ -15,6 +15,7 @@ struct ProductRow {
     const char* stock = "0";    // QTDESTATU
     QDateTime created = QDateTime(QDate(2024, 1, 1), QTime(9, 0));
     const char* cost = "0,50";  // VLTC
+    const char* unit = "UN";    // UNIDMED
 };
 
 inline void insertProduct(data::Connection& connection, const ProductRow& p)
@@ -27,8 +28,8 @@ inline void insertProduct(data::Connection& connection, const ProductRow& p)
         QStringLiteral("insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, VLCOMPRA, VLTC, "
                        "VLVENDA, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, "
                        "SOMAACRESAPLIC, VLDESC, PCTDESC) "
-                       "values (?, ?, ?, 'UN', ?, 1, ?, ?, ?, 50, ?, ?, 'adm', 0, 0, 0, 0, 0, 0, 0)"),
-        {p.code, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode), p.name,
+                       "values (?, ?, ?, ?, ?, 1, ?, ?, ?, 50, ?, ?, 'adm', 0, 0, 0, 0, 0, 0, 0)"),
+        {p.code, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode), p.name, QString::fromUtf8(p.unit),
          QVariant::fromValue(*core::ptbr::parseQuantity(QString::fromUtf8(p.stock))), cost, cost, price, profit,
          p.created});
 }

@@ -100,6 +100,12 @@ void LoopbackRelay::cut()
     m_up = false;
 }
 
+void LoopbackRelay::silence()
+{
+    send(Command::Silence);
+    m_up = false;
+}
+
 void LoopbackRelay::restore()
 {
     send(Command::Restore);
@@ -120,6 +126,7 @@ void LoopbackRelay::run(int listener)
         int server;
     };
     std::vector<Link> links;
+    bool silent = false;
     const auto cutAll = [&] {
         for (const Link& l : links) {
             reset(l.client);
@@ -133,7 +140,7 @@ void LoopbackRelay::run(int listener)
         if (listener >= 0)
             fds.push_back({listener, POLLIN, 0});
         const size_t firstLink = fds.size();
-        for (const Link& l : links) {
+        for (const Link& l : silent ? std::vector<Link>() : links) {
             fds.push_back({l.client, POLLIN, 0});
             fds.push_back({l.server, POLLIN, 0});
         }
@@ -152,16 +159,22 @@ void LoopbackRelay::run(int listener)
                     ::close(listener);
                 return;
             }
-            if (command == char(Command::Cut)) {
-                cutAll();
+            if (command == char(Command::Cut) || command == char(Command::Silence)) {
+                if (command == char(Command::Cut))
+                    cutAll();
+                silent = command == char(Command::Silence);
                 if (listener >= 0)
                     ::close(listener);
                 listener = -1;
-            } else if (command == char(Command::Restore) && listener < 0) {
-                listener = listenOn(m_port);
+            } else if (command == char(Command::Restore)) {
+                silent = false;
+                if (listener < 0)
+                    listener = listenOn(m_port);
             }
             continue; // the descriptors polled may be gone
         }
+        if (silent)
+            continue;
         std::vector<Link> open;
         for (size_t i = 0; i < links.size(); ++i) {
             const pollfd& c = fds[firstLink + 2 * i];

@@ -2,8 +2,10 @@
 
 // A TCP relay on 127.0.0.1 in front of the test server, so a test can make the
 // server unreachable the way a network does: cut() ends every connection
-// (both ends see it at once) and refuses new ones until restore(). It relays
-// on its own thread, whatever the test's thread is doing.
+// (both ends see it at once) and refuses new ones until restore(); silence()
+// refuses new ones and stops carrying data on the open ones without ending
+// them, as a server machine powered off does (restore() carries them on). It
+// relays on its own thread, whatever the test's thread is doing.
 #include <QtGlobal>
 
 #include <atomic>
@@ -22,10 +24,11 @@ public:
     int cutConnections() const { return m_cutConnections; }
 
     void cut();
+    void silence();
     void restore();
 
 private:
-    enum class Command : char { Cut = 'c', Restore = 'r', Stop = 's' };
+    enum class Command : char { Cut = 'c', Silence = 'q', Restore = 'r', Stop = 's' };
 
     void send(Command command);
     void run(int listener);

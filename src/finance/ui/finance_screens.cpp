@@ -1,5 +1,7 @@
 #include "finance/ui/finance_screens.h"
 
+#include "finance/ui/cheque_screens.h"
+
 #include "data/data_module.h"
 #include "finance/receivable_settlement.h"
 #include "finance/settlement_receipt.h"
@@ -223,6 +225,7 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
     });
     addReceivableScreens(catalog, searches, server, services, needs);
     addPayableScreens(catalog, searches, server, services, needs);
+    addChequeScreens(catalog, searches, server, services, needs);
 }
 
 } // namespace finance

@@ -42,7 +42,7 @@ struct FinanceScreenNeeds {
 // search screens the registries open by table; the payable registry
 // TFCadCAP with its instalment plan TFParcelaContaAPagar, the payables
 // search TFLocCap (tags "RelatCAP", "CadCAP", "BxCAP") and the payable
-// settlement TFBxCAP.
+// settlement TFBxCAP; the received-cheque screens (cheque_screens.h).
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs);
 

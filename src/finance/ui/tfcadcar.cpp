@@ -8,10 +8,10 @@
 #include "forms/memo_field.h"
 #include "forms/row_look_delegate.h"
 #include "forms/text_field.h"
+#include "finance/ui/customer_choice.h"
 #include "finance/ui/party_field.h"
 #include "platform/message_service.h"
 #include "pos/card_lookup.h"
-#include "pos/customer_lookup.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -212,14 +212,10 @@ void TFCadCAR::removeRow()
 
 void TFCadCAR::findCustomer()
 {
-    if (!isEditing() || !services().searches)
-        return;
-    const std::optional<QVariant> key = services().searches->open(
-        {QStringLiteral("CLIENTE"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CLIENTE")}, this);
-    if (!key)
+    if (!isEditing())
         return;
     const std::optional<pos::CustomerCredit> customer =
-        pos::CustomerLookup(dataset().connection()).byCode(key->toString());
+        chooseCustomer(services(), dataset().connection(), QStringLiteral("CadCAR"), this);
     if (!customer)
         return;
     dataset().setValue(CustomerCode, customer->code);

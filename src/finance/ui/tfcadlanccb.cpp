@@ -3,6 +3,7 @@
 #include "data/statement.h"
 #include "data/values.h"
 #include "finance/bank_entries.h"
+#include "finance/ui/record_navigation.h"
 #include "forms/decimal_field.h"
 #include "forms/list_field.h"
 #include "forms/memo_field.h"
@@ -143,19 +144,10 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
     grid()->setItemDelegate(new OutInRed(1, grid()));
     body()->addWidget(m_hint);
 
-    const std::tuple<const char*, const char*, bool (data::Dataset::*)()> moves[] = {
-        {"|<", "btPrimeiro", &data::Dataset::first},
-        {"<", "btAnterior", &data::Dataset::prior},
-        {">", "btProximo", &data::Dataset::next},
-        {">|", "btUltimo", &data::Dataset::last},
-    };
-    for (const auto& [text, objectName, move] : moves) {
-        auto step = move;
-        QPushButton* b = addExtraButton(QString::fromLatin1(text), objectName, [this, step] { (dataset().*step)(); });
-        b->setMinimumWidth(0);
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        m_navigation << b;
-    }
+    m_navigation = addRecordNavigation(
+        dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
+            return addExtraButton(text, name, std::move(move));
+        });
     m_account->setItemsFromQuery(QStringLiteral("select NR_CONTA from CB order by NR_CONTA"));
 }
 

@@ -1,6 +1,7 @@
 #include "pos/ui/money_box.h"
 
 #include "core/ptbr.h"
+#include "platform/operation_error.h"
 
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -24,6 +25,21 @@ QLineEdit* moneyBox(const char* objectName, bool readOnly)
 core::Money moneyIn(const QLineEdit* box)
 {
     return core::ptbr::parseMoney(box->text().trimmed()).value_or(core::Money());
+}
+
+core::Money typedMoney(const QLineEdit* box, const QString& caption)
+{
+    static const core::Money largest = *core::ptbr::parseMoney(u"999999999999,99");
+    const QString text = box->text().trimmed();
+    if (text.isEmpty())
+        return {};
+    const std::optional<core::Money> m = core::ptbr::parseMoney(text);
+    if (!m || *m > largest)
+        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+                                       QStringLiteral("Valor inválido em %1: %2\r\rInforme no máximo 12 dígitos antes da "
+                                                      "vírgula.")
+                                           .arg(caption, text));
+    return *m;
 }
 
 void showMoney(QLineEdit* box, core::Money value)

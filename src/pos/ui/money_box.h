@@ -11,6 +11,9 @@ namespace pos {
 QLineEdit* moneyBox(const char* objectName, bool readOnly = false);
 // What the box holds; empty or unreadable text counts as zero.
 core::Money moneyIn(const QLineEdit* box);
+// What the operator typed in the box named caption; empty text is zero, text
+// that is no amount or exceeds what the stored columns hold is refused.
+core::Money typedMoney(const QLineEdit* box, const QString& caption);
 void showMoney(QLineEdit* box, core::Money value);
 
 } // namespace pos

@@ -386,6 +386,7 @@ void TFFinaVenda::tenderedEdited()
 // the cash part.
 void TFFinaVenda::tenderedLeft()
 {
+    typedMoney(m_tendered, QStringLiteral("Dinheiro"));
     tenderedEdited();
     if (!moneyIn(m_change).isNegative())
         return;
@@ -398,7 +399,7 @@ void TFFinaVenda::tenderedLeft()
 
 void TFFinaVenda::percentageLeft()
 {
-    const Money percent = moneyIn(m_percent);
+    const Money percent = typedMoney(m_percent, QStringLiteral("Desconto (%)"));
     if (percent > Money() && !m_discounted) {
         showDiscount(SaleDiscount(m_ctx.sale, m_ctx.databases.local()).byPercentage(percent));
         return;
@@ -410,7 +411,7 @@ void TFFinaVenda::percentageLeft()
 
 void TFFinaVenda::valueLeft()
 {
-    const Money value = moneyIn(m_value);
+    const Money value = typedMoney(m_value, QStringLiteral("Desconto (R$)"));
     if (value > Money() && !m_discounted)
         showDiscount(SaleDiscount(m_ctx.sale, m_ctx.databases.local()).byValue(value));
 }
@@ -588,6 +589,10 @@ void TFFinaVenda::confirm()
         m_kinds->setFocus();
         throw warning(QStringLiteral("Você precisa selecionar uma forma de pagamento!"));
     }
+    for (const auto& [box, caption] : {std::pair{m_cash, "À Vista"}, std::pair{m_credit, "A Prazo"},
+                                       std::pair{m_card, "Cartão"}, std::pair{m_tendered, "Dinheiro"}})
+        if (box->isEnabled())
+            typedMoney(box, QString::fromUtf8(caption));
     SalePayment payment;
     payment.kind = *k;
     payment.total = m_total;

@@ -800,6 +800,13 @@ void TFVendas::quantityEntered()
         m_quantity->setFocus();
         throw invalidQuantityError();
     }
+    try {
+        checkQuantityForUnit(*m_pending, *q);
+    } catch (const platform::OperationError&) {
+        m_quantity->clear();
+        m_quantity->setFocus();
+        throw;
+    }
     if (m_pending->stock < *q) {
         m_quantity->clear();
         m_quantity->setFocus();

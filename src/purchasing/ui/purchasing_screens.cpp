@@ -3,6 +3,7 @@
 #include "data/data_module.h"
 #include "finance/ui/finance_screens.h"
 #include "forms/screen_catalog.h"
+#include "purchasing/ui/consignment_screens.h"
 #include "purchasing/ui/tfbxpedcompras.h"
 #include "purchasing/ui/tfcadpedcompras.h"
 #include "purchasing/ui/tflocpedcompras.h"
@@ -73,6 +74,7 @@ void addPurchasingScreens(forms::ScreenCatalog& catalog, data::DataModule& serve
                           const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
 {
     addOrderScreens(catalog, server, root, services, cashRegister);
+    addConsignmentScreens(catalog, server, services, cashRegister);
 }
 
 } // namespace purchasing

@@ -685,7 +685,7 @@ void TFCadPreVenda::quantityLeft()
         throw pos::invalidQuantityError();
     }
     try {
-        m_presales.checkStock(*m_pending);
+        m_presales.checkQuantity(*m_pending);
     } catch (const platform::OperationError&) {
         m_quantity->clear();
         m_pending->quantity = {};
