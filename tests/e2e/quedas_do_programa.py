@@ -4,7 +4,8 @@ again and again at a moment drawn at random: at the main window, on the idle
 sale screen, in the middle of a sale, on the finishing screen, right after a
 sale was recorded, after a whole sale. Each time it is started again at once:
 the login window must come (the killed program leaves no lock or attachment
-that stops the next start), the sale in progress is resumed and finished. At
+that stops the next start), the sale in progress is resumed (it takes no more
+items then) and finished. At
 the end every recorded sale is on the server once, with its cash entry once,
 and the stock of every product sold went down once.
 
@@ -131,10 +132,12 @@ def main():
                     window = sale_screen(run, term, main_window, pending)
                     sale, pending = pending, None
                     if moment != "sale screen" or sale:
+                        # A resumed sale takes no more items: it is finished or cancelled.
                         if not sale:
                             sale = queda.start_sale(run, term, window)
-                        for _ in range(rng.randint(1, 2) if len(sale.items) < 4 else 0):
-                            queda.add_item(run, sale, rng.choice(products), rng.randint(1, 3))
+                            # Different products: one entered twice would add to its row.
+                            for product in rng.sample(products, rng.randint(1, 2)):
+                                queda.add_item(run, sale, product, rng.randint(1, 3))
                         if moment == "mid-sale":
                             pending = sale
                         elif moment == "finishing screen":
