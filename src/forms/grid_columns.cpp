@@ -40,6 +40,25 @@ int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, con
     return total;
 }
 
+int fitGridColumnsWithin(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table,
+                         int maxWidth)
+{
+    const int total = fitGridColumns(grid, columns, table);
+    if (total <= maxWidth || columns.isEmpty())
+        return total;
+    QHeaderView* header = grid->horizontalHeader();
+    int widest = 0;
+    for (int c = 1; c < columns.size(); ++c)
+        if (grid->columnWidth(c) > grid->columnWidth(widest))
+            widest = c;
+    const int readable = qMin(grid->columnWidth(widest), grid->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 16);
+    header->setMinimumSectionSize(qMin(header->minimumSectionSize(), readable));
+    header->setSectionResizeMode(widest, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    header->resizeSection(widest, readable);
+    return qMin(total - grid->columnWidth(widest) + readable, maxWidth);
+}
+
 void setUpRowGrid(QTableView* grid)
 {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

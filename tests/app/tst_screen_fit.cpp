@@ -42,11 +42,12 @@ const QString CashRegister = QStringLiteral("CAIXA 'A'");
 const QRect Wide(0, 0, 1366, 768);
 const QRect Narrow(1366, 0, 1024, 768);
 
+const QString SaleScreen = QStringLiteral("TFVendas");
 // Opened only from the sale screen, for the sale it has open.
-const QString FinishingScreen = QStringLiteral("TFFinaVenda");
+const QStringList OpenedFromTheSale{QStringLiteral("TFFinaVenda"), QStringLiteral("TFDesconto")};
 
 // Screens the till operator works in, on the smaller monitor too.
-const QStringList CheckoutScreens{QStringLiteral("TFVendas"),      FinishingScreen,
+const QStringList CheckoutScreens{SaleScreen,                     QStringLiteral("TFFinaVenda"),
                                   QStringLiteral("TFDesconto"),    QStringLiteral("TFAbertCaixa"),
                                   QStringLiteral("TFFechCaixa"),   QStringLiteral("TFCadLancCaixa"),
                                   QStringLiteral("TFLocLancCaixa"), QStringLiteral("TFDefCaixas"),
@@ -243,15 +244,16 @@ private Q_SLOTS:
         const auto mainWindow = shop->mainWindowOn(monitor);
         auto& catalog = shop->f.screens;
         std::optional<Measured> measured;
-        if (screen == FinishingScreen) {
+        if (OpenedFromTheSale.contains(screen)) {
             std::optional<Measured> inner;
-            measureOpening([&] { catalog.open({QStringLiteral("TFVendas"), mainWindow.get()}); },
+            measureOpening([&] { catalog.open({SaleScreen, mainWindow.get()}); },
                            [&](QWidget* sale) { inner = measureOpening([&] { catalog.open({screen, sale}); }); });
             measured = inner;
         } else {
             measured = measureOpening([&] { catalog.open({screen, mainWindow.get()}); });
         }
         QVERIFY2(measured, qPrintable(shop->f.shownTexts().join(QLatin1Char('\n'))));
+        qDebug() << measured->className << measured->size;
         QVERIFY2(measured->size.width() <= monitor.width() && measured->size.height() <= monitor.height(),
                  qPrintable(QStringLiteral("%1 is %2×%3").arg(measured->className).arg(measured->size.width()).arg(
                      measured->size.height())));
