@@ -32,6 +32,8 @@
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
+#include <QTableView>
+#include <QToolButton>
 #include <QTimer>
 
 namespace {
@@ -189,6 +191,8 @@ std::optional<Measured> measureOpening(const std::function<void()>& open,
                 poll.stop();
                 if (inside)
                     inside(w);
+                if (!qEnvironmentVariableIsEmpty("FIT_SHOTS"))
+                    w->grab().save(qEnvironmentVariable("FIT_SHOTS") + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1) + QStringLiteral(".png"));
                 measured = Measured{QString::fromLatin1(w->metaObject()->className()), w->frameGeometry().size(),
                                     buttonsOutside(w)};
                 poll.start();
@@ -253,10 +257,36 @@ private Q_SLOTS:
             measured = measureOpening([&] { catalog.open({screen, mainWindow.get()}); });
         }
         QVERIFY2(measured, qPrintable(shop->f.shownTexts().join(QLatin1Char('\n'))));
-        qDebug() << measured->className << measured->size;
         QVERIFY2(measured->size.width() <= monitor.width() && measured->size.height() <= monitor.height(),
                  qPrintable(QStringLiteral("%1 is %2×%3").arg(measured->className).arg(measured->size.width()).arg(
                      measured->size.height())));
+        QVERIFY2(measured->buttonsOutside.isEmpty(), qPrintable(measured->buttonsOutside.join(QStringLiteral("; "))));
+    }
+
+    // Opening "Grade" keeps the registry within the monitor, its fields and buttons reachable.
+    void registryFitsWithItsGridOpen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("products") << QStringLiteral("TFCadProduto");
+        QTest::newRow("customers") << QStringLiteral("TFCadCliente");
+    }
+    void registryFitsWithItsGridOpen()
+    {
+        QFETCH(QString, screen);
+        const auto mainWindow = shop->mainWindowOn(Wide);
+        bool gridShown = false;
+        const std::optional<Measured> measured = measureOpening(
+            [&] { shop->f.screens.open({screen, mainWindow.get()}); },
+            [&](QWidget* window) {
+                auto* bar = window->findChild<QToolButton*>(QStringLiteral("btGrade"));
+                QVERIFY(bar);
+                bar->setChecked(true);
+                gridShown = window->findChild<QTableView*>(QStringLiteral("dbgDados"))->isVisible();
+            });
+        QVERIFY(measured);
+        QVERIFY(gridShown);
+        QVERIFY2(measured->size.width() <= Wide.width() && measured->size.height() <= Wide.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(measured->size.width()).arg(measured->size.height())));
         QVERIFY2(measured->buttonsOutside.isEmpty(), qPrintable(measured->buttonsOutside.join(QStringLiteral("; "))));
     }
 
