@@ -290,19 +290,25 @@ private Q_SLOTS:
         QVERIFY2(measured->buttonsOutside.isEmpty(), qPrintable(measured->buttonsOutside.join(QStringLiteral("; "))));
     }
 
-    // The captions of the status bar read whole on the smaller monitor.
+    // The captions and values of the status bar read whole on the smaller monitor.
     void statusBarReadsWholeAtTheNarrowMonitor()
     {
         const auto window = shop->mainWindowOn(Narrow);
         QTRY_COMPARE(window->width(), Narrow.width());
-        for (int i = 0; i < app::TFPrinc::PanelCount; ++i) {
-            const QLabel* panel = window->statusPanel(static_cast<app::TFPrinc::Panel>(i));
-            if (panel->text().isEmpty())
-                continue;
-            QVERIFY2(panel->width() >= panel->sizeHint().width(), qPrintable(panel->text()));
-            QVERIFY2(window->rect().contains(QRect(panel->mapTo(window.get(), QPoint(0, 0)), panel->size())),
-                     qPrintable(panel->text()));
-        }
+        const auto clipped = [&window] {
+            QStringList texts;
+            for (int i = 0; i < app::TFPrinc::PanelCount; ++i) {
+                const QLabel* panel = window->statusPanel(static_cast<app::TFPrinc::Panel>(i));
+                const QRect at(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
+                if (!panel->isVisible() || panel->width() < panel->sizeHint().width()
+                    || panel->height() < panel->sizeHint().height() || !window->rect().contains(at))
+                    texts << panel->text();
+            }
+            return texts;
+        };
+        QTRY_COMPARE(clipped(), QStringList());
+        if (!qEnvironmentVariableIsEmpty("FIT_SHOTS"))
+            window->grab().save(qEnvironmentVariable("FIT_SHOTS") + QStringLiteral("/TFPrinc.png"));
     }
 };
 
