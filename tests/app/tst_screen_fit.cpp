@@ -14,6 +14,7 @@
 #include "platform/server_status.h"
 #include "platform/testing/fake_machine_identity.h"
 #include "platform/testing/fake_reachability_probe.h"
+#include "pos/discount_mode.h"
 #include "pos/ui/pos_screens.h"
 #include "purchasing/ui/purchasing_screens.h"
 #include "returns/ui/returns_screens.h"
@@ -46,7 +47,9 @@ const QRect Narrow(1366, 0, 1024, 768);
 
 const QString SaleScreen = QStringLiteral("TFVendas");
 // Opened only from the sale screen, for the sale it has open.
-const QStringList OpenedFromTheSale{QStringLiteral("TFFinaVenda"), QStringLiteral("TFDesconto")};
+const QString FinishingScreen = QStringLiteral("TFFinaVenda");
+// Opened only from a screen with something to discount.
+const QString DiscountScreen = QStringLiteral("TFDesconto");
 
 // Screens the till operator works in, on the smaller monitor too.
 const QStringList CheckoutScreens{SaleScreen,                     QStringLiteral("TFFinaVenda"),
@@ -54,6 +57,25 @@ const QStringList CheckoutScreens{SaleScreen,                     QStringLiteral
                                   QStringLiteral("TFFechCaixa"),   QStringLiteral("TFCadLancCaixa"),
                                   QStringLiteral("TFLocLancCaixa"), QStringLiteral("TFDefCaixas"),
                                   QStringLiteral("TFCadCaixas")};
+
+// A screen with one thing to discount, as the sale's selected item is.
+class DiscountHost final : public QWidget, public pos::DiscountCaller {
+public:
+    using QWidget::QWidget;
+
+    std::unique_ptr<pos::DiscountMode> discountMode() override
+    {
+        class AnyDiscount final : public pos::DiscountMode {
+        public:
+            pos::DiscountSetup setup() const override { return {}; }
+            pos::DiscountNext apply(const pos::DiscountRequest&, platform::MessageService&) override
+            {
+                return pos::DiscountNext::Close;
+            }
+        };
+        return std::make_unique<AnyDiscount>();
+    }
+};
 
 class NoLocalSync final : public startup::LocalSync {
 public:
@@ -191,8 +213,6 @@ std::optional<Measured> measureOpening(const std::function<void()>& open,
                 poll.stop();
                 if (inside)
                     inside(w);
-                if (!qEnvironmentVariableIsEmpty("FIT_SHOTS"))
-                    w->grab().save(qEnvironmentVariable("FIT_SHOTS") + QLatin1Char('/') + QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1) + QStringLiteral(".png"));
                 measured = Measured{QString::fromLatin1(w->metaObject()->className()), w->frameGeometry().size(),
                                     buttonsOutside(w)};
                 poll.start();
@@ -248,7 +268,10 @@ private Q_SLOTS:
         const auto mainWindow = shop->mainWindowOn(monitor);
         auto& catalog = shop->f.screens;
         std::optional<Measured> measured;
-        if (OpenedFromTheSale.contains(screen)) {
+        if (screen == DiscountScreen) {
+            DiscountHost host(mainWindow.get());
+            measured = measureOpening([&] { catalog.open({screen, &host}); });
+        } else if (screen == FinishingScreen) {
             std::optional<Measured> inner;
             measureOpening([&] { catalog.open({SaleScreen, mainWindow.get()}); },
                            [&](QWidget* sale) { inner = measureOpening([&] { catalog.open({screen, sale}); }); });
@@ -307,8 +330,6 @@ private Q_SLOTS:
             return texts;
         };
         QTRY_COMPARE(clipped(), QStringList());
-        if (!qEnvironmentVariableIsEmpty("FIT_SHOTS"))
-            window->grab().save(qEnvironmentVariable("FIT_SHOTS") + QStringLiteral("/TFPrinc.png"));
     }
 };
 
