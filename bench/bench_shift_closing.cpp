@@ -4,7 +4,9 @@
 //
 //   balcora-bench-shift-closing fill FILE     a new server database with the shift open
 //   balcora-bench-shift-closing preview FILE  the totals summed and written into the open shift
-//   balcora-bench-shift-closing finish FILE   the shift closed (reopened first when a run closed it)
+//   balcora-bench-shift-closing finish FILE   the shift closed
+//
+// Both reopen the shift first when an earlier run closed it.
 //
 // Goal: 0,5 s for the preview and for the finish.
 #include "cash/cash_register_status.h"
@@ -107,8 +109,7 @@ int main(int argc, char* argv[])
     session.setCashRegisterName(Register);
     cash::CashRegisterStatus status(server, session);
     users::AllowAllRights rights;
-    if (args[1] == QLatin1String("finish"))
-        reopenIfClosed(server);
+    reopenIfClosed(server);
     status.refresh();
     cash::ShiftClosing closing(server, session, rights, status);
 

@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config
   # Qt 6
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev
+  # Qt's own dialogs and buttons in Portuguese
+  qt6-translations-l10n
   # Firebird: client library and headers, embedded engine, tools, server
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
   # libraries

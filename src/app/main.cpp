@@ -38,6 +38,7 @@
 #include "platform/reachability_probe.h"
 #include "platform/session.h"
 #include "platform/termination_signals.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/widget_message_service.h"
 
 #include <QApplication>
@@ -48,6 +49,8 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(BALCORA_VERSION));
+    if (!platform::installPortugueseQtTexts(application))
+        qWarning("As traduções do Qt (qt6-translations-l10n) não estão instaladas: os diálogos do Qt ficam em inglês.");
     app::endProgramOnTerminationSignals();
 
     const platform::InstallRoot root = platform::InstallRoot::fromEnvironment();

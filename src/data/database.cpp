@@ -167,13 +167,15 @@ void Database::detach()
 
 void Database::published()
 {
+    if (m_handle)
+        ++m_attachments;
     m_linkHandle = m_handle;
 }
 
-void Database::abortLink() noexcept
+void Database::abortLink(quint64 attachment) noexcept
 {
     isc_db_handle handle = m_linkHandle;
-    if (!handle)
+    if (!handle || attachment != m_attachments)
         return;
     ISC_STATUS_ARRAY status;
     fb_cancel_operation(status, &handle, fb_cancel_abort);

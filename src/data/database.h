@@ -47,10 +47,13 @@ public:
     void drop();
 
     bool isAttached() const { return m_handle != 0; }
-    // Closes the network link of an attachment through a server, from any
-    // thread: a call blocked on it (or the next one) fails at once with a
-    // lost connection. Does nothing when not attached.
-    void abortLink() noexcept;
+    // Counts the attachments made (from any thread).
+    quint64 attachments() const { return m_attachments; }
+    // Closes the network link of attachment number `attachment` through a
+    // server, from any thread: a call blocked on it (or the next one) fails
+    // at once with a lost connection. Does nothing when that attachment is
+    // no longer the current one.
+    void abortLink(quint64 attachment) noexcept;
     std::optional<Role> role() const { return m_role; }
     const QString& databaseName() const { return m_name; }
     isc_db_handle* handle() { return &m_handle; }
@@ -61,6 +64,7 @@ private:
     isc_db_handle m_handle = 0;
     // m_handle as another thread may read it for abortLink().
     std::atomic<isc_db_handle> m_linkHandle{0};
+    std::atomic<quint64> m_attachments{0};
     QString m_name;
     std::optional<Role> m_role;
 };

@@ -27,8 +27,10 @@ void ServerWatchdog::run()
     std::unique_lock lock(m_mutex);
     while (!m_wake.wait_for(lock, m_interval, [this] { return m_stopping; })) {
         lock.unlock();
+        // An attachment made while the verdict was being taken is left alone.
+        const quint64 attachment = m_server.attachments();
         if (m_serverGone())
-            m_server.abortLink();
+            m_server.abortLink(attachment);
         lock.lock();
     }
 }

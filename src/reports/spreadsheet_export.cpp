@@ -180,7 +180,7 @@ QString exportToXlsx(data::Dataset& dataset, const QList<data::GridColumn>& colu
         return QStringLiteral("Não foi possível criar o arquivo \"%1\".").arg(path);
     }
     const Formats formats = makeFormats(book);
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Planilha1");
 
     for (int c = 0; c < columns.size(); ++c)
         worksheet_set_column(sheet, c, c, columnWidth(columns[c].caption, meta.typeOf(columns[c].column)), nullptr);

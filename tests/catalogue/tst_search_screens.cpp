@@ -522,6 +522,8 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(m_exportPath + QStringLiteral(".xlsx")));
         QCOMPARE(child<QLabel>(screen.get(), "lblExportacao")->text(), QStringLiteral("2 registro(s) exportado(s)."));
 
+        QVERIFY(unzipped(m_exportPath + QStringLiteral(".xlsx"), QStringLiteral("xl/workbook.xml"))
+                    .contains("<sheet name=\"Planilha1\""));
         const QHash<QString, Cell> cells = readSheet(m_exportPath + QStringLiteral(".xlsx"));
         // Columns: A CODPROD, B CODBARRAS, C NMPROD, F VLVENDA, K QTDESTATU, AN DTCAD.
         QCOMPARE(cells.value(QStringLiteral("A1")).value, QStringLiteral("Código"));

@@ -260,6 +260,11 @@ def add_item(run, sale, product, units):
 
 
 def finish_in_cash(run, sale):
+    print_and_close(run, sale, pay_in_cash(run, sale))
+
+
+def pay_in_cash(run, sale):
+    """F7, cash with change, Ok: the sale recorded; returns the finishing screen."""
     app = sale.term.app
     total = sale.total()
     tendered = (total // 5000 + 1) * 5000
@@ -286,6 +291,13 @@ def finish_in_cash(run, sale):
         app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
                            "\r\nDeseja prosseguir?", button="Sim")
         app.expect_message("Informação", "Venda finalizada")
+    return fin
+
+
+def print_and_close(run, sale, fin):
+    """Imprimir (to a PDF without a printer) and Encerrar on the finishing screen."""
+    app = sale.term.app
+    with run.step(f"terminal {sale.term.name}: sale {sale.number} printed and closed", app):
         app.activate(fin)
         app.wait_focus(app.find("push button", name="Imprimir", within=fin))
         app.key("Return")

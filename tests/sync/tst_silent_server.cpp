@@ -111,6 +111,7 @@ private Q_SLOTS:
 
         // The server is back: the terminal attaches again and finishes the work.
         relay.restore();
+        QTRY_VERIFY(probe.answers(target, std::chrono::milliseconds(1000)));
         shop.server.close();
         shop.server.open(throughRelay);
         if (scan) {

@@ -73,27 +73,6 @@ void showSaleOfReceivable(data::DataModule& server, const forms::ScreenServices&
     screen.exec();
 }
 
-bool openPayablePlan(data::DataModule& server, const forms::ScreenServices& services, const FinanceScreenNeeds& needs,
-                     const PayablePlanTerms& account, QWidget* parent)
-{
-    Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {}, needs.serverOnline);
-    TFParcelaContaAPagar screen(
-        services.messages, account,
-        {.confirm = [&registry](const PayablePlan& plan) { registry.addPlan(plan); },
-         .pickDate =
-             [](QWidget* parent) {
-                 std::optional<QDate> picked;
-                 forms::TFSelData picker([&picked](const QDate& d) { picked = d; },
-                                         [] { return QDate::currentDate(); }, parent);
-                 picker.exec();
-                 return picked;
-             },
-         .now = [] { return QDateTime::currentDateTime(); }},
-        parent);
-    screen.exec();
-    return screen.confirmed();
-}
-
 void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, const FinanceScreenNeeds& needs)
 {
@@ -153,6 +132,36 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
 }
 
 } // namespace
+
+bool openPayablePlan(data::DataModule& server, const forms::ScreenServices& services, const FinanceScreenNeeds& needs,
+                     const PayablePlanTerms& account, QWidget* parent)
+{
+    Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {}, needs.serverOnline);
+    TFParcelaContaAPagar screen(
+        services.messages, account,
+        {.confirm = [&registry](const PayablePlan& plan) { registry.addPlan(plan); },
+         .pickDate =
+             [](QWidget* parent) {
+                 std::optional<QDate> picked;
+                 forms::TFSelData picker([&picked](const QDate& d) { picked = d; },
+                                         [] { return QDate::currentDate(); }, parent);
+                 picker.exec();
+                 return picked;
+             },
+         .now = [] { return QDateTime::currentDateTime(); }},
+        parent);
+    screen.exec();
+    return screen.confirmed();
+}
+
+void openBankEntry(data::DataModule& server, const forms::ScreenCatalog& catalog, const forms::ScreenServices& services,
+                   const BankEntry& draft, QWidget* parent)
+{
+    TFCadLancCB screen(services, server.dataset(QStringLiteral("LANCCB")), catalog, parent);
+    screen.startEntry(draft);
+    screen.exec();
+}
+
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs)

@@ -23,6 +23,9 @@ class QWidget;
 
 namespace finance {
 
+struct BankEntry;
+struct PayablePlanTerms;
+
 // What the finance screens need beyond the screen services.
 struct FinanceScreenNeeds {
     cash::CashRegisterStatus& cashRegister;
@@ -42,5 +45,17 @@ struct FinanceScreenNeeds {
 // settlement TFBxCAP; the received-cheque screens (cheque_screens.h).
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs);
+
+// Opens the instalment plan TFParcelaContaAPagar filled with an account (a
+// supplier, its document, the value of one instalment) and waits for it;
+// whether the plan was confirmed and its payables registered.
+bool openPayablePlan(data::DataModule& server, const forms::ScreenServices& services, const FinanceScreenNeeds& needs,
+                     const PayablePlanTerms& account, QWidget* parent);
+
+// Opens the bank-entry registry TFCadLancCB with a new entry filled in from
+// `draft`, in its editing state, and waits for it: the user chooses the
+// account and saves it as any bank entry, or leaves without saving.
+void openBankEntry(data::DataModule& server, const forms::ScreenCatalog& catalog, const forms::ScreenServices& services,
+                   const BankEntry& draft, QWidget* parent);
 
 } // namespace finance

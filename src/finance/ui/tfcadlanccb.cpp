@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QShowEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
+
+#include <utility>
 
 namespace finance {
 
@@ -230,6 +233,33 @@ void TFCadLancCB::addAccount()
     m_account->setItemsFromQuery(QStringLiteral("select NR_CONTA from CB order by NR_CONTA"));
     if (isEditing() && !chosen.isEmpty())
         m_account->comboBox()->setCurrentText(chosen);
+}
+
+void TFCadLancCB::startEntry(const BankEntry& draft) { m_draft = draft; }
+
+void TFCadLancCB::showEvent(QShowEvent* event)
+{
+    RegisterScreen::showEvent(event);
+    if (event->spontaneous() || !m_draft)
+        return;
+    const BankEntry draft = *std::exchange(m_draft, std::nullopt);
+    insertRow();
+    if (!isEditing())
+        return;
+    const std::pair<QString, QVariant> values[] = {
+        {Type, draft.type},
+        {Value, QVariant::fromValue(draft.value)},
+        {QStringLiteral("TP_DOC"), draft.documentType},
+        {QStringLiteral("NR_DOC"), draft.documentNumber},
+        {Description, draft.description},
+    };
+    for (const auto& [column, value] : values) {
+        dataset().setValue(column, value);
+        fieldOf(column)->load();
+    }
+    if (draft.shift != 0)
+        dataset().setValue(QStringLiteral("NRAFCAIXA"), draft.shift);
+    editorOf(Type)->setFocus();
 }
 
 void TFCadLancCB::controlsUpdated()

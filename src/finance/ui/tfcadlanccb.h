@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finance/bank_entries.h"
 #include "forms/register_screen.h"
 
 #include <QHash>
@@ -12,8 +13,6 @@ class ScreenCatalog;
 } // namespace forms
 
 namespace finance {
-
-struct BankEntry;
 
 // The bank entries (LANCCB): each is booked, changed and deleted through
 // the bank-entry operation, which moves the account's balance with it.
@@ -28,7 +27,13 @@ public:
 
     QLabel* hintBar() const { return m_hint; }
 
+    // Opens with a new entry filled in from `draft` (its account left to
+    // choose), in editing, "Tipo de Lcto." focused: how another screen hands
+    // over a payment to book. Call before the screen is shown.
+    void startEntry(const BankEntry& draft);
+
 protected:
+    void showEvent(QShowEvent* event) override;
     std::optional<Refusal> validateRow() override;
     void writeRow() override;
     void removeRow() override;
@@ -46,6 +51,7 @@ private:
     QLabel* m_hint;
     QHash<QObject*, QString> m_hints;
     QList<QPushButton*> m_navigation;
+    std::optional<BankEntry> m_draft;
 };
 
 } // namespace finance
