@@ -1,4 +1,5 @@
 #include "app/tfprinc.h"
+#include "app/status_panels.h"
 
 #include "app/main_window_services.h"
 #include "cash/cash_register_status.h"
@@ -210,15 +211,25 @@ void TFPrinc::buildStatusBar()
         "QStatusBar::item { border: none; }"
         "QLabel[panel=\"caption\"] { color: palette(dark); padding: 2px 0px 2px 4px; }"
         "QLabel[panel=\"value\"] { font-weight: bold; padding: 2px 4px 2px 0px; }"));
+    auto* panels = new StatusPanels;
+    panels->setObjectName(QStringLiteral("pnlStatus"));
+    QList<QLabel*> group;
     for (int i = 0; i < PanelCount; ++i) {
         const auto panel = static_cast<Panel>(i);
         auto* label = new QLabel(panelText(panel));
         label->setObjectName(QStringLiteral("pnlStatus%1").arg(i));
         label->setProperty("panel", isCaption(panel) ? QStringLiteral("caption") : QStringLiteral("value"));
         label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
-        bar->addWidget(label);
         m_panels << label;
+        // A caption starts a group; the version stands alone.
+        if ((isCaption(panel) || panel == Version) && !group.isEmpty()) {
+            panels->addGroup(group);
+            group.clear();
+        }
+        group << label;
     }
+    panels->addGroup(group);
+    bar->addWidget(panels, 1);
 }
 
 void TFPrinc::applyConfiguration()

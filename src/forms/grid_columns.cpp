@@ -40,6 +40,36 @@ int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, con
     return total;
 }
 
+int fitGridColumnsWithin(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table,
+                         int maxWidth)
+{
+    const int total = fitGridColumns(grid, columns, table);
+    if (total <= maxWidth || columns.isEmpty())
+        return total;
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int m = metrics.horizontalAdvance(QLatin1Char('M'));
+    int widest = 0;
+    for (int c = 1; c < columns.size(); ++c)
+        if (grid->columnWidth(c) > grid->columnWidth(widest))
+            widest = c;
+    // The other texts show their first words; the whole value is a click away.
+    int needed = 0;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (c != widest && table.typeOf(columns[c].column).kind == data::ColumnType::Kind::Text)
+            grid->setColumnWidth(c, qMin(grid->columnWidth(c),
+                                         qMax(metrics.horizontalAdvance(columns[c].caption) + 16, m * 9)));
+        if (c != widest)
+            needed += grid->columnWidth(c);
+    }
+    const int readable = qMin(grid->columnWidth(widest), m * 12);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setMinimumSectionSize(qMin(header->minimumSectionSize(), readable));
+    header->setSectionResizeMode(widest, QHeaderView::Stretch);
+    header->setStretchLastSection(false);
+    header->resizeSection(widest, readable);
+    return qMin(needed + readable, maxWidth);
+}
+
 void setUpRowGrid(QTableView* grid)
 {
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,5 +1,6 @@
 #include "forms/register_screen.h"
 
+#include "forms/field_scroll_area.h"
 #include "forms/grid_columns.h"
 
 #include "data/connection.h"
@@ -37,6 +38,10 @@ const QList<RegisterScreen::Button> DefaultButtons = {
     RegisterScreen::Button::Save,   RegisterScreen::Button::Cancel, RegisterScreen::Button::Search,
 };
 
+// Grids wider than this give the room of their description to the other
+// columns and scroll sideways, so the screen fits the smaller monitor.
+constexpr int MaxGridWidth = 960;
+
 } // namespace
 
 RegisterScreen::RegisterScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
@@ -53,7 +58,7 @@ RegisterScreen::RegisterScreen(const ScreenServices& services, std::unique_ptr<d
     m_fieldLayout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     m_fieldLayout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_fieldLayout->setContentsMargins(16, 12, 16, 12);
-    body()->addWidget(m_fieldPanel);
+    body()->addWidget(new FieldScrollArea(m_fieldPanel));
     body()->addStretch(0); // takes the height the window is given while no grid shows
 
     const std::pair<const char*, const char*> standard[] = {
@@ -175,7 +180,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     connect(m_model, &data::DatasetModel::fetchFailed, this, &RegisterScreen::showDatabaseError);
     setUpRowGrid(m_grid);
     const int width = 2 * m_grid->frameWidth() +
-        fitGridColumns(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()));
+        fitGridColumnsWithin(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()), MaxGridWidth);
     m_grid->setMinimumWidth(qMax(width, m_fieldPanel->sizeHint().width()));
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9
                              + m_grid->horizontalHeader()->sizeHint().height());
@@ -259,6 +264,7 @@ void RegisterScreen::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     // Once per opening.
+    fitToScreen();
     setTabOrderOfControls();
     if (m_gridBar)
         m_gridBar->setChecked(false);
@@ -287,7 +293,7 @@ void RegisterScreen::setGridExpanded(bool expanded)
     m_gridBar->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
     m_grid->setVisible(expanded);
     layout()->activate(); // the window's minimum size follows the grid at once
-    adjustSize();
+    fitToScreen();
 }
 
 bool RegisterScreen::isEditing() const

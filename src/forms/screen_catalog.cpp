@@ -19,6 +19,13 @@ void ScreenCatalog::add(const QString& screen, Opener opener)
     m_openers.insert(screen, std::move(opener));
 }
 
+QStringList ScreenCatalog::names() const
+{
+    QStringList names = m_openers.keys();
+    names.sort();
+    return names;
+}
+
 void ScreenCatalog::open(const ScreenRequest& request) const
 {
     const auto opener = m_openers.constFind(request.screen);

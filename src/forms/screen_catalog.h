@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,8 @@ public:
 
     void add(const QString& screen, Opener opener);
     bool contains(const QString& screen) const { return m_openers.contains(screen); }
+    // Every screen registered, in alphabetical order.
+    QStringList names() const;
     void open(const ScreenRequest& request) const;
 
 private:

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -50,6 +51,29 @@ void ScreenShell::setTitle(const QString& title)
 void ScreenShell::setSeparatorVisible(bool visible)
 {
     m_separator->setVisible(visible);
+}
+
+void ScreenShell::fitToScreen()
+{
+    // Room for the window's title bar, which the available area still counts.
+    constexpr int TitleBar = 32;
+    const QWidget* host = parentWidget() ? parentWidget()->window() : this;
+    const QScreen* monitor = host->screen();
+    QSize wanted = sizeHint().expandedTo(minimumSizeHint());
+    if (!monitor) {
+        resize(wanted);
+        return;
+    }
+    const QRect room = monitor->availableGeometry().adjusted(0, TitleBar, 0, 0);
+    wanted = wanted.boundedTo(room.size()).expandedTo(minimumSizeHint());
+    resize(wanted);
+    // Over the window it was opened from, as a dialog opens, but whole on the monitor.
+    QRect placed(QPoint(), wanted);
+    placed.moveCenter(host->geometry().center());
+    placed.moveLeft(qBound(room.left(), placed.left(), qMax(room.left(), room.right() + 1 - wanted.width())));
+    placed.moveTop(qBound(room.top(), placed.top(), qMax(room.top(), room.bottom() + 1 - wanted.height())));
+    if (host != this)
+        move(placed.topLeft());
 }
 
 QPushButton* ScreenShell::makeButton(const QString& text, const char* objectName)

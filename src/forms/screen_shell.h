@@ -36,6 +36,8 @@ protected:
     QVBoxLayout* body() const { return m_body; }
     QHBoxLayout* buttonRow() const { return m_buttons; }
     void setSeparatorVisible(bool visible);
+    // Sizes the window to what its contents ask for, within the monitor it opens on.
+    void fitToScreen();
     // The answer preselected when leaving with unsaved changes ("Sim" by default).
     void setLeaveQuestionDefault(platform::DefaultButton answer) { m_leaveDefault = answer; }
 

@@ -78,7 +78,7 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     setObjectName(QStringLiteral("FVendas"));
     setWindowTitle(QStringLiteral("Balcora - VENDAS"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1024, 752);
+    resize(windowedSize());
 
     auto* top = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -199,6 +199,14 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     }
     m_items->horizontalHeader()->setStretchLastSection(false);
     m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // The figures as wide as their captions (the barcode as its digits): the
+    // product's name takes the rest, and the item total stays in view.
+    const QFontMetrics itemMetrics = m_items->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < m_items->columnCount(); ++c) {
+        const QString caption = m_items->horizontalHeaderItem(c)->text();
+        const QString widest = c == 0 ? QStringLiteral("7891234567890") : caption;
+        m_items->setColumnWidth(c, qMax(itemMetrics.horizontalAdvance(widest), itemMetrics.horizontalAdvance(caption)) + 20);
+    }
     m_items->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* removeAction = new QAction(QStringLiteral("Excluir Item"), m_items);
     connect(removeAction, &QAction::triggered, this, [this] { run([this] { removeSelected(); }); });
@@ -218,7 +226,8 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_itemArea->addWidget(wait);
     left->addWidget(m_itemArea, 1);
 
-    auto* buttons = new QHBoxLayout;
+    // Two rows, so the screen fits the smaller monitor beside the receipt.
+    auto* buttons = new QGridLayout;
     m_search = button("btLocProd", QStringLiteral("Localizar Item (F5)"), &TFVendas::productSearch);
     m_start = button("btInserir", QStringLiteral("Iniciar Venda"), &TFVendas::startSale);
     m_confirm = button("btConfirmar", QStringLiteral("Confirmar Item (Enter)"), &TFVendas::confirmPending);
@@ -226,8 +235,10 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_finish = button("btFinaVenda", QStringLiteral("Finalizar Venda (F7)"), &TFVendas::finishSale);
     m_cancel = button("btCancelaVenda", QStringLiteral("Cancelar Venda (F8)"), &TFVendas::cancelSale);
     auto* shortcuts = button("btAtalhos", QStringLiteral("?"), &TFVendas::showShortcuts);
-    for (QPushButton* b : {m_search, m_start, m_confirm, m_discount, m_finish, m_cancel, shortcuts})
-        buttons->addWidget(b);
+    QPushButton* const row[] = {m_search, m_start, m_confirm, m_discount, m_finish, m_cancel, shortcuts};
+    constexpr int PerRow = 4;
+    for (int i = 0; i < int(std::size(row)); ++i)
+        buttons->addWidget(row[i], i / PerRow, i % PerRow);
     left->addLayout(buttons);
     m_message = label("lblMsg");
     left->addWidget(m_message);
@@ -268,8 +279,13 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     for (int i = 0; i < 8; ++i) {
         m_panels[i] = label(QStringLiteral("stbPanel%1").arg(i).toLatin1().constData(), panelTexts[i]);
         m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        bar->addWidget(m_panels[i], i == 0 ? 1 : 0);
+        if (i > 0)
+            bar->addWidget(m_panels[i]);
     }
+    // The hint of the moment on a line of its own, so a long one never widens the window.
+    m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    top->addWidget(m_panels[0]);
+    bar->addStretch(1);
     top->addLayout(bar);
 
     // Focus hints and colours of the entry fields.
@@ -326,6 +342,15 @@ void TFVendas::run(const std::function<void()>& action)
     // A sale found recorded on the server when it was to change is closed.
     if (!m_sale->isOpen() && !m_start->isEnabled())
         backToIdle();
+}
+
+QSize TFVendas::windowedSize() const
+{
+    // The frame and title bar the window manager adds still have to fit the monitor.
+    constexpr QSize Preferred(1024, 752);
+    constexpr QSize Frame(8, 40);
+    const QScreen* monitor = parentWidget() ? parentWidget()->screen() : screen();
+    return monitor ? Preferred.boundedTo(monitor->availableGeometry().size() - Frame) : Preferred;
 }
 
 void TFVendas::showEvent(QShowEvent* event)
@@ -1138,7 +1163,7 @@ void TFVendas::toggleFullScreen()
         setGeometry(0, 0, screen.width(), screen.height());
     } else {
         setWindowFlag(Qt::FramelessWindowHint, false);
-        resize(1024, 752);
+        resize(windowedSize());
         if (parentWidget())
             move(parentWidget()->geometry().center() - rect().center());
     }

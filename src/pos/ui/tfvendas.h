@@ -102,6 +102,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Its size out of full screen: 1024×752, less on a smaller monitor.
+    QSize windowedSize() const;
     QLabel* label(const char* name, const QString& text = {});
     QPushButton* button(const char* name, const QString& text, void (TFVendas::*slot)());
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
