@@ -206,6 +206,23 @@ void PurchaseOrders::removeItem(qint64 key)
 
 std::optional<PurchaseOrder> PurchaseOrders::order(qint64 code) { return readOrder(m_server, code); }
 
+QList<qint64> PurchaseOrders::codes()
+{
+    QList<qint64> codes;
+    data::Statement st(m_server.readTransaction(), QStringLiteral("select COD_PED from PEDCOMPRAS order by COD_PED"));
+    st.execute();
+    while (st.next())
+        codes << st.value(0).toLongLong();
+    return codes;
+}
+
+QString PurchaseOrders::supplierName(const QVariant& supplier)
+{
+    return m_server.queryValue(QStringLiteral("select NMFANT from FORNECEDOR where CODFORN = ?"), {supplier})
+        .toString()
+        .trimmed();
+}
+
 QList<OrderItem> PurchaseOrders::items(qint64 order) { return readItems(m_server, order); }
 
 QString orderReportRows()

@@ -134,6 +134,10 @@ public:
 
     std::optional<PurchaseOrder> order(qint64 code);
     QList<OrderItem> items(qint64 order);
+    // Every order's code, in order (the registry's navigation).
+    QList<qint64> codes();
+    // A supplier's trade name; empty when there is none.
+    QString supplierName(const QVariant& supplier);
 
 private:
     data::Connection& m_server;

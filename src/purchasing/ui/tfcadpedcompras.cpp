@@ -4,7 +4,6 @@
 #include "data/connection.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
-#include "data/statement.h"
 #include "forms/search_outputs.h"
 #include "forms/search_screens.h"
 #include "platform/operation_error.h"
@@ -212,12 +211,7 @@ QPushButton* TFCadPedCompras::orderButton(const QString& text, const char* name,
 
 void TFCadPedCompras::reloadOrderList()
 {
-    m_codes.clear();
-    data::Statement st(m_ctx.server.connection().readTransaction(),
-                       QStringLiteral("select COD_PED from PEDCOMPRAS order by COD_PED"));
-    st.execute();
-    while (st.next())
-        m_codes << st.value(0).toLongLong();
+    m_codes = m_orders.codes();
 }
 
 void TFCadPedCompras::showOrder(qint64 code)
@@ -297,10 +291,8 @@ void TFCadPedCompras::findSupplier()
         {QStringLiteral("FORNECEDOR"), CallerTag, QStringLiteral("LOCALIZAR FORNECEDOR")}, this);
     if (!key)
         return;
-    const QVariant name = m_ctx.server.connection().queryValue(
-        QStringLiteral("select NMFANT from FORNECEDOR where CODFORN = ?"), {*key});
     m_supplierCode->setText(QString::number(key->toInt()));
-    m_supplierName->setText(name.toString().trimmed());
+    m_supplierName->setText(m_orders.supplierName(*key));
     m_orderDate->setFocus();
 }
 
