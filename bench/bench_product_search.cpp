@@ -6,6 +6,8 @@
 //   balcora-bench-product-search contains FILE [TEXT]  "Que contém" on the name
 //   balcora-bench-product-search export FILE OUT.xlsx  the 99,999 products named "PRODUTO 0…" to a spreadsheet
 //   balcora-bench-product-search scan FILE             one pass over the table, the floor of a "contains"
+//   balcora-bench-product-search index FILE            brings an older database to the latest schema,
+//                                                      its name index filled from the products
 //
 // A search prints the time to the first rows the grid shows (one block of
 // the dataset, more than 50 rows), the time of the count the status bar shows
@@ -14,6 +16,7 @@
 
 #include "data/data_module.h"
 #include "data/database_setup.h"
+#include "data/schema_migrator.h"
 #include "data/search_query.h"
 #include "reports/spreadsheet_export.h"
 
@@ -130,6 +133,15 @@ int main(int argc, char* argv[])
     const data::ConnectionParams params{QFileInfo(args[2]).absoluteFilePath(), QStringLiteral("sysdba"), QString()};
     if (mode == QStringLiteral("fill"))
         return fill(params);
+    if (mode == QStringLiteral("index")) {
+        data::Database db;
+        db.attach(params);
+        QElapsedTimer timer;
+        timer.start();
+        const int scripts = data::SchemaMigrator::migrate(db, data::SchemaKind::Server);
+        out << QStringLiteral("%1 script(s) de atualização: %2 ms\n").arg(scripts).arg(timer.elapsed());
+        return 0;
+    }
 
     data::DataModule dm(data::Role::Server);
     dm.connect(params);
