@@ -790,9 +790,12 @@ void TFVendas::clearItemPanel()
 void TFVendas::setNameLabel(const QString& text, bool error)
 {
     m_nameText = text;
-    m_nameBlinking = error;
     m_name->setText(text);
-    m_name->setStyleSheet(error ? QStringLiteral("color: red;") : QStringLiteral("color: #c8a000;"));
+    // Restyling costs a polish of the label: only when the colour changes.
+    const QString style = error ? QStringLiteral("color: red;") : QStringLiteral("color: #c8a000;");
+    if (m_name->styleSheet() != style)
+        m_name->setStyleSheet(style);
+    m_nameBlinking = error;
 }
 
 void TFVendas::blink()
