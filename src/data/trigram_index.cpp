@@ -56,7 +56,11 @@ std::optional<QString> TrigramIndex::rarestPiece(Connection& connection, const Q
 
 QString TrigramIndex::joinedSource() const
 {
-    return QStringLiteral("%1 join (select %2 as TRIGRAMA_CHAVE from %3 where TRIGRAMA = ?) TRIGRAMAS "
+    // "distinct" keeps the keys a stream of their own that the engine reads
+    // first, then the table by its key; merged into the join, the engine may
+    // walk the whole table instead (it does with index statistics of an
+    // index created empty).
+    return QStringLiteral("%1 join (select distinct %2 as TRIGRAMA_CHAVE from %3 where TRIGRAMA = ?) TRIGRAMAS "
                           "on %1.%2 = TRIGRAMAS.TRIGRAMA_CHAVE")
         .arg(table, key, pieces);
 }
