@@ -11,6 +11,7 @@
 // bring the 1st, the 50th and the last item (and the ten before each), so a
 // scan that grows with the sale shows. SERVER is a file (embedded engine) or
 // host:path (password in BALCORA_BENCH_PASSWORD).
+#include "checkout_terminal.h"
 #include "large_shop.h"
 
 #include "cash/cash_register_status.h"
@@ -51,18 +52,13 @@ QString figures(const std::vector<double>& ms)
 
 int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int sales, int items)
 {
-    data::Connection server(data::Role::Server);
-    data::Connection local(data::Role::Local);
-    server.open(serverAt);
-    local.open(localAt);
-    local.execute(QStringLiteral("delete from VENDASTMP"));
-    platform::Session session;
-    session.setLogin(QStringLiteral("caixa"));
-    session.setCashRegisterName(QStringLiteral("CAIXA 01"));
-    session.setMachineNumber(QStringLiteral("1"));
-    cash::CashRegisterStatus status(server, session);
-    pos::SaleDatabases databases(server, local, session, [] { return true; });
-    QTemporaryDir root;
+    bench::CheckoutTerminal terminal(serverAt, localAt);
+    data::Connection& server = terminal.server;
+    data::Connection& local = terminal.local;
+    platform::Session& session = terminal.session;
+    cash::CashRegisterStatus& status = terminal.status;
+    pos::SaleDatabases& databases = terminal.databases;
+    const QTemporaryDir& root = terminal.root;
     platform::testing::RecordingMessageService messages;
     users::testing::ScriptedRights rights;
     forms::ScreenCatalog screens(messages);
