@@ -44,6 +44,9 @@ struct StartupContext {
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     // What the start-up checks found, for the reminders check.
     DueItems dueItems;
+    // A client's start-up has just reached the server: a status the server
+    // monitor left from an earlier run (or none yet) must not take it offline.
+    std::function<void()> serverReached;
 };
 
 } // namespace startup

@@ -174,6 +174,8 @@ StartupSequence::Result StartupSequence::startAsClient(const QString& database, 
         return Result::End;
     }
 
+    if (m_context.serverReached)
+        m_context.serverReached();
     bringOnline(platform::InstallationMode::Client);
     m_splash.close();
     return showLogin();
