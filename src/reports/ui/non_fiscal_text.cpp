@@ -4,6 +4,7 @@
 #include "reports/dataset_rows.h"
 #include "reports/layouts/non_fiscal_receipt.h"
 #include "reports/report_layouter.h"
+#include "reports/ui/printer_picker.h"
 
 namespace reports {
 
@@ -22,7 +23,10 @@ Delivery printNonFiscalText(data::DataModule& local, const QString& text, const 
     cf->post();
 
     const DatasetRows rows(*cf);
-    return printWithoutPreview(layOutReport(layouts::nonFiscalReceipt(), rows, {}), printers, pdfPath);
+    // Without a printer the receipt goes to a PDF shaped like the roll it stands for.
+    const Report layout = printers.printerAvailable() ? layouts::nonFiscalReceipt()
+                                                      : layouts::nonFiscalReceiptRoll(int(text.count(QLatin1Char('\n'))) + 1);
+    return printWithoutPreview(layOutReport(layout, rows, {}), printers, pdfPath);
 }
 
 } // namespace reports
