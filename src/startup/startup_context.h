@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/disk_space.h"
 #include "platform/install_root.h"
 #include "startup/due_items.h"
 
@@ -47,6 +48,8 @@ struct StartupContext {
     // A client's start-up has just reached the server: a status the server
     // monitor left from an earlier run (or none yet) must not take it offline.
     std::function<void()> serverReached;
+    // Free room start-up asks of the install root's and the engine's disks.
+    qint64 minimumFreeDiskBytes = platform::MinimumFreeDiskBytes;
 };
 
 } // namespace startup
