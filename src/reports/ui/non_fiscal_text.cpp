@@ -1,8 +1,9 @@
 #include "non_fiscal_text.h"
 
-#include "data/data_module.h"
+#include "data/dataset.h"
 #include "reports/dataset_rows.h"
 #include "reports/layouts/non_fiscal_receipt.h"
+#include "reports/non_fiscal_text_row.h"
 #include "reports/report_layouter.h"
 #include "reports/ui/printer_picker.h"
 
@@ -11,17 +12,7 @@ namespace reports {
 Delivery printNonFiscalText(data::DataModule& local, const QString& text, const PrinterPicker& printers,
                             const QString& pdfPath)
 {
-    const std::unique_ptr<data::Dataset> cf = local.dataset(QStringLiteral("CF"));
-    cf->setQuery(QStringLiteral("select * from CF where NRCAD = ?"), {1});
-    if (cf->isEmpty()) {
-        cf->insert();
-        cf->setValue(QStringLiteral("NRCAD"), 1);
-    } else {
-        cf->edit();
-    }
-    cf->setValue(QStringLiteral("CONTEUDO"), text);
-    cf->post();
-
+    const std::unique_ptr<data::Dataset> cf = storeNonFiscalText(local, text);
     const DatasetRows rows(*cf);
     // Without a printer the receipt goes to a PDF shaped like the roll it stands for.
     const Report layout = printers.printerAvailable() ? layouts::nonFiscalReceipt()
