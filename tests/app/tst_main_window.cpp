@@ -610,6 +610,25 @@ private Q_SLOTS:
         QCOMPARE(f->openedScreens(), QStringList{QStringLiteral("TFCadLancCaixa")});
     }
 
+    // A shift another terminal opens on the shared cash register shows here
+    // without any action on this terminal.
+    void shiftOpenedElsewhereShows()
+    {
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        });
+        registerCashRegister(*f, CashRegister);
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.refreshCashRegisterState();
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("FECHADO"));
+        QVERIFY(window.shiftStateTimer()->isActive());
+        window.shiftStateTimer()->setInterval(10);
+        openShift(*f, CashRegister, 9, QDate::currentDate());
+        QTRY_COMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("ABERTO"));
+        QCOMPARE(panel(window, TFPrinc::Shift), QStringLiteral("9"));
+    }
+
     // The terminal's settings changed by its screens show on the main window at once.
     void terminalSettingsShowAtOnce()
     {
