@@ -22,7 +22,7 @@ const QList<data::SearchColumn> Columns{{QStringLiteral("CODPROD"), QStringLiter
                                         {QStringLiteral("NMPROD"), QStringLiteral("1-Nome")},
                                         {QStringLiteral("CODBARRAS"), QStringLiteral("2-Barras")}};
 enum { Code, Name, Barcode };
-constexpr int LevelBeforeTheIndex = 32;
+constexpr int LevelBeforeTheIndex = 34;
 
 const char* const Names[] = {
     "CAFÉ TORRADO 500G", "Café torrado 250g", "CAFE_TORRADO",      "DESCONTO 50% CAFÉ",  "AÇÚCAR CRISTAL 1KG",
