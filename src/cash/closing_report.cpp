@@ -1,6 +1,5 @@
 #include "cash/closing_report.h"
 
-#include "core/cnpj.h"
 #include "core/ptbr.h"
 #include "core/text_lines.h"
 #include "data/connection.h"
@@ -31,13 +30,8 @@ ClosingCompany readClosingCompany(data::Connection& server)
     st.execute();
     if (!st.next())
         return {};
-    // The CNPJ as the receipt and the printed reports show it.
-    return {st.value(0).toString(),
-            st.value(1).toString(),
-            st.value(2).toString(),
-            st.value(3).toString(),
-            core::cnpj::formatted(core::cnpj::digitsOf(st.value(4).toString())),
-            st.value(5).toString()};
+    return {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(),
+            st.value(3).toString(), st.value(4).toString(), st.value(5).toString()};
 }
 
 QStringList closingReportLines(const ClosingCompany& company, const ShiftClosingFigures& closing)

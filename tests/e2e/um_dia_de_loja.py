@@ -79,12 +79,6 @@ def qty(thousandths):
     return f"{whole},{frac:03d}"
 
 
-def cnpj(stored):
-    """The CNPJ as receipts and reports print it: 11.222.333/0001-81."""
-    d = "".join(c for c in stored if c.isdigit())
-    return f"{d[:2]}.{d[2:5]}.{d[5:8]}/{d[8:12]}-{d[12:]}" if len(d) == 14 else stored
-
-
 def ean13(first12):
     total = sum(int(c) * (1 if i % 2 == 0 else 3) for i, c in enumerate(first12))
     return first12 + str((10 - total % 10) % 10)
@@ -406,7 +400,7 @@ def main():
             check_equal(header_lines, [
                 company["NMFANT"],
                 f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
-                f"CNPJ: {cnpj(company['CNPJ'])}  I.E: {company['IE']}",
+                f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
                 f"Tel.: {company['TEL']}",
                 " " * 6 + "CUPOM NÃO FISCAL",
                 header_lines[5],
@@ -1042,7 +1036,7 @@ def main():
         sub_rule = " " * 27 + "-" * 15
         expected_report = [
             company["NMFANT"], f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
-            f"CNPJ: {cnpj(company['CNPJ'])}  I.E: {company['IE']}",
+            f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
             "            FECHAMENTO DO CAIXA           ", "=" * 42,
             f"TURNO: {shift} CAIXA: {shop.register}", "=================ABERTURA=================",
             f"DATA ABERTURA........: {short_date(today)} {opening_time}",
