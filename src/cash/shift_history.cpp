@@ -29,6 +29,11 @@ ShiftQuery all(const QString& cashRegister)
     return {Select + QStringLiteral(" where NM_CAIXA = ?") + Order, {cashRegister}};
 }
 
+ShiftQuery none()
+{
+    return {Select + QStringLiteral(" where 1 = 0"), {}};
+}
+
 std::optional<ShiftQuery> byShift(const QString& number)
 {
     bool ok = false;

@@ -29,6 +29,8 @@ namespace shift_history {
 enum class DateColumn { Opening, Closing }; // DT_ABERT, DT_FECH
 
 ShiftQuery all(const QString& cashRegister = {});
+// No shift (a list before its first search).
+ShiftQuery none();
 // One shift by its number, whatever register was chosen; nothing when the
 // text is not a whole number.
 std::optional<ShiftQuery> byShift(const QString& number);

@@ -249,8 +249,9 @@ void SearchScreen::setCaller(const QString& callerTag, const QString& title, boo
     m_select->setVisible(selectShown);
     m_print->setVisible(printShown);
     if (m_report) {
-        m_reportLabel->setVisible(printShown);
-        m_report->setVisible(printShown);
+        const bool choice = printShown && callerTag == m_layout.reportTag;
+        m_reportLabel->setVisible(choice);
+        m_report->setVisible(choice);
     }
 }
 
