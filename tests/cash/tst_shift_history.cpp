@@ -306,7 +306,7 @@ private Q_SLOTS:
         QCOMPARE(values, (QList<double>{150.0, 1234.56, 90.0, -12.3}));
         auto* axis = qobject_cast<QBarCategoryAxis*>(screen.chart()->axes(Qt::Horizontal).first());
         QCOMPARE(axis->categories(),
-                 (QStringList{"13/05/2024\n150,00", "14/05/2024\n1.234,56", "15/05/2024\n90,00", "15/05/2024\n-12,30"}));
+                 (QStringList{"13/05/2024<br>150,00", "14/05/2024<br>1.234,56", "15/05/2024<br>90,00", "15/05/2024<br>-12,30"}));
 
         click(&screen, "btSalvarImagem");
         QCOMPARE(shownText(m_messages), QString());

@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(bars->at(0), 3.5);
         QCOMPARE(bars->at(1), 1250.0);
         auto* days = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Horizontal).first());
-        QCOMPARE(days->categories(), (QStringList{"10/05/2024\n3,500 KG", "12/05/2024\n1.250,000 KG"}));
+        QCOMPARE(days->categories(), (QStringList{"10/05/2024<br>3,500 KG", "12/05/2024<br>1.250,000 KG"}));
         QVERIFY(series->isLabelsVisible());
 
         const QImage image = reports::ChartOutput::image(*screen->chartView());

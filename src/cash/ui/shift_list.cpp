@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 
 namespace cash {
@@ -28,7 +29,8 @@ QTableView* shiftGrid(data::Dataset& shifts, const QList<data::GridColumn>& colu
     grid->setModel(model);
     model->linkSelection(grid->selectionModel());
     forms::setUpRowGrid(grid);
-    forms::fitGridColumns(grid, columns, shifts.connection().metadata(shifts.table()));
+    const int width = forms::fitGridColumns(grid, columns, shifts.connection().metadata(shifts.table()));
+    grid->setMinimumWidth(qMin(width + grid->verticalScrollBar()->sizeHint().width() + 2 * grid->frameWidth(), 1300));
     grid->setMinimumHeight(grid->verticalHeader()->defaultSectionSize() * 10);
     return grid;
 }

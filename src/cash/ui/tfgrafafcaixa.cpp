@@ -84,7 +84,7 @@ void TFGrafAFCaixa::showShifts(const ShiftSelection& selection)
         line->append(i, value);
         low = std::min(low, value);
         high = std::max(high, value);
-        dates << core::ptbr::date(points[i].closed) + QLatin1Char('\n') + core::ptbr::money(points[i].balance);
+        dates << core::ptbr::date(points[i].closed) + QStringLiteral("<br>") + core::ptbr::money(points[i].balance);
     }
     chart->addSeries(line);
     auto* days = new QBarCategoryAxis;

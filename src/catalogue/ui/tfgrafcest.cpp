@@ -254,13 +254,14 @@ void TFGrafCEst::analyse()
     m_status->setText(QStringLiteral("Analisando vendas..."));
     m_progress->setRange(0, int(days.size()));
     auto* bars = new QBarSet(m_product->name);
+    bars->setLabelColor(Qt::black);
     QStringList categories;
     double highest = 0;
     for (int i = 0; i < days.size(); ++i) {
         const double value = double(days[i].quantity.units()) / 10000.0; // drawn only; the label is exact
         bars->append(value);
         highest = std::max(highest, value);
-        categories << core::ptbr::date(days[i].day) + QLatin1Char('\n') + core::ptbr::quantity(days[i].quantity) +
+        categories << core::ptbr::date(days[i].day) + QStringLiteral("<br>") + core::ptbr::quantity(days[i].quantity) +
                           QLatin1Char(' ') + m_product->unit;
         m_progress->setValue(i + 1);
     }
