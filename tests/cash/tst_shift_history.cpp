@@ -58,14 +58,6 @@ QStringList listed(data::Dataset& shifts)
     return codes;
 }
 
-QString shownText(const platform::testing::RecordingMessageService& messages)
-{
-    QStringList all;
-    for (const auto& m : messages.shown())
-        all << m.caption + QStringLiteral(": ") + m.text;
-    return all.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 class TstShiftHistory : public QObject {
@@ -147,7 +139,7 @@ private Q_SLOTS:
         screen->searchField()->setCurrentIndex(field);
         (field == 0 ? screen->value() : screen->date())->setText(value);
         click(screen.get(), button.toLatin1().constData());
-        QCOMPARE(shownText(m_messages), QString());
+        QCOMPARE(m_messages.shownTexts(), QStringList());
         QCOMPARE(listed(screen->shifts()), shifts);
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("lblRegistros"))->text(),
                  QStringLiteral("%1 registro(s) localizado(s).").arg(shifts.size()));
@@ -184,7 +176,7 @@ private Q_SLOTS:
         screen->searchField()->setCurrentIndex(field);
         (field == 0 ? screen->value() : screen->date())->setText(value);
         click(screen.get(), button.toLatin1().constData());
-        QCOMPARE(shownText(m_messages), shown);
+        QCOMPARE(m_messages.shownTexts().join(QLatin1Char('|')), shown);
     }
 
     void emptyListIsNeitherPrintedNorExported()
@@ -194,8 +186,8 @@ private Q_SLOTS:
         click(screen.get(), "btLocalizar");
         click(screen.get(), "btImprimir");
         click(screen.get(), "btExportar");
-        QCOMPARE(shownText(m_messages),
-                 QStringLiteral("Erro: Nenhum registro selecionado!|Erro: Nenhum registro selecionado!"));
+        QCOMPARE(m_messages.shownTexts(),
+                 QStringList({"Erro: Nenhum registro selecionado!", "Erro: Nenhum registro selecionado!"}));
         QVERIFY(m_printed.isEmpty());
     }
 
@@ -278,7 +270,7 @@ private Q_SLOTS:
         search.from()->setText(from);
         search.to()->setText(to);
         click(&search, button.toLatin1().constData());
-        QCOMPARE(shownText(m_messages), shown);
+        QCOMPARE(m_messages.shownTexts().join(QLatin1Char('|')), shown);
         QCOMPARE(listed(search.shifts()), shifts);
         QCOMPARE(search.selection().has_value(), shown.isEmpty());
     }
@@ -309,7 +301,7 @@ private Q_SLOTS:
                  (QStringList{"13/05/2024<br>150,00", "14/05/2024<br>1.234,56", "15/05/2024<br>90,00", "15/05/2024<br>-12,30"}));
 
         click(&screen, "btSalvarImagem");
-        QCOMPARE(shownText(m_messages), QString());
+        QCOMPARE(m_messages.shownTexts(), QStringList());
         const QImage image(png + QStringLiteral(".png"));
         QVERIFY(!image.isNull());
         QVERIFY(image.width() >= 800);

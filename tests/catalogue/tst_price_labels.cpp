@@ -13,6 +13,7 @@
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
 #include "reports/report_output.h"
+#include "reports/report_probe.h"
 #include "support/product_rows.h"
 #include "support/scratch_database.h"
 #include "users/testing/scripted_rights.h"
@@ -20,10 +21,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -55,14 +54,6 @@ QList<int> labelCodes(data::Connection& local)
     while (st.next())
         codes << st.value(0).toInt();
     return codes;
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -170,8 +161,7 @@ private Q_SLOTS:
     // printed to PDF: every barcode reads back as its product's code.
     void thirtyLabelsScanBack()
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        if (!reports::probe::haveBarcodeScanner())
             QSKIP("zbarimg (zbar-tools) and pdftoppm are needed to scan the labels");
         PriceLabelList list(local());
         QStringList expected;
@@ -197,16 +187,8 @@ private Q_SLOTS:
         QVERIFY(written);
         QCOMPARE(screen.statusStep()->text(), QStringLiteral("Concluído..."));
 
-        const QString png = dir.filePath(QStringLiteral("etiquetas"));
-        run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, png});
-        QStringList decoded = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
-                                                              QStringLiteral("-Sdisable"), QStringLiteral("-Scode128.enable"),
-                                                              png + QStringLiteral(".png")})
-                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        decoded.sort();
         expected.sort();
-        QCOMPARE(decoded, expected);
+        QCOMPARE(reports::probe::scannedCode128(pdf), expected);
     }
 
     // The label mode of the product search: products go into the list by

@@ -23,14 +23,6 @@ namespace {
 
 const QDate Today(2024, 5, 20);
 
-QString shownText(const platform::testing::RecordingMessageService& messages)
-{
-    QStringList all;
-    for (const auto& m : messages.shown())
-        all << m.caption + QStringLiteral(": ") + m.text;
-    return all.join(QLatin1Char('|'));
-}
-
 } // namespace
 
 class TstSalesChart : public QObject {
@@ -142,7 +134,7 @@ private Q_SLOTS:
         screen->findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(from);
         screen->findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(to);
         screen->findChild<QPushButton*>(QStringLiteral("btAnalisar"))->click();
-        QCOMPARE(shownText(m_messages), shown);
+        QCOMPARE(m_messages.shownTexts().join(QLatin1Char('|')), shown);
         QVERIFY(screen->chart()->series().isEmpty());
     }
 
@@ -157,7 +149,7 @@ private Q_SLOTS:
         screen->findChild<QLineEdit*>(QStringLiteral("edDataInicial"))->setText(QStringLiteral("02/05/2024"));
         screen->findChild<QLineEdit*>(QStringLiteral("edDataFinal"))->setText(QStringLiteral("20/05/2024"));
         screen->findChild<QPushButton*>(QStringLiteral("btAnalisar"))->click();
-        QCOMPARE(shownText(m_messages), QString());
+        QCOMPARE(m_messages.shownTexts(), QStringList());
 
         QChart* chart = screen->chart();
         QCOMPARE(chart->title(), QStringLiteral("GRÁFICO DO CONTROLE DE ESTOQUE<br>7891000000011-CAFE EM PO"));

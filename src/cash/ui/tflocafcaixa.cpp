@@ -106,22 +106,7 @@ TFLocAfCaixa::TFLocAfCaixa(platform::MessageService& messages, std::unique_ptr<d
     addButton(QStringLiteral("Exportar"), "btExportar", [this] { exportRows(); })
         ->setToolTip(QStringLiteral("Exportar para Excel"));
     buttonRow()->addStretch();
-    const std::pair<const char*, bool (data::Dataset::*)()> moves[] = {
-        {"btPrimeiro", &data::Dataset::first},
-        {"btAnterior", &data::Dataset::prior},
-        {"btProximo", &data::Dataset::next},
-        {"btUltimo", &data::Dataset::last},
-    };
-    const QString texts[] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(texts[i]);
-        b->setObjectName(QString::fromLatin1(moves[i].first));
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-        b->setFocusPolicy(Qt::NoFocus);
-        buttonRow()->addWidget(b);
-        const auto move = moves[i].second;
-        connect(b, &QPushButton::clicked, this, [this, move] { run([this, move] { (m_shifts.get()->*move)(); }); });
-    }
+    addRecordNavigator(*m_shifts);
 
     auto* status = new QStatusBar;
     status->setSizeGripEnabled(false);

@@ -2,6 +2,7 @@
 
 #include "core/ptbr.h"
 #include "forms/date_field.h"
+#include "stock/ui/product_choice_list.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -13,13 +14,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QScopeGuard>
-#include <QTableWidget>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -105,16 +104,7 @@ TFGrafCEst::TFGrafCEst(platform::MessageService& messages, data::Connection& ser
     m_view->setMinimumSize(760, 380);
     body()->addWidget(m_view, 1);
 
-    m_list = new QTableWidget(0, 3, this);
-    m_list->setObjectName(QStringLiteral("dbgProdutos"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Produto"), QStringLiteral("Referência")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->verticalHeader()->setVisible(false);
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->hide();
+    m_list = new stock::ProductChoiceList(this);
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row) {
         m_list->selectRow(row);
         run([this] { productLeft(); });
@@ -165,9 +155,8 @@ bool TFGrafCEst::eventFilter(QObject* watched, QEvent* event)
 {
     if ((watched == m_barcode || watched == m_name) && event->type() == QEvent::KeyPress && m_list->isVisible()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Down || key == Qt::Key_Up) && !m_choices.isEmpty()) {
-            const int row = std::clamp(m_list->currentRow() + (key == Qt::Key_Down ? 1 : -1), 0, int(m_choices.size()) - 1);
-            m_list->selectRow(row);
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            m_list->moveBy(key == Qt::Key_Down ? 1 : -1);
             return true;
         }
     }
@@ -181,24 +170,7 @@ void TFGrafCEst::productTyped(QLineEdit* box, PriceAdjustment::Lookup lookup)
         m_list->hide();
         return;
     }
-    m_list->setRowCount(int(m_choices.size()));
-    for (int r = 0; r < m_choices.size(); ++r) {
-        const stock::ProductChoice& c = m_choices[r];
-        const QString cells[] = {c.barcode, c.name, c.reference};
-        for (int column = 0; column < 3; ++column)
-            m_list->setItem(r, column, new QTableWidgetItem(cells[column]));
-    }
-    const QPoint under = m_barcode->mapTo(this, QPoint(0, m_barcode->height() + 2));
-    const int width = m_name->mapTo(this, QPoint(m_name->width(), 0)).x() - under.x();
-    const int rows = std::clamp(int(m_choices.size()), 1, 10);
-    m_list->setGeometry(under.x(), under.y(), width,
-                        m_list->horizontalHeader()->sizeHint().height() +
-                            rows * m_list->verticalHeader()->defaultSectionSize() + 2 * m_list->frameWidth());
-    m_list->setColumnWidth(0, m_barcode->width());
-    m_list->setColumnWidth(1, width - m_barcode->width() - 140);
-    m_list->show();
-    m_list->raise();
-    m_list->selectRow(0);
+    m_list->showChoices(m_choices, m_barcode, m_name);
 }
 
 void TFGrafCEst::productLeft()

@@ -17,10 +17,13 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
-class QTableWidget;
 
 namespace data {
 class Connection;
+}
+
+namespace stock {
+class ProductChoiceList;
 }
 
 namespace catalogue {
@@ -63,7 +66,7 @@ private:
     QLineEdit* m_code;
     QLineEdit* m_unit;
     QLineEdit* m_stock;
-    QTableWidget* m_list;
+    stock::ProductChoiceList* m_list;
     QLineEdit* m_from;
     QLineEdit* m_to;
     QCheckBox* m_barValues;
