@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -276,13 +277,19 @@ private Q_SLOTS:
     }
 
     // One point per shift at its closing date, in date order, with the exact
-    // balance under it; the chart saved as a PNG image.
+    // balance under it; the chart saved as a PNG image and printed.
     void chartOfTheShiftsFound()
     {
         QTemporaryDir dir;
         const QString png = dir.filePath(QStringLiteral("grafico"));
+        const QString pdf = dir.filePath(QStringLiteral("grafico.pdf"));
         cash::TFGrafAFCaixa screen(m_messages, m_server->connection(), {},
-                                   reports::ChartOutput([&](QWidget*, const QString&) { return png; }));
+                                   reports::ChartOutput([&](QWidget*, const QString&) { return png; },
+                                                        [&](QPrinter& printer, QWidget*) {
+                                                            printer.setOutputFormat(QPrinter::PdfFormat);
+                                                            printer.setOutputFileName(pdf);
+                                                            return true;
+                                                        }));
         screen.resize(1024, 640);
         screen.show();
         QVERIFY(screen.chart()->series().isEmpty());
@@ -306,6 +313,14 @@ private Q_SLOTS:
         QVERIFY(!image.isNull());
         QVERIFY(image.width() >= 800);
         QCOMPARE(image.pixelColor(2, 2), QColor(Qt::white));
+
+        click(&screen, "btImprimir");
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (reports::probe::havePopplerTools()) {
+            const QStringList size = reports::probe::pdfPageSize(pdf).split(QStringLiteral(" x "));
+            QVERIFY2(size.value(0).toDouble() > size.value(1).toDouble(), "printed across a landscape page");
+            QVERIFY(reports::probe::pdfPages(pdf).join(QString()).contains(QStringLiteral("CAIXA 01")));
+        }
     }
 };
 

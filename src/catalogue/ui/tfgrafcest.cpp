@@ -165,6 +165,10 @@ bool TFGrafCEst::eventFilter(QObject* watched, QEvent* event)
 
 void TFGrafCEst::productTyped(QLineEdit* box, PriceAdjustment::Lookup lookup)
 {
+    // What is typed replaces the product until one is chosen again.
+    m_product.reset();
+    for (QLineEdit* shown : {m_code, m_unit, m_stock})
+        shown->clear();
     m_choices = box->text().isEmpty() ? QList<stock::ProductChoice>() : m_findProducts(lookup, box->text());
     if (m_choices.isEmpty()) {
         m_list->hide();
