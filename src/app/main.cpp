@@ -13,8 +13,10 @@
 #include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
+#include "catalogue/ui/catalogue_screens.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "cash/ui/cash_searches.h"
+#include "cash/ui/shift_history_screens.h"
 #include "finance/ui/finance_screens.h"
 #include "platform/server_status.h"
 #include "printers/ui/receipt_text_printing.h"
@@ -102,8 +104,10 @@ int main(int argc, char* argv[])
                                          due.payables + due.receivables + due.lowStockProducts))
             services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
     };
-    catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
+    catalogue::addCatalogueSearches(screens, searches, server, local, services.screenServices());
+    catalogue::addCatalogueScreens(screens, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
+    cash::addShiftHistoryScreens(screens, server, services.screenServices());
     const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
     const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
         printers::printOnReceiptPrinter({local, root, messages, parent}, lines, QStringLiteral("ComprovanteQuitacao.pdf"),

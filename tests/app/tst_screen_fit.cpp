@@ -6,6 +6,8 @@
 #include "app/sync_screen_registry.h"
 #include "app/tfprinc.h"
 #include "cash/ui/cash_searches.h"
+#include "cash/ui/shift_history_screens.h"
+#include "catalogue/ui/catalogue_screens.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "finance/ui/finance_screens.h"
 #include "forms/search_screen_registry.h"
@@ -103,8 +105,10 @@ public:
         app::registerProgramScreens(screens, f.services, context);
         app::registerSyncScreens(screens, f.services, context);
         const auto services = f.services.screenServices();
-        catalogue::addCatalogueSearches(screens, searches, f.server, services);
+        catalogue::addCatalogueSearches(screens, searches, f.server, f.local, services);
+        catalogue::addCatalogueScreens(screens, f.server, services);
         cash::addCashSearches(screens, searches, f.server, services);
+        cash::addShiftHistoryScreens(screens, f.server, services);
         const auto serverOnline = [this] { return platform::serverOnline(f.settings); };
         finance::addFinanceScreens(screens, searches, f.server, services,
                                    {f.cashRegister, serverOnline, [](const QStringList&, QWidget*) {}});
