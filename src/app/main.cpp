@@ -22,6 +22,7 @@
 #include "purchasing/ui/purchasing_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
+#include "maintenance/ui/maintenance_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
@@ -114,6 +115,7 @@ int main(int argc, char* argv[])
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
+    maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, services.endProgram});
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
