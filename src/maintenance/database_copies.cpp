@@ -14,22 +14,26 @@ namespace maintenance {
 
 namespace {
 
-// Opens the restored file and reads its catalogue: a restore the engine did
-// not finish cannot be opened.
+// Opens the restored file and checks the engine finished it: a restore brings
+// the database online only at its very end (an incomplete backup leaves it
+// shut down), and a finished one has its catalogue.
 void verifyRestored(const data::ConnectionParams& restored)
 {
     data::Database check;
     check.attach(restored);
+    QVariant shutdownMode;
     qint64 relations = 0;
     {
         data::Transaction reading(check, {.readOnly = true});
+        shutdownMode = reading.queryValue(QStringLiteral("select MON$SHUTDOWN_MODE from MON$DATABASE"));
         relations = reading.queryValue(QStringLiteral("select count(*) from RDB$RELATIONS")).toLongLong();
         reading.commit();
     }
     check.detach();
-    if (relations == 0)
+    if (shutdownMode.toInt() != 0 || relations == 0)
         throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("A base restaurada está vazia; a base atual foi mantida."));
+                                       QStringLiteral("A cópia de segurança está incompleta ou danificada: a "
+                                                      "restauração não terminou e a base atual foi mantida."));
 }
 
 } // namespace
