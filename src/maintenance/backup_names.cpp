@@ -1,19 +1,9 @@
 #include "maintenance/backup_names.h"
 
 #include "platform/install_root.h"
+#include "platform/safe_file_name.h"
 
 namespace maintenance {
-
-QString safeBaseName(const QString& typed)
-{
-    QString name = typed;
-    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    name = name.section(QLatin1Char('/'), -1).trimmed();
-    name.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c == QLatin1Char(':'); });
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
-        return {};
-    return name;
-}
 
 QString defaultBackupName(const QDate& today)
 {
@@ -28,7 +18,7 @@ QString backupDestination(const QString& folder, const QString& name)
 
 QString backupReportPath(const platform::InstallRoot& root, const QString& name)
 {
-    return root.backupsDir() + QStringLiteral("/RelBkp_") + safeBaseName(name) + QStringLiteral(".txt");
+    return root.backupsDir() + QStringLiteral("/RelBkp_") + platform::safeFileName(name) + QStringLiteral(".txt");
 }
 
 QString restoreReportPath(const platform::InstallRoot& root, const QDate& day)

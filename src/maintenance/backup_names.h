@@ -9,17 +9,13 @@ class InstallRoot;
 
 namespace maintenance {
 
-// A name typed for a backup reduced to a plain file name: no folders, no
-// ".." and no control characters. Empty when nothing usable is left.
-QString safeBaseName(const QString& typed);
-
 // Today as the default backup name: yyyymmdd.
 QString defaultBackupName(const QDate& today);
 
 // folder + "/" + name + ".fbk" (no second "/" after the root folder).
 QString backupDestination(const QString& folder, const QString& name);
 
-// Backups/RelBkp_ + name + .txt, and Backups/RelRes_ + dd.mm.yyyy + .txt.
+// Backups/RelBkp_ + name (reduced to a plain file name) + .txt, and Backups/RelRes_ + dd.mm.yyyy + .txt.
 QString backupReportPath(const platform::InstallRoot& root, const QString& name);
 QString restoreReportPath(const platform::InstallRoot& root, const QDate& day);
 

@@ -9,6 +9,7 @@
 #include "maintenance/reported_copies.h"
 #include "platform/install_root.h"
 #include "platform/operation_error.h"
+#include "platform/safe_file_name.h"
 #include "support/scratch_database.h"
 #include "support/server_database_under_test.h"
 #include "support/table_fingerprint.h"
@@ -264,7 +265,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(QString, name);
-        QCOMPARE(maintenance::safeBaseName(typed), name);
+        QCOMPARE(platform::safeFileName(typed), name);
         const platform::InstallRoot root(QStringLiteral("/loja"));
         if (!name.isEmpty())
             QCOMPARE(maintenance::backupReportPath(root, typed), QStringLiteral("/loja/Backups/RelBkp_%1.txt").arg(name));

@@ -2,6 +2,7 @@
 
 #include "maintenance/backup_names.h"
 #include "platform/operation_error.h"
+#include "platform/safe_file_name.h"
 
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -66,13 +67,13 @@ void TFBackup::setFolder(const QString& folder)
 
 void TFBackup::showDestination()
 {
-    const QString name = safeBaseName(m_name->text());
+    const QString name = platform::safeFileName(m_name->text());
     m_destination->setText(name.isEmpty() ? QString() : backupDestination(m_folder, name));
 }
 
 void TFBackup::copy()
 {
-    const QString name = safeBaseName(m_name->text());
+    const QString name = platform::safeFileName(m_name->text());
     if (name.isEmpty())
         throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Informe o nome do arquivo!!!"));
