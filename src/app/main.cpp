@@ -28,6 +28,7 @@
 #include "startup/startup_context.h"
 #include "startup/startup_sequence.h"
 #include "startup/ui/widget_startup_screens.h"
+#include "startup/ui/update_screens.h"
 #include "data/data_module.h"
 #include "data/server_watchdog.h"
 #include "platform/db_credentials.h"
@@ -116,6 +117,8 @@ int main(int argc, char* argv[])
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
     maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, services.endProgram});
+    startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
+                                                                    services.endProgram));
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);
