@@ -31,6 +31,7 @@ TFBaseLocal::TFBaseLocal(platform::MessageService& messages, data::DataModule& l
     m_grid->setObjectName(QStringLiteral("grdTabela"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(760, 460);
     row->addWidget(m_grid, 1);
     body()->addLayout(row, 1);
@@ -45,6 +46,7 @@ TFBaseLocal::TFBaseLocal(platform::MessageService& messages, data::DataModule& l
     addButton(QStringLiteral(">|"), "btUltimo", [this] { move([](data::Dataset& d) { return d.last(); }); });
     buttonRow()->addStretch();
     addButton(QStringLiteral("Fechar"), "btFechar", [this] { accept(); });
+    m_sources->setCurrentRow(0);
     fitToScreen();
 }
 
