@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,12 @@ CopyProgressDialog::CopyProgressDialog(platform::MessageService& messages, CopyR
     m_report->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_report->setMinimumSize(640, 380);
     body()->addWidget(m_report);
+    m_progress = new QProgressBar;
+    m_progress->setObjectName(QStringLiteral("pbProgresso"));
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+    body()->addWidget(m_progress);
     buttonRow()->addStretch();
     m_start = addButton(QStringLiteral("Iniciar"), "btIniciar", [this] { start(); });
     m_close = addButton(QStringLiteral("Fechar"), "btFechar", [this] { accept(); });
@@ -29,11 +36,15 @@ void CopyProgressDialog::start()
 {
     m_start->setEnabled(false);
     setWindowTitle(m_run.busyCaption);
+    // The service does not tell how far it is: the bar moves while it works.
+    m_progress->setRange(0, 0);
     const ReportSink sink = [this](const QString& line) {
         m_report->appendPlainText(line);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     m_succeeded = run([&] { m_run.run(sink); });
+    m_progress->setRange(0, 1);
+    m_progress->setValue(m_succeeded ? 1 : 0);
     if (!m_succeeded) {
         m_start->setEnabled(true);
         return;

@@ -6,6 +6,7 @@
 #include <functional>
 
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace maintenance {
@@ -20,7 +21,7 @@ struct CopyRun {
 };
 
 // The progress screen of a backup or restore: a report pane the run writes
-// into as it goes, "Iniciar" and "Fechar". A failure is shown with the
+// into as it goes, a bar that moves while it runs, "Iniciar" and "Fechar". A failure is shown with the
 // service's message; the pane keeps what was written.
 class CopyProgressDialog final : public forms::ScreenShell {
     Q_OBJECT
@@ -40,6 +41,7 @@ protected:
 private:
     CopyRun m_run;
     QPlainTextEdit* m_report;
+    QProgressBar* m_progress;
     QPushButton* m_start;
     QPushButton* m_close;
     bool m_succeeded = false;

@@ -21,11 +21,11 @@ TFBaseLocal::TFBaseLocal(platform::MessageService& messages, data::DataModule& l
     auto* row = new QHBoxLayout;
     m_sources = new QListWidget;
     m_sources->setObjectName(QStringLiteral("lbDataSources"));
-    m_sources->setMaximumWidth(220);
     for (const data::TableDefinition& definition : data::tableDefinitions(data::Role::Local)) {
         auto* item = new QListWidgetItem(dataSourceName(definition.table), m_sources);
         item->setData(Qt::UserRole, definition.table);
     }
+    m_sources->setFixedWidth(m_sources->sizeHintForColumn(0) + 2 * m_sources->frameWidth() + 24);
     row->addWidget(m_sources);
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("grdTabela"));
