@@ -116,7 +116,7 @@ int main(int argc, char* argv[])
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
-    maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, services.endProgram});
+    maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});
     startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
                                                                     services.endProgram));
 

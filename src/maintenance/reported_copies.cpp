@@ -4,6 +4,7 @@
 #include "maintenance/database_copies.h"
 #include "platform/operation_error.h"
 #include "sync/offline_handback.h"
+#include "users/access_rights.h"
 
 namespace maintenance {
 
@@ -44,9 +45,10 @@ const QString RestoreStarted = QStringLiteral("Restauração da base iniciada em
 
 } // namespace
 
-void runServerBackup(const data::ConnectionParams& server, const QString& destination, const QString& reportPath,
-                     const ReportStamp& stamp, const ReportSink& sink)
+void runServerBackup(users::Rights& rights, const data::ConnectionParams& server, const QString& destination,
+                     const QString& reportPath, const ReportStamp& stamp, const ReportSink& sink)
 {
+    users::requireRight(rights, users::RightKind::Access, QStringLiteral("FBackup"));
     Report report(sink);
     report.add(reportOpening(QStringLiteral("Relatório de Cópia de Segurança da Base de Dados"),
                              QStringLiteral("Cópia da base iniciada em: "), stamp.user, stamp.now()));
@@ -55,11 +57,14 @@ void runServerBackup(const data::ConnectionParams& server, const QString& destin
     saveReport(reportPath, report.lines());
 }
 
-void runServerRestore(const data::ConnectionParams& server, const QString& backupFile, const QString& reportPath,
-                      const ReportStamp& stamp, const ReportSink& sink)
+void runServerRestore(users::Rights& rights, data::Connection& open, const data::ConnectionParams& server,
+                      const QString& backupFile, const QString& reportPath, const ReportStamp& stamp,
+                      const ReportSink& sink)
 {
+    users::requireRight(rights, users::RightKind::Access, QStringLiteral("FRestore"));
     Report report(sink);
     report.add(reportOpening(RestoreTitle, RestoreStarted, stamp.user, stamp.now()));
+    open.close();
     restoreDatabase(server, backupFile, report.into());
     report.add(reportClosing(stamp.now()));
     saveReport(reportPath, report.lines());

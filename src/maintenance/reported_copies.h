@@ -6,6 +6,9 @@
 namespace data {
 class Connection;
 }
+namespace users {
+class Rights;
+}
 
 namespace maintenance {
 
@@ -13,13 +16,16 @@ namespace maintenance {
 // line into sink as it goes. A failure throws with the service's message; the
 // lines written so far stay with the sink and no report file is saved.
 
-// Backs up the server database into destination and saves the backup report at reportPath.
-void runServerBackup(const data::ConnectionParams& server, const QString& destination, const QString& reportPath,
+// Backs up the server database into destination and saves the backup report
+// at reportPath. Needs the access right of the backup screen.
+void runServerBackup(users::Rights& rights, const data::ConnectionParams& server, const QString& destination, const QString& reportPath,
                      const ReportStamp& stamp, const ReportSink& sink);
 
-// Restores backupFile over the server database (no connection may hold it)
-// and saves the restore report at reportPath.
-void runServerRestore(const data::ConnectionParams& server, const QString& backupFile, const QString& reportPath,
+// Restores backupFile over the server database and saves the restore report
+// at reportPath. Needs the access right of the restore screen; then closes
+// `open`, the program's connection to that database, which stays closed (no
+// other terminal may hold it either).
+void runServerRestore(users::Rights& rights, data::Connection& open, const data::ConnectionParams& server, const QString& backupFile, const QString& reportPath,
                       const ReportStamp& stamp, const ReportSink& sink);
 
 // The work this terminal did without the server and has not handed back yet

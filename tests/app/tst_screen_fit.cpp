@@ -114,7 +114,7 @@ public:
         returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
-        maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, [] {}});
+        maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
         startup::addUpdateScreens(screens, startup::updateScreenContext(f.root, f.messages, QStringLiteral(BALCORA_VERSION),
                                                                         f.monitor, [] {}));
     }

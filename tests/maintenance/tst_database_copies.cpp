@@ -13,6 +13,7 @@
 #include "support/scratch_database.h"
 #include "support/server_database_under_test.h"
 #include "support/table_fingerprint.h"
+#include "users/access_rights.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,21 @@ using test_support::tableFingerprint;
 namespace {
 
 const QDateTime Started(QDate(2026, 12, 14), QTime(9, 5, 7));
+
+users::AllowAllRights allowed;
+
+// Refuses one screen's rights.
+class RefusedScreen final : public users::Rights {
+public:
+    explicit RefusedScreen(QString screen)
+        : m_screen(std::move(screen))
+    {
+    }
+    bool allowed(users::RightKind, const QString& screen) override { return screen != m_screen; }
+
+private:
+    QString m_screen;
+};
 
 // A folder the database's server may write backups into.
 QString backupFolder(const ServerDatabaseUnderTest& db, const QTemporaryDir& scratch)
@@ -81,7 +97,7 @@ private Q_SLOTS:
 
         QStringList shown;
         const maintenance::ReportStamp stamp{QStringLiteral("Usuário:  ADMIN (adm) [Administrador]"), [] { return Started; }};
-        maintenance::runServerBackup(db.params(), backup, maintenance::backupReportPath(root, QStringLiteral("copia")), stamp,
+        maintenance::runServerBackup(allowed, db.params(), backup, maintenance::backupReportPath(root, QStringLiteral("copia")), stamp,
                                      [&](const QString& line) { shown << line; });
         QVERIFY(QFile::exists(backup));
         const QStringList backupReport = readLines(root.backupsDir() + QStringLiteral("/RelBkp_copia.txt"));
@@ -102,7 +118,11 @@ private Q_SLOTS:
         shown.clear();
         const QString restoreReport = maintenance::restoreReportPath(root, QDate(2026, 12, 14));
         QCOMPARE(QFileInfo(restoreReport).fileName(), QStringLiteral("RelRes_14.12.2026.txt"));
-        maintenance::runServerRestore(db.params(), backup, restoreReport, stamp, [&](const QString& line) { shown << line; });
+        data::Connection open(data::Role::Server);
+        open.open(db.params());
+        maintenance::runServerRestore(allowed, open, db.params(), backup, restoreReport, stamp,
+                                      [&](const QString& line) { shown << line; });
+        QVERIFY(!open.isOpen());
         QCOMPARE(tableFingerprint(db.params()), before);
         QCOMPARE(shown.value(1), QStringLiteral("Relatório de Restauração da Base de Dados"));
         QCOMPARE(shown.value(5), QStringLiteral("Restauração da base iniciada em: 14/12/2026  09:05:07"));
@@ -179,6 +199,29 @@ private Q_SLOTS:
         QFile::remove(backup);
     }
 
+    void copiesNeedTheirScreensRight()
+    {
+        ScratchDatabase db(ScratchDatabase::Schema::Server);
+        db.db.detach();
+        const QStringList before = tableFingerprint(db.params());
+        const QString backup = db.folder() + QStringLiteral("/x.fbk");
+        const QString report = db.folder() + QStringLiteral("/relatorio.txt");
+        RefusedScreen noBackup(QStringLiteral("FBackup"));
+        QVERIFY_THROWS_EXCEPTION(platform::OperationError,
+                                 maintenance::runServerBackup(noBackup, db.params(), backup, report, {}, {}));
+        QVERIFY(!QFile::exists(backup));
+        maintenance::backUpDatabase(db.params(), backup, {});
+        RefusedScreen noRestore(QStringLiteral("FRestore"));
+        data::Connection open(data::Role::Server);
+        open.open(db.params());
+        QVERIFY_THROWS_EXCEPTION(platform::OperationError,
+                                 maintenance::runServerRestore(noRestore, open, db.params(), backup, report, {}, {}));
+        QVERIFY(open.isOpen());
+        open.close();
+        QVERIFY(!QFile::exists(report));
+        QCOMPARE(tableFingerprint(db.params()), before);
+    }
+
     void failedBackupSavesNoReport()
     {
         ScratchDatabase db(ScratchDatabase::Schema::Server);
@@ -188,7 +231,7 @@ private Q_SLOTS:
         QStringList shown;
         const QString report = maintenance::backupReportPath(root, QStringLiteral("x"));
         QVERIFY_THROWS_EXCEPTION(data::DbError,
-                                 maintenance::runServerBackup(db.params(), db.folder() + QStringLiteral("/sem/pasta/x.fbk"),
+                                 maintenance::runServerBackup(allowed, db.params(), db.folder() + QStringLiteral("/sem/pasta/x.fbk"),
                                                               report, {QStringLiteral("Usuário:  A (a) [b]")},
                                                               [&](const QString& line) { shown << line; }));
         QCOMPARE(shown.value(3), QStringLiteral("********** INÍCIO DO RELATÓRIO **********"));

@@ -45,7 +45,7 @@ void addMaintenanceScreens(forms::ScreenCatalog& catalog, MaintenanceServices se
                 s.messages,
                 {QStringLiteral("Iniciar Cópia de Segurança"), QStringLiteral("Gerando Cópia de Segurança..."),
                  QStringLiteral("Backup concluído!!!"),
-                 [=](const ReportSink& sink) { runServerBackup(server, destination, reportPath, stamp, sink); }},
+                 [=, &s](const ReportSink& sink) { runServerBackup(s.rights, server, destination, reportPath, stamp, sink); }},
                 screen);
             progress.exec();
         };
@@ -70,8 +70,7 @@ void addMaintenanceScreens(forms::ScreenCatalog& catalog, MaintenanceServices se
                 {QStringLiteral("Restauração de Cópia de Segurança"), QStringLiteral("Restaurando Cópia de Segurança..."),
                  QStringLiteral("Restauração concluída com sucesso!!!\rO Sistema terá que ser reiniciado."),
                  [=, &s](const ReportSink& sink) {
-                     s.server.disconnect();
-                     runServerRestore(server, backupFile, reportPath, stamp, sink);
+                     runServerRestore(s.rights, s.server.connection(), server, backupFile, reportPath, stamp, sink);
                  }},
                 screen);
             progress.exec();

@@ -14,6 +14,9 @@ namespace platform {
 class MessageService;
 class Session;
 } // namespace platform
+namespace users {
+class Rights;
+}
 
 namespace maintenance {
 
@@ -24,6 +27,7 @@ struct MaintenanceServices {
     platform::InstallRoot root;
     platform::Session& session;
     platform::MessageService& messages;
+    users::Rights& rights;
     // Ends the program once a restore or a rebuild closed its database.
     std::function<void()> endProgram;
 };
