@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <initializer_list>
+#include <utility>
+
 namespace data {
 
 namespace {
@@ -38,6 +41,18 @@ void appendInt(QByteArray& spb, char item, quint32 value)
     spb.append(item);
     for (int i = 0; i < 4; ++i)
         spb.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A backup or restore: its two files in order, verbose, with its options.
+QByteArray copyRequest(char action, std::initializer_list<std::pair<char, QString>> files, quint32 options)
+{
+    QByteArray request;
+    request.append(action);
+    for (const auto& [item, path] : files)
+        appendString(request, item, path);
+    request.append(static_cast<char>(isc_spb_verbose));
+    appendInt(request, isc_spb_options, options);
+    return request;
 }
 
 } // namespace
@@ -84,33 +99,24 @@ FirebirdService::~FirebirdService()
 
 void FirebirdService::backup(const QString& databasePath, const QString& backupFile, const OutputLine& output)
 {
-    QByteArray request;
-    request.append(static_cast<char>(isc_action_svc_backup));
-    appendString(request, isc_spb_dbname, databasePath);
-    appendString(request, isc_spb_bkp_file, backupFile);
-    request.append(static_cast<char>(isc_spb_verbose));
-    appendInt(request, isc_spb_options, isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable);
-    start(request);
-    readOutput(output);
+    run(copyRequest(isc_action_svc_backup, {{isc_spb_dbname, databasePath}, {isc_spb_bkp_file, backupFile}},
+                    isc_spb_bkp_ignore_limbo | isc_spb_bkp_non_transportable),
+        output);
 }
 
 void FirebirdService::restore(const QString& backupFile, const QString& databasePath, const OutputLine& output)
 {
-    QByteArray request;
-    request.append(static_cast<char>(isc_action_svc_restore));
-    appendString(request, isc_spb_bkp_file, backupFile);
-    appendString(request, isc_spb_dbname, databasePath);
-    request.append(static_cast<char>(isc_spb_verbose));
-    appendInt(request, isc_spb_options, isc_spb_res_replace | isc_spb_res_create);
-    start(request);
-    readOutput(output);
+    run(copyRequest(isc_action_svc_restore, {{isc_spb_bkp_file, backupFile}, {isc_spb_dbname, databasePath}},
+                    isc_spb_res_replace | isc_spb_res_create),
+        output);
 }
 
-void FirebirdService::start(const QByteArray& request)
+void FirebirdService::run(const QByteArray& request, const OutputLine& output)
 {
     ISC_STATUS_ARRAY status;
     isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.constData());
     detail::check(status);
+    readOutput(output);
 }
 
 // One line per query until the service says it has no more; the service's

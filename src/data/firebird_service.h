@@ -37,7 +37,7 @@ public:
     void restore(const QString& backupFile, const QString& databasePath, const OutputLine& output);
 
 private:
-    void start(const QByteArray& request);
+    void run(const QByteArray& request, const OutputLine& output);
     void readOutput(const OutputLine& output);
 
     isc_svc_handle m_handle = 0;

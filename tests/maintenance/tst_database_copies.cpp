@@ -70,6 +70,21 @@ void changeEverything(const data::ConnectionParams& params)
     db.close();
 }
 
+// A terminal's local database file in its install root, with the program's connection open on it.
+struct Terminal {
+    explicit Terminal(const QString& statement)
+    {
+        file.db.detach();
+        QDir().mkpath(root.tmpDir());
+        local.open(file.params());
+        local.execute(statement);
+    }
+
+    ScratchDatabase file{ScratchDatabase::Schema::Local, QStringLiteral("STANDALONE.FDB")};
+    platform::InstallRoot root{file.folder()};
+    data::Connection local{data::Role::Local};
+};
+
 QStringList readLines(const QString& path)
 {
     QFile file(path);
@@ -241,23 +256,17 @@ private Q_SLOTS:
 
     void localMaintenanceRebuildsTheLocalDatabase()
     {
-        ScratchDatabase file(ScratchDatabase::Schema::Local, QStringLiteral("STANDALONE.FDB"));
-        file.db.detach();
-        const platform::InstallRoot root(file.folder());
-        QDir().mkpath(root.tmpDir());
-        data::Connection local(data::Role::Local);
-        local.open(file.params());
-        local.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (3, 'CAIXA 3')"));
-        local.close();
-        const QStringList before = tableFingerprint(file.params());
-        local.open(file.params());
+        Terminal t(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (3, 'CAIXA 3')"));
+        t.local.close();
+        const QStringList before = tableFingerprint(t.file.params());
+        t.local.open(t.file.params());
 
         QStringList shown;
-        maintenance::runLocalMaintenance(local, file.params(), root.maintenanceBackup(),
+        maintenance::runLocalMaintenance(t.local, t.file.params(), t.root.maintenanceBackup(),
                                          {QStringLiteral("Usuário:  adm (Administrador)"), [] { return Started; }},
                                          [&](const QString& line) { shown << line; });
-        QVERIFY(!local.isOpen());
-        QCOMPARE(tableFingerprint(file.params()), before);
+        QVERIFY(!t.local.isOpen());
+        QCOMPARE(tableFingerprint(t.file.params()), before);
         QCOMPARE(shown.value(1), QStringLiteral("Relatório de Manutenção da da Base de Dados Local"));
         QCOMPARE(shown.value(3), QStringLiteral("********** INÍCIO DO RELATÓRIO (1ª FASE) **********"));
         QCOMPARE(shown.value(5), QStringLiteral("Manutenção da base iniciada em: 14/12/2026  09:05:07"));
@@ -268,26 +277,20 @@ private Q_SLOTS:
 
     void localMaintenanceRefusedWithWorkNotHandedBack()
     {
-        ScratchDatabase file(ScratchDatabase::Schema::Local, QStringLiteral("STANDALONE.FDB"));
-        file.db.detach();
-        const platform::InstallRoot root(file.folder());
-        QDir().mkpath(root.tmpDir());
-        data::Connection local(data::Role::Local);
-        local.open(file.params());
-        local.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
-                                     "values (1, 1001, 5, 20, 0)"));
+        Terminal t(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
+                                  "values (1, 1001, 5, 20, 0)"));
         QStringList shown;
         try {
-            maintenance::runLocalMaintenance(local, file.params(), root.maintenanceBackup(), {},
+            maintenance::runLocalMaintenance(t.local, t.file.params(), t.root.maintenanceBackup(), {},
                                              [&](const QString& line) { shown << line; });
             QFAIL("a local database with work not handed back was rebuilt");
         } catch (const platform::OperationError& refusal) {
             QCOMPARE(refusal.text(), maintenance::pendingWorkText());
         }
-        QVERIFY(local.isOpen());
+        QVERIFY(t.local.isOpen());
         QVERIFY(shown.isEmpty());
-        QVERIFY(!QFile::exists(root.maintenanceBackup()));
-        QCOMPARE(local.queryValue(QStringLiteral("select count(*) from VENDAS_CLIENTE")).toInt(), 1);
+        QVERIFY(!QFile::exists(t.root.maintenanceBackup()));
+        QCOMPARE(t.local.queryValue(QStringLiteral("select count(*) from VENDAS_CLIENTE")).toInt(), 1);
     }
 
     void typedNamesStayInsideTheFolder_data()

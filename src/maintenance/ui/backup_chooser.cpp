@@ -1,6 +1,7 @@
 #include "maintenance/ui/backup_chooser.h"
 
 #include "core/ptbr.h"
+#include "maintenance/ui/folder_tree.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -22,15 +23,10 @@ BackupChooser::BackupChooser(const QString& folder, QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("Diretório")), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Conteúdo")), 0, 1);
 
-    m_folderModel = new QFileSystemModel(this);
-    m_folderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folderModel->setRootPath(QStringLiteral("/"));
-    m_folders = new QTreeView;
+    const FolderTree folders = makeFolderTree(this);
+    m_folderModel = folders.model;
+    m_folders = folders.view;
     m_folders->setObjectName(QStringLiteral("dlbDiretorio"));
-    m_folders->setModel(m_folderModel);
-    for (int column = 1; column < m_folderModel->columnCount(); ++column)
-        m_folders->hideColumn(column);
-    m_folders->setHeaderHidden(true);
     m_folders->setMinimumSize(320, 320);
     grid->addWidget(m_folders, 1, 0);
 

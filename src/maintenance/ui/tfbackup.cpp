@@ -1,6 +1,7 @@
 #include "maintenance/ui/tfbackup.h"
 
 #include "maintenance/backup_names.h"
+#include "maintenance/ui/folder_tree.h"
 #include "platform/operation_error.h"
 #include "platform/safe_file_name.h"
 
@@ -21,15 +22,10 @@ TFBackup::TFBackup(platform::MessageService& messages, const QString& backupsFol
 {
     setTitle(QStringLiteral("CÓPIA DE SEGURANÇA DA BASE DE DADOS (BACKUP)"));
     body()->addWidget(new QLabel(QStringLiteral("Selecione o destino do arquivo")));
-    m_folders = new QFileSystemModel(this);
-    m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    m_folders->setRootPath(QStringLiteral("/"));
-    m_folderList = new QTreeView;
+    const FolderTree folders = makeFolderTree(this);
+    m_folders = folders.model;
+    m_folderList = folders.view;
     m_folderList->setObjectName(QStringLiteral("dlbDestino"));
-    m_folderList->setModel(m_folders);
-    for (int column = 1; column < m_folders->columnCount(); ++column)
-        m_folderList->hideColumn(column);
-    m_folderList->setHeaderHidden(true);
     m_folderList->setMinimumSize(560, 300);
     body()->addWidget(m_folderList, 1);
     connect(m_folderList->selectionModel(), &QItemSelectionModel::currentChanged, this,
