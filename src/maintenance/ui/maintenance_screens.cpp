@@ -58,8 +58,10 @@ void addMaintenanceScreens(forms::ScreenCatalog& catalog, MaintenanceServices se
         QDir().mkpath(s.root.backupsDir());
         TFRestore* screen = nullptr;
         const auto choose = [&s, &screen] {
+            // A file clicked is chosen, whichever way the chooser closes.
             BackupChooser chooser(s.root.backupsDir(), screen);
-            return chooser.exec() == QDialog::Accepted ? chooser.chosen() : QString();
+            chooser.exec();
+            return chooser.chosen();
         };
         const auto startRestore = [&s, &screen](const QString& backupFile) {
             const data::ConnectionParams server = serviceLogin(s, s.server);
