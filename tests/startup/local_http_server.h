@@ -8,8 +8,8 @@
 #include <QUrl>
 
 // A web server on 127.0.0.1 for the update tests: answers GET with the body
-// stored for the path, 404 for any other path, or (silent) takes the
-// connection and never answers.
+// stored for the path, 404 for any other path, or (silent, for every path or
+// for one) takes the request and never answers.
 class LocalHttpServer final : public QTcpServer {
 public:
     LocalHttpServer()
@@ -25,6 +25,7 @@ public:
 
     void put(const QString& path, const QByteArray& body) { m_bodies.insert(path, body); }
     void setSilent(bool silent) { m_silent = silent; }
+    void silence(const QString& path) { m_silentPaths << path; }
     QUrl url(const QString& path = QStringLiteral("/")) const
     {
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
@@ -41,9 +42,9 @@ private:
         m_requests << pending;
         const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
         m_pending.remove(socket);
-        if (m_silent)
-            return;
         const QString path = QString::fromLatin1(requestLine.value(1));
+        if (m_silent || m_silentPaths.contains(path))
+            return;
         QByteArray response;
         if (m_bodies.contains(path)) {
             const QByteArray& body = m_bodies[path];
@@ -59,5 +60,6 @@ private:
     QHash<QString, QByteArray> m_bodies;
     QHash<QTcpSocket*, QByteArray> m_pending;
     QList<QByteArray> m_requests;
+    QStringList m_silentPaths;
     bool m_silent = false;
 };

@@ -53,14 +53,14 @@ public:
 
 class Screen {
 public:
-    Screen(const QUrl& server, const QByteArray& publicKey)
+    Screen(const QUrl& server, const QByteArray& publicKey, bool internet = true)
         : root(dir.path())
     {
         UpdateSettings settings;
         settings.server = server;
         settings.publicKey = publicKey;
         screen = std::make_unique<TFNovaVersao>(UpdateScreenContext{messages, root, settings, QStringLiteral("4.9.2.0"),
-                                                                    [] { return true; },
+                                                                    [internet] { return internet; },
                                                                     [this](const QString& path) { started << path; }});
     }
 
@@ -170,6 +170,52 @@ private Q_SLOTS:
             texts << message.text;
         QCOMPARE(texts, shown);
         QVERIFY(!s.screen->downloadButton()->isEnabled());
+    }
+
+    void interruptedDownloadLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("byUser");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("cancelOn");
+        QTest::newRow("cancelled") << true << "Cancelado." << "Pergunta: Confirma cancelamento?" << false;
+        QTest::newRow("server stops answering") << false << "Conexão perdida."
+                                                << "Erro: Cód: 1004\r\n\r\nOcorreu um erro.\r\nTente novamente!" << true;
+    }
+
+    void interruptedDownloadLeavesNothing()
+    {
+        QFETCH(bool, byUser);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(bool, cancelOn);
+        SigningKey key;
+        UpdateServer server(key.sign(Installer));
+        server.http.silence(QStringLiteral("/pacotes/setup.exe"));
+        Screen s(server.http.url(), key.publicKey);
+        s.screen->verify();
+        s.screen->downloadButton()->click();
+        if (byUser) {
+            s.messages.queueAnswer(true);
+            s.screen->cancelButton()->click();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(s.screen->windowTitle(), caption, 10000);
+        QCOMPARE(s.messages.shown().last().caption + QStringLiteral(": ") + s.messages.shown().last().text, shown);
+        QCOMPARE(buttonsOf(*s.screen), (Buttons{false, true, cancelOn, true}));
+        QVERIFY(s.started.isEmpty());
+        QVERIFY(QDir(s.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void withoutInternetNothingIsAsked()
+    {
+        LocalHttpServer http;
+        Screen s(http.url(), SigningKey().publicKey, false);
+        s.screen->verify();
+        QCOMPARE(s.messages.shown().size(), 1);
+        QCOMPARE(s.messages.shown().first().text,
+                 QStringLiteral("Não foi possível realizar a conexão.\r\n\r\nVerifique sua conexão com a internet e/ou as\r\n"
+                                "configurações do seu firewall!"));
+        QVERIFY(http.requests().isEmpty());
     }
 
     void offeredAtStartupCannotBeVerifiedAgain()
