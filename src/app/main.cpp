@@ -24,11 +24,13 @@
 #include "purchasing/ui/purchasing_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
+#include "maintenance/ui/maintenance_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
 #include "startup/startup_sequence.h"
 #include "startup/ui/widget_startup_screens.h"
+#include "startup/ui/update_screens.h"
 #include "data/data_module.h"
 #include "data/server_watchdog.h"
 #include "platform/db_credentials.h"
@@ -119,6 +121,9 @@ int main(int argc, char* argv[])
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
+    maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});
+    startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
+                                                                    services.endProgram));
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

@@ -10,6 +10,7 @@
 #include "catalogue/ui/catalogue_screens.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "finance/ui/finance_screens.h"
+#include "maintenance/ui/maintenance_screens.h"
 #include "forms/search_screen_registry.h"
 #include "platform/db_credentials.h"
 #include "platform/ini_file.h"
@@ -23,6 +24,7 @@
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
 #include "startup/startup_context.h"
+#include "startup/ui/update_screens.h"
 #include "stock/ui/stock_screens.h"
 
 #include <QAbstractButton>
@@ -116,6 +118,9 @@ public:
         returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
+        maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
+        startup::addUpdateScreens(screens, startup::updateScreenContext(f.root, f.messages, QStringLiteral(BALCORA_VERSION),
+                                                                        f.monitor, [] {}));
     }
 
     std::unique_ptr<app::TFPrinc> mainWindowOn(const QRect& monitor)
