@@ -13,8 +13,10 @@
 #include "cash/cash_register_status.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
+#include "catalogue/ui/catalogue_screens.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "cash/ui/cash_searches.h"
+#include "cash/ui/shift_history_screens.h"
 #include "finance/ui/finance_screens.h"
 #include "platform/server_status.h"
 #include "printers/ui/receipt_text_printing.h"
@@ -22,11 +24,13 @@
 #include "purchasing/ui/purchasing_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
+#include "maintenance/ui/maintenance_screens.h"
 #include "users/group_access_rights.h"
 #include "startup/ui/splash_screen.h"
 #include "startup/startup_context.h"
 #include "startup/startup_sequence.h"
 #include "startup/ui/widget_startup_screens.h"
+#include "startup/ui/update_screens.h"
 #include "data/data_module.h"
 #include "data/server_watchdog.h"
 #include "platform/db_credentials.h"
@@ -102,8 +106,10 @@ int main(int argc, char* argv[])
                                          due.payables + due.receivables + due.lowStockProducts))
             services.screens.open({QStringLiteral("TFLembrete"), mainWindow.get()});
     };
-    catalogue::addCatalogueSearches(screens, searches, server, services.screenServices());
+    catalogue::addCatalogueSearches(screens, searches, server, local, services.screenServices());
+    catalogue::addCatalogueScreens(screens, server, services.screenServices());
     cash::addCashSearches(screens, searches, server, services.screenServices());
+    cash::addShiftHistoryScreens(screens, server, services.screenServices());
     const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
     const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
         printers::printOnReceiptPrinter({local, root, messages, parent}, lines, QStringLiteral("ComprovanteQuitacao.pdf"),
@@ -115,6 +121,9 @@ int main(int argc, char* argv[])
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
+    maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});
+    startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
+                                                                    services.endProgram));
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

@@ -12,6 +12,10 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace data {
+class Dataset;
+}
+
 namespace forms {
 
 // The frame of a screen: the title band, a body the subclass fills, a
@@ -45,6 +49,9 @@ protected:
     QPushButton* addButton(const QString& text, const char* objectName, std::function<void()> action);
     // A button of the row's standard width, not yet placed or connected.
     static QPushButton* makeButton(const QString& text, const char* objectName);
+    // First / prior / next / last buttons at the end of the row, moving over
+    // the rows of dataset.
+    void addRecordNavigator(data::Dataset& dataset);
     // Runs an action as a button would; false when it failed (already shown).
     bool run(const std::function<void()>& action);
 

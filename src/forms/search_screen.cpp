@@ -189,24 +189,8 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
         m_export->setToolTip(QStringLiteral("Exportar para Excel"));
     }
     buttonRow()->addStretch();
-    if (m_layout.navigator) {
-        const std::pair<const char*, bool (data::Dataset::*)()> moves[] = {
-            {"btPrimeiro", &data::Dataset::first},
-            {"btAnterior", &data::Dataset::prior},
-            {"btProximo", &data::Dataset::next},
-            {"btUltimo", &data::Dataset::last},
-        };
-        const QString texts[] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
-        for (int i = 0; i < 4; ++i) {
-            auto* b = new QPushButton(texts[i]);
-            b->setObjectName(QString::fromLatin1(moves[i].first));
-            b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
-            b->setFocusPolicy(Qt::NoFocus);
-            buttonRow()->addWidget(b);
-            const auto move = moves[i].second;
-            connect(b, &QPushButton::clicked, this, [this, move] { run([this, move] { (m_dataset.get()->*move)(); }); });
-        }
-    }
+    if (m_layout.navigator)
+        addRecordNavigator(*m_dataset);
 
     m_status = new QStatusBar;
     m_status->setObjectName(QStringLiteral("stbStatus"));
@@ -249,8 +233,9 @@ void SearchScreen::setCaller(const QString& callerTag, const QString& title, boo
     m_select->setVisible(selectShown);
     m_print->setVisible(printShown);
     if (m_report) {
-        m_reportLabel->setVisible(printShown);
-        m_report->setVisible(printShown);
+        const bool choice = printShown && callerTag == m_layout.reportTag;
+        m_reportLabel->setVisible(choice);
+        m_report->setVisible(choice);
     }
 }
 

@@ -107,6 +107,8 @@ protected:
     // "Imprimir" with the report tag and rows shown: prints report `choice`
     // (position in reportChoices, 0 without a choice).
     virtual void printReport(int choice) {}
+    // "Imprimir" pressed: refused without a row, else printReport for the report tag.
+    virtual void print();
     // Before a search (criteria set) or "Todos" (none) runs: a screen may
     // narrow the statement by conditions of its own, values bound, or return
     // false to stop (having told the user why).
@@ -130,7 +132,6 @@ private:
     void showAll();
     void sum();
     void select();
-    void print();
     void exportRows();
     void runStatement(const data::SearchStatement& statement, bool all = false);
     void columnChosen(int position);

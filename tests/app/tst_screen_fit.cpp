@@ -6,8 +6,11 @@
 #include "app/sync_screen_registry.h"
 #include "app/tfprinc.h"
 #include "cash/ui/cash_searches.h"
+#include "cash/ui/shift_history_screens.h"
+#include "catalogue/ui/catalogue_screens.h"
 #include "catalogue/ui/catalogue_searches.h"
 #include "finance/ui/finance_screens.h"
+#include "maintenance/ui/maintenance_screens.h"
 #include "forms/search_screen_registry.h"
 #include "platform/db_credentials.h"
 #include "platform/ini_file.h"
@@ -21,6 +24,7 @@
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
 #include "startup/startup_context.h"
+#include "startup/ui/update_screens.h"
 #include "stock/ui/stock_screens.h"
 
 #include <QAbstractButton>
@@ -103,8 +107,10 @@ public:
         app::registerProgramScreens(screens, f.services, context);
         app::registerSyncScreens(screens, f.services, context);
         const auto services = f.services.screenServices();
-        catalogue::addCatalogueSearches(screens, searches, f.server, services);
+        catalogue::addCatalogueSearches(screens, searches, f.server, f.local, services);
+        catalogue::addCatalogueScreens(screens, f.server, services);
         cash::addCashSearches(screens, searches, f.server, services);
+        cash::addShiftHistoryScreens(screens, f.server, services);
         const auto serverOnline = [this] { return platform::serverOnline(f.settings); };
         finance::addFinanceScreens(screens, searches, f.server, services,
                                    {f.cashRegister, serverOnline, [](const QStringList&, QWidget*) {}});
@@ -112,6 +118,9 @@ public:
         returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
+        maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
+        startup::addUpdateScreens(screens, startup::updateScreenContext(f.root, f.messages, QStringLiteral(BALCORA_VERSION),
+                                                                        f.monitor, [] {}));
     }
 
     std::unique_ptr<app::TFPrinc> mainWindowOn(const QRect& monitor)

@@ -412,7 +412,7 @@ private Q_SLOTS:
     {
         forms::ScreenCatalog catalog(m_messages);
         forms::SearchScreenRegistry searches;
-        catalogue::addCatalogueSearches(catalog, searches, *m_dm, services(&searches));
+        catalogue::addCatalogueSearches(catalog, searches, *m_dm, *m_dm, services(&searches));
         catalogue::TFCadGrupo registry(services(&searches), m_dm->dataset(QStringLiteral("GRUPO")));
         registry.show();
         QCOMPARE(registry.dataset().value(QStringLiteral("NMGRUPO")).toString(), QStringLiteral("BEBIDAS"));
@@ -460,7 +460,7 @@ private Q_SLOTS:
     {
         forms::ScreenCatalog catalog(m_messages);
         forms::SearchScreenRegistry searches;
-        catalogue::addCatalogueSearches(catalog, searches, *m_dm, services(&searches));
+        catalogue::addCatalogueSearches(catalog, searches, *m_dm, *m_dm, services(&searches));
         bool printShown = false;
         bool selectShown = true;
         QString title;

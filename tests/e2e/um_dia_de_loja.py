@@ -902,8 +902,11 @@ def main():
             check_equal(got, second_copy, "the second copy of the first receipt")
         with run.step("Imprimir the second copy, Fechar", app):
             app.press_button("Imprimir", within=reprint)
-            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + receipt_pdf)
-            check_equal(pdf_lines(receipt_pdf), words_lines(second_copy), "the second copy printed to the PDF")
+            # The copy gets a file of its own; the original stays as printed.
+            copy_pdf = receipt_pdf.replace(".pdf", "-2aVia.pdf")
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n" + copy_pdf)
+            check_equal(pdf_lines(copy_pdf), words_lines(second_copy), "the second copy printed to the PDF")
+            check(os.path.exists(receipt_pdf), "the original receipt's PDF is gone")
             app.press_button("Fechar", within=reprint)
             app.gone(reprint, "the reprint screen")
 

@@ -159,6 +159,25 @@ QString run(const QString& program, const QStringList& arguments)
 
 } // namespace
 
+bool haveBarcodeScanner()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+QStringList scannedCode128(const QString& pdfPath)
+{
+    const QString png = pdfPath + QStringLiteral(".page1");
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
+                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                     QStringLiteral("-singlefile"), pdfPath, png});
+    QStringList codes = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                                                        QStringLiteral("-Scode128.enable"), png + QStringLiteral(".png")})
+                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    codes.sort();
+    return codes;
+}
+
 QStringList pdfPages(const QString& pdfPath)
 {
     QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});

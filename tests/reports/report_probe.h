@@ -33,6 +33,10 @@ QString valueAfter(const LaidOutPage& page, const QString& caption);
 QStringList linesAfter(const LaidOutDocument& document, const QString& caption);
 
 bool havePopplerTools();
+// zbarimg and pdftoppm, to read barcodes back.
+bool haveBarcodeScanner();
+// The Code 128 symbols on the first page of a PDF (rendered at 300 dpi), sorted.
+QStringList scannedCode128(const QString& pdfPath);
 // pdftotext -layout of every page, ligatures spelled out.
 QStringList pdfPages(const QString& pdfPath);
 // The page size in points as pdfinfo prints it ("720 x 842").

@@ -10,8 +10,6 @@
 #include "reports/report_layouter.h"
 #include "reports/report_output.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -71,14 +69,6 @@ MemoryRows cashEntries(int count)
                      {QStringLiteral("DTCAD"), QDate(2024, 5, 14)}});
     }
     return rows;
-}
-
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(120000);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -226,8 +216,7 @@ void TestReportPdf::labelBarcodesScan()
 {
     QFETCH(Report, report);
     QFETCH(int, labelsOnFirstPage);
-    if (QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    if (!probe::haveBarcodeScanner())
         QSKIP("zbarimg (zbar-tools) and pdftoppm are needed to scan the labels");
 
     // Codes of several shapes: EAN-13 digits, short internal codes, letters.
@@ -245,17 +234,8 @@ void TestReportPdf::labelBarcodesScan()
     }
     const QString path = pdf(report.name);
     QVERIFY(writePdf(layOutReport(report, rows, inputs()), path));
-    const QString png = m_dir.filePath(report.name);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
-                                     QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                     QStringLiteral("-singlefile"), path, png});
-    QStringList decoded = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"),
-                                                          QStringLiteral("-Sdisable"), QStringLiteral("-Scode128.enable"),
-                                                          png + QStringLiteral(".png")})
-                              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    decoded.sort();
     expected.sort();
-    QCOMPARE(decoded, expected);
+    QCOMPARE(probe::scannedCode128(path), expected);
 }
 
 void TestReportPdf::nonFiscalReceiptPage()

@@ -1,5 +1,8 @@
 #include "catalogue/ui/catalogue_searches.h"
 
+#include "catalogue/price_label_list.h"
+#include "catalogue/ui/tfetqprod.h"
+
 #include "catalogue/ui/tfloccliente.h"
 #include "catalogue/ui/tflocfabricante.h"
 #include "catalogue/ui/tflocfornecedor.h"
@@ -24,8 +27,31 @@ void addSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searc
     catalog.add(screenClass, [create](const forms::ScreenRequest& request) {
         const std::unique_ptr<Screen> screen = create(request.parent);
         const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
+        screen->setCaller(request.callerTag, request.title, !printing, printing);
+        screen->exec();
+    });
+}
+
+// The product search, which in label mode also keeps the terminal's label list.
+void addProductSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
+                      data::DataModule& local, const forms::ScreenServices& services)
+{
+    const auto create = [&server, services](QWidget* parent) {
+        return std::make_unique<TFLocProduto>(services, server.dataset(QStringLiteral("PRODUTO")), forms::SearchOutputs{},
+                                              parent);
+    };
+    searches.add(QStringLiteral("PRODUTO"), create);
+    catalog.add(QStringLiteral("TFLocProduto"), [create, &server, &local, services](const forms::ScreenRequest& request) {
+        const std::unique_ptr<TFLocProduto> screen = create(request.parent);
+        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
         const bool labels = request.callerTag == QStringLiteral("Etiquetas");
-        screen->setCaller(request.callerTag, request.title, !printing && !labels, printing);
+        screen->setCaller(request.callerTag, request.title, !printing && !labels, printing || labels);
+        PriceLabelList list(local.connection());
+        if (labels)
+            screen->showLabelList(list, [&](QWidget* parent) {
+                TFEtqProd sheet(services.messages, list, local, server.connection(), {}, parent);
+                sheet.exec();
+            });
         screen->exec();
     });
 }
@@ -33,9 +59,9 @@ void addSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searc
 } // namespace
 
 void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          const forms::ScreenServices& services)
+                          data::DataModule& local, const forms::ScreenServices& services)
 {
-    addSearch<TFLocProduto>(catalog, searches, server, services, QStringLiteral("TFLocProduto"), QStringLiteral("PRODUTO"));
+    addProductSearch(catalog, searches, server, local, services);
     addSearch<TFLocGrupo>(catalog, searches, server, services, QStringLiteral("TFLocGrupo"), QStringLiteral("GRUPO"));
     addSearch<TFLocFabricante>(catalog, searches, server, services, QStringLiteral("TFLocFabricante"),
                                QStringLiteral("FABRICANTE"));

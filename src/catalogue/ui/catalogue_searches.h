@@ -15,8 +15,10 @@ namespace catalogue {
 // Puts the catalogue's search screens (products, groups, manufacturers,
 // suppliers, customers) into the screen catalog, where the menus open them by class name
 // in report mode ("Imprimir" shown, "Selecionar" hidden) for a "Relat…" tag,
-// and into the search screens the registries open by table.
+// and into the search screens the registries open by table. The product
+// search opened with the tag "Etiquetas" keeps the label list of this
+// terminal's local database.
 void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          const forms::ScreenServices& services);
+                          data::DataModule& local, const forms::ScreenServices& services);
 
 } // namespace catalogue

@@ -1,7 +1,15 @@
 #include "catalogue/ui/tflocproduto.h"
 
+#include "catalogue/price_label_list.h"
+#include "catalogue/ui/price_label_panel.h"
+#include "data/values.h"
+
 #include "reports/layouts/product_report.h"
 #include "reports/layouts/product_simple_report.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace catalogue {
 
@@ -103,6 +111,62 @@ void TFLocProduto::printReport(int choice)
 {
     forms::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(), dataset(),
                    m_outputs, this);
+}
+
+void TFLocProduto::showLabelList(PriceLabelList& list, std::function<void(QWidget*)> openLabelScreen)
+{
+    m_labelList = &list;
+    m_openLabelScreen = std::move(openLabelScreen);
+    m_labels = new PriceLabelPanel(list, messages());
+    body()->addWidget(m_labels);
+    QPushButton* add = makeButton(QStringLiteral("Adicionar"), "btAdicionar");
+    connect(add, &QPushButton::clicked, this, [this] { run([this] { addToLabels(); }); });
+    buttonRow()->insertWidget(0, add);
+    m_labels->reload();
+}
+
+void TFLocProduto::addToLabels()
+{
+    data::Dataset& rows = dataset();
+    if (!rows.isOpen() || rows.isEmpty() || rows.currentRow() < 0)
+        return;
+    const auto text = [&rows](const char* column) { return rows.value(QString::fromLatin1(column)).toString(); };
+    LabelProduct p;
+    p.code = rows.value(QStringLiteral("CODPROD")).toLongLong();
+    p.barcode = text("CODBARRAS");
+    p.internalBarcode = text("CODBARRAS_INTERNO");
+    p.name = text("NMPROD");
+    p.unit = text("UNIDMED");
+    p.size = text("TAMANHO");
+    p.colour = text("COR");
+    p.reference = text("REFERENCIA");
+    p.price = data::moneyOf(rows.value(QStringLiteral("VLVENDA")));
+    m_labels->add(p);
+}
+
+void TFLocProduto::rowDoubleClicked()
+{
+    if (m_labels)
+        addToLabels();
+    else
+        SearchScreen::rowDoubleClicked();
+}
+
+void TFLocProduto::print()
+{
+    if (!m_labels) {
+        SearchScreen::print();
+        return;
+    }
+    if (m_labelList->isEmpty()) {
+        messages().show(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+                        QStringLiteral("Nenhum item foi incluído na lista de impressão.\r\n"
+                                       "Para inclusão, selecione o item desejado e clique no botão 'Adicionar'.\r\n"
+                                       "Também é possível incluir um item com um duplo clique com o botão esquerdo do mouse."));
+        return;
+    }
+    m_openLabelScreen(this);
+    m_labels->reload();
 }
 
 } // namespace catalogue

@@ -2,7 +2,12 @@
 
 #include "forms/search_outputs.h"
 
+#include <functional>
+
 namespace catalogue {
+
+class PriceLabelList;
+class PriceLabelPanel;
 
 // The product search (PRODUTO): by any of 24 columns, ordered by any of them;
 // hands the chosen product to its opener, or prints the product report
@@ -15,11 +20,24 @@ public:
     TFLocProduto(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> products,
                  forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
+    // Label mode (caller tag "Etiquetas"): "Adicionar" and a double click add
+    // the product to the list shown under the grid; "Imprimir" opens the
+    // label screen when the list has rows.
+    void showLabelList(PriceLabelList& list, std::function<void(QWidget* parent)> openLabelScreen);
+    PriceLabelPanel* labelPanel() const { return m_labels; }
+
 protected:
     void printReport(int choice) override;
+    void print() override;
+    void rowDoubleClicked() override;
 
 private:
+    void addToLabels();
+
     forms::SearchOutputs m_outputs;
+    PriceLabelList* m_labelList = nullptr;
+    PriceLabelPanel* m_labels = nullptr;
+    std::function<void(QWidget*)> m_openLabelScreen;
 };
 
 } // namespace catalogue

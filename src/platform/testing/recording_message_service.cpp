@@ -20,4 +20,12 @@ bool RecordingMessageService::ask(MessageIcon icon, const QString& caption, cons
     return m_answers.dequeue();
 }
 
+QStringList RecordingMessageService::shownTexts() const
+{
+    QStringList texts;
+    for (const ShownMessage& m : m_shown)
+        texts << m.caption + QStringLiteral(": ") + m.text;
+    return texts;
+}
+
 } // namespace platform::testing

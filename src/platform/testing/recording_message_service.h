@@ -31,6 +31,8 @@ public:
     qsizetype pendingAnswers() const { return m_answers.size(); }
 
     const QList<ShownMessage>& shown() const { return m_shown; }
+    // Every box so far as "caption: text", in order.
+    QStringList shownTexts() const;
     void clear() { m_shown.clear(); }
 
 private:

@@ -14,8 +14,8 @@ public:
     WidgetStartupScreens(StartupContext& context, std::function<void()> createMainWindow);
 
     void createMainWindow() override { m_createMainWindow(); }
-    // The program has no update check yet: nothing asks it to end.
-    bool checkForUpdates() override { return true; }
+    // The silent check; when it finds an update, the update screen.
+    bool checkForUpdates() override;
     bool openDatabaseConfiguration() override;
 
 private:

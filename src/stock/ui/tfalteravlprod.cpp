@@ -1,5 +1,7 @@
 #include "stock/ui/tfalteravlprod.h"
 
+#include "stock/ui/product_choice_list.h"
+
 #include "core/ptbr.h"
 #include "data/connection.h"
 #include "data/dataset_model.h"
@@ -172,17 +174,7 @@ TFAlteraVlProd::TFAlteraVlProd(const forms::ScreenServices& services, PriceAdjus
     body()->addLayout(productRow);
 
     // The products matching what is typed, over the panels below.
-    m_list = new QTableWidget(0, 3, this);
-    m_list->setObjectName(QStringLiteral("dbgProdutos"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Produto"), QStringLiteral("Referência")});
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->verticalHeader()->setVisible(false);
-    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 8);
-    m_list->horizontalHeader()->setStretchLastSection(true);
-    m_list->hide();
+    m_list = new ProductChoiceList(this);
     connect(m_list, &QTableWidget::cellClicked, this, [this](int row) { run([this, row] { chooseListed(row); }); });
 
     // Current and new values, and the rates of change.
@@ -526,33 +518,14 @@ void TFAlteraVlProd::productTyped(QLineEdit* box, PriceAdjustment::Lookup lookup
         return;
     }
     m_choices = m_adjustment.findProducts(lookup, box->text());
-    m_list->setRowCount(int(m_choices.size()));
-    for (int r = 0; r < m_choices.size(); ++r) {
-        const ProductChoice& c = m_choices[r];
-        const QString cells[] = {c.barcode, c.name, c.reference};
-        for (int column = 0; column < 3; ++column)
-            m_list->setItem(r, column, new QTableWidgetItem(cells[column]));
-    }
-    const QPoint under = m_barcode->mapTo(this, QPoint(0, m_barcode->height() + 2));
-    const int width = m_name->mapTo(this, QPoint(m_name->width(), 0)).x() - under.x();
-    const int rows = std::clamp(int(m_choices.size()), 1, 10);
-    m_list->setGeometry(under.x(), under.y(), width,
-                        m_list->horizontalHeader()->sizeHint().height() + rows * m_list->verticalHeader()->defaultSectionSize()
-                            + 2 * m_list->frameWidth());
-    m_list->setColumnWidth(0, m_barcode->width());
-    m_list->setColumnWidth(1, width - m_barcode->width() - 140);
-    m_list->show();
-    m_list->raise();
-    if (!m_choices.isEmpty())
-        m_list->selectRow(0);
+    m_list->showChoices(m_choices, m_barcode, m_name);
 }
 
 void TFAlteraVlProd::moveInList(int step)
 {
-    if (m_choices.isEmpty())
+    const int row = m_list->moveBy(step);
+    if (row < 0)
         return;
-    const int row = std::clamp(m_list->currentRow() + step, 0, int(m_choices.size()) - 1);
-    m_list->selectRow(row);
     // The product moved to shows with its current values.
     if (const std::optional<ProductPrices> product = m_adjustment.product(m_choices[row].code)) {
         m_code->setText(QString::number(product->code));

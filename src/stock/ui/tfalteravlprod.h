@@ -27,6 +27,8 @@ class FrozenColumns;
 
 namespace stock {
 
+class ProductChoiceList;
+
 // "REAJUSTE INDIVIDUAL DE PREÇOS": one product at a time, found by its
 // barcode or name as they are typed; its current costs and prices beside
 // the new ones, which follow the price adjustment's rules as each is left,
@@ -96,7 +98,7 @@ private:
     QLineEdit* m_barcode;
     QLineEdit* m_name;
     QLabel* m_code;
-    QTableWidget* m_list;
+    ProductChoiceList* m_list;
     Boxes m_currentBoxes;
     Boxes m_newBoxes;
     QWidget* m_newCosts;
