@@ -9,6 +9,7 @@
 // SERVER is a file (embedded engine) or host:path (a Firebird server; the
 // password comes from BALCORA_BENCH_PASSWORD). Each scan sells a product not
 // yet in the sale; a new sale starts every 50 items.
+#include "checkout_terminal.h"
 #include "large_shop.h"
 
 #include "cash/cash_register_status.h"
@@ -52,18 +53,13 @@ int fill(const data::ConnectionParams& server, const data::ConnectionParams& loc
 
 int scan(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int scans)
 {
-    data::Connection server(data::Role::Server);
-    data::Connection local(data::Role::Local);
-    server.open(serverAt);
-    local.open(localAt);
-    local.execute(QStringLiteral("delete from VENDASTMP"));
-    platform::Session session;
-    session.setLogin(QStringLiteral("caixa"));
-    session.setCashRegisterName(QStringLiteral("CAIXA 01"));
-    session.setMachineNumber(QStringLiteral("1"));
-    cash::CashRegisterStatus status(server, session);
-    pos::SaleDatabases databases(server, local, session, [] { return true; });
-    QTemporaryDir root;
+    bench::CheckoutTerminal terminal(serverAt, localAt);
+    data::Connection& server = terminal.server;
+    data::Connection& local = terminal.local;
+    const platform::Session& session = terminal.session;
+    cash::CashRegisterStatus& status = terminal.status;
+    pos::SaleDatabases& databases = terminal.databases;
+    const QTemporaryDir& root = terminal.root;
     pos::SaleInProgress sale(databases, session, status, platform::InstallRoot(root.path()),
                              [] { return QDateTime::currentDateTime(); });
 

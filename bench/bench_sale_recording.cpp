@@ -10,6 +10,7 @@
 // the password comes from BALCORA_BENCH_PASSWORD). The sales alternate
 // between cash and cash + credit in 3 + card in 2 for a customer; entering
 // their items is not timed.
+#include "checkout_terminal.h"
 #include "large_shop.h"
 
 #include "cash/cash_register_status.h"
@@ -83,23 +84,18 @@ pos::SalePayment payment(int sale, Money total)
 
 int record(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int sales)
 {
-    data::Connection server(data::Role::Server);
-    data::Connection local(data::Role::Local);
-    server.open(serverAt);
-    local.open(localAt);
-    local.execute(QStringLiteral("delete from VENDASTMP"));
-    platform::Session session;
-    session.setLogin(QStringLiteral("caixa"));
-    session.setCashRegisterName(QStringLiteral("CAIXA 01"));
-    session.setMachineNumber(QStringLiteral("1"));
-    cash::CashRegisterStatus status(server, session);
+    bench::CheckoutTerminal terminal(serverAt, localAt);
+    data::Connection& server = terminal.server;
+    data::Connection& local = terminal.local;
+    const platform::Session& session = terminal.session;
+    cash::CashRegisterStatus& status = terminal.status;
     status.refresh();
     if (status.currentShift() == 0) {
         out << "nenhum turno aberto no CAIXA 01\n";
         return 1;
     }
-    pos::SaleDatabases databases(server, local, session, [] { return true; });
-    QTemporaryDir root;
+    pos::SaleDatabases& databases = terminal.databases;
+    const QTemporaryDir& root = terminal.root;
     const auto clock = [] { return QDateTime::currentDateTime(); };
     pos::SaleInProgress sale(databases, session, status, platform::InstallRoot(root.path()), clock);
     pos::SaleRecording recording(databases, session, status, clock);

@@ -1,5 +1,7 @@
 #include "search_query.h"
 
+#include "connection.h"
+
 #include "core/money.h"
 #include "core/ptbr.h"
 #include "core/quantity.h"
@@ -67,17 +69,18 @@ SearchQuery::SearchQuery(TableMetadata table, QList<SearchColumn> columns, QStri
     , m_columns(std::move(columns))
     , m_standingCondition(std::move(standingCondition))
     , m_periodColumn(std::move(periodColumn))
+    , m_index(TrigramIndex::of(m_table.table))
 {
 }
 
-QString SearchQuery::from(const QString& where) const
+QString SearchQuery::from(const QString& where, bool throughIndex) const
 {
     QStringList conditions;
     if (!where.isEmpty())
         conditions << where;
     if (!m_standingCondition.isEmpty())
         conditions << m_standingCondition;
-    return QStringLiteral(" from ") + m_table.table +
+    return QStringLiteral(" from ") + (throughIndex ? m_index->joinedSource() : m_table.table) +
         (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
 }
 
@@ -141,6 +144,18 @@ QString SearchQuery::orderBy(int order) const
 
 SearchStatement SearchQuery::build(const SearchCriteria& criteria) const
 {
+    return build(criteria, std::nullopt);
+}
+
+SearchStatement SearchQuery::build(const SearchCriteria& criteria, Connection& connection) const
+{
+    const bool indexed = m_index && criteria.option == MatchOption::Contains && criteria.column >= 0 &&
+        m_columns.at(criteria.column).column == m_index->column;
+    return build(criteria, indexed ? m_index->rarestPiece(connection, criteria.value) : std::nullopt);
+}
+
+SearchStatement SearchQuery::build(const SearchCriteria& criteria, const std::optional<QString>& piece) const
+{
     const QString column = m_columns.at(criteria.column).column;
     const ColumnType type = typeAt(criteria.column);
     QString where;
@@ -176,9 +191,11 @@ SearchStatement SearchQuery::build(const SearchCriteria& criteria) const
         where += QStringLiteral(" and %1 >= ? and %1 < ?").arg(m_periodColumn);
         params << dayStart(*criteria.from, periodType) << dayStart(criteria.to->addDays(1), periodType);
     }
-    const QString source = from(where);
-    return {QStringLiteral("select *") + source + orderBy(criteria.order), QStringLiteral("select count(*)") + source,
-            params, source};
+    if (piece)
+        params.prepend(*piece);
+    const QString source = from(where, piece.has_value());
+    const QString columns = piece ? QStringLiteral("select %1.*").arg(m_table.table) : QStringLiteral("select *");
+    return {columns + source + orderBy(criteria.order), QStringLiteral("select count(*)") + source, params, source};
 }
 
 SearchStatement SearchQuery::all(int order) const

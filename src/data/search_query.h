@@ -1,6 +1,7 @@
 #pragma once
 
 #include "table_metadata.h"
+#include "trigram_index.h"
 
 #include <QDate>
 #include <QList>
@@ -10,6 +11,8 @@
 #include <optional>
 
 namespace data {
+
+class Connection;
 
 // How a search value is matched against the chosen column.
 enum class MatchOption { Contains, StartsWith, Equals };
@@ -69,6 +72,10 @@ public:
     std::optional<SearchProblem> check(const SearchCriteria& criteria) const;
     // Rows matching the criteria (which must pass check()).
     SearchStatement build(const SearchCriteria& criteria) const;
+    // The same rows; "contains" on a column with a trigram index reads only
+    // the rows holding the text's rarest piece, when one is rare enough
+    // (asked of `connection`).
+    SearchStatement build(const SearchCriteria& criteria, Connection& connection) const;
     // Every row, in the given order.
     SearchStatement all(int order) const;
     // No row (a grid with its columns and nothing found yet).
@@ -81,16 +88,19 @@ public:
     static QString escapeLike(const QString& text);
 
 private:
+    SearchStatement build(const SearchCriteria& criteria, const std::optional<QString>& piece) const;
     ColumnType typeAt(int position) const;
     QString orderBy(int order) const;
-    // " from TABLE where …" with the standing condition joined to `where`.
-    QString from(const QString& where) const;
+    // " from TABLE where …" with the standing condition joined to `where`;
+    // throughIndex: the table joined to the keys of one piece (bound first).
+    QString from(const QString& where, bool throughIndex = false) const;
     std::optional<SearchProblem> checkPeriod(const SearchCriteria& criteria) const;
 
     TableMetadata m_table;
     QList<SearchColumn> m_columns;
     QString m_standingCondition;
     QString m_periodColumn;
+    std::optional<TrigramIndex> m_index;
 };
 
 } // namespace data

@@ -340,7 +340,7 @@ void SearchScreen::search()
         refuse(problem->input == Input::Column ? m_layout.noColumnText : problem->text, problem->isError, focus);
         return;
     }
-    data::SearchStatement statement = m_query.build(c);
+    data::SearchStatement statement = m_query.build(c, m_dataset->connection());
     if (prepareStatement(&c, statement))
         runStatement(statement);
 }

@@ -483,32 +483,32 @@ QList<SaleItem> SaleInProgress::items()
                                                                           "order by NRCAD"));
     st.bind(0, m_number);
     st.execute();
-    while (st.next()) {
-        SaleItem i = saleItemAt(st);
-        // Rows written before the place was recorded were reserved where
-        // products are read now.
-        const QString place = st.value(14).toString().trimmed();
-        i.reservedIn = place == QLatin1String("L") ? Role::Local
-            : place == QLatin1String("S")          ? Role::Server
-                                                   : m_db.productsRole();
-        list.append(i);
-    }
+    while (st.next())
+        list.append(itemAt(st));
     return list;
 }
 
 std::optional<SaleItem> SaleInProgress::item(qint64 row)
 {
-    const qint32 keep = m_number;
-    const QVariant number = m_db.local().queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row});
-    if (!number.isValid())
+    data::Statement st(m_db.local().readTransaction(),
+                       QStringLiteral("select ") + SaleItemColumns + QStringLiteral(", RESERVA_ESTQ from VENDASTMP where NRCAD = ?"));
+    st.bind(0, row);
+    st.execute();
+    if (!st.next())
         return std::nullopt;
-    m_number = number.toInt();
-    const QList<SaleItem> all = items();
-    m_number = keep;
-    for (const SaleItem& i : all)
-        if (i.row == row)
-            return i;
-    return std::nullopt;
+    return itemAt(st);
+}
+
+SaleItem SaleInProgress::itemAt(const data::Statement& st) const
+{
+    SaleItem i = saleItemAt(st);
+    // Rows written before the place was recorded were reserved where
+    // products are read now.
+    const QString place = st.value(14).toString().trimmed();
+    i.reservedIn = place == QLatin1String("L") ? Role::Local
+        : place == QLatin1String("S")          ? Role::Server
+                                               : m_db.productsRole();
+    return i;
 }
 
 Quantity SaleInProgress::quantityInSale(int productCode)

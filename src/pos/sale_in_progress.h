@@ -16,6 +16,9 @@
 namespace cash {
 class CashRegisterStatus;
 }
+namespace data {
+class Statement;
+}
 namespace platform {
 class OperationError;
 class Session;
@@ -117,6 +120,7 @@ public:
     void requireChangeable(SaleChange change);
 
     QList<SaleItem> items();
+    // One item by its row (of this sale or any other), read by its key.
     std::optional<SaleItem> item(qint64 row);
     // The quantity of a product already in the sale (0 when absent).
     core::Quantity quantityInSale(int productCode);
@@ -155,6 +159,8 @@ private:
     int machine() const;
     Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id);
     core::Money sum(const char* column);
+    // The item in the current row of a query of SaleItemColumns and RESERVA_ESTQ.
+    SaleItem itemAt(const data::Statement& st) const;
 
     SaleDatabases& m_db;
     const platform::Session& m_session;

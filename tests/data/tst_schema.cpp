@@ -98,8 +98,8 @@ private:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tableCount");
-        QTest::newRow("server") << "server" << 42;
-        QTest::newRow("local") << "local" << 26;
+        QTest::newRow("server") << "server" << 43;
+        QTest::newRow("local") << "local" << 27;
     }
 
 private Q_SLOTS:

@@ -22,13 +22,15 @@ QStringList names(const QList<SaleProduct>& products)
 }
 
 // Products whose names hold the LIKE wildcards and its escape character,
-// beside names those characters would match as wildcards. Codes do not
+// beside names those characters would match as wildcards, and names that
+// differ by accents, case and characters beyond the basic plane. Codes do not
 // follow name order.
 void addShop(Checkout& c)
 {
     int code = 0;
     for (const char* name : {"DESCONTO 50% CAFE", "CAFE_TORRADO", "CAFE 500G", "CAFE TORRADO 250G", "TOALHA C\\ BORDA",
-                             "TOALHA CX BORDA", "ARROZ 5KG"})
+                             "TOALHA CX BORDA", "ARROZ 5KG", "CAFÉ MOÍDO 500G", "Café moído 250g", "AÇÚCAR 1KG",
+                             "MAÇÃ \U0001F34E VERDE"})
         c.addProduct({.code = ++code, .name = QString::fromUtf8(name), .barcode = QStringLiteral("78900%1").arg(code)});
 }
 
@@ -53,6 +55,16 @@ private Q_SLOTS:
         QTest::newRow("trailing space kept") << QStringLiteral("CAFE ")
                                              << QStringList{QStringLiteral("CAFE 500G"), QStringLiteral("CAFE TORRADO 250G")};
         QTest::newRow("other case") << QStringLiteral("cafe") << QStringList();
+        QTest::newRow("accent as typed") << QStringLiteral("CAFÉ") << QStringList{QStringLiteral("CAFÉ MOÍDO 500G")};
+        QTest::newRow("accent and case as typed") << QStringLiteral("Café") << QStringList{QStringLiteral("Café moído 250g")};
+        QTest::newRow("digits") << QStringLiteral("500G")
+                                << QStringList{QStringLiteral("CAFE 500G"), QStringLiteral("CAFÉ MOÍDO 500G")};
+        QTest::newRow("end of a word and start of the next") << QStringLiteral("ÍDO 5")
+                                                             << QStringList{QStringLiteral("CAFÉ MOÍDO 500G")};
+        QTest::newRow("shorter than three characters")
+            << QStringLiteral("Ç") << QStringList{QStringLiteral("AÇÚCAR 1KG"), QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
+        QTest::newRow("beyond the basic plane") << QString::fromUtf8("Ã \U0001F34E")
+                                                << QStringList{QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
         QTest::newRow("no such name") << QStringLiteral("FEIJAO") << QStringList();
         QTest::newRow("wildcards longer than any name") << QString(60, QLatin1Char('%')) << QStringList();
     }

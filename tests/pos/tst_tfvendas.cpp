@@ -4,6 +4,7 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
 #include "platform/testing/recording_message_service.h"
+#include "pos/receipt_builder.h"
 #include "pos/ui/tfdesconto.h"
 #include "pos/ui/tfvendas.h"
 #include "users/testing/scripted_rights.h"
@@ -139,6 +140,37 @@ private Q_SLOTS:
         screen.close();
         QVERIFY(screen.isVisible());
         QCOMPARE(s.lastMessage(), QStringLiteral("Para sair, conclua ou cancele a venda em andamento!!"));
+    }
+
+    // Each scan redraws only its own line, receipt block and the total; what
+    // it leaves must be what reading the whole sale again shows, a product
+    // scanned again in the middle (with a discount line) included.
+    void scansShowWhatTheWholeSaleReadsAgain()
+    {
+        Screen s;
+        s.c.server.execute(QStringLiteral("update PRODUTO set APLICAR_DESCONTO = 1, VLDESC = 0.5, PCTDESC = 10, "
+                                          "DATA_LIMITE_DESCONTO = '2026-12-31' where CODPROD = 2"));
+        s.open();
+        s.start();
+        for (const char* typed : {"789", "2*790", "791", "3*790", "789", "1234"})
+            s.scan(QString::fromLatin1(typed));
+        const auto shown = [&s] {
+            QStringList cells;
+            for (int r = 0; r < s.items()->rowCount(); ++r)
+                for (int c = 0; c < s.items()->columnCount(); ++c)
+                    cells << s.items()->item(r, c)->text();
+            return cells << s.text("lblTotalVenda") << s.child<QPlainTextEdit>("RichEdit1")->toPlainText();
+        };
+        const QStringList scanned = shown();
+        QCOMPARE(s.items()->rowCount(), 4);
+        QCOMPARE(s.items()->item(1, 2)->text(), QStringLiteral("5,000"));
+        QCOMPARE(s.items()->item(1, 6)->text(), QStringLiteral("2,50"));
+        QCOMPARE(s.items()->currentRow(), 3);
+        QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("109,25"));
+        QCOMPARE(s.child<QPlainTextEdit>("RichEdit1")->toPlainText(),
+                 pos::receipt::items(s.screen->sale().items()).join(QLatin1Char('\n')));
+        s.items()->actions().at(1)->trigger(); // "Atualizar" reads every item again
+        QCOMPARE(shown(), scanned);
     }
 
     void entryMistakes_data()

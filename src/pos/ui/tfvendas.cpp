@@ -590,7 +590,7 @@ void TFVendas::addByCode(const QString& quantityText, const QString& code, Looku
         itemNotFound();
         return;
     }
-    afterItemPosted(added->row);
+    afterItemPosted(*added);
 }
 
 void TFVendas::itemNotFound()
@@ -603,13 +603,13 @@ void TFVendas::itemNotFound()
     field->selectAll();
 }
 
-void TFVendas::afterItemPosted(qint64 row)
+void TFVendas::afterItemPosted(const SaleInProgress::Added& added)
 {
     m_pending.reset();
     m_previousQuantity = {};
     m_previousBlinking = false;
     m_previous->clear();
-    refreshItems(row);
+    showPostedItem(added);
     m_code->clear();
     m_description->clear();
     m_description->setEnabled(m_mode == SearchMode::Description);
@@ -627,32 +627,67 @@ void TFVendas::afterItemPosted(qint64 row)
 
 void TFVendas::refreshItems(qint64 selectRow)
 {
-    const QList<SaleItem> items = m_sale->items();
-    m_items->setRowCount(int(items.size()));
+    m_shownItems = m_sale->items();
+    m_shownTotal = Money();
+    m_items->setRowCount(int(m_shownItems.size()));
     int selected = -1;
-    for (int r = 0; r < items.size(); ++r) {
-        const SaleItem& i = items[r];
-        const QStringList cells{i.barcode, i.name, core::ptbr::quantity(i.quantity), i.unit,
-                                grouped(i.unitPrice), grouped(i.subtotal), grouped(i.totalDiscount), grouped(i.total)};
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* cell = new QTableWidgetItem(cells[c]);
-            if (c >= 2 && c != 3)
-                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            if (c == 0)
-                cell->setData(Qt::UserRole, i.row);
-            m_items->setItem(r, c, cell);
-        }
+    for (int r = 0; r < m_shownItems.size(); ++r) {
+        const SaleItem& i = m_shownItems[r];
+        setGridRow(r, i);
+        m_shownTotal += i.total;
         if (i.row == selectRow)
             selected = r;
     }
-    if (selected < 0 && !items.isEmpty())
-        selected = int(items.size()) - 1;
+    if (selected < 0 && !m_shownItems.isEmpty())
+        selected = int(m_shownItems.size()) - 1;
     if (selected >= 0) {
         m_items->selectRow(selected);
-        showItem(items[selected]);
+        showItem(m_shownItems[selected]);
     }
-    m_saleTotal->setText(grouped(m_sale->total()));
+    m_saleTotal->setText(grouped(m_shownTotal));
     rebuildReceipt();
+}
+
+// Only the posted item is read again: its grid line and receipt block are
+// replaced (a product already in the sale) or appended, and the total moves
+// by the difference, so a scan costs the same at the last item as at the first.
+void TFVendas::showPostedItem(const SaleInProgress::Added& added)
+{
+    const std::optional<SaleItem> item = m_sale->item(added.row);
+    int r = 0;
+    while (r < m_shownItems.size() && m_shownItems[r].row != added.row)
+        ++r;
+    if (!item || (added.merged && r == m_shownItems.size()) || m_receiptLines.size() != m_shownItems.size()) {
+        refreshItems(added.row);
+        return;
+    }
+    if (r == m_shownItems.size()) {
+        m_shownItems.append(*item);
+        m_items->setRowCount(r + 1);
+    } else {
+        m_shownTotal -= m_shownItems[r].total;
+        m_shownItems[r] = *item;
+    }
+    m_shownTotal += item->total;
+    setGridRow(r, *item);
+    m_items->selectRow(r);
+    showItem(*item);
+    m_saleTotal->setText(grouped(m_shownTotal));
+    putReceiptBlock(r);
+}
+
+void TFVendas::setGridRow(int r, const SaleItem& i)
+{
+    const QStringList cells{i.barcode, i.name, core::ptbr::quantity(i.quantity), i.unit,
+                            grouped(i.unitPrice), grouped(i.subtotal), grouped(i.totalDiscount), grouped(i.total)};
+    for (int c = 0; c < cells.size(); ++c) {
+        auto* cell = new QTableWidgetItem(cells[c]);
+        if (c >= 2 && c != 3)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (c == 0)
+            cell->setData(Qt::UserRole, i.row);
+        m_items->setItem(r, c, cell);
+    }
 }
 
 void TFVendas::rebuildReceipt(const QStringList& extra)
@@ -660,11 +695,44 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
     if (!m_sale->isOpen()) {
         m_receiptHeader->clear();
         m_receiptBody->clear();
+        m_receiptLines.clear();
         return;
+    }
+    QStringList body;
+    QList<int> lines;
+    for (int i = 0; i < m_shownItems.size(); ++i) {
+        const QStringList block = receipt::itemBlock(i + 1, m_shownItems[i]);
+        body << block;
+        lines.append(int(block.size()));
     }
     const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
     showReceipt(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(), m_sale->receiptCustomer()),
-                receipt::items(m_sale->items()) + extra);
+                body + extra);
+    if (extra.isEmpty())
+        m_receiptLines = lines;
+}
+
+void TFVendas::putReceiptBlock(int index)
+{
+    const QString block = receipt::itemBlock(index + 1, m_shownItems[index]).join(QLatin1Char('\n'));
+    const int lines = int(block.count(QLatin1Char('\n'))) + 1;
+    QTextDocument* document = m_receiptBody->document();
+    QTextCursor cursor(document);
+    if (index == m_receiptLines.size()) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(index == 0 ? block : QLatin1Char('\n') + block);
+        m_receiptLines.append(lines);
+    } else {
+        int first = 0;
+        for (int k = 0; k < index; ++k)
+            first += m_receiptLines[k];
+        const QTextBlock last = document->findBlockByNumber(first + m_receiptLines[index] - 1);
+        cursor.setPosition(document->findBlockByNumber(first).position());
+        cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+        cursor.insertText(block);
+        m_receiptLines[index] = lines;
+    }
+    m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 
 QStringList TFVendas::receiptHeader() const
@@ -679,6 +747,7 @@ QStringList TFVendas::receiptBody() const
 
 void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
 {
+    m_receiptLines.clear(); // other lines than the items': the next item rebuilds it whole
     m_receiptHeader->setPlainText(header.join(QLatin1Char('\n')));
     // The title line stands out on screen; it prints as plain text.
     QTextCursor title(m_receiptHeader->document()->findBlockByNumber(4));
@@ -721,9 +790,12 @@ void TFVendas::clearItemPanel()
 void TFVendas::setNameLabel(const QString& text, bool error)
 {
     m_nameText = text;
-    m_nameBlinking = error;
     m_name->setText(text);
-    m_name->setStyleSheet(error ? QStringLiteral("color: red;") : QStringLiteral("color: #c8a000;"));
+    // Restyling costs a polish of the label: only when the colour changes.
+    const QString style = error ? QStringLiteral("color: red;") : QStringLiteral("color: #c8a000;");
+    if (m_name->styleSheet() != style)
+        m_name->setStyleSheet(style);
+    m_nameBlinking = error;
 }
 
 void TFVendas::blink()
@@ -869,7 +941,7 @@ void TFVendas::confirmPending()
         itemNotFound();
         return;
     }
-    afterItemPosted(added->row);
+    afterItemPosted(*added);
 }
 
 void TFVendas::dropPendingEntry()
@@ -960,9 +1032,12 @@ void TFVendas::backToIdle()
     m_idle = true;
     clearItemPanel();
     m_items->setRowCount(0);
+    m_shownItems.clear();
+    m_shownTotal = Money();
     m_saleTotal->clear();
     m_receiptHeader->clear();
     m_receiptBody->clear();
+    m_receiptLines.clear();
     m_code->clear();
     m_code->setEnabled(false);
     m_description->clear();
@@ -1147,9 +1222,7 @@ void TFVendas::startFromPreSale(qint32 preSale)
         m_description->setEnabled(false);
         m_finish->setEnabled(true);
         m_cancel->setEnabled(true);
-        m_saleTotal->setText(grouped(m_sale->total()));
         refreshItems();
-        rebuildReceipt();
         m_finish->setFocus();
     });
 }

@@ -4,6 +4,8 @@
 #include "platform/install_root.h"
 #include "pos/discount_mode.h"
 #include "pos/price_table.h"
+#include "pos/sale_in_progress.h"
+#include "pos/sale_item.h"
 #include "pos/sale_product.h"
 
 #include <QDateTime>
@@ -35,8 +37,6 @@ class Session;
 namespace pos {
 
 class SaleDatabases;
-class SaleInProgress;
-struct SaleItem;
 struct ScaleLayout;
 
 // What the sale screen works with. The dialogs it opens are reached through
@@ -134,9 +134,14 @@ private:
     void checkServer();
 
     void resumeUnfinished();
-    void afterItemPosted(qint64 row);
+    void afterItemPosted(const SaleInProgress::Added& added);
+    // Reads every item again: the grid, the total and the receipt rebuilt.
     void refreshItems(qint64 selectRow = 0);
+    void showPostedItem(const SaleInProgress::Added& added);
+    void setGridRow(int r, const SaleItem& item);
     void rebuildReceipt(const QStringList& extra = {});
+    // Item `index` of m_shownItems written into the receipt in place of its block, or after the last.
+    void putReceiptBlock(int index);
     void showItem(const SaleItem& item);
     void showPendingAmounts();
     void clearItemPanel();
@@ -152,6 +157,12 @@ private:
     bool m_idle = true;
     bool m_finishing = false;
     std::optional<SaleProduct> m_pending;
+    // The items as the grid shows them, their total, and how many receipt
+    // lines each one's block takes (empty while lines other than the items
+    // follow them).
+    QList<SaleItem> m_shownItems;
+    core::Money m_shownTotal;
+    QList<int> m_receiptLines;
     core::Quantity m_previousQuantity;
     QList<SaleProduct> m_found;
     int m_foundRow = -1;
