@@ -20,6 +20,7 @@
 #include "printers/ui/receipt_text_printing.h"
 #include "pos/ui/pos_screens.h"
 #include "purchasing/ui/purchasing_screens.h"
+#include "reports/ui/reports_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
 #include "users/group_access_rights.h"
@@ -114,6 +115,7 @@ int main(int argc, char* argv[])
     returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
+    reports::addReportScreens(screens, server, local, root, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

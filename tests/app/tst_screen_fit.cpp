@@ -17,6 +17,7 @@
 #include "pos/discount_mode.h"
 #include "pos/ui/pos_screens.h"
 #include "purchasing/ui/purchasing_screens.h"
+#include "reports/ui/reports_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
@@ -112,6 +113,7 @@ public:
         returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
+        reports::addReportScreens(screens, f.server, f.local, f.root, services);
     }
 
     std::unique_ptr<app::TFPrinc> mainWindowOn(const QRect& monitor)
