@@ -62,11 +62,11 @@ void fillShop(data::Transaction& tr)
 void fillSales(data::Transaction& tr, int first, int n, const QDate& start, int days)
 {
     tr.execute(QStringLiteral(
-                   "execute block (f integer = ?, n integer = ?, start date = ?, days integer = ?) as "
+                   "execute block (f integer = ?, n integer = ?, first_day date = ?, days integer = ?) as "
                    "declare i integer = 0; declare r integer; declare sale integer; declare p integer; "
                    "declare d date; declare card numeric(18,2); begin while (i < n) do begin "
                    "r = f + i; sale = r / 4 + 1; p = mod(r * 7919, 3000) + 1; "
-                   "d = start + mod(sale, days); card = case when mod(sale, 3) = 0 then 40 else 0 end; "
+                   "d = first_day + mod(sale, days); card = case when mod(sale, 3) = 0 then 40 else 0 end; "
                    "insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, NMGRUPO, QTD, VLPROD, "
                    "VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, "
                    "USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAO, CODHIST, CANCELADO) values (:r, :sale, "

@@ -1,25 +1,22 @@
 #include "reports/ui/tfrelatlucro.h"
 
-#include "core/ptbr.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
-#include "forms/date_field.h"
 #include "forms/grid_columns.h"
 #include "forms/row_look_delegate.h"
 #include "platform/operation_error.h"
 #include "reports/ui/background_analysis.h"
 #include "reports/ui/report_delivery.h"
+#include "reports/ui/sales_search_boxes.h"
 #include "reports/ui/system_printer_picker.h"
 #include "reports/ui/text_document_printer.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,6 +56,7 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
     : ScreenShell(context.services.messages, parent)
     , m_context(std::move(context))
     , m_sales(m_context.server.dataset(QStringLiteral("VENDAS")))
+    , m_boxes("edValor")
     , m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
 {
     setObjectName(QStringLiteral("FRelatLucro"));
@@ -75,26 +73,8 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
     searchRow->addWidget(m_byShift);
     searchRow->addWidget(m_byPeriod);
     searchRow->addSpacing(16);
-    m_shiftBox = new QWidget;
-    auto* shiftRow = new QHBoxLayout(m_shiftBox);
-    shiftRow->setContentsMargins(0, 0, 0, 0);
-    m_shift = new QLineEdit;
-    m_shift->setObjectName(QStringLiteral("edValor"));
-    m_shift->setValidator(new QIntValidator(0, 999999999, m_shift));
-    m_shift->setMaximumWidth(m_shift->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    shiftRow->addWidget(new QLabel(QStringLiteral("Informe o Turno:")));
-    shiftRow->addWidget(m_shift);
-    m_periodBox = new QWidget;
-    auto* periodRow = new QHBoxLayout(m_periodBox);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    m_from = forms::periodDateEdit("edDataInicial");
-    m_to = forms::periodDateEdit("edDataFinal");
-    periodRow->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
-    periodRow->addWidget(m_from);
-    periodRow->addWidget(new QLabel(QStringLiteral("Data Final:")));
-    periodRow->addWidget(m_to);
-    searchRow->addWidget(m_shiftBox);
-    searchRow->addWidget(m_periodBox);
+    searchRow->addWidget(m_boxes.shiftRow);
+    searchRow->addWidget(m_boxes.periodRow);
     m_find = makeButton(QStringLiteral("Localizar"), "btLocalizar");
     searchRow->addWidget(m_find);
     searchRow->addStretch();
@@ -108,8 +88,9 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
     m_grid->setItemDelegate(forms::cancelledRowsLook(*m_sales, m_grid));
-    forms::fitGridColumnsWithin(m_grid, saleColumns(), m_context.server.connection().metadata(QStringLiteral("VENDAS")),
-                                1300);
+    const int gridWidth = forms::fitGridColumnsWithin(
+        m_grid, saleColumns(), m_context.server.connection().metadata(QStringLiteral("VENDAS")), 1240);
+    m_grid->setMinimumWidth(std::min(gridWidth, 1240));
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 6);
     body()->addWidget(m_grid, 2);
 
@@ -149,26 +130,17 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
     optionsColumn->addLayout(analysisButtons);
     optionsColumn->addStretch();
     analysisRow->addLayout(optionsColumn);
-    m_pane = new QPlainTextEdit;
-    m_pane->setObjectName(QStringLiteral("mmRelatorio"));
-    m_pane->setReadOnly(true);
-    m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setFamily(QStringLiteral("Liberation Mono"));
-    m_pane->setFont(mono);
-    m_pane->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(46, QLatin1Char('0'))) + 24);
+    m_pane = textReportPane();
     analysisRow->addWidget(m_pane, 1);
     body()->addLayout(analysisRow, 3);
 
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("pbAnalise"));
-    m_progress->setRange(0, 100);
-    m_progress->setValue(0);
+    m_progress = analysisProgressBar();
     body()->addWidget(m_progress);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("stbStatus"));
     body()->addWidget(m_status);
 
+    buttonRow()->addStretch();
     addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
 
     connect(m_byShift, &QRadioButton::toggled, this, [this] { kindChanged(); });
@@ -200,19 +172,16 @@ TFRelatLucro::~TFRelatLucro()
 void TFRelatLucro::kindChanged()
 {
     const bool shift = m_byShift->isChecked();
-    m_shiftBox->setVisible(shift);
-    m_periodBox->setVisible(!shift);
+    m_boxes.shiftRow->setVisible(shift);
+    m_boxes.periodRow->setVisible(!shift);
     m_found.reset();
     m_analyse->setEnabled(false);
 }
 
 void TFRelatLucro::search()
 {
-    SalesFilter filter;
-    filter.kind = m_byShift->isChecked() ? SalesFilter::Kind::Shift : SalesFilter::Kind::Period;
-    filter.shift = m_shift->text();
-    filter.from = core::ptbr::parseDate(m_from->text());
-    filter.to = core::ptbr::parseDate(m_to->text());
+    const SalesFilter filter =
+        m_boxes.filter(m_byShift->isChecked() ? SalesFilter::Kind::Shift : SalesFilter::Kind::Period);
     filter.check();
     m_analyse->setEnabled(false);
     m_sales->setQuery(QStringLiteral("select * from VENDAS where ") + filter.condition()

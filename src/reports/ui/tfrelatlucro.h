@@ -4,6 +4,7 @@
 #include "forms/screen_shell.h"
 #include "reports/profit_report.h"
 #include "reports/ui/report_screen_context.h"
+#include "reports/ui/sales_search_boxes.h"
 
 #include <array>
 #include <memory>
@@ -39,9 +40,9 @@ public:
 
     QRadioButton* byShift() const { return m_byShift; }
     QRadioButton* byPeriod() const { return m_byPeriod; }
-    QLineEdit* shift() const { return m_shift; }
-    QLineEdit* from() const { return m_from; }
-    QLineEdit* to() const { return m_to; }
+    QLineEdit* shift() const { return m_boxes.shift; }
+    QLineEdit* from() const { return m_boxes.from; }
+    QLineEdit* to() const { return m_boxes.to; }
     QPushButton* find() const { return m_find; }
     QTableView* grid() const { return m_grid; }
     QPushButton* analyse() const { return m_analyse; }
@@ -70,13 +71,9 @@ private:
     std::unique_ptr<data::Dataset> m_sales;
     std::optional<SalesFilter> m_found; // the search the grid shows
     std::shared_ptr<ProfitReport> m_result;
+    SalesSearchBoxes m_boxes;
     QRadioButton* m_byShift;
     QRadioButton* m_byPeriod;
-    QWidget* m_shiftBox;
-    QWidget* m_periodBox;
-    QLineEdit* m_shift;
-    QLineEdit* m_from;
-    QLineEdit* m_to;
     QPushButton* m_find;
     QTableView* m_grid;
     data::DatasetModel* m_model;

@@ -36,6 +36,7 @@ TFRelatProdOutros::TFRelatProdOutros(ReportScreenContext context, QWidget* paren
     }
     m_choices->button(0)->setChecked(true);
     body()->addWidget(box);
+    buttonRow()->addStretch();
     addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
     fitToScreen();
 }

@@ -1,9 +1,7 @@
 #include "reports/ui/tfrelatprodvend.h"
 
-#include "core/ptbr.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
-#include "forms/date_field.h"
 #include "forms/grid_columns.h"
 #include "platform/operation_error.h"
 #include "reports/company_reader.h"
@@ -14,16 +12,15 @@
 #include "reports/ui/non_fiscal_text.h"
 #include "reports/ui/report_delivery.h"
 #include "reports/ui/report_preview.h"
+#include "reports/ui/sales_search_boxes.h"
 #include "reports/ui/system_printer_picker.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +45,7 @@ TFRelatProdVend::TFRelatProdVend(ReportScreenContext context, QWidget* parent)
     : ScreenShell(context.services.messages, parent)
     , m_context(std::move(context))
     , m_groups(m_context.server.dataset(QStringLiteral("GRUPO")))
+    , m_boxes("edTurno")
     , m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
 {
     setObjectName(QStringLiteral("FRelatProdVend"));
@@ -56,7 +54,8 @@ TFRelatProdVend::TFRelatProdVend(ReportScreenContext context, QWidget* parent)
     auto* searchBox = new QGroupBox(QStringLiteral("Localizar por:"));
     auto* kindRow = new QHBoxLayout(searchBox);
     m_kinds = new QButtonGroup(this);
-    const char* kindCaptions[] = {"0 - Turno", "1 - Período", "2 - Grupo & Turno", "3 - Grupo & Período"};
+    // "&&": an ampersand, not a shortcut mark.
+    const char* kindCaptions[] = {"0 - Turno", "1 - Período", "2 - Grupo && Turno", "3 - Grupo && Período"};
     for (int i = 0; i < 4; ++i) {
         auto* button = new QRadioButton(QString::fromUtf8(kindCaptions[i]));
         button->setObjectName(QStringLiteral("rbTipo%1").arg(i));
@@ -67,28 +66,8 @@ TFRelatProdVend::TFRelatProdVend(ReportScreenContext context, QWidget* parent)
     body()->addWidget(searchBox);
 
     auto* values = new QGridLayout;
-    m_shiftBox = new QWidget;
-    auto* shiftRow = new QHBoxLayout(m_shiftBox);
-    shiftRow->setContentsMargins(0, 0, 0, 0);
-    m_shift = new QLineEdit;
-    m_shift->setObjectName(QStringLiteral("edTurno"));
-    m_shift->setValidator(new QIntValidator(0, 999999999, m_shift));
-    m_shift->setMaximumWidth(m_shift->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 16);
-    shiftRow->addWidget(new QLabel(QStringLiteral("Informe o Turno:")));
-    shiftRow->addWidget(m_shift);
-    shiftRow->addStretch();
-    m_periodBox = new QWidget;
-    auto* periodRow = new QHBoxLayout(m_periodBox);
-    periodRow->setContentsMargins(0, 0, 0, 0);
-    m_from = forms::periodDateEdit("edDataInicial");
-    m_to = forms::periodDateEdit("edDataFinal");
-    periodRow->addWidget(new QLabel(QStringLiteral("Data Inicial:")));
-    periodRow->addWidget(m_from);
-    periodRow->addWidget(new QLabel(QStringLiteral("Data Final:")));
-    periodRow->addWidget(m_to);
-    periodRow->addStretch();
-    values->addWidget(m_shiftBox, 0, 0, 1, 2);
-    values->addWidget(m_periodBox, 1, 0, 1, 2);
+    values->addWidget(m_boxes.shiftRow, 0, 0, 1, 2);
+    values->addWidget(m_boxes.periodRow, 1, 0, 1, 2);
     values->addWidget(new QLabel(QStringLiteral("Informe o grupo:")), 2, 0);
     m_group = new QLineEdit;
     m_group->setObjectName(QStringLiteral("edGrupo"));
@@ -124,21 +103,12 @@ TFRelatProdVend::TFRelatProdVend(ReportScreenContext context, QWidget* parent)
 
     auto* analysisRow = new QHBoxLayout;
     analysisRow->addLayout(left, 1);
-    m_pane = new QPlainTextEdit;
-    m_pane->setObjectName(QStringLiteral("mmRelatorio"));
-    m_pane->setReadOnly(true);
-    m_pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setFamily(QStringLiteral("Liberation Mono"));
-    m_pane->setFont(mono);
-    m_pane->setMinimumWidth(QFontMetrics(mono).horizontalAdvance(QString(46, QLatin1Char('0'))) + 24);
+    m_pane = textReportPane();
     m_pane->setMinimumHeight(360);
     analysisRow->addWidget(m_pane);
     body()->addLayout(analysisRow, 1);
 
-    m_progress = new QProgressBar;
-    m_progress->setObjectName(QStringLiteral("pbAnalise"));
-    m_progress->setValue(0);
+    m_progress = analysisProgressBar();
     body()->addWidget(m_progress);
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("lblStatus"));
@@ -171,8 +141,8 @@ TFRelatProdVend::~TFRelatProdVend()
 
 void TFRelatProdVend::kindChosen(int kind)
 {
-    m_shiftBox->setVisible(kind == 0 || kind == 2);
-    m_periodBox->setVisible(kind == 1 || kind == 3);
+    m_boxes.shiftRow->setVisible(kind == 0 || kind == 2);
+    m_boxes.periodRow->setVisible(kind == 1 || kind == 3);
     m_group->setEnabled(kind == 2 || kind == 3);
 }
 
@@ -229,11 +199,7 @@ void TFRelatProdVend::startAnalysis()
     if (kind < 0)
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
                                        QStringLiteral("Informe um campo de pesquisa!"));
-    SalesFilter filter;
-    filter.kind = static_cast<SalesFilter::Kind>(kind);
-    filter.shift = m_shift->text();
-    filter.from = core::ptbr::parseDate(m_from->text());
-    filter.to = core::ptbr::parseDate(m_to->text());
+    SalesFilter filter = m_boxes.filter(static_cast<SalesFilter::Kind>(kind));
     filter.group = m_group->text();
     filter.check();
     m_filter = filter;

@@ -4,6 +4,7 @@
 #include "forms/screen_shell.h"
 #include "reports/products_sold_report.h"
 #include "reports/ui/report_screen_context.h"
+#include "reports/ui/sales_search_boxes.h"
 
 #include <memory>
 
@@ -35,9 +36,9 @@ public:
     ~TFRelatProdVend() override;
 
     QButtonGroup* kinds() const { return m_kinds; }
-    QLineEdit* shift() const { return m_shift; }
-    QLineEdit* from() const { return m_from; }
-    QLineEdit* to() const { return m_to; }
+    QLineEdit* shift() const { return m_boxes.shift; }
+    QLineEdit* from() const { return m_boxes.from; }
+    QLineEdit* to() const { return m_boxes.to; }
     QLineEdit* group() const { return m_group; }
     QTableView* groupGrid() const { return m_groupGrid; }
     QComboBox* model() const { return m_model; }
@@ -66,12 +67,8 @@ private:
     std::unique_ptr<data::Dataset> m_groups;
     SalesFilter m_filter; // the analysis running or last run
     std::shared_ptr<ProductsSold> m_result;
+    SalesSearchBoxes m_boxes;
     QButtonGroup* m_kinds;
-    QWidget* m_shiftBox;
-    QWidget* m_periodBox;
-    QLineEdit* m_shift;
-    QLineEdit* m_from;
-    QLineEdit* m_to;
     QLineEdit* m_group;
     QTableView* m_groupGrid;
     data::DatasetModel* m_groupModel;
