@@ -24,6 +24,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -133,10 +134,14 @@ int main(int argc, char* argv[])
     may.to = QDate(2024, 5, 31);
     const reports::ShopTextHeader shop = reports::readShopTextHeader(server);
 
+    // The processor time too: on a shared machine the wall clock also counts
+    // the time other programs had the processor.
     std::vector<double> times;
+    std::vector<double> cpu;
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t started = std::clock();
         QString figures;
         if (args[1] == QLatin1String("profit")) {
             const reports::ProfitReport r = reports::analyseProfit(server, may, shop, {});
@@ -149,8 +154,11 @@ int main(int argc, char* argv[])
                           .arg(reports::productsSoldText(shop, may, sold).size());
         }
         times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        out << args[1] << ": " << QString::number(times.back(), 'f', 1) << " ms (" << figures << ")\n";
+        cpu.push_back(1000.0 * static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC);
+        out << args[1] << ": " << QString::number(times.back(), 'f', 1) << " ms, processor "
+            << QString::number(cpu.back(), 'f', 1) << " ms (" << figures << ")\n";
     }
-    out << args[1] << " median: " << QString::number(median(times), 'f', 1) << " ms\n";
+    out << args[1] << " median: " << QString::number(median(times), 'f', 1) << " ms, processor "
+        << QString::number(median(cpu), 'f', 1) << " ms\n";
     return 0;
 }

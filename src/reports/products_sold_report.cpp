@@ -19,15 +19,18 @@ Money moneyOf(const QVariant& value) { return value.isNull() ? Money() : value.v
 
 ProductsSold sumProductsSold(data::Connection& server, const SalesFilter& filter, const AnalysisControl& control)
 {
+    // Grouped by "CODPROD + 0", a sort of the rows found: grouped by the
+    // column itself, the engine walks the CODPROD index and reads the rows'
+    // pages in product order, about one read per row.
     control.step(0, 1);
     data::Statement st(
         server.readTransaction(),
         QStringLiteral("select g.CODPROD, f.CODBARRAS, f.NMPROD, f.UNIDMED, f.VLPROD, g.QTD, g.VLSUBTOTAL, "
-                       "g.VL_TOT_DESC, g.VL_TOT_ACRES, g.VLTOTALCOBRADO from (select CODPROD, "
+                       "g.VL_TOT_DESC, g.VL_TOT_ACRES, g.VLTOTALCOBRADO from (select CODPROD + 0 as CODPROD, "
                        "min(NRCAD) as FIRST_ITEM, sum(QTD) as QTD, sum(VLSUBTOTAL) as VLSUBTOTAL, "
                        "sum(coalesce(VL_TOT_DESC, 0)) as VL_TOT_DESC, sum(coalesce(VL_TOT_ACRES, 0)) as VL_TOT_ACRES, "
                        "sum(VLTOTALCOBRADO) as VLTOTALCOBRADO from VENDAS where %1 "
-                       "group by CODPROD) g join VENDAS f on f.NRCAD = g.FIRST_ITEM order by g.CODPROD")
+                       "group by 1) g join VENDAS f on f.NRCAD = g.FIRST_ITEM order by g.CODPROD")
             .arg(filter.condition()));
     st.bindAll(filter.params());
     st.execute();
