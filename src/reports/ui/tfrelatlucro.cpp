@@ -153,7 +153,7 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
             box->setEnabled(!on);
     });
     connect(m_analysis, &BackgroundAnalysis::progressed, this, [this](int done, int total) {
-        m_progress->setRange(0, std::max(total, 1));
+        m_progress->setRange(0, total); // no total yet: busy
         m_progress->setValue(done);
     });
     connect(m_analysis, &BackgroundAnalysis::finished, this, [this] { analysisEnded(); });
