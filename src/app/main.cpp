@@ -94,6 +94,7 @@ int main(int argc, char* argv[])
     startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
                                 connector, localSync, server, local, showLogin, refreshCashRegisterState,
                                 [] { return QDate::currentDate(); }, {}};
+    context.serverReached = [&settings] { settings.setValue(platform::settings::ServerStatus, platform::ServerStatusOnline); };
     app::registerProgramScreens(screens, services, context);
     app::registerSyncScreens(screens, services, context);
     services.checkReminders = [&services, &context, &mainWindow] {

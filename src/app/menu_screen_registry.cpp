@@ -185,6 +185,11 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
         showModally<forms::TFTips>(r.parent, r.title, r.document);
     });
+    // Every help page, one link each.
+    catalog.add(QStringLiteral("TFIndiceAjuda"), [&services](const forms::ScreenRequest& r) {
+        showModally<forms::TFTips>(r.parent, QStringLiteral("ÍNDICE DA AJUDA"),
+                                   services.root.entry(QStringLiteral("Ajuda/indice.html")));
+    });
     registerCashScreens(catalog, services);
     registerCheckoutScreens(catalog, services);
     registerReceiptScreens(catalog, services);

@@ -175,6 +175,7 @@ QList<MenuCommand> buildCommands()
         screen("mnuBalanca", {Configuracoes, QStringLiteral("Balança")}, {}, C::Right, "TFConfigBal"),
         screen("mnuImpressoraCupom", {Configuracoes, QStringLiteral("Impressora de Cupom")}, {}, C::Right, "TFConfigImpCupom"),
 
+        screen("mnuIndiceAjuda", {Ajuda, QStringLiteral("Índice da Ajuda")}, QKeySequence(Qt::Key_F1), C::None, "TFIndiceAjuda"),
         screen("mnuSobre", {Ajuda, QStringLiteral("Sobre o Sistema")}, {}, C::None, "TFSobre"),
         afterLine(report("mnuAtualizacoes", {Ajuda, QStringLiteral("Verificar atualizações")}, C::None, "TFNovaVersao", "FPrinc", {})),
 

@@ -18,7 +18,7 @@ void registerReceiptScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFReimpCupom"), [&services](const forms::ScreenRequest& r) {
         pos::TFReimpCupom* opened = nullptr;
         const auto print = [&services, &opened](const QStringList& lines, qint32 sale) {
-            pos::printReceiptText(receiptOutput(services, opened), lines, sale);
+            pos::printReceiptCopy(receiptOutput(services, opened), lines, sale);
         };
         pos::TFReimpCupom screen(services.messages, services.server, print, r.parent);
         opened = &screen;

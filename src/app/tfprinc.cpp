@@ -125,6 +125,18 @@ TFPrinc::TFPrinc(const Services& services, QWidget* parent)
     m_statusTimer->setInterval(1000);
     connect(m_statusTimer, &QTimer::timeout, this, &TFPrinc::checkServerStatus);
     m_statusTimer->start();
+
+    // Another terminal may open or close the shared shift meanwhile.
+    m_shiftStateTimer = new QTimer(this);
+    m_shiftStateTimer->setObjectName(QStringLiteral("tmrSitCaixa"));
+    m_shiftStateTimer->setInterval(5000);
+    connect(m_shiftStateTimer, &QTimer::timeout, this, [this] {
+        const bool offline = m_services.session.installationMode() == platform::InstallationMode::Client &&
+            !platform::serverOnline(m_services.settings);
+        if (m_loggedIn && !offline)
+            refreshCashRegisterState();
+    });
+    m_shiftStateTimer->start();
 }
 
 TFPrinc::~TFPrinc() = default;
@@ -623,6 +635,7 @@ void TFPrinc::closeEvent(QCloseEvent* event)
         m_services.screens.open({QStringLiteral("TFFechCaixa"), this});
     event->accept();
     m_statusTimer->stop();
+    m_shiftStateTimer->stop();
     m_services.monitor.stop();
     if (m_services.endProgram)
         m_services.endProgram();

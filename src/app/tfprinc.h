@@ -44,6 +44,8 @@ public:
     QToolBar* toolbar() const { return m_toolbar; }
     MainSurface* surface() const { return m_surface; }
     QTimer* statusTimer() const { return m_statusTimer; }
+    // Re-reads the shift's state every few seconds while logged in.
+    QTimer* shiftStateTimer() const { return m_shiftStateTimer; }
 
     // Runs a command as its menu entry or toolbar button does.
     void runCommand(const QString& id);
@@ -94,6 +96,7 @@ private:
     MainSurface* m_surface;
     QToolBar* m_toolbar;
     QTimer* m_statusTimer;
+    QTimer* m_shiftStateTimer;
     QList<QLabel*> m_panels;
     QHash<QString, QAction*> m_commands;
     QHash<QString, QMenu*> m_menus; // by path: "Cadastros", "Cadastros/Produto"

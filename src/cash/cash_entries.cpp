@@ -12,6 +12,24 @@
 
 namespace cash {
 
+data::SearchStatement shiftEntriesStatement(qint64 shift)
+{
+    data::SearchStatement s;
+    s.source = QStringLiteral(" from CAIXA where NRAFCAIXA = ?");
+    s.select = QStringLiteral("select *") + s.source + QStringLiteral(" order by CODLANC");
+    s.params = {shift};
+    return s;
+}
+
+data::SearchStatement oneEntryStatement(const QVariant& code)
+{
+    data::SearchStatement s;
+    s.source = QStringLiteral(" from CAIXA where CODLANC = ?");
+    s.select = QStringLiteral("select *") + s.source;
+    s.params = {code};
+    return s;
+}
+
 namespace {
 
 const QString EntryScreen = QStringLiteral("FCadLancCaixa");

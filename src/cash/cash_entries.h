@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "data/search_query.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,11 @@ class Rights;
 namespace cash {
 
 class CashRegisterStatus;
+
+// The rows of the cash-entry registry: the entries of a shift in the order
+// they were made, or one entry of any shift.
+data::SearchStatement shiftEntriesStatement(qint64 shift);
+data::SearchStatement oneEntryStatement(const QVariant& code);
 
 // A cash entry as the operator types it (a CAIXA row). Creation date, time,
 // user, cash register and shift are stamped when it is recorded.

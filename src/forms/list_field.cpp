@@ -1,8 +1,6 @@
 #include "forms/list_field.h"
 
-#include "data/connection.h"
 #include "data/dataset.h"
-#include "data/statement.h"
 
 #include <QComboBox>
 
@@ -21,14 +19,8 @@ ListField::ListField(data::Dataset& dataset, const QString& column, const QStrin
                      [this](int index) { store(index < 0 ? QVariant() : QVariant(m_box->itemText(index))); });
 }
 
-void ListField::setItemsFromQuery(const QString& sql, const QVariantList& params)
+void ListField::setItems(const QStringList& items)
 {
-    QStringList items;
-    data::Statement query(m_dataset.connection().readTransaction(), sql);
-    query.bindAll(params);
-    query.execute();
-    while (query.next())
-        items << query.value(0).toString();
     loading([&] {
         m_box->clear();
         m_box->addItems(items);

@@ -16,8 +16,8 @@ public:
     ListField(data::Dataset& dataset, const QString& column, const QString& label, const QStringList& items,
               FieldOptions options, QWidget* parent);
 
-    // Replaces the items by the first column of a query (fixed text, values bound).
-    void setItemsFromQuery(const QString& sql, const QVariantList& params = {});
+    // Replaces the items; the value shown stays the column's.
+    void setItems(const QStringList& items);
 
     QWidget* editor() const override;
     QComboBox* comboBox() const { return m_box; }

@@ -7,9 +7,11 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace forms {
@@ -40,6 +42,14 @@ ScreenShell::ScreenShell(platform::MessageService& messages, QWidget* parent)
     root->addLayout(m_buttons);
 
     platform::EnterNavigation::install(this);
+
+    // F1 presses the screen's help button, on the screens that have a page.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        if (auto* button = findChild<QPushButton*>(QStringLiteral("btAjuda")); button && button->isEnabled())
+            button->click();
+    });
 }
 
 void ScreenShell::setTitle(const QString& title)

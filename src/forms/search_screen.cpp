@@ -228,7 +228,7 @@ SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data:
     for (QWidget* w : {static_cast<QWidget*>(m_value), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_all),
                        static_cast<QWidget*>(m_select), static_cast<QWidget*>(m_print)})
         w->installEventFilter(this);
-    columnChosen(-1);
+    columnChosen(m_column->currentIndex());
     setCaller({}, {}, true, false);
 }
 
@@ -271,11 +271,21 @@ void SearchScreen::showEvent(QShowEvent* event)
             m_dataset->setQuery(m_query.none().select);
         }
     });
-    m_column->setFocus();
+    if (m_layout.quickSearch)
+        m_value->setFocus();
+    else
+        m_column->setFocus();
 }
 
 bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_layout.quickSearch && watched == m_value && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            run([this] { search(); });
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down
         && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
         m_grid->setFocus();

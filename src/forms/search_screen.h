@@ -34,6 +34,8 @@ using SavePathQuestion = std::function<QString(QWidget* parent, const QString& s
 struct SearchScreenLayout {
     QList<data::SearchColumn> columns; // "Localizar por:", by position
     int preselectedColumn = -1;         // none by default
+    // Opens in the value of the preselected column; Enter there searches.
+    bool quickSearch = false;
     // "Opção de Filtro:" in the order listed; the first is preselected.
     // None: the choice is not shown (the screen matches by its own rule).
     QList<std::pair<data::MatchOption, QString>> options;

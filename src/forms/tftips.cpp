@@ -1,6 +1,7 @@
 #include "forms/tftips.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -68,6 +69,12 @@ TFTips::TFTips(const QString& title, const QString& helpFile, QWidget* parent)
     m_text->setObjectName(QStringLiteral("reAjuda"));
     m_text->setReadOnly(true);
     m_text->setOpenLinks(false);
+    // Links lead from page to page of the same help folder, nowhere else.
+    connect(m_text, &QTextBrowser::anchorClicked, this, [this](const QUrl& link) {
+        if (link.isRelative() && !link.path().isEmpty() && link.fileName() == link.path() &&
+            link.fileName().endsWith(QStringLiteral(".html")))
+            load(QDir(m_folder).filePath(link.fileName()));
+    });
     main->addWidget(m_text, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -96,7 +103,8 @@ void TFTips::load(const QString& helpFile)
         m_text->setPlainText(loadFailedText());
         return;
     }
-    m_text->setSearchPaths({info.absolutePath()});
+    m_folder = info.absolutePath();
+    m_text->setSearchPaths({m_folder});
     m_text->setHtml(QString::fromUtf8(file.readAll()));
 }
 

@@ -25,6 +25,7 @@ private:
 
     QLabel* m_heading;
     QTextBrowser* m_text;
+    QString m_folder; // of the page shown
 };
 
 } // namespace forms

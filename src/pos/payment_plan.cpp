@@ -3,6 +3,10 @@
 #include "core/ptbr.h"
 #include "platform/operation_error.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 namespace pos {
 
 using core::Money;
@@ -77,22 +81,55 @@ PaymentPlan PaymentPlan::generate(const Terms& terms)
                       QStringLiteral("O valor de %1 não pode ser dividido em %2 parcelas.")
                           .arg(core::ptbr::money(plan.total()))
                           .arg(terms.count));
-    const Money each = plan.instalmentValue();
-    const Money first = plan.total() - each * (terms.count - 1);
+    const QList<Money> each = values(plan.total(), terms.count);
     for (int k = 1; k <= terms.count; ++k)
-        plan.m_instalments.append({k, terms.firstDue.addDays(qint64(terms.intervalDays) * (k - 1)), k == 1 ? first : each});
+        plan.m_instalments.append({k, terms.firstDue.addDays(qint64(terms.intervalDays) * (k - 1)), each[k - 1]});
     return plan;
+}
+
+QList<Money> PaymentPlan::values(Money total, int count)
+{
+    if (count < 1)
+        return {};
+    // Whole cents, the rest going to the first instalment.
+    const std::int64_t cent = Money::Scale / 100;
+    const Money each = Money::fromUnits(total.roundedTo2().units() / count / cent * cent);
+    QList<Money> all(count, each);
+    all.first() = total.roundedTo2() - each * (count - 1);
+    return all;
+}
+
+QString PaymentPlan::valuesText(core::ptbr::Grouping grouping) const
+{
+    QList<Money> all;
+    for (const Instalment& i : m_instalments)
+        all << i.value;
+    return instalmentValuesText(all, grouping);
+}
+
+QString instalmentValuesText(const QList<Money>& values, core::ptbr::Grouping grouping)
+{
+    if (values.isEmpty())
+        return {};
+    const auto money = [grouping](Money m) { return core::ptbr::money(m, grouping); };
+    const auto ordinal = [](qsizetype k) { return QString::number(k + 1) + QStringLiteral("ª "); };
+    const auto allEqual = [](auto from, auto to) { return std::all_of(from, to, [&](Money m) { return m == *from; }); };
+    if (allEqual(values.begin(), values.end()))
+        return money(values.first());
+    if (values.size() >= 3 && allEqual(values.begin() + 1, values.end()))
+        return ordinal(0) + money(values.first()) + QStringLiteral(", demais ") + money(values[1]);
+    QStringList each;
+    for (qsizetype k = 0; k < values.size(); ++k)
+        each << ordinal(k) + money(values[k]);
+    return each.join(QStringLiteral(", "));
 }
 
 Money PaymentPlan::total() const { return (m_terms.amount + m_terms.surchargeValue).roundedTo2(); }
 
 Money PaymentPlan::instalmentValue() const
 {
-    if (m_terms.count < 1)
-        return {};
-    // Whole cents, the rest going to the first instalment.
-    const std::int64_t cent = Money::Scale / 100;
-    return Money::fromUnits(total().units() / m_terms.count / cent * cent);
+    const QList<Money> all = values(total(), m_terms.count);
+    return all.isEmpty() ? Money() : all.last();
 }
 
 Money PaymentPlan::instalmentsSum() const

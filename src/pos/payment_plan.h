@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/ptbr.h"
 
 #include <QDate>
 #include <QList>
@@ -42,6 +43,12 @@ struct Instalment {
 // instalment is the total divided by the count in whole cents; the first
 // instalment takes the cents left over, so the instalments always add up to
 // the total charged (100,00 in 3: 33,34 + 33,33 + 33,33).
+// One text for instalment values shown together: "33,33" when all are equal,
+// "1ª 33,34, demais 33,33" when only the first differs, else each value
+// with its number ("1ª 50,01, 2ª 50,00").
+QString instalmentValuesText(const QList<core::Money>& values,
+                             core::ptbr::Grouping grouping = core::ptbr::Grouping::Thousands);
+
 class PaymentPlan {
 public:
     struct Terms {
@@ -63,8 +70,13 @@ public:
     core::Money amount() const { return m_terms.amount; }
     core::Money total() const; // amount + surcharge
     int count() const { return int(m_instalments.size()); }
-    // "Valor da Parcela": the total divided by the count, in whole cents.
+    // The total divided by the count, in whole cents.
     core::Money instalmentValue() const;
+    // "Valor da Parcela": instalmentValuesText of the instalments as they
+    // stand (generated or corrected).
+    QString valuesText(core::ptbr::Grouping grouping = core::ptbr::Grouping::Thousands) const;
+    // The values `generate` gives `count` instalments of `total`.
+    static QList<core::Money> values(core::Money total, int count);
     // PARCELADO: "Sim" from two instalments on.
     bool split() const { return count() >= 2; }
     const QList<Instalment>& instalments() const { return m_instalments; }

@@ -1,5 +1,6 @@
 #include "pos/receipt_builder.h"
 
+#include "core/cnpj.h"
 #include "core/ptbr.h"
 #include "core/text_lines.h"
 #include "data/connection.h"
@@ -18,8 +19,14 @@ ReceiptCompany readReceiptCompany(data::Connection& connection)
     st.execute();
     if (!st.next())
         return {};
-    return {st.value(0).toString(), st.value(1).toString(), st.value(2).toString(), st.value(3).toString(),
-            st.value(4).toString(), st.value(5).toString(), st.value(6).toString()};
+    // The CNPJ as the printed reports show it.
+    return {st.value(0).toString(),
+            st.value(1).toString(),
+            st.value(2).toString(),
+            st.value(3).toString(),
+            core::cnpj::formatted(core::cnpj::digitsOf(st.value(4).toString())),
+            st.value(5).toString(),
+            st.value(6).toString()};
 }
 
 namespace receipt {

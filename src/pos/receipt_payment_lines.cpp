@@ -36,10 +36,23 @@ QStringList surchargeLines(const PaymentPlan& plan)
             QString()};
 }
 
+// Instalments of different values (corrected by the operator) can make the
+// value line longer than the receipt: it goes on below, under the values.
 QStringList countLines(const PaymentPlan& plan)
 {
-    return {QStringLiteral("Parcelas: ") + QString::number(plan.count()),
-            QStringLiteral("Valor da Parcela: ") + core::ptbr::money(plan.instalmentValue(), core::ptbr::Grouping::None)};
+    const QString caption = QStringLiteral("Valor da Parcela: ");
+    QStringList lines{QStringLiteral("Parcelas: ") + QString::number(plan.count())};
+    QString line = caption;
+    for (const QString& value : plan.valuesText(core::ptbr::Grouping::None).split(QStringLiteral(", "))) {
+        const bool first = line.size() == caption.size();
+        if (!first && line.size() + 2 + value.size() > core::text::DocumentWidth) {
+            lines << line + QLatin1Char(',');
+            line = QString(caption.size(), QLatin1Char(' ')) + value;
+        } else {
+            line += (first ? QString() : QStringLiteral(", ")) + value;
+        }
+    }
+    return lines << line;
 }
 
 QStringList dueLines(const PaymentPlan& plan)

@@ -75,7 +75,9 @@ std::optional<PaymentKind> paymentKindFromText(const QString& tppgto)
 bool takesCash(PaymentKind kind) { return row(kind).cash; }
 bool takesCredit(PaymentKind kind) { return row(kind).credit; }
 bool takesCard(PaymentKind kind) { return row(kind).card; }
-bool needsCustomer(PaymentKind kind) { return kind != PaymentKind::Cash; }
+// Instalments on the customer's credit need the customer; a card payment
+// may go without one (its screen asks first).
+bool needsCustomer(PaymentKind kind) { return takesCredit(kind); }
 
 PaymentSplit initialSplit(PaymentKind kind, Money total)
 {

@@ -31,7 +31,7 @@ std::optional<PaymentKind> paymentKindFromText(const QString& tppgto);
 bool takesCash(PaymentKind kind);
 bool takesCredit(PaymentKind kind);
 bool takesCard(PaymentKind kind);
-// Every kind but cash needs an identified customer.
+// Kinds with a credit part need an identified customer.
 bool needsCustomer(PaymentKind kind);
 
 // "À Vista", "A Prazo" and "Cartão" parts of the total to pay.

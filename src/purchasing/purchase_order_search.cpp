@@ -4,6 +4,16 @@
 
 namespace purchasing {
 
+QString receiptOrderListStatement(int filter)
+{
+    static const QString statements[] = {
+        QStringLiteral("SELECT * FROM PEDCOMPRAS order by DT_PED"),
+        QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='ABERTO' order by DT_PED"),
+        QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='FECHADO' order by DT_PED"),
+    };
+    return statements[filter >= 0 && filter < 3 ? filter : 0];
+}
+
 namespace {
 
 constexpr int FirstProductColumn = 3;

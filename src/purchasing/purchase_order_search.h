@@ -11,6 +11,10 @@ namespace purchasing {
 // "Situação do Pedido:" of the order search.
 enum class OrderSituation { Open = 0, Closed = 1, Any = 2 };
 
+// The order list of the receipt screen, by order date: every order
+// (filter 0), the open ones (1) or the closed ones (2).
+QString receiptOrderListStatement(int filter);
+
 // "Localizar por:" of the order search, by position: the order's columns,
 // and at 3–5 the product of its items.
 const QList<data::SearchColumn>& orderSearchColumns();

@@ -69,7 +69,7 @@ reports::LaidOutDocument exchangeSaleNote(data::Connection& server, const Exchan
     const bool card = payment.kind == ExchangePaymentKind::Card;
     reports::layouts::ExchangePaymentBlock block{
         card ? QStringLiteral("Cartão") : QStringLiteral("À Prazo"), plan.count(),
-        core::ptbr::money(plan.instalmentValue()),
+        plan.valuesText(),
         card && payment.cardOperator ? payment.cardOperator->name : QString(), card ? payment.cardNumber : QString()};
     const QString customer = payment.customer.identified()
         ? QString::number(payment.customer.code) + QStringLiteral(" - ") + payment.customer.name

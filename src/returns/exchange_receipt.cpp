@@ -134,7 +134,7 @@ QStringList instalmentLines(const ExchangePayment& p)
                     p.cardOperator->name;
     }
     lines << QStringLiteral("Parcelas: ") + QString::number(p.plan->count())
-          << QStringLiteral("Valor da Parcela: ") + plain(p.plan->instalmentValue()) << rule();
+          << QStringLiteral("Valor da Parcela: ") + p.plan->valuesText(core::ptbr::Grouping::None) << rule();
     for (const pos::Instalment& i : p.plan->instalments())
         lines << QStringLiteral("Vencimento..................: ") + core::ptbr::date(i.due);
     lines << rule() << QString() << QStringLiteral("Reconheço a compra acima.") << QString()

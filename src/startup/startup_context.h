@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/disk_space.h"
 #include "platform/install_root.h"
 #include "startup/due_items.h"
 
@@ -44,6 +45,11 @@ struct StartupContext {
     std::function<QDate()> today = [] { return QDate::currentDate(); };
     // What the start-up checks found, for the reminders check.
     DueItems dueItems;
+    // A client's start-up has just reached the server: a status the server
+    // monitor left from an earlier run (or none yet) must not take it offline.
+    std::function<void()> serverReached;
+    // Free room start-up asks of the install root's and the engine's disks.
+    qint64 minimumFreeDiskBytes = platform::MinimumFreeDiskBytes;
 };
 
 } // namespace startup

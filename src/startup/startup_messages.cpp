@@ -1,5 +1,7 @@
 #include "startup/startup_messages.h"
 
+#include <QDir>
+
 namespace startup::startup_messages {
 
 using platform::MessageIcon;
@@ -99,6 +101,14 @@ StartupMessage updateScriptNotTrusted()
             QStringLiteral("O script de atualização do banco de dados (updbd.sql) não foi executado.\r\n\r\n"
                            "Por segurança, ele só é executado quando pertence ao usuário que executa o Balcora "
                            "e não pode ser alterado por outros usuários. O arquivo foi mantido na pasta do Balcora.")};
+}
+
+StartupMessage diskFull(const QString& folder)
+{
+    return {MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("Não há espaço livre suficiente no disco para iniciar o sistema.\r\n\r\n"
+                           "Libere espaço no disco de %1 e inicie o sistema novamente.")
+                .arg(QDir::toNativeSeparators(folder))};
 }
 
 } // namespace startup::startup_messages

@@ -35,6 +35,8 @@ StartupMessage systemMustRestart();
 StartupMessage updateScriptFailed();
 // updbd.sql left in place: it could have been written by another user.
 StartupMessage updateScriptNotTrusted();
+// The disk of `folder` is full: the databases could not be opened safely.
+StartupMessage diskFull(const QString& folder);
 
 } // namespace startup_messages
 

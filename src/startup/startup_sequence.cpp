@@ -93,6 +93,14 @@ StartupSequence::Result StartupSequence::run()
     for (int created = 0; created < 4; ++created)
         m_splash.advance();
 
+    // A full disk would crash the engine at the first attach, with no word.
+    if (const std::optional<QString> full = platform::folderShortOfSpace(
+            {m_context.root.path(), platform::firebirdLockFolder()}, m_context.minimumFreeDiskBytes)) {
+        m_splash.close();
+        startup_messages::diskFull(*full).showWith(m_context.messages);
+        return Result::End;
+    }
+
     m_splash.setStatus(QStringLiteral("Verificando atualizações..."));
     const bool goOn = m_screens.checkForUpdates();
 
@@ -174,6 +182,8 @@ StartupSequence::Result StartupSequence::startAsClient(const QString& database, 
         return Result::End;
     }
 
+    if (m_context.serverReached)
+        m_context.serverReached();
     bringOnline(platform::InstallationMode::Client);
     m_splash.close();
     return showLogin();

@@ -1,6 +1,7 @@
 // The main window: the session in the status bar, the menus the first login
 // opens, the checks before a screen opens, the look read from
 // ConfigZoz.ini, and the server status a client terminal follows.
+#include "app/menu_table.h"
 #include "app/tfprinc.h"
 #include "app/main_window_style.h"
 #include "app/main_window_surface.h"
@@ -227,6 +228,21 @@ private Q_SLOTS:
         auto* localBase = qobject_cast<QMenu*>(window.command(QStringLiteral("mnuManutBaseLocal"))->parent());
         QVERIFY(localBase);
         QCOMPARE(localBase->menuAction()->isVisible(), !server);
+    }
+
+    // Every right a menu entry asks has a rule for the "Usuário" group, so
+    // the access-rules screen can grant or refuse it.
+    void everyRightAskedHasARule()
+    {
+        QStringList missing;
+        for (const app::MenuCommand& c : app::menuCommands())
+            if (!c.module.isEmpty() &&
+                f->server.connection()
+                        .queryValue(QStringLiteral("select count(*) from CAU where NMGRUPO = 'Usuário' and MODULO = ?"),
+                                    {c.module})
+                        .toInt() != 1)
+                missing << c.module;
+        QCOMPARE(missing, QStringList());
     }
 
     // A client follows the monitor's word every second.
@@ -608,6 +624,25 @@ private Q_SLOTS:
         // The guards see it too.
         window.command(QStringLiteral("mnuLancCaixa"))->trigger();
         QCOMPARE(f->openedScreens(), QStringList{QStringLiteral("TFCadLancCaixa")});
+    }
+
+    // A shift another terminal opens on the shared cash register shows here
+    // without any action on this terminal.
+    void shiftOpenedElsewhereShows()
+    {
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        });
+        registerCashRegister(*f, CashRegister);
+        TFPrinc window(f->services);
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        window.refreshCashRegisterState();
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("FECHADO"));
+        QVERIFY(window.shiftStateTimer()->isActive());
+        window.shiftStateTimer()->setInterval(10);
+        openShift(*f, CashRegister, 9, QDate::currentDate());
+        QTRY_COMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("ABERTO"));
+        QCOMPARE(panel(window, TFPrinc::Shift), QStringLiteral("9"));
     }
 
     // The terminal's settings changed by its screens show on the main window at once.

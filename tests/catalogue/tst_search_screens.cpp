@@ -289,9 +289,24 @@ private Q_SLOTS:
         QVERIFY(child<QComboBox>(screen.get(), "cbOpcaoFiltro")->isEnabled());
     }
 
+    // The name column is chosen on opening, the value has the focus, and
+    // Enter there searches.
+    void typesANameAndPressesEnter()
+    {
+        auto screen = productSearch();
+        QCOMPARE(child<QComboBox>(screen.get(), "cbLocalizarPor")->currentText(), QStringLiteral("2-Nome do Produto"));
+        QCOMPARE(focused(), QStringLiteral("edValor"));
+        QTest::keyClicks(child<QLineEdit>(screen.get(), "edValor"), QStringLiteral("INTEGRAL"));
+        QTest::keyClick(child<QLineEdit>(screen.get(), "edValor"), Qt::Key_Return);
+        QVERIFY2(m_messages.shown().isEmpty(), qPrintable(m_messages.shown().value(0).text));
+        QCOMPARE(column(*screen, QStringLiteral("NMPROD")), QStringList{QStringLiteral("ARROZ INTEGRAL")});
+        QCOMPARE(status(screen.get()), QStringLiteral("1 registro(s) localizado(s)."));
+    }
+
     void refusesAndFocuses()
     {
         auto screen = productSearch();
+        child<QComboBox>(screen.get(), "cbLocalizarPor")->setCurrentIndex(-1);
         click(screen.get(), "btLocalizar");
         child<QComboBox>(screen.get(), "cbLocalizarPor")->setCurrentIndex(2);
         click(screen.get(), "btLocalizar");

@@ -562,6 +562,12 @@ private Q_SLOTS:
         QCOMPARE(m_opened[0].screen, QStringLiteral("TFTips"));
         QCOMPARE(m_opened[0].title, QStringLiteral("CADASTRO DE PRODUTOS"));
         QCOMPARE(m_opened[0].document, platform::InstallRoot(m_scratch->folder()).entry(QStringLiteral("Ajuda/cadprod.html")));
+        // F1 from any field opens the same page.
+        edit("NMPROD")->setFocus();
+        QTest::keyClick(edit("NMPROD"), Qt::Key_F1);
+        QCOMPARE(m_opened.size(), 2);
+        QCOMPARE(m_opened[1].document, m_opened[0].document);
+        m_opened.clear();
 
         // A unit added from the product registry is offered at once.
         click("btInserir");

@@ -835,8 +835,9 @@ def main():
             app.press_button("Ok", within=card)
             app.press_button("Encerrar", within=card)
             app.gone(card, "the card plan")
-        with run.step("Venda finalizada, the receipt's payment lines, Imprimir, Encerrar", app):
-            app.expect_message("Informação", "Venda finalizada")
+        with run.step("what the plans booked, the receipt's payment lines, Imprimir, Encerrar", app):
+            app.expect_message("Informação", "Conta a receber cadastrada com sucesso!")
+            app.expect_message("Informação", "Parcelamento finalizado")
             body = receipt_boxes(app, sale)[1].text.split("\n")
             block = [rule, "FORMA DE PAGAMENTO", rule, "A Vista...................:" + money(second_cash).rjust(15), "",
                      "Dinheiro..................:" + money(second_tendered).rjust(15),

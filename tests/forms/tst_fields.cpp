@@ -320,22 +320,23 @@ private Q_SLOTS:
         }
     }
 
-    // A list whose items come from a table, by a query with bound values.
-    void listItemsFromAQuery()
+    // Items replaced later (read from a table by the screen's operations)
+    // leave the column's value as it was.
+    void listItemsReplaced()
     {
-        m_dm->connection().execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
-                                                  "values (gen_id(UNIDMED, 1), 'PC', 'PECA', current_date, current_time, 'adm')"));
-        m_dm->connection().execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
-                                                  "values (gen_id(UNIDMED, 1), 'LT', 'LITRO', current_date, current_time, 'adm')"));
         QWidget panel;
         auto row = m_dm->dataset(QStringLiteral("PRODUTO"));
         row->insert();
         forms::ListField field(*row, QStringLiteral("UNIDMED"), QStringLiteral("Unidade"), {}, {}, &panel);
-        field.setItemsFromQuery(QStringLiteral("select SIGLA from UNIDMED where DESCRICAO <> ? order by SIGLA"),
-                                {QStringLiteral("LITRO")});
-        QCOMPARE(field.comboBox()->count(), 1);
-        QCOMPARE(field.comboBox()->itemText(0), QStringLiteral("PC"));
+        field.setItems({QStringLiteral("LT"), QStringLiteral("PC")});
+        QCOMPARE(field.comboBox()->count(), 2);
+        QCOMPARE(field.comboBox()->itemText(1), QStringLiteral("PC"));
         QVERIFY(field.isEmpty());
+        row->setValue(QStringLiteral("UNIDMED"), QStringLiteral("PC"));
+        field.load();
+        field.setItems({QStringLiteral("PC"), QStringLiteral("UN")});
+        QCOMPARE(field.comboBox()->currentText(), QStringLiteral("PC"));
+        QCOMPARE(row->value(QStringLiteral("UNIDMED")).toString(), QStringLiteral("PC"));
     }
 };
 

@@ -24,6 +24,7 @@ private Q_SLOTS:
         QTest::newRow("purchase orders") << "cadpedcompras.html" << "CADASTRO DE PEDIDOS DE COMPRAS"
                                          << "Incluir item no pedido";
         QTest::newRow("terminals") << "terminal.html" << "CADASTRO DE TERMINAIS" << "Vincular Máquina";
+        QTest::newRow("index") << "indice.html" << "ÍNDICE DA AJUDA" << "Cadastro de Pedidos de Compras";
     }
     void theShippedTextsShowUnderTheirTitles()
     {
@@ -40,6 +41,36 @@ private Q_SLOTS:
         QVERIFY(tips.text()->isReadOnly());
         QVERIFY2(tips.text()->toPlainText().contains(mentions), qPrintable(file));
         QVERIFY(!tips.text()->toPlainText().contains(QLatin1Char('<')));
+    }
+
+    // The index leads to every page; a link leaving the help folder leads
+    // nowhere.
+    void linksStayInTheHelpFolder_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("a page") << "caduser.html" << "Confirmar Senha";
+        QTest::newRow("another page") << "terminal.html" << "Vincular Máquina";
+        QTest::newRow("up a folder") << "../segredo.html" << "Índice da Ajuda";
+        QTest::newRow("a sub-folder") << "sub/caduser.html" << "Índice da Ajuda";
+        QTest::newRow("the web") << "http://127.0.0.1/caduser.html" << "Índice da Ajuda";
+        QTest::newRow("not a page") << "segredo.txt" << "Índice da Ajuda";
+    }
+    void linksStayInTheHelpFolder()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, shows);
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        QVERIFY(platform::installHelpTexts(root));
+        QVERIFY(QDir().mkpath(root.entry(QStringLiteral("Ajuda/sub"))));
+        QFile::copy(root.entry(QStringLiteral("Ajuda/caduser.html")), root.entry(QStringLiteral("Ajuda/sub/caduser.html")));
+        forms::TFTips tips(QStringLiteral("ÍNDICE DA AJUDA"), root.entry(QStringLiteral("Ajuda/indice.html")));
+        const QString index = tips.text()->toHtml();
+        for (const char* page : {"caduser.html", "cadprod.html", "cadpedcompras.html", "terminal.html"})
+            QVERIFY2(index.contains(QString::fromLatin1(page)), page);
+        Q_EMIT tips.text()->anchorClicked(QUrl(link));
+        QVERIFY2(tips.text()->toPlainText().contains(shows), qPrintable(tips.text()->toPlainText().left(80)));
     }
 
     void anUnreadableTextLeavesTheErrorLine_data()
@@ -71,7 +102,7 @@ private Q_SLOTS:
 
         QVERIFY(platform::installHelpTexts(root));
         QCOMPARE(QDir(root.helpDir()).entryList(QDir::Files, QDir::Name),
-                 (QStringList{"cadpedcompras.html", "cadprod.html", "caduser.html", "terminal.html"}));
+                 (QStringList{"cadpedcompras.html", "cadprod.html", "caduser.html", "indice.html", "terminal.html"}));
         QVERIFY(edited.open(QIODevice::ReadOnly));
         QCOMPARE(edited.readAll(), QByteArray("<p>Texto da loja</p>"));
     }

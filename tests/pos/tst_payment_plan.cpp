@@ -58,15 +58,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("surcharge");
         QTest::addColumn<QString>("instalments");
         QTest::addColumn<bool>("split");
+        QTest::addColumn<QString>("valuesText"); // "Valor da Parcela"
         QTest::newRow("cents left over go to the first")
-            << "100,00" << 3 << "0" << "33,34 10/08/2026; 33,33 09/09/2026; 33,33 09/10/2026" << true;
-        QTest::newRow("one instalment") << "57,90" << 1 << "0" << "57,90 10/08/2026" << false;
+            << "100,00" << 3 << "0" << "33,34 10/08/2026; 33,33 09/09/2026; 33,33 09/10/2026" << true
+            << "1ª 33,34, demais 33,33";
+        QTest::newRow("one instalment") << "57,90" << 1 << "0" << "57,90 10/08/2026" << false << "57,90";
         QTest::newRow("surcharge added to the total") << "200,00" << 2 << "20,00" << "110,00 10/08/2026; 110,00 09/09/2026"
-                                                      << true;
+                                                      << true << "110,00";
         QTest::newRow("ten cents in three") << "0,10" << 3 << "0" << "0,04 10/08/2026; 0,03 09/09/2026; 0,03 09/10/2026"
-                                                      << true;
+                                            << true << "1ª 0,04, demais 0,03";
         QTest::newRow("shares in whole cents") << "200,00" << 3 << "0" << "66,68 10/08/2026; 66,66 09/09/2026; 66,66 09/10/2026"
-                                               << true;
+                                               << true << "1ª 66,68, demais 66,66";
+        QTest::newRow("an odd cent in two") << "100,01" << 2 << "0" << "50,01 10/08/2026; 50,00 09/09/2026" << true
+                                            << "1ª 50,01, 2ª 50,00";
+        QTest::newRow("thousands") << "3000,01" << 3 << "0" << "1.000,01 10/08/2026; 1.000,00 09/09/2026; 1.000,00 09/10/2026"
+                                   << true << "1ª 1.000,01, demais 1.000,00";
     }
     void instalments()
     {
@@ -75,11 +81,27 @@ private Q_SLOTS:
         QFETCH(QString, surcharge);
         QFETCH(QString, instalments);
         QFETCH(bool, split);
+        QFETCH(QString, valuesText);
         const PaymentPlan p = plan(amount.toUtf8().constData(), count, surcharge.toUtf8().constData());
         QCOMPARE(describe(p), instalments);
         QCOMPARE(p.split(), split);
         QCOMPARE(p.instalmentsSum(), p.total());
         QVERIFY(p.balanced());
+        QCOMPARE(p.valuesText(), valuesText);
+        // What the screen shows before generating is what generating gives.
+        QCOMPARE(pos::instalmentValuesText(PaymentPlan::values(p.total(), count)), valuesText);
+    }
+
+    // Corrected by the operator, each instalment shows its own value.
+    void correctedValuesText()
+    {
+        PaymentPlan p = plan("100,00", 3);
+        p.correct(2, QDate(2026, 9, 9), money("40,00"));
+        p.correct(3, QDate(2026, 10, 9), money("26,66"));
+        QCOMPARE(p.valuesText(), QStringLiteral("1ª 33,34, 2ª 40,00, 3ª 26,66"));
+        p.correct(1, QDate(2026, 8, 10), money("26,66"));
+        p.correct(2, QDate(2026, 9, 9), money("26,66"));
+        QCOMPARE(p.valuesText(), QStringLiteral("26,66"));
     }
 
     void surchargeAndNotes()
@@ -234,6 +256,9 @@ private Q_SLOTS:
         QTest::newRow("plan for another amount") << 1 << "0/100/0" << "0" << true << "90,"
             << "O valor parcelado (90,00) difere do valor a prazo (100,00)!\r\nGere as parcelas novamente.";
         QTest::newRow("cash sale without customer is fine") << 0 << "100/0/0" << "150" << false << "" << "(aceito)";
+        QTest::newRow("card without customer is fine") << 2 << "0/0/100" << "0" << false << ",100" << "(aceito)";
+        QTest::newRow("kind 6 without customer") << 6 << "0/50/50" << "0" << false << "50,50"
+            << "Você precisa informar um cliente!";
         QTest::newRow("kind 3 complete") << 3 << "40/30/30" << "50" << true << "30,30" << "(aceito)";
     }
     void paymentRefusals()

@@ -84,8 +84,39 @@ private Q_SLOTS:
         const QStringList lines = pos::receipt::creditPlanLines(plan, kind, name);
         QCOMPARE(lines.mid(lines.size() - end.size()), end);
         QCOMPARE(lines.mid(0, 4), (QStringList{QStringLiteral("Forma de Pagamento: À Prazo"), QStringLiteral("Parcelas: 3"),
-                                               QStringLiteral("Valor da Parcela: 33,33"), Rule}));
+                                               QStringLiteral("Valor da Parcela: 1ª 33,34, demais 33,33"), Rule}));
         QCOMPARE(lines.at(4), QStringLiteral("1º Vencimento.................: 10/08/2026"));
+    }
+
+    // The value line stays within the receipt's 42 columns, however the
+    // operator corrected the instalments.
+    void instalmentValueLines_data()
+    {
+        QTest::addColumn<QString>("corrections"); // "number=value;..."
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("as generated") << "" << QStringList{QStringLiteral("Valor da Parcela: 1ª 25,03, demais 25,00")};
+        QTest::newRow("each its own, wrapped")
+            << "2=10,00;3=20,00;1=45,03"
+            << QStringList{QStringLiteral("Valor da Parcela: 1ª 45,03, 2ª 10,00,"),
+                           QStringLiteral("                  3ª 20,00, 4ª 25,00")};
+    }
+
+    void instalmentValueLines()
+    {
+        QFETCH(QString, corrections);
+        QFETCH(QStringList, lines);
+        pos::PaymentPlan plan = pos::PaymentPlan::generate({.amount = money("100,03"), .count = 4,
+                                                            .firstDue = QDate(2026, 8, 10)});
+        for (const QString& c : corrections.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QStringList kv = c.split(QLatin1Char('='));
+            plan.correct(kv[0].toInt(), QDate(2026, 8, 10), money(kv[1].toUtf8()));
+        }
+        const QStringList all = pos::receipt::creditPlanLines(plan, PaymentKind::CreditCard, QString());
+        const qsizetype from = all.indexOf(QStringLiteral("Parcelas: 4")) + 1;
+        QCOMPARE(all.mid(from, lines.size()), lines);
+        QCOMPARE(all.at(from + lines.size()), Rule);
+        for (const QString& line : all)
+            QVERIFY2(line.size() <= 42, qPrintable(line));
     }
 };
 

@@ -91,6 +91,23 @@ private Q_SLOTS:
         QCOMPARE(simplifiedLines(pages.first()), expected);
     }
 
+    // Each reprinted copy is a file of its own beside the original.
+    void copiesKeepTheOriginal()
+    {
+        Printing p;
+        pos::printReceiptText(p.output(), {QStringLiteral("ORIGINAL")}, 127305);
+        pos::printReceiptCopy(p.output(), {QStringLiteral("COPIA UM")}, 127305);
+        pos::printReceiptCopy(p.output(), {QStringLiteral("COPIA DOIS")}, 127305);
+        const auto text = [&p](const char* name) {
+            return simplifiedLines(reports::probe::pdfPages(p.file(QString::fromLatin1(name))).value(0));
+        };
+        QCOMPARE(text("Cupom-127305.pdf"), QStringList{QStringLiteral("ORIGINAL")});
+        QCOMPARE(text("Cupom-127305-2aVia.pdf"), QStringList{QStringLiteral("COPIA UM")});
+        QCOMPARE(text("Cupom-127305-2aVia-2.pdf"), QStringList{QStringLiteral("COPIA DOIS")});
+        QCOMPARE(p.messages.shown().last().text,
+                 QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:\r\n") + p.file(QStringLiteral("Cupom-127305-2aVia-2.pdf")));
+    }
+
     void textReceiptToTheTerminalsPrinter()
     {
         Printing p;

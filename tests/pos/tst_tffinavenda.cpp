@@ -174,14 +174,23 @@ struct Finishing : RecordingShop {
         type(&s, "edNrCartao", QStringLiteral("4111"));
         type(&s, "edAutorizacao", QStringLiteral("AUT99"));
         click(&s, "btGerarParc");
-        click(&s, "btOk");
-        click(&s, "btEncerrar");
+        if (s.isVisible()) { // not left to give the customer first
+            click(&s, "btOk");
+            click(&s, "btEncerrar");
+        }
         return s.outcome();
     }
 
     void choose(PaymentKind kind) { choose(*screen, kind); }
     void choose(QWidget& on, PaymentKind kind) { child<QComboBox>(&on, "cbFPgto")->setCurrentIndex(int(kind)); }
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
+    QStringList lastMessages(int n) const
+    {
+        QStringList texts;
+        for (const auto& m : messages.shown())
+            texts << m.text;
+        return texts.mid(texts.size() - n);
+    }
     int recordedRows() { return server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(); }
     // The lines finishing appended to the receipt body.
     QStringList appended() const { return body.mid(1); }
@@ -282,7 +291,8 @@ private Q_SLOTS:
 
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
-        QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
+        QCOMPARE(f.lastMessages(2), (QStringList{QStringLiteral("Conta a receber cadastrada com sucesso!"),
+                                                 QStringLiteral("Parcelamento finalizado")}));
         QCOMPARE(f.creditAsked->amount, money("30,00"));
         QCOMPARE(f.creditAsked->customerName, QStringLiteral("MARIA SILVA"));
         QCOMPARE(f.cardAsked->amount, money("30,00"));
@@ -358,7 +368,9 @@ private Q_SLOTS:
 
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
-        QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
+        QCOMPARE(f.lastMessages(3), (QStringList{QStringLiteral("Conta a receber cadastrada com sucesso!"),
+                                                 QStringLiteral("Lançamento bancário efetuado com sucesso!"),
+                                                 QStringLiteral("Parcelamento finalizado")}));
         QVERIFY(f.appended().contains(QStringLiteral("Forma de Pgto: Cartão Débito")));
         QCOMPARE(f.table(sales, QStringLiteral("select VL_LANC, DESCR_LANC, NR_CONTA, NM_BANCO from LANCCB")), QStringList{bank});
         QCOMPARE(f.table(sales, QStringLiteral("select distinct DESCRCAR from CAR")), QStringList{QStringLiteral("VENDA CREDIÁRIO")});
@@ -799,7 +811,7 @@ private Q_SLOTS:
         f.choose(PaymentKind::Credit);
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
-        QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
+        QCOMPARE(f.lastMessage(), QStringLiteral("Conta a receber cadastrada com sucesso!"));
         QCOMPARE(f.table(f.local, QStringLiteral("select TPPGTO, VLPGCREDIARIO from VENDAS")),
                  QStringList{QStringLiteral("À Prazo|10,00")});
         QCOMPARE(f.recordedRows(), 0);
@@ -844,6 +856,64 @@ private Q_SLOTS:
         QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
         QCOMPARE(s.result(), int(QDialog::Accepted));
     }
+    // A card payment may go without a customer once the operator says so;
+    // "No" leads back to the customer code with nothing recorded. A sale
+    // from a pre-sale settled its customer at the counter: no question.
+    void cardWithoutCustomer_data()
+    {
+        QTest::addColumn<bool>("fromPreSale");
+        QTest::addColumn<bool>("proceed");
+        QTest::newRow("proceeds") << false << true;
+        QTest::newRow("goes back to the customer") << false << false;
+        QTest::newRow("from a pre-sale") << true << true;
+    }
+    void cardWithoutCustomer()
+    {
+        QFETCH(bool, fromPreSale);
+        QFETCH(bool, proceed);
+        const QString question = QStringLiteral("O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?");
+        Finishing f;
+        f.card = {.operatorText = QStringLiteral("VI"), .count = 2, .account = {}};
+        if (fromPreSale) {
+            f.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                            "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) values "
+                                            "(1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, 'Cartão', '2026-03-10', '09:00', 'adm', "
+                                            "'ABERTA')"));
+            f.sale->loadPreSale(88);
+            f.screen = std::make_unique<TFFinaVenda>(f.context(*f.sale));
+            f.screen->show();
+        } else {
+            f.open({QStringLiteral("2*789")});
+        }
+        TFFinaVenda& s = *f.screen;
+        const QString creditUsed = QStringLiteral("select CODCLI, CREDUS from CLIENTE order by CODCLI");
+        const QStringList creditBefore = f.table(f.server, creditUsed);
+        f.choose(PaymentKind::Card);
+        const QStringList bodyBefore = f.body;
+        f.messages.queueAnswer(true);
+        if (!fromPreSale)
+            f.messages.queueAnswer(proceed);
+        click(&s, "btIniciaFech");
+        const auto& shown = f.messages.shown();
+        const auto asked = std::find_if(shown.begin(), shown.end(), [&](const auto& m) { return m.text == question; });
+        QCOMPARE(asked != shown.end(), !fromPreSale);
+        if (asked != shown.end())
+            QCOMPARE(asked->questionDefault, std::optional(platform::DefaultButton::No));
+        if (!proceed) {
+            QCOMPARE(f.recordedRows(), 0);
+            QCOMPARE(f.body, bodyBefore);
+            QVERIFY(child<QPushButton>(&s, "btIniciaFech")->isEnabled());
+            QCOMPARE(s.focusWidget(), child<QLineEdit>(&s, "edCODCLI"));
+            return;
+        }
+        QCOMPARE(f.lastMessage(), QStringLiteral("Parcelamento finalizado"));
+        QCOMPARE(f.table(f.server, QStringLiteral("select NRPARC, coalesce(CODCLI, 0), DESCRCAR from CAR order by NRPARC")),
+                 (QStringList{QStringLiteral("1|0|VENDA CARTÃO"), QStringLiteral("2|0|VENDA CARTÃO")}));
+        QCOMPARE(f.table(f.server, creditUsed), creditBefore);
+        if (!fromPreSale)
+            QCOMPARE(f.header[6], QStringLiteral("CLIENTE: -"));
+    }
+
     // A sale loaded from a pre-sale opens with the pre-sale's payment kind
     // and customer, the tendered cash open only for kinds taking cash.
     void presetFromThePreSale_data()
@@ -982,7 +1052,7 @@ private Q_SLOTS:
         click(&s, "btGerarParc");
         QCOMPARE(f.lastMessage(), QStringLiteral("Número de parcelas não pode ser igual a 0."));
         type(&s, "edQtdParc", QStringLiteral("3"));
-        QCOMPARE(boxText(&s, "ceVlParcela"), QStringLiteral("33,33"));
+        QCOMPARE(boxText(&s, "ceVlParcela"), QStringLiteral("1ª 33,34, demais 33,33"));
         click(&s, "btGerarParc");
         QCOMPARE(f.lastMessage(), QStringLiteral("Informe a data de vencimento da primeira parcela!"));
         type(&s, "edDtVenc", QStringLiteral("10/08/2026"));

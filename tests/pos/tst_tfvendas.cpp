@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 using platform::testing::RecordingMessageService;
 using pos::TFVendas;
@@ -355,6 +356,34 @@ private Q_SLOTS:
         QCOMPARE(s.items()->rowCount(), 1);
         QVERIFY(s.searches.asked.title.isEmpty());
         QCOMPARE(s.c.rows(), 1);
+    }
+
+    // F11 toggles full screen without leaving the sale: the screen runs
+    // modally, and a screen hidden on the way would end its exec().
+    void fullScreenKeepsTheScreenOpen()
+    {
+        Screen s;
+        TFVendas& w = s.open();
+        s.start();
+        s.scan(QStringLiteral("790"));
+        const QSize windowed = w.size();
+        bool wentFull = false;
+        bool cameBack = false;
+        QTimer::singleShot(0, &w, [&] {
+            s.key(s.code(), Qt::Key_F11);
+            wentFull = w.isFullScreen();
+            // Runs only while the screen's exec() still runs.
+            QTimer::singleShot(0, &w, [&] {
+                s.key(s.code(), Qt::Key_F11);
+                cameBack = w.isVisible() && !w.isFullScreen();
+                w.hide();
+            });
+        });
+        w.exec();
+        QVERIFY(wentFull);
+        QVERIFY(cameBack);
+        QCOMPARE(w.size(), windowed);
+        QCOMPARE(s.items()->rowCount(), 1);
     }
 
     void productSearchOfflineIsRefused()

@@ -170,9 +170,39 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(pdf));
         if (!reports::probe::havePopplerTools())
             QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
-        const QString page = reports::probe::pdfPages(pdf).join(QLatin1Char('\n')).simplified();
+        const QStringList pages = reports::probe::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
         for (const QString& line : lines)
-            QVERIFY2(page.contains(line.simplified()), qPrintable(line));
+            QVERIFY2(pages.first().simplified().contains(line.simplified()), qPrintable(line));
+        // One page of an 80 mm roll (227 pt wide).
+        QCOMPARE(reports::probe::pdfPageSize(pdf).section(QLatin1Char(' '), 0, 0), QStringLiteral("227"));
+    }
+
+    // A receipt of many lines stays on one roll page, every line whole.
+    void longReceiptOnOneRollPage()
+    {
+        ScratchDatabase localFile(ScratchDatabase::Schema::Local, QStringLiteral("local.fdb"));
+        data::DataModule local(data::Role::Local);
+        local.connect(localFile.params());
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("Cupom-16.pdf"));
+        const NoPrinter none;
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("%1 ARROZ TIPO 1 5KG").arg(i, 3, 10, QLatin1Char('0')).leftJustified(30, QLatin1Char('.')) +
+                    QStringLiteral("       12,30");
+        const auto printer = printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
+        QCOMPARE(printer->print(lines, false), printers::PrintOutcome::SavedAsPdf);
+        if (!reports::probe::havePopplerTools())
+            QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");
+        const QStringList pages = reports::probe::pdfPages(pdf);
+        QCOMPARE(pages.size(), 1);
+        QStringList shown;
+        for (const QString& line : pages.first().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            shown << line.simplified();
+        for (QString& line : lines)
+            line = line.simplified();
+        QCOMPARE(shown, lines);
     }
 };
 

@@ -266,7 +266,7 @@ private Q_SLOTS:
                                      << QStringList{QStringLiteral("CLIENTE: 1 - MARIA SILVA"),
                                                     QStringLiteral("Forma de Pgto.: À Prazo"),
                                                     QStringLiteral("Parcelas: 3"),
-                                                    QStringLiteral("Valor da Parcela: 4,33"),
+                                                    QStringLiteral("Valor da Parcela: 1ª 4,34, demais 4,33"),
                                                     QStringLiteral("A 1ª parcela vencerá em 10/04/2026."),
                                                     QStringLiteral("As demais parcelas vencerão a cada 30 dia(s).")};
         QTest::newRow("card in 3") << returns::ExchangePaymentKind::Card
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("paymentLines");
         QTest::newRow("credit") << 1 << QStringList{QStringLiteral("Cliente não informado!")}
                                 << QStringList{QStringLiteral("Forma de Pagamento: À Prazo"), QStringLiteral("Parcelas: 3"),
-                                               QStringLiteral("Valor da Parcela: 4,33")};
+                                               QStringLiteral("Valor da Parcela: 1ª 4,34, demais 4,33")};
         QTest::newRow("card") << 2
                               << QStringList{QStringLiteral(
                                      "O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?")}

@@ -81,6 +81,7 @@ class TstServerStartup : public QObject {
             };
             startup::StartupContext context{root,    ProgramVersion, messages,  machine, probe, monitor,
                                         session, connector,      localSync, server,  local, login, {}};
+            context.serverReached = [this] { ++serverReached; };
             startup_testing::RecordingSplash splash;
             startup_testing::RecordingScreens screens;
             return StartupSequence(context, splash, screens).run();
@@ -97,6 +98,7 @@ class TstServerStartup : public QObject {
         data::DataModule server{data::Role::Server};
         data::DataModule local{data::Role::Local};
         int logins = 0;
+        int serverReached = 0;
     };
 
 private Q_SLOTS:
@@ -135,12 +137,14 @@ private Q_SLOTS:
             QVERIFY(protocolOf(terminal.local).isEmpty()); // this terminal's own file, embedded
             QCOMPARE(terminal.localSync.runs, 1);
             QCOMPARE(terminal.logins, 1);
+            QCOMPARE(terminal.serverReached, 1);
         } else {
             QCOMPARE(terminal.messages.shown().size(), 1);
             QVERIFY(terminal.messages.shown().at(0).text.endsWith(
                 QStringLiteral("prosseguir.\r\n\r\nSua Versão: 4.9.1.10\r\nVersão do Servidor: 4.9.1.9")));
             QVERIFY(!terminal.local.connection().isOpen());
             QCOMPARE(terminal.logins, 0);
+            QCOMPARE(terminal.serverReached, 0);
         }
         terminal.server.disconnect();
         QFile::remove(file);

@@ -82,6 +82,24 @@ private Q_SLOTS:
         QCOMPARE(next->screens.configurationScreens, 1);
     }
 
+    // A disk without room ends the start with a Portuguese text before the
+    // engine touches it (it would crash on its memory-mapped lock files).
+    void fullDiskEndsBeforeTheDatabase()
+    {
+        StartupFixture f;
+        f.context.minimumFreeDiskBytes = std::numeric_limits<qint64>::max();
+        const auto run = runStartup(f);
+        QCOMPARE(run->result, StartupSequence::Result::End);
+        QCOMPARE(f.messages.shown().size(), 1);
+        QCOMPARE(f.messages.shown().at(0).icon, MessageIcon::Error);
+        QCOMPARE(f.messages.shown().at(0).text,
+                 QStringLiteral("Não há espaço livre suficiente no disco para iniciar o sistema.\r\n\r\n"
+                                "Libere espaço no disco de %1 e inicie o sistema novamente.")
+                     .arg(QDir::toNativeSeparators(f.root.path())));
+        QVERIFY(f.connector.requested.isEmpty());
+        QVERIFY(!QFile::exists(f.root.dbIni()));
+    }
+
     void emptyDatabaseOpensTheConfigurationScreenWithoutNetworkTest_data()
     {
         QTest::addColumn<bool>("configurationLogsIn");

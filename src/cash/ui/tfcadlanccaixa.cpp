@@ -62,7 +62,8 @@ TFCadLancCaixa::TFCadLancCaixa(const forms::ScreenServices& services, std::uniqu
     , m_operation(operation)
 {
     setTitle(QStringLiteral("LANÇAMENTOS DO CAIXA"));
-    dataset().setQuery(QStringLiteral("select * from CAIXA where NRAFCAIXA = ? order by CODLANC"), {shift});
+    const data::SearchStatement rows = shiftEntriesStatement(shift);
+    dataset().setQuery(rows.select, rows.params);
 
     auto& kind = addField<forms::ListField>(Kind, QStringLiteral("Tipo de Lançamento"),
                                             QStringList{QStringLiteral("Entrada"), QStringLiteral("Saída")},
@@ -185,8 +186,10 @@ void TFCadLancCaixa::rowSaved()
 void TFCadLancCaixa::showChosenRow(const QVariant& key)
 {
     // An entry of another shift is shown on its own, so it can be changed or deleted.
-    if (!dataset().locate(Code, key))
-        dataset().setQuery(QStringLiteral("select * from CAIXA where CODLANC = ?"), {key});
+    if (!dataset().locate(Code, key)) {
+        const data::SearchStatement row = oneEntryStatement(key);
+        dataset().setQuery(row.select, row.params);
+    }
 }
 
 void TFCadLancCaixa::showBalance()

@@ -1,8 +1,7 @@
 #include "catalogue/ui/inline_list_field.h"
 
-#include "data/connection.h"
+#include "catalogue/product_references.h"
 #include "data/dataset.h"
-#include "data/statement.h"
 #include "forms/text_field.h"
 
 #include <QEvent>
@@ -16,13 +15,9 @@ namespace {
 
 constexpr int ListedRows = 50;
 
-// '%' and '_' typed by the user are characters, not wildcards.
-QString containsPattern(QString text)
+ReferencedTable referencedTable(const InlineListSource& source)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + text + QLatin1Char('%');
+    return {source.table, source.keyColumn, source.nameColumn};
 }
 
 } // namespace
@@ -62,15 +57,11 @@ void InlineListField::display(const QVariant& value)
 
 void InlineListField::requery(const QString& text)
 {
-    data::Statement query(m_dataset.connection().readTransaction(),
-                          QStringLiteral("select first %1 %2, %3 from %4 where %3 like ? escape '\\' order by %3")
-                              .arg(QString::number(ListedRows), m_source.keyColumn, m_source.nameColumn, m_source.table));
-    query.bind(0, containsPattern(text));
-    query.execute();
+    const QList<Reference> found = referencesContaining(m_dataset.connection(), referencedTable(m_source), text, ListedRows);
     m_list->clear();
-    while (query.next()) {
-        auto* item = new QListWidgetItem(query.value(1).toString(), m_list);
-        item->setData(Qt::UserRole, query.value(0));
+    for (const Reference& r : found) {
+        auto* item = new QListWidgetItem(r.name, m_list);
+        item->setData(Qt::UserRole, r.key);
     }
     m_list->setCurrentRow(m_list->count() > 0 ? 0 : -1);
 }
@@ -116,10 +107,8 @@ void InlineListField::copy(const QVariant& key, const QString& name)
 
 void InlineListField::choose(const QVariant& key)
 {
-    const QVariant name = m_dataset.connection().queryValue(
-        QStringLiteral("select %1 from %2 where %3 = ?").arg(m_source.nameColumn, m_source.table, m_source.keyColumn), {key});
-    if (name.isValid())
-        copy(key, name.toString());
+    if (const std::optional<QString> name = referenceName(m_dataset.connection(), referencedTable(m_source), key))
+        copy(key, *name);
 }
 
 void InlineListField::left()

@@ -2,6 +2,7 @@
 
 #include "catalogue/product_barcodes.h"
 #include "catalogue/product_prices.h"
+#include "catalogue/product_registry_rows.h"
 #include "catalogue/product_save_check.h"
 #include "catalogue/ui/inline_list_field.h"
 #include "catalogue/ui/unit_list_field.h"
@@ -429,11 +430,8 @@ bool TFCadProduto::isFieldEditable(const forms::Field& field, data::Dataset::Sta
 
 void TFCadProduto::showChosenRow(const QVariant& key)
 {
-    // Rather than reading the catalogue up to it: the products from the
-    // chosen one on, in name order.
-    dataset().setQuery(QStringLiteral("select * from PRODUTO where NMPROD >= (select NMPROD from PRODUTO where CODPROD = ?) "
-                                      "order by NMPROD"),
-                       {key});
+    const data::SearchStatement rows = productsFromStatement(key);
+    dataset().setQuery(rows.select, rows.params);
 }
 
 std::optional<forms::RegisterScreen::Refusal> TFCadProduto::validateRow()

@@ -31,6 +31,8 @@ forms::SearchScreenLayout productSearch()
                  {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     l.orderChoice = true;
+    l.preselectedColumn = 2; // "2-Nome do Produto"
+    l.quickSearch = true;
     const char* const grid[][2] = {
         {"CODPROD", "Código"},
         {"CODBARRAS", "Código de Barras"},

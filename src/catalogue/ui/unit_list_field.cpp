@@ -1,8 +1,7 @@
 #include "catalogue/ui/unit_list_field.h"
 
-#include "data/connection.h"
+#include "catalogue/product_references.h"
 #include "data/dataset.h"
-#include "data/statement.h"
 
 #include <QComboBox>
 
@@ -23,13 +22,11 @@ UnitListField::UnitListField(data::Dataset& dataset, const QString& column, cons
 
 void UnitListField::reloadUnits()
 {
-    data::Statement query(m_dataset.connection().readTransaction(),
-                          QStringLiteral("select SIGLA, DESCRICAO from UNIDMED order by SIGLA"));
-    query.execute();
+    const QList<UnitOfMeasure> units = unitsOfMeasure(m_dataset.connection());
     loading([&] {
         m_box->clear();
-        while (query.next())
-            m_box->addItem(query.value(0).toString() + QLatin1Char(';') + query.value(1).toString(), query.value(0));
+        for (const UnitOfMeasure& u : units)
+            m_box->addItem(u.code + QLatin1Char(';') + u.description, u.code);
     });
     load();
 }

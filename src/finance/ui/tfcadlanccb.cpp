@@ -1,7 +1,7 @@
 #include "finance/ui/tfcadlanccb.h"
 
-#include "data/statement.h"
 #include "data/values.h"
+#include "finance/bank_accounts.h"
 #include "finance/bank_entries.h"
 #include "finance/ui/record_navigation.h"
 #include "forms/decimal_field.h"
@@ -148,7 +148,7 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
         dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
             return addExtraButton(text, name, std::move(move));
         });
-    m_account->setItemsFromQuery(QStringLiteral("select NR_CONTA from CB order by NR_CONTA"));
+    m_account->setItems(bankAccountNumbers(dataset().connection()));
 }
 
 BankEntry TFCadLancCB::typedEntry() const
@@ -214,14 +214,10 @@ void TFCadLancCB::accountChosen(const QString& number)
 {
     if (!isEditing())
         return;
-    data::Statement read(dataset().connection().readTransaction(),
-                         QStringLiteral("select ID_CONTA, NM_BANCO, AGENCIA from CB where NR_CONTA = ?"));
-    read.bindAll({number});
-    read.execute();
-    const bool found = read.next();
-    dataset().setValue(QStringLiteral("ID_CONTA"), found ? read.value(0) : QVariant());
-    dataset().setValue(QStringLiteral("NM_BANCO"), found ? read.value(1) : QVariant());
-    dataset().setValue(QStringLiteral("AGENCIA"), found ? read.value(2) : QVariant());
+    const std::optional<BankAccountRef> account = bankAccountByNumber(dataset().connection(), number);
+    dataset().setValue(QStringLiteral("ID_CONTA"), account ? QVariant(account->id) : QVariant());
+    dataset().setValue(QStringLiteral("NM_BANCO"), account ? QVariant(account->bank) : QVariant());
+    dataset().setValue(QStringLiteral("AGENCIA"), account ? QVariant(account->agency) : QVariant());
     fieldOf(QStringLiteral("NM_BANCO"))->load();
     fieldOf(QStringLiteral("AGENCIA"))->load();
 }
@@ -230,7 +226,7 @@ void TFCadLancCB::addAccount()
 {
     m_screens.open(forms::ScreenRequest{QStringLiteral("TFCadCB"), this});
     const QString chosen = dataset().value(Account).toString();
-    m_account->setItemsFromQuery(QStringLiteral("select NR_CONTA from CB order by NR_CONTA"));
+    m_account->setItems(bankAccountNumbers(dataset().connection()));
     if (isEditing() && !chosen.isEmpty())
         m_account->comboBox()->setCurrentText(chosen);
 }

@@ -190,15 +190,13 @@ void InstalmentScreen::showTotals()
 
 void InstalmentScreen::countLeft()
 {
-    const int count = m_count->text().toInt();
-    showMoney(m_instalmentValue, count > 0 ? (moneyIn(m_total) / count).roundedTo2() : Money());
+    m_instalmentValue->setText(instalmentValuesText(PaymentPlan::values(moneyIn(m_total), m_count->text().toInt())));
 }
 
 void InstalmentScreen::generated(const PaymentPlan& plan, bool correctable)
 {
     m_plan = plan;
     showMoney(m_total, plan.total());
-    showMoney(m_instalmentValue, plan.instalmentValue());
     for (QLineEdit* e : {m_surchargePercent, m_surchargeValue, m_count, m_firstDue, m_interval})
         e->setEnabled(false);
     showInstalments();
@@ -216,6 +214,8 @@ void InstalmentScreen::showInstalments()
     m_save->setEnabled(false);
     m_cancelEdit->setEnabled(false);
     const QList<Instalment> all = m_plan ? m_plan->instalments() : QList<Instalment>();
+    if (m_plan)
+        m_instalmentValue->setText(m_plan->valuesText());
     m_list->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
         const QStringList cells{QString::number(all[r].number), core::ptbr::date(all[r].due), core::ptbr::money(all[r].value)};

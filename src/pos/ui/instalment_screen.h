@@ -52,6 +52,9 @@ protected:
     void generated(const PaymentPlan& plan, bool correctable = true);
     const std::optional<PaymentPlan>& plan() const { return m_plan; }
 
+    // Leaves without a plan, so the operator can give the customer first.
+    void leaveForCustomer() { QDialog::reject(); }
+
     virtual void generate() = 0;
     // Receipt lines and notes of the plan once "Ok" was pressed.
     virtual void confirmPlan() = 0;

@@ -16,6 +16,7 @@ struct PlanRequest {
     QString customerName;
     core::Money amount;
     PaymentKind kind = PaymentKind::Credit;
+    bool fromPreSale = false; // its customer was settled at the counter
 };
 
 // What an instalment screen gives back once the operator finished it: the

@@ -9,6 +9,7 @@
 #include "reports/ui/system_printer_picker.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace pos {
@@ -34,6 +35,21 @@ void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qin
 {
     printers::printOnReceiptPrinter(output, lines, QStringLiteral("Cupom-%1.pdf").arg(saleNumber),
                                     QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer);
+}
+
+QString receiptCopyPdfName(const platform::InstallRoot& root, qint32 saleNumber)
+{
+    const QString first = QStringLiteral("Cupom-%1-2aVia").arg(saleNumber);
+    QString name = first + QStringLiteral(".pdf");
+    for (int copy = 2; QFile::exists(root.entry(QStringLiteral("tmp/") + name)); ++copy)
+        name = first + QStringLiteral("-%1.pdf").arg(copy);
+    return name;
+}
+
+void printReceiptCopy(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber)
+{
+    printers::printOnReceiptPrinter(output, lines, receiptCopyPdfName(output.root, saleNumber),
+                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"));
 }
 
 void printNote(const ReceiptOutput& output, const reports::LaidOutDocument& note, const QString& name, qint32 number,

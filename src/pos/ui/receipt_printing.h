@@ -20,6 +20,12 @@ using ReceiptOutput = printers::ReceiptOutput;
 // tmp/Cupom-<sale>.pdf and the user is told where. Throws an OperationError
 // when printing failed; the receipt can then be printed again.
 void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
+// A second copy of a finished sale's receipt, printed as above; without a
+// printer each copy gets a file of its own (tmp/Cupom-<sale>-2aVia.pdf, then
+// -2aVia-2.pdf, …), never the original's.
+void printReceiptCopy(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber);
+// The file name of the next copy in tmp/.
+QString receiptCopyPdfName(const platform::InstallRoot& root, qint32 saleNumber);
 
 // Prints an A4 note (receipt model 1) without a preview; without a printer
 // it goes to tmp/<name>-<number>.pdf and the user is told where ("Nota de

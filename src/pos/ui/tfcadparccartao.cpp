@@ -243,6 +243,13 @@ void TFCadParcCartao::generate()
         return;
     }
     const PaymentPlan plan = PaymentPlan::generate(terms());
+    if (request().customerName.trimmed().isEmpty() && !request().fromPreSale &&
+        !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"),
+                        QStringLiteral("O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?"),
+                        platform::DefaultButton::No)) {
+        leaveForCustomer();
+        return;
+    }
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Parcelamento efetuado com sucesso!"));
     generated(plan);
 }

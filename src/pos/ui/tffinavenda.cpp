@@ -271,7 +271,9 @@ void TFFinaVenda::showEvent(QShowEvent* event)
         m_percent->setEnabled(true);
         resetPayment();
         m_receiptModel = readReceiptModel(m_ctx.root);
-        if (const std::optional<SaleInProgress::PreSaleTerms> terms = m_ctx.sale.preSale())
+        const std::optional<SaleInProgress::PreSaleTerms> terms = m_ctx.sale.preSale();
+        m_fromPreSale = terms.has_value();
+        if (terms)
             presetFromPreSale(*terms);
     });
     m_code->setFocus();
@@ -599,7 +601,8 @@ void TFFinaVenda::confirm()
     payment.split = split();
     payment.tendered = takesCash(*k) ? moneyIn(m_tendered) : Money();
 
-    if (*k != PaymentKind::Cash) {
+    const bool customerTyped = !m_code->text().trimmed().isEmpty() || !m_name->text().trimmed().isEmpty();
+    if (*k != PaymentKind::Cash && (needsCustomer(*k) || customerTyped)) {
         if (m_code->text().trimmed().isEmpty() || m_name->text().trimmed().isEmpty()) {
             m_code->setFocus();
             throw warning(QStringLiteral("Você precisa informar um cliente!"));
@@ -667,7 +670,7 @@ void TFFinaVenda::confirm()
     m_body << receipt::paymentLines(*k, payment.split, payment.tendered);
     pushReceipt();
 
-    const PlanRequest request{payment.customer.code, payment.customer.name, {}, *k};
+    const PlanRequest request{payment.customer.code, payment.customer.name, {}, *k, m_fromPreSale};
     if (payment.split.credit > Money()) {
         PlanRequest r = request;
         r.amount = payment.split.credit;
@@ -686,7 +689,9 @@ void TFFinaVenda::confirm()
         const auto outcome = m_ctx.cardPlan ? m_ctx.cardPlan(this, r)
                                             : TFCadParcCartao::ask(m_ctx.services, m_ctx.databases, m_ctx.clock, r, this);
         if (!outcome) {
+            // The operator chose to give the customer first.
             restore();
+            m_code->setFocus();
             return;
         }
         payment.card = outcome->plan;
@@ -730,7 +735,8 @@ void TFFinaVenda::confirm()
     if (!foundRecorded.isEmpty())
         messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), foundRecorded);
     else
-        messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda finalizada"));
+        for (const QString& text : recordedTexts(payment))
+            messages().show(MessageIcon::Information, QStringLiteral("Informação"), text);
     if (!m_printable) {
         m_close->setEnabled(true);
         m_close->setFocus();
@@ -738,6 +744,23 @@ void TFFinaVenda::confirm()
     }
     m_print->setEnabled(true);
     m_print->setFocus();
+}
+
+// What the operator is told once the sale is recorded: what each instalment
+// screen booked, in their order, or that the sale is finished.
+QStringList TFFinaVenda::recordedTexts(const SalePayment& payment)
+{
+    QStringList texts;
+    if (payment.credit)
+        texts << QStringLiteral("Conta a receber cadastrada com sucesso!");
+    if (payment.card) {
+        if (payment.card->debit())
+            texts << QStringLiteral("Lançamento bancário efetuado com sucesso!");
+        texts << QStringLiteral("Parcelamento finalizado");
+    }
+    if (texts.isEmpty())
+        texts << QStringLiteral("Venda finalizada");
+    return texts;
 }
 
 // An earlier "Ok" recorded the sale (its answer was lost), perhaps paid

@@ -116,6 +116,7 @@ private:
     void print();
     void closeSale();
     QString takeRecordedSale();
+    static QStringList recordedTexts(const SalePayment& payment);
 
     void setHeaderCustomer();
     void pushReceipt();
@@ -126,6 +127,7 @@ private:
     bool m_cashTaken = false;
     bool m_printable = true; // the receipt shows the payment as recorded
     bool m_discounted = false;
+    bool m_fromPreSale = false;
     bool m_messageAdded = false;
     bool m_recorded = false;
     core::Money m_subtotal;

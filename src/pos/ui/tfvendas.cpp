@@ -1154,20 +1154,18 @@ void TFVendas::startFromPreSale(qint32 preSale)
     });
 }
 
+// Through the window state: changing the window flags of a shown dialog
+// hides it, and a hidden dialog leaves its exec() as if closed.
 void TFVendas::toggleFullScreen()
 {
-    if (!(windowFlags() & Qt::FramelessWindowHint)) {
-        m_normalGeometry = geometry();
-        setWindowFlag(Qt::FramelessWindowHint, true);
-        const QRect screen = this->screen() ? this->screen()->geometry() : QRect(0, 0, 1024, 752);
-        setGeometry(0, 0, screen.width(), screen.height());
-    } else {
-        setWindowFlag(Qt::FramelessWindowHint, false);
-        resize(windowedSize());
-        if (parentWidget())
-            move(parentWidget()->geometry().center() - rect().center());
+    if (!isFullScreen()) {
+        showFullScreen();
+        return;
     }
-    show();
+    showNormal();
+    resize(windowedSize());
+    if (parentWidget())
+        move(parentWidget()->geometry().center() - rect().center());
 }
 
 void TFVendas::showShortcuts()

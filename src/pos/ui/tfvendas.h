@@ -160,7 +160,6 @@ private:
     bool m_previousBlinking = false;
     QString m_nameText;
     QString m_previousText;
-    QRect m_normalGeometry;
 
     QLabel* m_modeCaption;
     QLineEdit* m_code;

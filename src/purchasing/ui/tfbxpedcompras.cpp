@@ -7,6 +7,7 @@
 #include "finance/payables.h"
 #include "forms/search_outputs.h"
 #include "platform/operation_error.h"
+#include "purchasing/purchase_order_search.h"
 #include "purchasing/ui/order_item_grid.h"
 #include "purchasing/ui/order_screen_widgets.h"
 #include "reports/layouts/purchase_order_reports.h"
@@ -36,12 +37,6 @@ const QString CallerTag = QStringLiteral("BxPedCompras");
 
 platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
-
-const QString FilterStatements[] = {
-    QStringLiteral("SELECT * FROM PEDCOMPRAS order by DT_PED"),
-    QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='ABERTO' order by DT_PED"),
-    QStringLiteral("SELECT * FROM PEDCOMPRAS WHERE SIT_PED='FECHADO' order by DT_PED"),
-};
 
 QList<data::GridColumn> orderColumns()
 {
@@ -260,7 +255,7 @@ void TFBxPedCompras::reloadOrders()
     for (int n = 0; n < m_filters.size(); ++n)
         if (m_filters[n]->isChecked())
             f = n;
-    m_orders->setQuery(FilterStatements[f]);
+    m_orders->setQuery(receiptOrderListStatement(f));
     while (m_orderModel->canFetchMore({}))
         m_orderModel->fetchMore({});
     m_orderGrid->resizeColumnsToContents();

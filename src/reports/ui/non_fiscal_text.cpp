@@ -1,28 +1,23 @@
 #include "non_fiscal_text.h"
 
-#include "data/data_module.h"
+#include "data/dataset.h"
 #include "reports/dataset_rows.h"
 #include "reports/layouts/non_fiscal_receipt.h"
+#include "reports/non_fiscal_text_row.h"
 #include "reports/report_layouter.h"
+#include "reports/ui/printer_picker.h"
 
 namespace reports {
 
 Delivery printNonFiscalText(data::DataModule& local, const QString& text, const PrinterPicker& printers,
                             const QString& pdfPath)
 {
-    const std::unique_ptr<data::Dataset> cf = local.dataset(QStringLiteral("CF"));
-    cf->setQuery(QStringLiteral("select * from CF where NRCAD = ?"), {1});
-    if (cf->isEmpty()) {
-        cf->insert();
-        cf->setValue(QStringLiteral("NRCAD"), 1);
-    } else {
-        cf->edit();
-    }
-    cf->setValue(QStringLiteral("CONTEUDO"), text);
-    cf->post();
-
+    const std::unique_ptr<data::Dataset> cf = storeNonFiscalText(local, text);
     const DatasetRows rows(*cf);
-    return printWithoutPreview(layOutReport(layouts::nonFiscalReceipt(), rows, {}), printers, pdfPath);
+    // Without a printer the receipt goes to a PDF shaped like the roll it stands for.
+    const Report layout = printers.printerAvailable() ? layouts::nonFiscalReceipt()
+                                                      : layouts::nonFiscalReceiptRoll(int(text.count(QLatin1Char('\n'))) + 1);
+    return printWithoutPreview(layOutReport(layout, rows, {}), printers, pdfPath);
 }
 
 } // namespace reports

@@ -228,9 +228,8 @@ void TFFinaVendasNovo::generatePlan()
         m_payment.cardNumber = outcome->plan.cardNumber;
         m_payment.operation = outcome->plan.authorisation;
     }
-    m_planSummary[p]->setText(QStringLiteral("%1 parcela(s) de %2")
-                                  .arg(m_payment.plan->count())
-                                  .arg(core::ptbr::money(m_payment.plan->instalmentValue())));
+    m_planSummary[p]->setText(
+        QStringLiteral("%1 parcela(s) de %2").arg(m_payment.plan->count()).arg(m_payment.plan->valuesText()));
     messages().show(MessageIcon::Information, QStringLiteral("Informação"),
                     QStringLiteral("Parcelamento efetuado com sucesso!"));
     m_ok->setFocus();
