@@ -22,6 +22,7 @@
 #include "printers/ui/receipt_text_printing.h"
 #include "pos/ui/pos_screens.h"
 #include "purchasing/ui/purchasing_screens.h"
+#include "reports/ui/reports_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "stock/ui/stock_screens.h"
 #include "maintenance/ui/maintenance_screens.h"
@@ -124,6 +125,7 @@ int main(int argc, char* argv[])
     maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});
     startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
                                                                     services.endProgram));
+    reports::addReportScreens(screens, server, local, root, services.screenServices());
 
     startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
         mainWindow = std::make_unique<app::TFPrinc>(services);

@@ -20,6 +20,7 @@
 #include "pos/discount_mode.h"
 #include "pos/ui/pos_screens.h"
 #include "purchasing/ui/purchasing_screens.h"
+#include "reports/ui/reports_screens.h"
 #include "returns/ui/returns_screens.h"
 #include "startup/database_connector.h"
 #include "startup/local_sync.h"
@@ -121,6 +122,7 @@ public:
         maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
         startup::addUpdateScreens(screens, startup::updateScreenContext(f.root, f.messages, QStringLiteral(BALCORA_VERSION),
                                                                         f.monitor, [] {}));
+        reports::addReportScreens(screens, f.server, f.local, f.root, services);
     }
 
     std::unique_ptr<app::TFPrinc> mainWindowOn(const QRect& monitor)

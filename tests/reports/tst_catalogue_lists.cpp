@@ -4,6 +4,8 @@
 #include "report_probe.h"
 
 #include "core/money.h"
+#include "reports/layouts/bank_entries_report.h"
+#include "reports/layouts/customer_report.h"
 #include "reports/layouts/group_report.h"
 #include "reports/layouts/manufacturer_report.h"
 #include "reports/layouts/product_report.h"
@@ -88,6 +90,41 @@ MemoryRows suppliers()
             {{QStringLiteral("CODFORN"), 8}, {QStringLiteral("NMFANT"), QStringLiteral("DISTRIBUIDORA NORTE")}}};
 }
 
+MemoryRows customers()
+{
+    return {{{QStringLiteral("CODCLI"), 12},
+             {QStringLiteral("NMCLI"), QStringLiteral("MARIA SILVA")},
+             {QStringLiteral("CPF"), QStringLiteral("52998224725")},
+             {QStringLiteral("ENDERECO"), QStringLiteral("Rua das Flores")},
+             {QStringLiteral("NUMERO"), QStringLiteral("120")},
+             {QStringLiteral("SITUACAO"), QStringLiteral("Ativo")},
+             {QStringLiteral("DTCAD"), QDate(2024, 3, 1)},
+             {QStringLiteral("VL_PG_EM_COMPRAS"), money("1.234,50")}},
+            {{QStringLiteral("CODCLI"), 13}, {QStringLiteral("NMCLI"), QStringLiteral("JOSE COSTA")}}};
+}
+
+// Two deposits on 14/05 and a withdrawal on 15/05.
+MemoryRows bankEntries()
+{
+    MemoryRows rows;
+    const struct {
+        int id;
+        const char* kind;
+        const char* value;
+        int day;
+    } entries[] = {{5, "Entrada", "100,00", 14}, {6, "Entrada", "50,00", 14}, {7, "Saída", "30,00", 15}};
+    for (const auto& e : entries)
+        rows.append({{QStringLiteral("ID_LANC"), e.id},
+                     {QStringLiteral("TP_LANC"), QString::fromUtf8(e.kind)},
+                     {QStringLiteral("VL_LANC"), money(e.value)},
+                     {QStringLiteral("DESCR_LANC"), QStringLiteral("DEPÓSITO")},
+                     {QStringLiteral("NM_BANCO"), QStringLiteral("BANCO X")},
+                     {QStringLiteral("AGENCIA"), QStringLiteral("0001")},
+                     {QStringLiteral("NR_CONTA"), QStringLiteral("123-4")},
+                     {QStringLiteral("DTCAD"), QDate(2024, 5, e.day)}});
+    return rows;
+}
+
 } // namespace
 
 class TstCatalogueLists : public QObject {
@@ -136,6 +173,17 @@ private Q_SLOTS:
                                                        "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 149,75",
                                                        "TOTAL GASTO|TOTAL GASTO NO ESTOQUE ATUAL: 95,00",
                                                        "TOTAL DE LUCRO:|ESTIMATIVA TOTAL DE LUCRO: 54,75"};
+        QTest::newRow("customers") << layouts::customerReport() << customers() << "CADASTRO DE CLIENTE"
+                                   << QStringList{"MARIA SILVA|CLIENTE: 12 - MARIA SILVA CÓD. BARRAS:",
+                                                  "529.982.247-25|RG: CPF: 529.982.247-25 SITUAÇÃO: Ativo",
+                                                  "Rua das Flores, 120|ENDEREÇO: Rua das Flores, 120 COMPL.: BAIRRO:",
+                                                  "1.234,50|TOTAL EM COMPRAS (R$): 1.234,50",
+                                                  "JOSE COSTA|CLIENTE: 13 - JOSE COSTA CÓD. BARRAS:", "TOTAL:|TOTAL: 2"};
+        QTest::newRow("bank entries") << layouts::bankEntriesReport() << bankEntries() << "RELATÓRIO DE LANÇAMENTOS BANCÁRIOS"
+                                      << QStringList{"DATA:|DATA: 14/05/2024", "15/05/2024|DATA: 15/05/2024",
+                                                     "LCTO.: 7|CÓD. DO LCTO.: 7 TIPO DE LANÇAMENTO: Saída VALOR DO LANÇAMENTO: 30,00",
+                                                     "Entradas/Depósitos:|Entradas/Depósitos: 2/ 150,00",
+                                                     "Saídas/Retiradas:|Saídas/Retiradas: 1/ 30,00"};
         QTest::newRow("products, none") << layouts::productReport() << MemoryRows() << "CADASTRO DE PRODUTOS"
                                         << QStringList{"ITENS CADASTRADOS:|ITENS CADASTRADOS: 0",
                                                        "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 0,00"};

@@ -5,7 +5,9 @@
 #include "reports/layouts/payables_report.h"
 #include "reports/memory_rows.h"
 #include "reports/report_layouter.h"
+#include "reports/report_output.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace reports;
@@ -107,6 +109,37 @@ private Q_SLOTS:
                  (QStringList{"7 DISTRIBUIDORA SUL", "7 DISTRIBUIDORA SUL", "8 ATACADO NORTE"}));
         QVERIFY(!probe::findText(doc.pages[0], QStringLiteral("TOTAL COBRADO:")));
         QVERIFY(!probe::findText(doc.pages[0], QStringLiteral("CONTAS A PAGAR")));
+    }
+
+    // Both layouts read back from their PDFs: the title, a supplier and the sums.
+    void readBackFromPdf_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QStringList>("lines"); // "caption|the whole line holding it", spaces made single
+        const QStringList sums{"SOMA DOS VALORES COBRADOS|SOMA DOS VALORES COBRADOS 1.390,00",
+                               "SOMA DOS VALORES PAGOS|SOMA DOS VALORES PAGOS 245,00",
+                               "SOMA DOS SALDOS|SOMA DOS SALDOS DEVEDORES 1.145,00"};
+        QTest::newRow("pprCAP") << layouts::payablesReport()
+                                << QStringList{"RELATÓRIO DE CONTAS A PAGAR|RELATÓRIO DE CONTAS A PAGAR",
+                                               "ATACADO NORTE|CÓD. FORNECEDOR: 8 FORNECEDOR: ATACADO NORTE"} + sums;
+        QTest::newRow("pprComprBxCAP") << layouts::payableSettlementReceipt()
+                                       << QStringList{"COMPROVANTE|COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS",
+                                                      "ATACADO NORTE|FORNECEDOR 8 ATACADO NORTE"} + sums;
+    }
+    void readBackFromPdf()
+    {
+        QFETCH(Report, report);
+        QFETCH(QStringList, lines);
+        if (!probe::havePopplerTools())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("contas.pdf"));
+        QVERIFY(writePdf(layOutReport(report, accounts(Rows), inputs()), pdf));
+        const QString page = probe::pdfPages(pdf).value(0);
+        for (const QString& expected : lines) {
+            const QStringList parts = expected.split(QLatin1Char('|'));
+            QCOMPARE(probe::lineWith(page, parts[0]), parts[1]);
+        }
     }
 };
 

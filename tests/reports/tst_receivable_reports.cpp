@@ -7,7 +7,9 @@
 #include "reports/layouts/sales_report.h"
 #include "reports/memory_rows.h"
 #include "reports/report_layouter.h"
+#include "reports/report_output.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace reports;
@@ -154,6 +156,67 @@ private Q_SLOTS:
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("PGTO. DINHEIRO")),
                  QStringList{"10,00 PGTO. A PRAZO 8,60 PGTO. CARTÃO 0,00 PGTO. CARTÃO DÉB. 10,00"});
         QVERIFY(!probe::findText(page, QStringLiteral("TOTAL:")));
+    }
+
+    // Each layout read back from its PDF: the title, the customer and the sums.
+    void readBackFromPdf_data()
+    {
+        QTest::addColumn<Report>("report");
+        QTest::addColumn<QStringList>("lines"); // "caption|the whole line holding it", spaces made single
+        const QStringList sums{"SOMA DOS VALORES COBRADOS|SOMA DOS VALORES COBRADOS 1.283,33",
+                               "SOMA DOS VALORES PAGOS|SOMA DOS VALORES PAGOS 33,33",
+                               "SOMA DOS SALDOS|SOMA DOS SALDOS DEVEDORES 1.250,00"};
+        QTest::newRow("pprCAR") << layouts::receivablesReport()
+                                << QStringList{"RELATÓRIO DE CONTAS A RECEBER|RELATÓRIO DE CONTAS A RECEBER",
+                                               "JOSE COSTA|CÓDIGO DO CLIENTE: 2 CLIENTE: JOSE COSTA",
+                                               "CONTAS A RECEBER|CONTAS A RECEBER 2"} + sums;
+        QTest::newRow("pprComprBxCar")
+            << layouts::receivableSettlementReceipt()
+            << QStringList{"COMPROVANTE|COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS",
+                           "MARIA SILVA|CÓDIGO DO CLIENTE: 1 NOME DO CLIENTE: MARIA SILVA"} + sums;
+    }
+    void readBackFromPdf()
+    {
+        QFETCH(Report, report);
+        QFETCH(QStringList, lines);
+        if (!probe::havePopplerTools())
+            QSKIP("pdftotext is not installed");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("contas.pdf"));
+        QVERIFY(writePdf(layOutReport(report, accounts({"501|1|MARIA SILVA|33,33|33,33", "610|2|JOSE COSTA|1.250,00|0"}),
+                                      inputs()),
+                         pdf));
+        const QString page = probe::pdfPages(pdf).value(0);
+        for (const QString& expected : lines) {
+            const QStringList parts = expected.split(QLatin1Char('|'));
+            QString last; // the count shares its caption with the title
+            for (const QString& line : page.split(QLatin1Char('\n')))
+                if (line.contains(parts[0]))
+                    last = line.simplified();
+            QCOMPARE(last, parts[1]);
+        }
+    }
+
+    void saleDetailReadBackFromPdf()
+    {
+        if (!probe::havePopplerTools())
+            QSKIP("pdftotext is not installed");
+        MemoryRows rows;
+        rows.append(saleItem("789", "ARROZ 5KG", "TIO JOÃO", "2", "20,00"));
+        ReportInputs in = inputs();
+        in.parameters.insert(QString::fromLatin1(layouts::SaleDetailCustomer), QStringLiteral("MARIA SILVA"));
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("venda.pdf"));
+        QVERIFY(writePdf(layOutReport(layouts::saleDetailReport(), rows, in), pdf));
+        const QString page = probe::pdfPages(pdf).value(0);
+        QCOMPARE(probe::lineWith(page, QStringLiteral("DETALHADO")), QStringLiteral("RELATÓRIO DETALHADO DE ITENS VENDIDOS"));
+        QCOMPARE(probe::lineWith(page, QStringLiteral("CLIENTE:")), QStringLiteral("CLIENTE: MARIA SILVA"));
+        QCOMPARE(probe::lineWith(page, QStringLiteral("TIO JOÃO")),
+                 QStringLiteral("789 ARROZ 5KG TIO JOÃO 2,000 UN 20,00 20,00 0,00 % 0,00 0,00 % 0,00 20,00 10:15:00"));
+        QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE ITENS:")),
+                 QStringLiteral("TOTAL DE ITENS: 1 TOTAL GERAL DA VENDA: 20,00"));
+        QCOMPARE(probe::lineWith(page, QStringLiteral("PGTO. DINHEIRO")),
+                 QStringLiteral("PGTO. DINHEIRO 10,00 PGTO. A PRAZO 8,60 PGTO. CARTÃO 0,00 PGTO. CARTÃO DÉB. 10,00"));
     }
 };
 
