@@ -8,6 +8,8 @@
 
 namespace catalogue {
 
+QString printedLabelsStatement() { return QStringLiteral("select * from ETQPROD order by NRCAD"); }
+
 namespace {
 
 const QString ProductColumns =

@@ -39,6 +39,9 @@ struct LabelListItem {
 // between uses, one row per product added with its label count. Generating
 // rebuilds the labels to print (ETQPROD, one row per label) from the list in
 // one transaction, the list itself untouched.
+// The labels generated for printing (ETQPROD), in their order.
+QString printedLabelsStatement();
+
 class PriceLabelList {
 public:
     // step: a status text; product and count: the row being generated.

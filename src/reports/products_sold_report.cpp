@@ -2,6 +2,7 @@
 
 #include "core/ptbr.h"
 #include "data/connection.h"
+#include "data/search_query.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 
@@ -16,6 +17,17 @@ const QString Separator(42, QLatin1Char('='));
 Money moneyOf(const QVariant& value) { return value.isNull() ? Money() : value.value<Money>(); }
 
 } // namespace
+
+data::SearchStatement groupChoiceStatement(const QString& typed)
+{
+    data::SearchStatement s;
+    s.source = QStringLiteral(" from GRUPO where NMGRUPO like ? escape '\\'");
+    s.select = QStringLiteral("select *") + s.source + QStringLiteral(" order by NMGRUPO");
+    s.params = {QLatin1Char('%') + data::SearchQuery::escapeLike(typed) + QLatin1Char('%')};
+    return s;
+}
+
+QString productsSoldRowsStatement() { return QStringLiteral("select * from RELAPRODVEND order by NRCAD"); }
 
 ProductsSold sumProductsSold(data::Connection& server, const SalesFilter& filter, const AnalysisControl& control)
 {

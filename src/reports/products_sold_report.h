@@ -39,6 +39,12 @@ struct ProductsSold {
 };
 
 // The sold items the filter covers (it must pass check()) summed per product.
+// The groups whose name contains `typed` (taken literally), by name: the
+// products-sold screen's group drop-down.
+data::SearchStatement groupChoiceStatement(const QString& typed);
+// The terminal's last products-sold analysis (RELAPRODVEND) in its order.
+QString productsSoldRowsStatement();
+
 ProductsSold sumProductsSold(data::Connection& server, const SalesFilter& filter, const AnalysisControl& control = {});
 
 // Replaces the rows of the terminal's RELAPRODVEND with these products, in

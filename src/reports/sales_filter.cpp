@@ -49,6 +49,16 @@ void SalesFilter::check() const
                QStringLiteral("Data Inicial não pode ser maior que Data Final!"));
 }
 
+data::SearchStatement SalesFilter::rowsStatement() const
+{
+    data::SearchStatement s;
+    s.source = QStringLiteral(" from VENDAS where ") + condition();
+    s.select = QStringLiteral("select *") + s.source + QStringLiteral(" order by CODPROD, NRCAD");
+    s.count = QStringLiteral("select count(*)") + s.source;
+    s.params = params();
+    return s;
+}
+
 QString SalesFilter::condition(const QString& alias) const
 {
     const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/search_query.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ struct SalesFilter {
     // empty) and its bound values; the last day of a period counts whole.
     QString condition(const QString& alias = {}) const;
     QVariantList params() const;
+    // The covered VENDAS rows in the profit report's order (product, then
+    // record), with their count.
+    data::SearchStatement rowsStatement() const;
 
     // The report's filter lines: "TURNO: 7", "PERÍODO: 01/05/2024 a 31/05/2024",
     // "GRUPO: BEBIDAS TURNO: 7", or "GRUPO: BEBIDAS" then the period.

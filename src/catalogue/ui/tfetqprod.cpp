@@ -110,7 +110,7 @@ void TFEtqProd::generate()
         letPaint();
     });
     const std::unique_ptr<data::Dataset> labels = m_local.dataset(QStringLiteral("ETQPROD"));
-    labels->setQuery(QStringLiteral("select * from ETQPROD order by NRCAD"));
+    labels->setQuery(printedLabelsStatement());
     reports::ReportInputs inputs;
     inputs.company = reports::readCompanyHeader(m_server);
     const reports::LaidOutDocument document = reports::layOutReport(

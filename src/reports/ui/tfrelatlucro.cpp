@@ -184,13 +184,9 @@ void TFRelatLucro::search()
         m_boxes.filter(m_byShift->isChecked() ? SalesFilter::Kind::Shift : SalesFilter::Kind::Period);
     filter.check();
     m_analyse->setEnabled(false);
-    m_sales->setQuery(QStringLiteral("select * from VENDAS where ") + filter.condition()
-                          + QStringLiteral(" order by CODPROD, NRCAD"),
-                      filter.params());
-    const int count = m_context.server.connection()
-                          .queryValue(QStringLiteral("select count(*) from VENDAS where ") + filter.condition(),
-                                      filter.params())
-                          .toInt();
+    const data::SearchStatement rows = filter.rowsStatement();
+    m_sales->setQuery(rows.select, rows.params);
+    const int count = m_context.server.connection().queryValue(rows.count, rows.params).toInt();
     m_status->setText(QStringLiteral("%1 registro(s) localizado(s).").arg(count));
     m_found = filter;
     m_analyse->setEnabled(count > 0);

@@ -171,8 +171,8 @@ void TFRelatProdVend::groupTyped(const QString& text)
         m_groupGrid->hide();
         return;
     }
-    m_groups->setQuery(QStringLiteral("select * from GRUPO where NMGRUPO like ? order by NMGRUPO"),
-                       {QLatin1Char('%') + text + QLatin1Char('%')});
+    const data::SearchStatement groups = groupChoiceStatement(text);
+    m_groups->setQuery(groups.select, groups.params);
     m_groupGrid->show();
 }
 
@@ -258,7 +258,7 @@ void TFRelatProdVend::printResult()
         return;
     }
     const std::unique_ptr<data::Dataset> rows = m_context.local.dataset(QStringLiteral("RELAPRODVEND"));
-    rows->setQuery(QStringLiteral("select * from RELAPRODVEND order by NRCAD"));
+    rows->setQuery(productsSoldRowsStatement());
     ReportInputs inputs;
     inputs.company = readCompanyHeader(m_context.server.connection());
     inputs.parameters.insert(QString::fromLatin1(layouts::ProductsSoldFilter),
