@@ -10,7 +10,7 @@ QList<Reference> referencesContaining(data::Connection& connection, const Refere
                                       int limit)
 {
     data::Statement query(connection.readTransaction(),
-                          QStringLiteral("select first %1 %2, %3 from %4 where %3 like ? escape '\\' order by %3")
+                          QStringLiteral("select first %1 %2, %3 from %4 where %3 like cast(? as varchar(8191)) escape '\\' order by %3")
                               .arg(QString::number(limit), table.keyColumn, table.nameColumn, table.table));
     query.bind(0, QLatin1Char('%') + data::SearchQuery::escapeLike(text) + QLatin1Char('%'));
     query.execute();

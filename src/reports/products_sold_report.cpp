@@ -21,7 +21,7 @@ Money moneyOf(const QVariant& value) { return value.isNull() ? Money() : value.v
 data::SearchStatement groupChoiceStatement(const QString& typed)
 {
     data::SearchStatement s;
-    s.source = QStringLiteral(" from GRUPO where NMGRUPO like ? escape '\\'");
+    s.source = QStringLiteral(" from GRUPO where NMGRUPO like cast(? as varchar(8191)) escape '\\'");
     s.select = QStringLiteral("select *") + s.source + QStringLiteral(" order by NMGRUPO");
     s.params = {QLatin1Char('%') + data::SearchQuery::escapeLike(typed) + QLatin1Char('%')};
     return s;
