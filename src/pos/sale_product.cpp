@@ -38,13 +38,18 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
         bound = n;
     }
     const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
-    data::Statement st(products.readTransaction(),
-                       QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where));
-    st.bind(0, bound);
-    st.execute();
-    if (!st.next())
-        return std::nullopt;
-    return saleProductAt(st);
+    // A read-committed index scan can miss the row at the instant another
+    // terminal's sale updates its stock: a code not found is looked up once
+    // more before it is called unknown.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        data::Statement st(products.readTransaction(),
+                           QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where));
+        st.bind(0, bound);
+        st.execute();
+        if (st.next())
+            return saleProductAt(st);
+    }
+    return std::nullopt;
 }
 
 const QString SaleProductColumns =
