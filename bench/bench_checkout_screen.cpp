@@ -20,9 +20,9 @@
 #include "platform/install_root.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "pos/sale_databases.h"
 #include "pos/ui/tfvendas.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -60,7 +60,7 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
     pos::SaleDatabases& databases = terminal.databases;
     const QTemporaryDir& root = terminal.root;
     platform::testing::RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     forms::ScreenCatalog screens(messages);
     pos::TFVendas screen(pos::SaleScreenContext{
         .services = {messages, rights, session, nullptr},

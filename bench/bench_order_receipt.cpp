@@ -13,9 +13,9 @@
 #include "data/database_setup.h"
 #include "data/transaction.h"
 #include "large_shop.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
 #include "purchasing/order_receipt.h"
-#include "users/access_rights.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,7 +83,7 @@ int run(const data::ConnectionParams& params)
     cash::CashRegisterStatus status(server, session);
     status.shiftOpened({.number = Shift, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
                         .openingTime = {}, .openedBy = {}, .openingBalance = {}});
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     purchasing::OrderReceipt receipt(server, session, rights, status);
     const purchasing::ClosingInput cash{.deliveryDate = QDate(2026, 3, 10), .documentKind = QStringLiteral("Nota Fiscal"),
                                         .documentNumber = QStringLiteral("NF 1"), .paymentForm = QStringLiteral("Dinheiro")};

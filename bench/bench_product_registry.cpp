@@ -13,10 +13,10 @@
 #include "data/statement.h"
 #include "forms/screen_catalog.h"
 #include "large_shop.h"
+#include "platform/access_rights.h"
 #include "platform/install_root.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -88,7 +88,7 @@ int main(int argc, char* argv[])
     }
 
     PrintedMessages messages;
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     platform::Session session;
     forms::ScreenCatalog screens(messages);
     QTemporaryDir root;

@@ -16,8 +16,8 @@
 #include "data/database.h"
 #include "data/database_setup.h"
 #include "data/transaction.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -108,7 +108,7 @@ int main(int argc, char* argv[])
     session.setLogin(QStringLiteral("maria"));
     session.setCashRegisterName(Register);
     cash::CashRegisterStatus status(server, session);
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     reopenIfClosed(server);
     status.refresh();
     cash::ShiftClosing closing(server, session, rights, status);

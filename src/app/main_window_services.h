@@ -16,10 +16,12 @@ namespace forms {
 class ScreenCatalog;
 class SearchScreens;
 } // namespace forms
+namespace platform {
+class Rights;
+}
 namespace users {
 class LoginAttempts;
 class LoginCheck;
-class Rights;
 } // namespace users
 namespace platform {
 class MessageService;
@@ -39,7 +41,7 @@ struct Services {
     platform::SettingsStore& settings;
     platform::MessageService& messages;
     platform::InstallRoot root;
-    users::Rights& rights;
+    platform::Rights& rights;
     users::LoginCheck& logins;
     users::LoginAttempts& loginAttempts;
     forms::ScreenCatalog& screens;

@@ -1,5 +1,6 @@
 #include "app/menu_screen_registry.h"
 
+#include "platform/access_rights.h"
 #include "startup/ui/tfipservidor.h"
 #include "app/checkout_screen_registry.h"
 #include "app/receipt_screen_registry.h"
@@ -15,7 +16,6 @@
 #include "users/ui/tfcaduser.h"
 #include "users/ui/tfcau.h"
 #include "users/ui/tfloginautoriz.h"
-#include "users/access_rights.h"
 #include "users/group_access_rights.h"
 #include "users/user_accounts.h"
 #include "catalogue/ui/tfcadcliente.h"
@@ -68,7 +68,7 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
     };
     catalog.add(QStringLiteral("TFCadCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
         // Also opened from the shift opening and the company registry.
-        if (!users::checkRight(services.rights, services.messages, users::RightKind::Access, QStringLiteral("FCadCaixas")))
+        if (!platform::checkRight(services.rights, services.messages, platform::RightKind::Access, QStringLiteral("FCadCaixas")))
             return;
         cash::CashRegisterRegistry registry(services.server.connection(), services.rights);
         cash::TerminalSettings terminal = terminalSettings();

@@ -5,6 +5,7 @@
 #include "cash/cash_register_status.h"
 #include "cash/screen_admission.h"
 #include "cash/shift_opening.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "forms/screen_action.h"
 #include "platform/terminal_config.h"
@@ -18,7 +19,6 @@
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/db_error.h"
-#include "users/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/message_service.h"
 #include "platform/monitor_control.h"
@@ -554,7 +554,7 @@ void TFPrinc::sell()
               QStringLiteral("TFCadOpCartao"));
         return;
     case pos::SaleStart::RightRefused:
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), platform::accessDeniedText());
         return;
     case pos::SaleStart::Allowed:
         break;
@@ -588,7 +588,7 @@ void TFPrinc::openShift()
                                                    "caixa cadastrado e definido para esta máquina.\r\n"
                                                    "Deseja cadastrar um caixa agora?"),
                                     platform::DefaultButton::Yes)
-            && users::checkRight(m_services.rights, m_services.messages, users::RightKind::Access,
+            && platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
                                  QStringLiteral("FCadCaixas")))
             m_services.screens.open({QStringLiteral("TFCadCaixas"), this});
         return;
@@ -605,7 +605,7 @@ void TFPrinc::printPriceLabels()
 {
     const bool administrative = users::holdsEveryRight(m_services.session.userGroup());
     if (!administrative
-        && !users::checkRight(m_services.rights, m_services.messages, users::RightKind::Access,
+        && !platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
                               QStringLiteral("FLocProduto")))
         return;
     forms::ScreenRequest request{QStringLiteral("TFLocProduto"), this};

@@ -6,9 +6,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace cash {
 
@@ -70,7 +70,7 @@ const QStringList& cashEntryDocumentKinds()
     return kinds;
 }
 
-CashEntries::CashEntries(data::Connection& server, const platform::Session& session, users::Rights& rights,
+CashEntries::CashEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
@@ -82,7 +82,7 @@ CashEntries::CashEntries(data::Connection& server, const platform::Session& sess
 
 qint64 CashEntries::record(const CashEntry& entry)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, EntryScreen);
+    platform::requireRight(m_rights, platform::RightKind::Insert, EntryScreen);
     requireSound(entry);
     const QDateTime now = m_clock();
     data::UnitOfWork work(m_server);
@@ -100,7 +100,7 @@ qint64 CashEntries::record(const CashEntry& entry)
 
 void CashEntries::change(const CashEntry& entry)
 {
-    users::requireRight(m_rights, users::RightKind::Change, EntryScreen);
+    platform::requireRight(m_rights, platform::RightKind::Change, EntryScreen);
     requireSound(entry);
     data::UnitOfWork work(m_server);
     holdShiftOf(entry.code);
@@ -114,7 +114,7 @@ void CashEntries::change(const CashEntry& entry)
 
 void CashEntries::remove(qint64 code)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, EntryScreen);
+    platform::requireRight(m_rights, platform::RightKind::Delete, EntryScreen);
     data::UnitOfWork work(m_server);
     holdShiftOf(code);
     m_server.changeStateOnce(QStringLiteral("delete from CAIXA where CODLANC = ?"), {code});

@@ -15,8 +15,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -70,7 +68,7 @@ class CashEntries {
 public:
     using Clock = std::function<QDateTime()>;
 
-    CashEntries(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    CashEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                 CashRegisterStatus& status, Clock clock = {});
 
     // Records a new entry into the current shift, held open while it is
@@ -91,7 +89,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -3,8 +3,8 @@
 #include "cash/cash_register_state.h"
 #include "data/connection.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 namespace cash {
 
@@ -29,7 +29,7 @@ bool nameInUse(data::Connection& server, const QString& name)
 
 } // namespace
 
-CashRegisterRegistry::CashRegisterRegistry(data::Connection& server, users::Rights& rights)
+CashRegisterRegistry::CashRegisterRegistry(data::Connection& server, platform::Rights& rights)
     : m_server(server)
     , m_rights(rights)
 {
@@ -46,7 +46,7 @@ QString CashRegisterRegistry::checkedName(const QString& name)
 
 qint64 CashRegisterRegistry::add(const QString& name)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     const QString checked = checkedName(name);
     const qint64 code = m_server.nextKey(QStringLiteral("CADCAIXAS"));
     m_server.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (?, ?)"), {code, checked});
@@ -55,7 +55,7 @@ qint64 CashRegisterRegistry::add(const QString& name)
 
 void CashRegisterRegistry::rename(qint64 code, const QString& name)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     const QString checked = checkedName(name);
     data::UnitOfWork work(m_server);
     const QVariant current = m_server.queryValue(QStringLiteral("select NM_CAIXA from CADCAIXAS where NRCAD = ?"), {code});

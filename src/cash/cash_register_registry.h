@@ -7,7 +7,7 @@
 namespace data {
 class Connection;
 }
-namespace users {
+namespace platform {
 class Rights;
 }
 
@@ -19,7 +19,7 @@ namespace cash {
 // shift, its history and its entries would lose it.
 class CashRegisterRegistry {
 public:
-    CashRegisterRegistry(data::Connection& server, users::Rights& rights);
+    CashRegisterRegistry(data::Connection& server, platform::Rights& rights);
 
     // Both throw platform::OperationError with the user's message, or data::DbError.
 
@@ -32,7 +32,7 @@ private:
     static QString checkedName(const QString& name);
 
     data::Connection& m_server;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
 };
 
 } // namespace cash

@@ -1,9 +1,10 @@
 #include "cash/screen_admission.h"
 
 #include "cash/cash_register_status.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
+#include "users/user_groups.h"
 
 namespace cash {
 
@@ -33,9 +34,9 @@ OperationError shiftClosedForModule()
 }
 
 void requireAdmission(AdmissionRule rule, const QString& module, const platform::Session& session,
-                      const CashRegisterStatus& status, users::Rights& rights)
+                      const CashRegisterStatus& status, platform::Rights& rights)
 {
-    const auto right = [&] { users::requireRight(rights, users::RightKind::Access, module); };
+    const auto right = [&] { platform::requireRight(rights, platform::RightKind::Access, module); };
     switch (rule) {
     case AdmissionRule::None:
         return;

@@ -5,8 +5,6 @@
 namespace platform {
 class OperationError;
 class Session;
-} // namespace platform
-namespace users {
 class Rights;
 }
 
@@ -28,7 +26,7 @@ enum class AdmissionRule {
 // Throws platform::OperationError, worded as the user is shown it, at the
 // first rule not met. The shift is the one the status last read.
 void requireAdmission(AdmissionRule rule, const QString& module, const platform::Session& session,
-                      const CashRegisterStatus& status, users::Rights& rights);
+                      const CashRegisterStatus& status, platform::Rights& rights);
 
 // The refusals for a closed cash register: before any operation, and for a module.
 platform::OperationError shiftClosedForOperations();

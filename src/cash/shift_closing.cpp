@@ -7,9 +7,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace cash {
 
@@ -58,7 +58,7 @@ void writeClosingColumns(data::Connection& server, qint64 shift, const QVariant&
 
 } // namespace
 
-ShiftClosing::ShiftClosing(data::Connection& server, const platform::Session& session, users::Rights& rights,
+ShiftClosing::ShiftClosing(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                            CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
@@ -85,7 +85,7 @@ ShiftClosingFigures ShiftClosing::sumHeldShift(const Progress& progress)
 
 ShiftClosingFigures ShiftClosing::preview(const Progress& progress)
 {
-    users::requireRight(m_rights, users::RightKind::Access, ClosingScreen);
+    platform::requireRight(m_rights, platform::RightKind::Access, ClosingScreen);
     data::UnitOfWork work(m_server);
     ShiftClosingFigures closing = sumHeldShift(progress);
     work.commit();
@@ -94,7 +94,7 @@ ShiftClosingFigures ShiftClosing::preview(const Progress& progress)
 
 ShiftClosingFigures ShiftClosing::finish()
 {
-    users::requireRight(m_rights, users::RightKind::Access, ClosingScreen);
+    platform::requireRight(m_rights, platform::RightKind::Access, ClosingScreen);
     ShiftClosingFigures closing;
     {
         data::UnitOfWork work(m_server);

@@ -12,8 +12,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -30,7 +28,7 @@ public:
     using Clock = std::function<QDateTime()>;
     using Progress = std::function<void(TotalsSource, int rows)>;
 
-    ShiftClosing(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    ShiftClosing(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                  CashRegisterStatus& status, Clock clock = {});
 
     // Sums the shift and writes the totals, the date, the time and the user
@@ -59,7 +57,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     CashRegisterStatus& m_status;
     Clock m_clock;
 };

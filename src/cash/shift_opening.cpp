@@ -5,9 +5,9 @@
 #include "data/connection.h"
 #include "data/db_error.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace cash {
 
@@ -53,7 +53,7 @@ void insertOpeningEntry(data::Connection& server, const OpenShift& shift)
 } // namespace
 
 ShiftOpening::ShiftOpening(data::Connection& server, data::Connection& local, const platform::Session& session,
-                           users::Rights& rights, CashRegisterStatus& status, Clock clock)
+                           platform::Rights& rights, CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_local(local)
     , m_session(session)
@@ -73,7 +73,7 @@ OpeningCheck ShiftOpening::check()
         return OpeningCheck::MachineNotBound;
     if (const CashRegisterState& state = m_status.refresh(); state.shiftOpen())
         throw shiftAlreadyOpen(*state.openShift);
-    users::requireRight(m_rights, users::RightKind::Access, OpeningScreen);
+    platform::requireRight(m_rights, platform::RightKind::Access, OpeningScreen);
     return OpeningCheck::Allowed;
 }
 
@@ -85,7 +85,7 @@ core::Money ShiftOpening::presetBalance() const
 
 OpeningOutcome ShiftOpening::open(core::Money balance)
 {
-    users::requireRight(m_rights, users::RightKind::Access, OpeningScreen);
+    platform::requireRight(m_rights, platform::RightKind::Access, OpeningScreen);
     if (m_session.cashRegisterName().isEmpty())
         throw noCashRegisterDefined();
     if (balance < core::Money())

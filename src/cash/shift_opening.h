@@ -14,8 +14,6 @@ class Connection;
 namespace platform {
 class OperationError;
 class Session;
-} // namespace platform
-namespace users {
 class Rights;
 }
 
@@ -50,7 +48,7 @@ public:
     // local: the terminal's own database, which a client installation copies
     // the open shift into.
     ShiftOpening(data::Connection& server, data::Connection& local, const platform::Session& session,
-                 users::Rights& rights, CashRegisterStatus& status, Clock clock = {});
+                 platform::Rights& rights, CashRegisterStatus& status, Clock clock = {});
 
     // The checks before the opening screen, in this order: a cash register
     // registered at all; this terminal's cash register defined; its machine
@@ -74,7 +72,7 @@ private:
     data::Connection& m_server;
     data::Connection& m_local;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -3,9 +3,10 @@
 #include "data/connection.h"
 #include "data/state_conflict.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
+#include "users/user_groups.h"
 
 namespace cash {
 

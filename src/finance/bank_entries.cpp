@@ -5,9 +5,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
@@ -158,7 +158,7 @@ qint64 writeBankEntry(data::Connection& server, const BankEntry& entry, const En
     return id;
 }
 
-BankEntries::BankEntries(data::Connection& server, const platform::Session& session, users::Rights& rights,
+BankEntries::BankEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          Clock clock)
     : m_server(server)
     , m_session(session)
@@ -196,7 +196,7 @@ void BankEntries::inOneTransaction(const std::function<void()>& work)
 
 qint64 BankEntries::book(const BankEntry& entry)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     refuseIfIncomplete(entry);
     qint64 id = 0;
     const EntryStamp now = stamp();
@@ -206,7 +206,7 @@ qint64 BankEntries::book(const BankEntry& entry)
 
 void BankEntries::change(qint64 id, const BankEntry& entry)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     refuseIfIncomplete(entry);
     const EntryStamp now = stamp();
     inOneTransaction([&] {
@@ -232,7 +232,7 @@ void BankEntries::change(qint64 id, const BankEntry& entry)
 
 void BankEntries::remove(qint64 id)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_rights, platform::RightKind::Delete, Module);
     inOneTransaction([&] {
         const std::optional<StoredEntry> old = lockEntry(m_server, id);
         if (!old)

@@ -13,8 +13,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -71,7 +69,7 @@ class BankEntries {
 public:
     using Clock = std::function<QDateTime()>;
 
-    BankEntries(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock = {});
+    BankEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock = {});
 
     // Each throws platform::OperationError (a refused right, a failed check,
     // an entry or account gone) and data::DbError; nothing is written then.
@@ -88,7 +86,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

@@ -7,9 +7,9 @@
 #include "data/unit_of_work.h"
 #include "data/values.h"
 #include "finance/cheques.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -47,7 +47,7 @@ Stored lock(data::Connection& server, qint64 code)
 
 } // namespace
 
-ChequeSettlement::ChequeSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
+ChequeSettlement::ChequeSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                    cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -60,7 +60,7 @@ ChequeSettlement::ChequeSettlement(data::Connection& server, const platform::Ses
 
 void ChequeSettlement::settle(const ChequeSettlementOrder& order)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("dar baixa em cheques"));
     if (order.cheques.isEmpty())
         throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));

@@ -16,8 +16,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -43,7 +41,7 @@ public:
     using Clock = std::function<QDateTime()>;
     using Reachable = std::function<bool()>;
 
-    ChequeSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    ChequeSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                      cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Throws platform::OperationError (a right, no cheque, no account, a
@@ -54,7 +52,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
     Reachable m_serverReachable;

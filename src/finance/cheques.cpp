@@ -6,9 +6,9 @@
 #include "data/state_conflict.h"
 #include "data/unit_of_work.h"
 #include "finance/account_settlement.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -58,7 +58,7 @@ std::optional<QString> checkCheque(const ChequeInput& in)
     return std::nullopt;
 }
 
-Cheques::Cheques(data::Connection& server, const platform::Session& session, users::Rights& rights,
+Cheques::Cheques(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                  cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -76,7 +76,7 @@ void Cheques::requireServer() const
 
 qint64 Cheques::add(const ChequeInput& input)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     requireServer();
     requireSound(input);
     const QDateTime now = m_clock();
@@ -99,7 +99,7 @@ qint64 Cheques::add(const ChequeInput& input)
 
 void Cheques::change(qint64 code, const ChequeInput& input)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     requireServer();
     requireSound(input);
     QVariantList values = typedValues(input);
@@ -123,7 +123,7 @@ void Cheques::change(qint64 code, const ChequeInput& input)
 
 void Cheques::remove(qint64 code)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_rights, platform::RightKind::Delete, Module);
     requireServer();
     // The database refuses a settled cheque (its entry refers to it).
     data::retryOnLockConflict(

@@ -17,8 +17,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -61,7 +59,7 @@ public:
 
     // serverReachable: whether a client terminal reaches the server now
     // (none: always).
-    Cheques(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    Cheques(data::Connection& server, const platform::Session& session, platform::Rights& rights,
             cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Each throws platform::OperationError (a right, a refused value, the
@@ -76,7 +74,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
     Reachable m_serverReachable;

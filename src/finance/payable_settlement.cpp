@@ -6,9 +6,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -59,7 +59,7 @@ std::optional<QString> checkPayment(const PaymentOrder& order)
 }
 
 PayableSettlement::PayableSettlement(data::Connection& server, const platform::Session& session,
-                                     users::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
+                                     platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
                                      Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -72,7 +72,7 @@ PayableSettlement::PayableSettlement(data::Connection& server, const platform::S
 
 void PayableSettlement::pay(const PaymentOrder& order)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("pagar contas"));
     requireSettleable(order.payables.size(), order.kind, checkPayment(order));
     const bool several = order.payables.size() > 1;

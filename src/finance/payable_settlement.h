@@ -18,8 +18,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -52,7 +50,7 @@ public:
     using Clock = std::function<QDateTime()>;
     using Reachable = std::function<bool()>;
 
-    PayableSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    PayableSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                       cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Throws platform::OperationError and data::DbError; nothing is paid then.
@@ -61,7 +59,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
     Reachable m_serverReachable;

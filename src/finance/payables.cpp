@@ -6,9 +6,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "finance/account_settlement.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -78,7 +78,7 @@ std::optional<QString> supplierName(data::Connection& server, int supplier)
     return st.value(0).toString();
 }
 
-Payables::Payables(data::Connection& server, const platform::Session& session, users::Rights& rights,
+Payables::Payables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                    cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -89,9 +89,9 @@ Payables::Payables(data::Connection& server, const platform::Session& session, u
 {
 }
 
-void Payables::require(users::RightKind right, const PayableInput* input) const
+void Payables::require(platform::RightKind right, const PayableInput* input) const
 {
-    users::requireRight(m_rights, right, Module);
+    platform::requireRight(m_rights, right, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("registrar contas"));
     if (!input)
         return;
@@ -101,7 +101,7 @@ void Payables::require(users::RightKind right, const PayableInput* input) const
 
 qint64 Payables::add(const PayableInput& input)
 {
-    require(users::RightKind::Insert, &input);
+    require(platform::RightKind::Insert, &input);
     const QDateTime now = m_clock();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());
     const int n = input.instalments;
@@ -131,7 +131,7 @@ qint64 Payables::add(const PayableInput& input)
 
 void Payables::change(qint64 code, const PayableInput& input)
 {
-    require(users::RightKind::Change, &input);
+    require(platform::RightKind::Change, &input);
     // A registered row's value is already one instalment's.
     const Money charged = chargedPerInstalment(input.value, input.discount, input.surcharge, 1);
     data::UnitOfWork work(m_server);
@@ -152,7 +152,7 @@ void Payables::change(qint64 code, const PayableInput& input)
 
 QList<qint64> Payables::addPlan(const PayablePlan& plan)
 {
-    require(users::RightKind::Insert);
+    require(platform::RightKind::Insert);
     if (plan.instalments().isEmpty())
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
                                        QStringLiteral("Nenhuma parcela gerada!"));
@@ -184,7 +184,7 @@ QList<qint64> Payables::addPlan(const PayablePlan& plan)
 
 void Payables::remove(qint64 code)
 {
-    require(users::RightKind::Delete);
+    require(platform::RightKind::Delete);
     m_server.changeStateOnce(QStringLiteral("delete from CAP where CODCAP = ?"), {code});
 }
 

@@ -20,11 +20,9 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 enum class RightKind;
-} // namespace users
+}
 
 namespace finance {
 
@@ -69,7 +67,7 @@ public:
 
     // serverReachable: whether a client terminal reaches the server now
     // (none: always).
-    Payables(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    Payables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
              cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Registers a new account in the open shift and, when it has more than
@@ -88,11 +86,11 @@ public:
 
 private:
     // The right, the server, the input, checked before anything is written.
-    void require(users::RightKind right, const PayableInput* input = nullptr) const;
+    void require(platform::RightKind right, const PayableInput* input = nullptr) const;
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
     Reachable m_serverReachable;

@@ -7,9 +7,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -91,7 +91,7 @@ std::optional<QString> checkSettlement(const SettlementOrder& order)
 }
 
 ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platform::Session& session,
-                                           users::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
+                                           platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
                                            Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -104,7 +104,7 @@ ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platf
 
 void ReceivableSettlement::settle(const SettlementOrder& order)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("receber contas"));
     requireSettleable(order.receivables.size(), order.kind, checkSettlement(order));
     const bool several = order.receivables.size() > 1;

@@ -18,8 +18,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -54,7 +52,7 @@ public:
 
     // serverReachable: whether a client terminal reaches the server now
     // (none: always).
-    ReceivableSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    ReceivableSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Throws platform::OperationError (a right, a refused value, a closed or
@@ -65,7 +63,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
     Reachable m_serverReachable;

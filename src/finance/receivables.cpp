@@ -6,9 +6,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "finance/account_settlement.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace finance {
 
@@ -64,7 +64,7 @@ std::optional<ReceivableProblem> checkReceivable(const ReceivableInput& input)
     return std::nullopt;
 }
 
-Receivables::Receivables(data::Connection& server, const platform::Session& session, users::Rights& rights,
+Receivables::Receivables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
     : m_server(server)
     , m_session(session)
@@ -82,7 +82,7 @@ void Receivables::requireServer() const
 
 qint64 Receivables::add(const ReceivableInput& input)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     requireServer();
     requireSound(input);
     const QDateTime now = m_clock();
@@ -125,7 +125,7 @@ qint64 Receivables::add(const ReceivableInput& input)
 
 void Receivables::change(qint64 code, const ReceivableInput& input)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     requireServer();
     requireSound(input);
     // A registered row's value is already one instalment's (a split account
@@ -146,7 +146,7 @@ void Receivables::change(qint64 code, const ReceivableInput& input)
 
 void Receivables::remove(qint64 code)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_rights, platform::RightKind::Delete, Module);
     requireServer();
     m_server.changeStateOnce(QStringLiteral("delete from CAR where CODCAR = ?"), {code});
 }

@@ -19,8 +19,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -68,7 +66,7 @@ public:
 
     // serverReachable: whether a client terminal reaches the server now
     // (none: always).
-    Receivables(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    Receivables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                 cash::CashRegisterStatus& status, Clock clock = {}, Reachable serverReachable = {});
 
     // Registers a new account and, when it has more than one instalment,
@@ -88,7 +86,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     void requireServer() const;
 
     cash::CashRegisterStatus& m_status;

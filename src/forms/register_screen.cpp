@@ -10,9 +10,9 @@
 #include "forms/image_field.h"
 #include "forms/lookup_field.h"
 #include "forms/text_field.h"
+#include "platform/access_rights.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -343,7 +343,7 @@ void RegisterScreen::focusFirstField()
 
 void RegisterScreen::insertRow()
 {
-    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Insert, m_screenName))
+    if (!platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Insert, m_screenName))
         return;
     bool mayStart = false;
     if (!attempt([this, &mayStart] { mayStart = mayInsert(); }, std::nullopt) || !mayStart)
@@ -361,7 +361,7 @@ void RegisterScreen::insertRow()
 
 void RegisterScreen::changeRow()
 {
-    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Change, m_screenName))
+    if (!platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Change, m_screenName))
         return;
     const bool started = attempt(
         [this] {
@@ -376,7 +376,7 @@ void RegisterScreen::changeRow()
 
 void RegisterScreen::deleteRow()
 {
-    if (!users::checkRight(m_services.rights, m_services.messages, users::RightKind::Delete, m_screenName))
+    if (!platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Delete, m_screenName))
         return;
     if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), m_deleteQuestion,
                                  m_deleteConfirmedByDefault ? platform::DefaultButton::Yes : platform::DefaultButton::No))

@@ -3,9 +3,6 @@
 namespace platform {
 class MessageService;
 class Session;
-} // namespace platform
-
-namespace users {
 class Rights;
 }
 
@@ -16,7 +13,7 @@ class SearchScreens;
 // What every screen is given by the window that opens it.
 struct ScreenServices {
     platform::MessageService& messages;
-    users::Rights& rights;
+    platform::Rights& rights;
     const platform::Session& session;
     SearchScreens* searches = nullptr; // none: "Localizar" stays hidden
 };

@@ -2,9 +2,9 @@
 
 #include "data/connection.h"
 #include "maintenance/database_copies.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "sync/offline_handback.h"
-#include "users/access_rights.h"
 
 namespace maintenance {
 
@@ -45,10 +45,10 @@ const QString RestoreStarted = QStringLiteral("Restauração da base iniciada em
 
 } // namespace
 
-void runServerBackup(users::Rights& rights, const data::ConnectionParams& server, const QString& destination,
+void runServerBackup(platform::Rights& rights, const data::ConnectionParams& server, const QString& destination,
                      const QString& reportPath, const ReportStamp& stamp, const ReportSink& sink)
 {
-    users::requireRight(rights, users::RightKind::Access, QStringLiteral("FBackup"));
+    platform::requireRight(rights, platform::RightKind::Access, QStringLiteral("FBackup"));
     Report report(sink);
     report.add(reportOpening(QStringLiteral("Relatório de Cópia de Segurança da Base de Dados"),
                              QStringLiteral("Cópia da base iniciada em: "), stamp.user, stamp.now()));
@@ -57,11 +57,11 @@ void runServerBackup(users::Rights& rights, const data::ConnectionParams& server
     saveReport(reportPath, report.lines());
 }
 
-void runServerRestore(users::Rights& rights, data::Connection& open, const data::ConnectionParams& server,
+void runServerRestore(platform::Rights& rights, data::Connection& open, const data::ConnectionParams& server,
                       const QString& backupFile, const QString& reportPath, const ReportStamp& stamp,
                       const ReportSink& sink)
 {
-    users::requireRight(rights, users::RightKind::Access, QStringLiteral("FRestore"));
+    platform::requireRight(rights, platform::RightKind::Access, QStringLiteral("FRestore"));
     Report report(sink);
     report.add(reportOpening(RestoreTitle, RestoreStarted, stamp.user, stamp.now()));
     open.close();

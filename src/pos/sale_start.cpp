@@ -2,13 +2,13 @@
 
 #include "cash/cash_register_status.h"
 #include "data/connection.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace pos {
 
 SaleStart checkSaleStart(data::Connection& server, const platform::Session& session,
-                         const cash::CashRegisterStatus& status, users::Rights& rights)
+                         const cash::CashRegisterStatus& status, platform::Rights& rights)
 {
     if (!status.shiftOpen())
         return SaleStart::ShiftClosed;
@@ -19,7 +19,7 @@ SaleStart checkSaleStart(data::Connection& server, const platform::Session& sess
     if (server.queryValue(QStringLiteral("select first 1 1 from OPCARTAO where coalesce(trim(TPCARTAO), '') = ''"))
             .isValid())
         return SaleStart::CardTypesMissing;
-    if (!rights.allowed(users::RightKind::Access, QStringLiteral("FVendas")))
+    if (!rights.allowed(platform::RightKind::Access, QStringLiteral("FVendas")))
         return SaleStart::RightRefused;
     return SaleStart::Allowed;
 }

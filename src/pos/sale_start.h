@@ -9,7 +9,7 @@ class Session;
 namespace cash {
 class CashRegisterStatus;
 }
-namespace users {
+namespace platform {
 class Rights;
 }
 
@@ -30,6 +30,6 @@ enum class SaleStart {
 
 // Throws data::DbError when the database cannot be read.
 SaleStart checkSaleStart(data::Connection& server, const platform::Session& session,
-                         const cash::CashRegisterStatus& status, users::Rights& rights);
+                         const cash::CashRegisterStatus& status, platform::Rights& rights);
 
 } // namespace pos

@@ -7,11 +7,11 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "purchasing/consignment_movements.h"
 #include "purchasing/consignment_refusals.h"
-#include "users/access_rights.h"
 
 namespace purchasing {
 
@@ -99,7 +99,7 @@ std::optional<QString> unavailableText(Quantity stock, Quantity requested)
 }
 
 ConsignmentRegistry::ConsignmentRegistry(data::Connection& server, const platform::Session& session,
-                                         users::Rights& rights, Clock clock)
+                                         platform::Rights& rights, Clock clock)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
@@ -109,7 +109,7 @@ ConsignmentRegistry::ConsignmentRegistry(data::Connection& server, const platfor
 
 qint64 ConsignmentRegistry::create(const ConsignmentInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     checkInput(in);
     const qint64 code = m_server.nextKey(QStringLiteral("CONSIG"));
     const QTime time = wholeSeconds(m_clock().time());
@@ -130,7 +130,7 @@ qint64 ConsignmentRegistry::create(const ConsignmentInput& in)
 
 void ConsignmentRegistry::change(qint64 consignment, const ConsignmentInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     checkInput(in);
     const QTime time = wholeSeconds(m_clock().time());
     data::retryOnLockConflict([&] {
@@ -150,7 +150,7 @@ void ConsignmentRegistry::change(qint64 consignment, const ConsignmentInput& in)
 
 void ConsignmentRegistry::remove(qint64 consignment)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_rights, platform::RightKind::Delete, Module);
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         m_server.execute(QStringLiteral("delete from ITENSCONSIG where CODCONSIG = ?"), {consignment});
@@ -162,7 +162,7 @@ void ConsignmentRegistry::remove(qint64 consignment)
 
 qint64 ConsignmentRegistry::addItem(ConsignmentItemInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     if (in.consignment == 0)
         throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
                              QStringLiteral("Selecione ou cadastre uma consignação antes de prosseguir!"));

@@ -14,8 +14,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -58,7 +56,7 @@ class ConsignmentRegistry {
 public:
     using Clock = std::function<QDateTime()>;
 
-    ConsignmentRegistry(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    ConsignmentRegistry(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                         Clock clock = {});
 
     // "Gravar consignação" of a new consignment: the customer's name and
@@ -89,7 +87,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

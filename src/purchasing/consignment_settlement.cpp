@@ -7,11 +7,11 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "purchasing/consignment_movements.h"
 #include "purchasing/consignment_refusals.h"
-#include "users/access_rights.h"
 
 namespace purchasing {
 
@@ -74,7 +74,7 @@ SoldValue soldValue(Quantity sold, Money price, Money discountPercent)
 }
 
 ConsignmentSettlement::ConsignmentSettlement(data::Connection& server, const platform::Session& session,
-                                             users::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
+                                             platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
@@ -85,7 +85,7 @@ ConsignmentSettlement::ConsignmentSettlement(data::Connection& server, const pla
 
 void ConsignmentSettlement::recordSold(qint64 item, Quantity sold, Money discountPercent)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     if (sold < Quantity())
         throw error(QStringLiteral("Quantidade vendida inválida!"));
     if (discountPercent < Money() || discountPercent > Money::fromInt(100))
@@ -120,7 +120,7 @@ void ConsignmentSettlement::recordSold(qint64 item, Quantity sold, Money discoun
 
 SettlementOutcome ConsignmentSettlement::settle(qint64 consignment)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     const QDateTime now = m_clock();
     const QDate date = now.date();
     const QTime time(now.time().hour(), now.time().minute(), now.time().second());

@@ -15,8 +15,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -46,7 +44,7 @@ class ConsignmentSettlement {
 public:
     using Clock = std::function<QDateTime()>;
 
-    ConsignmentSettlement(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    ConsignmentSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                           cash::CashRegisterStatus& status, Clock clock = {});
 
     // "Salvar dados do item": the quantity sold with its discount, and the
@@ -64,7 +62,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -7,9 +7,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace purchasing {
 
@@ -61,7 +61,7 @@ std::optional<QString> closingQuestion(const PurchaseOrder& order)
     return std::nullopt;
 }
 
-OrderReceipt::OrderReceipt(data::Connection& server, const platform::Session& session, users::Rights& rights,
+OrderReceipt::OrderReceipt(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                            cash::CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
@@ -73,7 +73,7 @@ OrderReceipt::OrderReceipt(data::Connection& server, const platform::Session& se
 
 void OrderReceipt::recordDelivery(qint64 item, Quantity delivered, Money discountPercent)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     if (delivered.isNegative())
         throw error(QStringLiteral("Quantidade inválida!"));
     data::retryOnLockConflict([&] {
@@ -109,7 +109,7 @@ void OrderReceipt::recordDelivery(qint64 item, Quantity delivered, Money discoun
 
 ReceiptOutcome OrderReceipt::close(qint64 code, const ClosingInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     const std::optional<PurchaseOrder> found = readOrder(m_server, code);
     if (!found)
         throw error(QStringLiteral("Nenhum registro localizado!"));

@@ -21,8 +21,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -71,7 +69,7 @@ class OrderReceipt {
 public:
     using Clock = std::function<QDateTime()>;
 
-    OrderReceipt(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    OrderReceipt(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                  cash::CashRegisterStatus& status, Clock clock = {});
 
     // "Salvar": the item's delivered quantity (at most the ordered one) and
@@ -98,7 +96,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -6,9 +6,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace purchasing {
 
@@ -69,7 +69,7 @@ void refuseNotOpen(data::Connection& server, qint64 order)
     throw stateOf(server, order) ? warning(closedOrderText()) : orderGone();
 }
 
-PurchaseOrders::PurchaseOrders(data::Connection& server, const platform::Session& session, users::Rights& rights,
+PurchaseOrders::PurchaseOrders(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                cash::CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
@@ -81,7 +81,7 @@ PurchaseOrders::PurchaseOrders(data::Connection& server, const platform::Session
 
 qint64 PurchaseOrders::create(const PurchaseOrderInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     if (incomplete(in))
         throw warning(requiredFieldsText());
     const QDateTime now = m_clock();
@@ -104,7 +104,7 @@ qint64 PurchaseOrders::create(const PurchaseOrderInput& in)
 
 void PurchaseOrders::change(qint64 code, const PurchaseOrderInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Change, Module);
+    platform::requireRight(m_rights, platform::RightKind::Change, Module);
     if (incomplete(in))
         throw warning(requiredFieldsText());
     data::retryOnLockConflict([&] {
@@ -121,7 +121,7 @@ void PurchaseOrders::change(qint64 code, const PurchaseOrderInput& in)
 
 void PurchaseOrders::remove(qint64 code)
 {
-    users::requireRight(m_rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_rights, platform::RightKind::Delete, Module);
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         // Locks the open order first, so no item is added meanwhile.
@@ -137,7 +137,7 @@ void PurchaseOrders::remove(qint64 code)
 
 qint64 PurchaseOrders::addItem(NewOrderItem& item)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     if (item.order == 0)
         throw warning(QStringLiteral("Selecione ou cadastre um pedido antes de prosseguir!"));
     if (!item.product)

@@ -20,8 +20,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -111,7 +109,7 @@ class PurchaseOrders {
 public:
     using Clock = std::function<QDateTime()>;
 
-    PurchaseOrders(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    PurchaseOrders(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                    cash::CashRegisterStatus& status, Clock clock = {});
 
     // Each throws platform::OperationError (a refused right or check, nothing
@@ -142,7 +140,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -8,12 +8,12 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_number.h"
 #include "stock/price_history.h"
-#include "users/access_rights.h"
 
 namespace returns {
 
@@ -250,7 +250,7 @@ void checkExchangePayment(const ExchangeCharge& charge, const ExchangePayment& p
                           .arg(core::ptbr::money(p.plan->instalmentsSum()), core::ptbr::money(charge.charged)));
 }
 
-ExchangeDesk::ExchangeDesk(pos::SaleDatabases& databases, const platform::Session& session, users::Rights& rights,
+ExchangeDesk::ExchangeDesk(pos::SaleDatabases& databases, const platform::Session& session, platform::Rights& rights,
                            cash::CashRegisterStatus& status, Clock clock)
     : m_db(databases)
     , m_session(session)
@@ -270,7 +270,7 @@ data::Connection& ExchangeDesk::server()
 
 Exchange ExchangeDesk::start()
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     data::Connection& c = server();
     const qint32 number = data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
@@ -355,7 +355,7 @@ bool ExchangeDesk::isRecorded(qint32 exchangeNumber) { return recordedOn(server(
 
 pos::RecordingOutcome ExchangeDesk::record(const Exchange& exchange, const ExchangePayment& payment)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     exchange.checkFinish();
     checkExchangePayment(exchange.charge(), payment);
     data::Connection& c = server();

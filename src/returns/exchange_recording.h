@@ -21,7 +21,7 @@ class Session;
 namespace pos {
 class SaleDatabases;
 }
-namespace users {
+namespace platform {
 class Rights;
 }
 
@@ -55,7 +55,7 @@ class ExchangeDesk {
 public:
     using Clock = std::function<QDateTime()>;
 
-    ExchangeDesk(pos::SaleDatabases& databases, const platform::Session& session, users::Rights& rights,
+    ExchangeDesk(pos::SaleDatabases& databases, const platform::Session& session, platform::Rights& rights,
                  cash::CashRegisterStatus& status, Clock clock = {});
 
     // "Iniciar": the right to insert, then the exchange number (the server
@@ -98,7 +98,7 @@ private:
 
     pos::SaleDatabases& m_db;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -4,12 +4,12 @@
 #include "data/lock_conflict_retry.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/entry_pair.h"
 #include "pos/presale_discount.h"
 #include "pos/sale_payment.h"
-#include "users/access_rights.h"
 
 namespace returns {
 
@@ -65,7 +65,7 @@ bool preSaleNeedsCustomer(const QString& paymentKind)
     return paymentKind == preSalePaymentKinds()[0] || paymentKind == preSalePaymentKinds()[1];
 }
 
-PreSales::PreSales(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock)
+PreSales::PreSales(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
@@ -75,7 +75,7 @@ PreSales::PreSales(data::Connection& server, const platform::Session& session, u
 
 qint32 PreSales::newNumber()
 {
-    users::requireRight(m_rights, users::RightKind::Insert, ScreenName);
+    platform::requireRight(m_rights, platform::RightKind::Insert, ScreenName);
     const qint32 number = qint32(m_server.nextKey(QStringLiteral("NRPREVENDA")));
     // The counter row keeps the last number issued for whoever reads it.
     data::retryOnLockConflict([&] {
@@ -146,7 +146,7 @@ int PreSales::holdOpen(qint32 number, bool closedAllowed)
 qint64 PreSales::confirm(qint32 number, const PreSaleCustomer& customer, const QString& paymentKind,
                          const PreSaleItem& item, bool changing)
 {
-    users::requireRight(m_rights, changing ? users::RightKind::Change : users::RightKind::Insert, ScreenName);
+    platform::requireRight(m_rights, changing ? platform::RightKind::Change : platform::RightKind::Insert, ScreenName);
     if (customer.code <= 0 && preSaleNeedsCustomer(paymentKind))
         throw warning(QStringLiteral("Cliente não informado!"));
     if (paymentKind.isEmpty())
@@ -183,7 +183,7 @@ qint64 PreSales::confirm(qint32 number, const PreSaleCustomer& customer, const Q
 
 void PreSales::setTerms(qint32 number, const PreSaleCustomer& customer, const QString& paymentKind)
 {
-    users::requireRight(m_rights, users::RightKind::Change, ScreenName);
+    platform::requireRight(m_rights, platform::RightKind::Change, ScreenName);
     std::optional<data::UnitOfWork> work;
     if (!m_server.activeWork())
         work.emplace(m_server);
@@ -215,9 +215,9 @@ PreSaleTotals PreSales::removeItem(qint32 number, qint64 row)
 
 // Also what cancelling a new pre-sale does, under the insert right it was
 // started with.
-void PreSales::remove(qint32 number, users::RightKind right)
+void PreSales::remove(qint32 number, platform::RightKind right)
 {
-    users::requireRight(m_rights, right, ScreenName);
+    platform::requireRight(m_rights, right, ScreenName);
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         holdOpen(number, true);

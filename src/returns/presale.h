@@ -17,8 +17,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 enum class RightKind;
 }
@@ -69,7 +67,7 @@ class PreSales {
 public:
     using Clock = std::function<QDateTime()>;
 
-    PreSales(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock);
+    PreSales(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock);
 
     // A new pre-sale number, from a generator: two terminals never share one.
     qint32 newNumber();
@@ -94,7 +92,7 @@ public:
     PreSaleTotals removeItem(qint32 number, qint64 row);
     // Deletes every row of the pre-sale (open or closed, not while in a
     // sale); `right`: Delete, or Insert for dropping a new one.
-    void remove(qint32 number, users::RightKind right);
+    void remove(qint32 number, platform::RightKind right);
 
     PreSaleTotals totals(qint32 number);
     // The pre-sale a row belongs to; nothing when the row is gone.
@@ -107,7 +105,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

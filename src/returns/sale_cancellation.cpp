@@ -7,10 +7,10 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "stock/price_history.h"
-#include "users/access_rights.h"
 
 namespace returns {
 
@@ -237,7 +237,7 @@ RefundPresets refundPresets(const SaleForCancellation& sale)
     return presets;
 }
 
-SaleCancellation::SaleCancellation(data::Connection& server, const platform::Session& session, users::Rights& rights,
+SaleCancellation::SaleCancellation(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                    cash::CashRegisterStatus& status, Reachable serverReachable, Clock clock)
     : m_server(server)
     , m_session(session)
@@ -329,7 +329,7 @@ void SaleCancellation::checkStart(const SaleForCancellation& sale) const
 
 void SaleCancellation::cancel(const CancellationOrder& order)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     requireServer(order.sale);
     if (order.cash)
         checkRefund(order.cash->value, order.cash->history);

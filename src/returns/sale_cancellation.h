@@ -19,8 +19,6 @@ class Connection;
 namespace platform {
 class OperationError;
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -123,7 +121,7 @@ public:
 
     // serverReachable: whether a client terminal reaches the server now
     // (the main database of a server installation always is).
-    SaleCancellation(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    SaleCancellation(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                      cash::CashRegisterStatus& status, Reachable serverReachable, Clock clock = {});
 
     // The sale as recorded; nothing when no row has its number. Throws
@@ -145,7 +143,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Reachable m_serverReachable;
     Clock m_clock;

@@ -4,9 +4,10 @@
 #include "data/connection.h"
 #include "data/statement.h"
 #include "data/transaction.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
+#include "users/user_groups.h"
 
 namespace shop {
 

@@ -2,8 +2,8 @@
 
 #include "data/connection.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/settings_store.h"
-#include "users/access_rights.h"
 
 namespace shop::reminders {
 
@@ -75,9 +75,9 @@ void setStockMonitored(data::Connection& server, qint64 productCode, bool monito
 
 namespace shop::reminders {
 
-bool showAtStart(users::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue)
+bool showAtStart(platform::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue)
 {
-    if (!rights.allowed(users::RightKind::Access, QStringLiteral("FLembrete")))
+    if (!rights.allowed(platform::RightKind::Access, QStringLiteral("FLembrete")))
         return false;
     return settings.value(platform::settings::ShowReminders).toInt() == 1 && itemsDue > 0;
 }

@@ -44,10 +44,8 @@ void setStockMonitored(data::Connection& server, qint64 productCode, bool monito
 
 } // namespace shop::reminders
 
-namespace users {
-class Rights;
-}
 namespace platform {
+class Rights;
 class SettingsStore;
 }
 
@@ -55,6 +53,6 @@ namespace shop::reminders {
 
 // Whether the reminders screen opens at start: the user may open it (without
 // being told otherwise), the user's setting asks for it, and something is due.
-bool showAtStart(users::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue);
+bool showAtStart(platform::Rights& rights, const platform::SettingsStore& settings, qint64 itemsDue);
 
 } // namespace shop::reminders

@@ -6,9 +6,9 @@
 #include "data/search_query.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace stock {
 
@@ -173,7 +173,7 @@ std::optional<AdjustmentProblem> checkAdjustment(bool productChosen, const NewPr
     return std::nullopt;
 }
 
-PriceAdjustment::PriceAdjustment(data::Connection& server, const platform::Session& session, users::Rights& rights,
+PriceAdjustment::PriceAdjustment(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                  Clock clock)
     : m_server(server)
     , m_session(session)
@@ -204,7 +204,7 @@ std::optional<ProductPrices> PriceAdjustment::product(int code) { return readPro
 
 qint64 PriceAdjustment::confirm(PriceAdjustmentOrder& order)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     if (const std::optional<AdjustmentProblem> problem = checkAdjustment(order.product != 0, order.after))
         throw warning(problem->text);
     const CostsAndPrices after = order.after.written();

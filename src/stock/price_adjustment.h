@@ -14,8 +14,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -123,7 +121,7 @@ public:
     enum class Lookup { BarcodeStartsWith, NameContains };
     static constexpr int ListedProducts = 100;
 
-    PriceAdjustment(data::Connection& server, const platform::Session& session, users::Rights& rights, Clock clock = {});
+    PriceAdjustment(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock = {});
 
     // The first products whose barcode begins with, or whose name contains,
     // the text (taken literally).
@@ -140,7 +138,7 @@ public:
 private:
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

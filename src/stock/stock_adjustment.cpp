@@ -4,8 +4,8 @@
 #include "data/lock_conflict_retry.h"
 #include "data/statement.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 namespace stock {
 
@@ -51,7 +51,7 @@ std::optional<QString> missingField(const StockAdjustmentEntry& entry)
     return std::nullopt;
 }
 
-StockAdjustment::StockAdjustment(data::Connection& server, users::Rights& rights, Clock clock)
+StockAdjustment::StockAdjustment(data::Connection& server, platform::Rights& rights, Clock clock)
     : m_server(server)
     , m_rights(rights)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
@@ -60,7 +60,7 @@ StockAdjustment::StockAdjustment(data::Connection& server, users::Rights& rights
 
 qint64 StockAdjustment::record(StockAdjustmentEntry& entry)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_rights, platform::RightKind::Insert, Module);
     if (missingField(entry))
         throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), requiredFieldsText());
     if (!entry.key)

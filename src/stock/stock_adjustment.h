@@ -12,7 +12,7 @@
 namespace data {
 class Connection;
 }
-namespace users {
+namespace platform {
 class Rights;
 }
 
@@ -54,7 +54,7 @@ class StockAdjustment {
 public:
     using Clock = std::function<QDateTime()>;
 
-    StockAdjustment(data::Connection& server, users::Rights& rights, Clock clock = {});
+    StockAdjustment(data::Connection& server, platform::Rights& rights, Clock clock = {});
 
     // Draws the key (into entry.key) when the entry has none and returns it.
     // Throws platform::OperationError (a right, a missing value, no such
@@ -73,7 +73,7 @@ public:
 
 private:
     data::Connection& m_server;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

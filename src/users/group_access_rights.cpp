@@ -9,13 +9,13 @@ namespace users {
 
 namespace {
 
-QString columnOf(users::RightKind kind)
+QString columnOf(platform::RightKind kind)
 {
     switch (kind) {
-    case users::RightKind::Access: return QStringLiteral("ACESSO");
-    case users::RightKind::Insert: return QStringLiteral("INSERCAO");
-    case users::RightKind::Change: return QStringLiteral("ALTERACAO");
-    case users::RightKind::Delete: return QStringLiteral("EXCLUSAO");
+    case platform::RightKind::Access: return QStringLiteral("ACESSO");
+    case platform::RightKind::Insert: return QStringLiteral("INSERCAO");
+    case platform::RightKind::Change: return QStringLiteral("ALTERACAO");
+    case platform::RightKind::Delete: return QStringLiteral("EXCLUSAO");
     }
     return {};
 }
@@ -27,9 +27,9 @@ AdministrationRights::AdministrationRights(const platform::Session& session)
 {
 }
 
-bool AdministrationRights::allowed(users::RightKind kind, const QString&)
+bool AdministrationRights::allowed(platform::RightKind kind, const QString&)
 {
-    return kind == users::RightKind::Access || users::holdsEveryRight(m_session.userGroup());
+    return kind == platform::RightKind::Access || users::holdsEveryRight(m_session.userGroup());
 }
 
 AccessRights::AccessRights(data::Connection& server, const platform::Session& session)
@@ -38,7 +38,7 @@ AccessRights::AccessRights(data::Connection& server, const platform::Session& se
 {
 }
 
-bool AccessRights::allowed(users::RightKind kind, const QString& screenName)
+bool AccessRights::allowed(platform::RightKind kind, const QString& screenName)
 {
     const QString group = m_session.userGroup();
     if (users::holdsEveryRight(group))

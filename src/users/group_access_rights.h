@@ -1,6 +1,6 @@
 #pragma once
 
-#include "users/access_rights.h"
+#include "platform/access_rights.h"
 
 namespace data {
 class Connection;
@@ -15,11 +15,11 @@ namespace users {
 // groups "Administrador" and "Programador" may do everything; any other
 // group may do what its CAU row for the screen holds as 1. A missing row or
 // an empty value refuses, and so does a database that cannot be read.
-class AccessRights final : public users::Rights {
+class AccessRights final : public platform::Rights {
 public:
     AccessRights(data::Connection& server, const platform::Session& session);
 
-    bool allowed(users::RightKind kind, const QString& screenName) override;
+    bool allowed(platform::RightKind kind, const QString& screenName) override;
 
 private:
     data::Connection& m_server;
@@ -28,11 +28,11 @@ private:
 
 // The rights on what no access rule names and only the administrative groups
 // may change (the terminal numbers): anyone may look.
-class AdministrationRights final : public users::Rights {
+class AdministrationRights final : public platform::Rights {
 public:
     explicit AdministrationRights(const platform::Session& session);
 
-    bool allowed(users::RightKind kind, const QString& screenName) override;
+    bool allowed(platform::RightKind kind, const QString& screenName) override;
 
 private:
     const platform::Session& m_session;

@@ -2,16 +2,17 @@
 
 #include "data/connection.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/password_hash.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 #include "users/user_groups.h"
 
 namespace users {
 
 using platform::MessageIcon;
 using platform::OperationError;
+using platform::RightKind;
 
 namespace {
 
@@ -24,12 +25,12 @@ OperationError warning(const QString& text)
 
 OperationError accessDenied()
 {
-    return OperationError(MessageIcon::Warning, QStringLiteral("Balcora"), accessDeniedText());
+    return OperationError(MessageIcon::Warning, QStringLiteral("Balcora"), platform::accessDeniedText());
 }
 
 } // namespace
 
-UserAccounts::UserAccounts(data::Connection& server, platform::Session& session, Rights& rights, Clock clock)
+UserAccounts::UserAccounts(data::Connection& server, platform::Session& session, platform::Rights& rights, Clock clock)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
@@ -84,7 +85,7 @@ QString UserAccounts::storedLogin(qint64 user) const
 
 qint64 UserAccounts::create(const UserEntry& entry)
 {
-    requireRight(m_rights, RightKind::Insert, ScreenName);
+    platform::requireRight(m_rights, RightKind::Insert, ScreenName);
     checkEntry(entry);
     if (actsAsUserGroup() && entry.group != User)
         throw accessDenied();
@@ -104,7 +105,7 @@ qint64 UserAccounts::create(const UserEntry& entry)
 
 void UserAccounts::change(qint64 user, const UserEntry& entry)
 {
-    requireRight(m_rights, RightKind::Change, ScreenName);
+    platform::requireRight(m_rights, RightKind::Change, ScreenName);
     checkEntry(entry);
     const QString hash = platform::hashPassword(entry.password);
 
@@ -136,7 +137,7 @@ void UserAccounts::deactivate(qint64 user)
 
 void UserAccounts::setStatus(qint64 user, const QString& status)
 {
-    requireRight(m_rights, RightKind::Change, ScreenName);
+    platform::requireRight(m_rights, RightKind::Change, ScreenName);
     if (actsAsUserGroup())
         throw accessDenied();
     if (m_server.execute(QStringLiteral("update USUARIOS set STATUS = ? where CODUSER = ?"), {status, user}) == 0)
@@ -145,7 +146,7 @@ void UserAccounts::setStatus(qint64 user, const QString& status)
 
 void UserAccounts::remove(qint64 user)
 {
-    requireRight(m_rights, RightKind::Delete, ScreenName);
+    platform::requireRight(m_rights, RightKind::Delete, ScreenName);
     if (storedLogin(user) == m_session.login())
         throw OperationError(MessageIcon::Warning, QStringLiteral("Exclusão não realizada"),
                              QStringLiteral("O usuário selecionado encontra-se logado no sistema!"));

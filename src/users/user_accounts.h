@@ -10,12 +10,11 @@ namespace data {
 class Connection;
 }
 namespace platform {
+class Rights;
 class Session;
-}
+} // namespace platform
 
 namespace users {
-
-class Rights;
 
 // What the users screen collects for a user.
 struct UserEntry {
@@ -41,7 +40,7 @@ class UserAccounts {
 public:
     using Clock = std::function<QDateTime()>;
 
-    UserAccounts(data::Connection& server, platform::Session& session, Rights& rights,
+    UserAccounts(data::Connection& server, platform::Session& session, platform::Rights& rights,
                  Clock clock = &QDateTime::currentDateTime);
 
     // Whether a user other than exceptUser (CODUSER; none when invalid) has
@@ -67,7 +66,7 @@ private:
 
     data::Connection& m_server;
     platform::Session& m_session;
-    Rights& m_rights;
+    platform::Rights& m_rights;
     Clock m_clock;
 };
 

@@ -24,4 +24,9 @@ inline bool holdsEveryRight(const QString& group)
     return group == Administrator || group == Programmer;
 }
 
+// What no right names and only the administrative groups may do (the
+// shop's company record, the terminal numbers and their binding): anyone
+// else gets platform::OperationError with the access-denied message.
+void requireAdministrativeGroup(const QString& group);
+
 } // namespace users

@@ -7,13 +7,13 @@
 #include "app/main_window_surface.h"
 #include "app/menu_icons.h"
 #include "app/app_fixture.h"
+#include "platform/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
 #include "cash/cash_register_status.h"
 #include "cash/shift_opening.h"
 #include "cash/terminal_settings.h"
 #include "core/ptbr.h"
-#include "users/access_rights.h"
 
 #include <QLabel>
 #include <QMenu>

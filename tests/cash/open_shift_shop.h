@@ -9,8 +9,8 @@
 #include "data/statement.h"
 #include "data/values.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QDateTime>
 
@@ -44,7 +44,7 @@ struct Terminal {
 
     data::Connection& server;
     platform::Session session;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     cash::CashRegisterStatus status;
 };
 

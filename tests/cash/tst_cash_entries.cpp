@@ -6,8 +6,8 @@
 #include "cash/cash_entries.h"
 #include "data/db_error.h"
 #include "data/fault_injection.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 #include <QTest>
 
@@ -142,28 +142,28 @@ private Q_SLOTS:
 
     void rightsAreCheckedWhereTheEntryIsWritten_data()
     {
-        QTest::addColumn<users::RightKind>("refused");
-        QTest::newRow("insert") << users::RightKind::Insert;
-        QTest::newRow("change") << users::RightKind::Change;
-        QTest::newRow("delete") << users::RightKind::Delete;
+        QTest::addColumn<platform::RightKind>("refused");
+        QTest::newRow("insert") << platform::RightKind::Insert;
+        QTest::newRow("change") << platform::RightKind::Change;
+        QTest::newRow("delete") << platform::RightKind::Delete;
     }
     void rightsAreCheckedWhereTheEntryIsWritten()
     {
-        QFETCH(users::RightKind, refused);
+        QFETCH(platform::RightKind, refused);
         Shop shop;
         Cashier cashier(shop.server);
         const qint64 code = shop.count(QStringLiteral("select CODLANC from CAIXA"));
         cashier.terminal.rights.refuse(refused);
         CashEntry e = entry(QStringLiteral("Entrada"), "1,00", QStringLiteral("X"));
         const auto act = [&](cash::CashEntries& c) {
-            if (refused == users::RightKind::Insert)
+            if (refused == platform::RightKind::Insert)
                 c.record(e);
-            else if (refused == users::RightKind::Change)
+            else if (refused == platform::RightKind::Change)
                 c.change((e.code = code, e));
             else
                 c.remove(code);
         };
-        QCOMPARE(cashier.attempt(act), users::accessDeniedText());
+        QCOMPARE(cashier.attempt(act), platform::accessDeniedText());
         QCOMPARE(cashier.terminal.rights.asked().last().second, QStringLiteral("FCadLancCaixa"));
         QCOMPARE(entryRow(shop, code).first(), QStringLiteral("Entrada"));
         QCOMPARE(entryRow(shop, code).at(1), QStringLiteral("100,00"));

@@ -64,7 +64,7 @@ struct Search {
     data::DataModule module;
     platform::Session session;
     platform::testing::RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     int reports = 0;
     std::unique_ptr<cash::TFLocLancCaixa> screen;
 };

@@ -4,17 +4,17 @@
 #include "core/ptbr.h"
 #include "cash/screen_admission.h"
 #include "data/connection.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 using cash::AdmissionRule;
-using users::RightKind;
+using platform::RightKind;
 
 Q_DECLARE_METATYPE(cash::AdmissionRule)
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("refusal"); // empty: admitted
         const QString user = QStringLiteral("Usuário");
-        const QString denied = users::accessDeniedText();
+        const QString denied = platform::accessDeniedText();
         QTest::newRow("no rule") << AdmissionRule::None << false << false << user << QString();
         QTest::newRow("right granted") << AdmissionRule::Right << false << true << user << QString();
         QTest::newRow("right refused") << AdmissionRule::Right << true << false << user << denied;
@@ -109,7 +109,7 @@ private Q_SLOTS:
         cash::CashRegisterStatus status(unused, session);
         if (shiftOpen)
             status.shiftOpened({.number = 5});
-        users::testing::ScriptedRights rights;
+        platform::testing::ScriptedRights rights;
         if (!rightGranted)
             rights.refuse(RightKind::Access);
 

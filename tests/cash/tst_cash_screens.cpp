@@ -13,14 +13,14 @@
 #include "cash/ui/tfvincnrmaq.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
+#include "platform/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/install_root.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
 #include "users/group_access_rights.h"
-#include "users/testing/scripted_rights.h"
 #include "users/user_groups.h"
 
 #include <QComboBox>
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<cash::CashRegisterStatus> m_status;
     std::unique_ptr<cash::TerminalSettings> m_terminal;
     platform::testing::RecordingMessageService m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
 
     data::Connection& db() { return m_server->connection(); }
     forms::ScreenServices services() { return {m_messages, m_rights, *m_session}; }
@@ -359,7 +359,7 @@ private Q_SLOTS:
         show(numbers);
         click(numbers, "btInserir");
         click(numbers, "btAlterar");
-        QCOMPARE(texts(), (QStringList{users::accessDeniedText(), users::accessDeniedText()}));
+        QCOMPARE(texts(), (QStringList{platform::accessDeniedText(), platform::accessDeniedText()}));
         numbers.close();
 
         m_messages.clear();
@@ -369,7 +369,7 @@ private Q_SLOTS:
         show(binding);
         QCOMPARE(binding.grid()->model()->rowCount(), 1);
         click(binding, "btVincular");
-        QCOMPARE(texts(), QStringList{users::accessDeniedText()});
+        QCOMPARE(texts(), QStringList{platform::accessDeniedText()});
         QCOMPARE(m_session->machineNumber(), QString());
         QCOMPARE(db().queryValue(QStringLiteral("select NRMAQ || ' ' || NMMAQ from NRMAQ")).toString(), QStringLiteral("2 BALCAO"));
     }

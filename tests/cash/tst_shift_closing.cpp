@@ -12,8 +12,8 @@
 #include "data/db_error.h"
 #include "data/fault_injection.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 #include <QTest>
 
@@ -318,9 +318,9 @@ private Q_SLOTS:
     {
         Shop shop;
         Closer closer(shop.server, QStringLiteral("joao"));
-        closer.terminal.rights.refuse(users::RightKind::Access);
-        QCOMPARE(closer.attempt([](cash::ShiftClosing& c) { c.preview(); }), users::accessDeniedText());
-        QCOMPARE(closer.finish(), users::accessDeniedText());
+        closer.terminal.rights.refuse(platform::RightKind::Access);
+        QCOMPARE(closer.attempt([](cash::ShiftClosing& c) { c.preview(); }), platform::accessDeniedText());
+        QCOMPARE(closer.finish(), platform::accessDeniedText());
         QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA_TMP where DT_FECH is null")), 1);
     }
 

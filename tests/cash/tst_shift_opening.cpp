@@ -10,11 +10,11 @@
 #include "data/fault_injection.h"
 #include "data/statement.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -72,7 +72,7 @@ struct Terminal {
     data::Connection& server;
     data::Connection& local;
     platform::Session session;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     cash::CashRegisterStatus status;
 };
 
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTest::newRow("already open") << true << Register << "1" << true << false << OpeningCheck::Allowed
                                       << "Atenção" << alreadyOpen(40);
         QTest::newRow("right refused last") << true << Register << "1" << false << false << OpeningCheck::Allowed
-                                            << "Balcora" << users::accessDeniedText();
+                                            << "Balcora" << platform::accessDeniedText();
         QTest::newRow("allowed") << true << Register << "1" << false << true << OpeningCheck::Allowed << none << none;
     }
     void checksInOrder()
@@ -185,7 +185,7 @@ private Q_SLOTS:
         t.session.setCashRegisterName(cashRegister);
         t.session.setMachineNumber(machine);
         if (!rightGranted)
-            t.rights.refuse(users::RightKind::Access);
+            t.rights.refuse(platform::RightKind::Access);
 
         OpeningCheck found = OpeningCheck::Allowed;
         QString shownCaption;
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("balance");
         QTest::addColumn<bool>("rightGranted");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("right refused") << "10,00" << false << users::accessDeniedText();
+        QTest::newRow("right refused") << "10,00" << false << platform::accessDeniedText();
         QTest::newRow("negative balance") << "-0,01" << true << "O saldo inicial do caixa não pode ser negativo!";
     }
     void refusedOpeningWritesNothing()
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         Shop shop;
         if (!rightGranted)
-            shop.terminal.rights.refuse(users::RightKind::Access);
+            shop.terminal.rights.refuse(platform::RightKind::Access);
         QCOMPARE(shop.terminal.open(*core::ptbr::parseMoney(balance)), refusal);
         QCOMPARE(shop.openShifts(), 0);
         QCOMPARE(shop.entries(), 0);

@@ -8,20 +8,20 @@
 #include "data/db_error.h"
 #include "data/state_conflict.h"
 #include "data/write_error_message.h"
+#include "platform/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/install_root.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 #include "users/user_groups.h"
 
 #include <QTest>
 
 #include <functional>
 
-using users::RightKind;
+using platform::RightKind;
 
 namespace {
 
@@ -59,7 +59,7 @@ struct Shop {
     ScratchDatabase file{ScratchDatabase::Schema::Server};
     data::Connection server{data::Role::Server};
     platform::Session session;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
 };
 
 } // namespace
@@ -80,10 +80,10 @@ private Q_SLOTS:
         QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from CADCAIXAS")).toInt(), 1);
 
         shop.rights.refuse(RightKind::Insert);
-        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("CAIXA 02")); }), users::accessDeniedText());
+        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("CAIXA 02")); }), platform::accessDeniedText());
         QCOMPARE(shop.rights.asked().constLast(), qMakePair(RightKind::Insert, QStringLiteral("FCadCaixas")));
         shop.rights.refuse(RightKind::Change);
-        QCOMPARE(refusalOf([&] { registry.rename(code, QStringLiteral("CAIXA 02")); }), users::accessDeniedText());
+        QCOMPARE(refusalOf([&] { registry.rename(code, QStringLiteral("CAIXA 02")); }), platform::accessDeniedText());
         QCOMPARE(shop.registerName(code), QStringLiteral("CAIXA 01"));
     }
 
@@ -197,9 +197,9 @@ private Q_SLOTS:
         shop.session.setLogin(QStringLiteral("caixa"));
         shop.session.setUserGroup(users::User);
         cash::TerminalRegistry terminals(shop.server, shop.session, [] { return Now; });
-        QCOMPARE(refusalOf([&] { terminals.add(2); }), users::accessDeniedText());
-        QCOMPARE(refusalOf([&] { terminals.renumber(code, 7); }), users::accessDeniedText());
-        QCOMPARE(refusalOf([&] { terminals.bind(code, QStringLiteral("frente-1"), std::nullopt); }), users::accessDeniedText());
+        QCOMPARE(refusalOf([&] { terminals.add(2); }), platform::accessDeniedText());
+        QCOMPARE(refusalOf([&] { terminals.renumber(code, 7); }), platform::accessDeniedText());
+        QCOMPARE(refusalOf([&] { terminals.bind(code, QStringLiteral("frente-1"), std::nullopt); }), platform::accessDeniedText());
         QCOMPARE(shop.server.queryValue(QStringLiteral("select NRMAQ || '|' || coalesce(NMMAQ, '') from NRMAQ")).toString(),
                  QStringLiteral("1|"));
     }

@@ -9,8 +9,8 @@
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     FakeSearchScreens m_searches;
     platform::Session m_session;
     std::unique_ptr<forms::RegisterScreen> m_screen;

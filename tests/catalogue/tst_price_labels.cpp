@@ -12,11 +12,11 @@
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/report_output.h"
 #include "reports/report_probe.h"
 #include "support/product_rows.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -67,7 +67,7 @@ private:
     std::unique_ptr<data::DataModule> m_server;
     std::unique_ptr<data::DataModule> m_local;
     platform::testing::RecordingMessageService m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
 
     data::Connection& local() { return m_local->connection(); }

@@ -14,10 +14,10 @@
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/report_probe.h"
 #include "support/product_rows.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     platform::testing::RecordingMessageService m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
     QTemporaryDir m_dir;
     QList<reports::LaidOutDocument> m_printed;

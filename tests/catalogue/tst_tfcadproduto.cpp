@@ -14,8 +14,8 @@
 #include "platform/install_root.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +46,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    std::unique_ptr<users::testing::ScriptedRights> m_rights;
+    std::unique_ptr<platform::testing::ScriptedRights> m_rights;
     std::unique_ptr<forms::ScreenCatalog> m_screens;
     FakeSearchScreens m_searches;
     QList<forms::ScreenRequest> m_opened;
@@ -156,7 +156,7 @@ private Q_SLOTS:
                                  "(gen_id(FORNECEDOR, 1), 'DISTRIBUIDORA SOL', current_timestamp, 'adm')"));
 
         m_messages = std::make_unique<platform::testing::RecordingMessageService>();
-        m_rights = std::make_unique<users::testing::ScriptedRights>();
+        m_rights = std::make_unique<platform::testing::ScriptedRights>();
         m_screens = std::make_unique<forms::ScreenCatalog>(*m_messages);
         m_opened.clear();
         m_whileOpen = nullptr;

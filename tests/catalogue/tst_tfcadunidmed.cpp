@@ -3,10 +3,10 @@
 // box recorded with its caption, icon and text.
 #include "catalogue/ui/tfcadunidmed.h"
 #include "data/data_module.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
 #include "data/statement.h"
 #include "data/transaction.h"
-#include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -18,7 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-using users::RightKind;
+using platform::RightKind;
 using forms::testing::typeText;
 using platform::DefaultButton;
 using platform::MessageIcon;
@@ -43,7 +43,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    std::unique_ptr<users::testing::ScriptedRights> m_rights;
+    std::unique_ptr<platform::testing::ScriptedRights> m_rights;
     platform::Session m_session;
     std::unique_ptr<catalogue::TFCadUnidMed> m_screen;
 
@@ -98,7 +98,7 @@ private Q_SLOTS:
         m_dm->connection().execute(QStringLiteral("delete from PRODUTO"));
         m_dm->connection().execute(QStringLiteral("delete from UNIDMED"));
         m_messages = std::make_unique<platform::testing::RecordingMessageService>();
-        m_rights = std::make_unique<users::testing::ScriptedRights>();
+        m_rights = std::make_unique<platform::testing::ScriptedRights>();
         m_session.setLogin(QStringLiteral("maria"));
         m_screen = std::make_unique<catalogue::TFCadUnidMed>(forms::ScreenServices{*m_messages, *m_rights, m_session},
                                                              m_dm->dataset(QStringLiteral("UNIDMED")));

@@ -9,11 +9,11 @@
 #include "data/statement.h"
 #include "data/values.h"
 #include "finance/bank_entries.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -27,7 +27,7 @@ using data::Step;
 using finance::BankEntry;
 using finance::EntryIn;
 using finance::EntryOut;
-using users::RightKind;
+using platform::RightKind;
 using Error = data::FaultInjection::Error;
 
 Q_DECLARE_METATYPE(data::Step)
@@ -77,7 +77,7 @@ public:
     }
     // The text of the refusal, or empty when it was done.
     QString attempt(const std::function<void(finance::BankEntries&)>& work, data::Connection* on = nullptr,
-                    users::Rights* as = nullptr)
+                    platform::Rights* as = nullptr)
     {
         finance::BankEntries e(on ? *on : server, session, as ? *as : rights, [] { return Booked; });
         try {
@@ -127,7 +127,7 @@ public:
     ScratchDatabase file{ScratchDatabase::Schema::Server, QStringLiteral("server.fdb")};
     data::Connection server{Role::Server};
     platform::Session session;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
 
 private:
     // Its own attachment, so nothing the program's connection cached hides a row.
@@ -233,7 +233,7 @@ private Q_SLOTS:
             else
                 e.remove(id);
         });
-        QCOMPARE(refusal, users::accessDeniedText());
+        QCOMPARE(refusal, platform::accessDeniedText());
         QCOMPARE(shop.rights.asked().last(), qMakePair(right, QStringLiteral("FCadLancCB")));
         QCOMPARE(shop.count(), 1);
         QCOMPARE(shop.balance(Checking), money("50,00"));
@@ -352,7 +352,7 @@ private Q_SLOTS:
         QString failureB;
         // Terminal A deposits 1,01 + i cents, B pays 0,37.
         const auto booking = [&](data::Connection& connection, bool deposits, QString& failure) {
-            users::testing::ScriptedRights rights;
+            platform::testing::ScriptedRights rights;
             ++ready;
             while (ready < 2) {
             }

@@ -11,11 +11,11 @@
 #include "finance/ui/tfcadchqcli.h"
 #include "finance/ui/tflocchqcli.h"
 #include "forms/testing/screen_probe.h"
+#include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/card_lookup.h"
 #include "reports/laid_out_document.h"
 #include "reports/report_probe.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -109,7 +109,7 @@ struct ChequeShop : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     AnsweredSearches searches;
     finance::Cheques registry{server, session, rights, cash, [this] { return now; }};
     finance::ChequeSettlement settlement{module.connection(), session, rights, cash, [this] { return now; }};

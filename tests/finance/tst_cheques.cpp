@@ -10,8 +10,8 @@
 #include "data/write_error_message.h"
 #include "finance/cheque_settlement.h"
 #include "finance/cheques.h"
+#include "platform/access_rights.h"
 #include "support/fault_sweep.h"
-#include "users/access_rights.h"
 
 #include <QTest>
 
@@ -53,7 +53,7 @@ ChequeSettlementOrder order(QList<qint64> cheques, SettlementTarget target = Set
 // The shop of the recording fixture (shift 41 open, MARIA, the bank account
 // 1); today is 10/03/2026.
 struct ChequeShop : RecordingShop {
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     finance::Cheques cheques{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
     finance::ChequeSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
@@ -322,7 +322,7 @@ private Q_SLOTS:
         for (int round = 0; round < Rounds; ++round) {
             const qint64 code = c.cheques.add(cheque(900 + round, "10,00"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     finance::ChequeSettlement(connection, c.session, rights, status, [&c] { return c.now; })
                         .settle(order({code}, round % 2 ? SettlementTarget::BankAccount : SettlementTarget::CashRegister));
                 });

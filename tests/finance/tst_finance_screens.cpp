@@ -9,12 +9,12 @@
 #include "finance/ui/tfloclanccb.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/report_probe.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,7 +77,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_file;
     std::unique_ptr<data::DataModule> m_dm;
     platform::testing::RecordingMessageService m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
     forms::ScreenCatalog m_screens{m_messages};
     QStringList m_opened;
@@ -122,7 +122,7 @@ private Q_SLOTS:
         m_dm->connection().execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
                                                   "values (901, 'BANCO UM', '12345-6', '0001', 0)"));
         m_messages.clear();
-        m_rights = users::testing::ScriptedRights();
+        m_rights = platform::testing::ScriptedRights();
         m_opened.clear();
         m_printed.clear();
     }
@@ -266,13 +266,13 @@ private Q_SLOTS:
         QCOMPARE(balance(), money("150,25"));
 
         // The insert right alone does not delete.
-        m_rights.refuse(users::RightKind::Delete);
+        m_rights.refuse(platform::RightKind::Delete);
         m_messages.queueAnswer(true);
         click(&screen, "btExcluir");
-        lastMessageIs(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        lastMessageIs(MessageIcon::Warning, QStringLiteral("Balcora"), platform::accessDeniedText());
         QCOMPARE(query(QStringLiteral("select count(*) from LANCCB")).toInt(), 1);
 
-        m_rights = users::testing::ScriptedRights();
+        m_rights = platform::testing::ScriptedRights();
         m_messages.queueAnswer(true);
         click(&screen, "btExcluir");
         QCOMPARE(m_messages.shown().last().text, QStringLiteral("Confirma Exclusão?"));

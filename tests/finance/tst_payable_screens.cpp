@@ -17,11 +17,11 @@
 #include "finance/ui/tfparcelacontaapagar.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/screen_probe.h"
+#include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/card_lookup.h"
 #include "reports/laid_out_document.h"
 #include "reports/report_probe.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -61,9 +61,9 @@ void show(QWidget* screen)
 }
 
 // Only the rights of one module.
-struct ModuleRights final : users::Rights {
+struct ModuleRights final : platform::Rights {
     QString module;
-    bool allowed(users::RightKind, const QString& screen) override { return module.isEmpty() || screen == module; }
+    bool allowed(platform::RightKind, const QString& screen) override { return module.isEmpty() || screen == module; }
 };
 
 // Shift 41 open, the suppliers 7 and 8, the bank account 1; today is 10/03/2026.
@@ -306,7 +306,7 @@ private Q_SLOTS:
         shop.rights.module = QStringLiteral("FBxCAP");
         shop.messages.queueAnswer(true);
         click(s.get(), "btExcluir");
-        QCOMPARE(shop.texts().last(), users::accessDeniedText());
+        QCOMPARE(shop.texts().last(), platform::accessDeniedText());
         shop.rights.module = QStringLiteral("FCadCAP");
         shop.messages.queueAnswer(true);
         click(s.get(), "btExcluir");

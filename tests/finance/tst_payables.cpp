@@ -34,14 +34,14 @@ finance::PayableInput account(const char* value, int instalments, QDate due, int
 }
 
 // Only the rights of one module.
-struct ModuleRights final : users::Rights {
+struct ModuleRights final : platform::Rights {
     QString module;
-    bool allowed(users::RightKind, const QString& screen) override { return screen == module; }
+    bool allowed(platform::RightKind, const QString& screen) override { return screen == module; }
 };
 
 // The shop with shift 41 open and the bank account 1; today is 10/03/2026.
 struct PayablesShop : RecordingShop {
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     finance::Payables payables{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
     finance::PayableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
@@ -208,7 +208,7 @@ private Q_SLOTS:
         ModuleRights settlementOnly;
         settlementOnly.module = QStringLiteral("FBxCAP");
         finance::Payables withoutRegistry(c.server, c.session, settlementOnly, c.cash);
-        QCOMPARE(failureOf([&] { withoutRegistry.remove(codes[2]); }), users::accessDeniedText());
+        QCOMPARE(failureOf([&] { withoutRegistry.remove(codes[2]); }), platform::accessDeniedText());
         ModuleRights registryOnly;
         registryOnly.module = QStringLiteral("FCadCAP");
         finance::Payables registry(c.server, c.session, registryOnly, c.cash);
@@ -341,7 +341,7 @@ private Q_SLOTS:
         PayablesShop c;
         std::atomic<int> terminal{0};
         const QStringList outcomes =
-            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                 const int supplier = terminal++ == 0 ? 7 : 8;
                 finance::PayablePlan plan;
                 plan.generate(planTerms(supplier == 7 ? "10" : "20", supplier == 7 ? 3 : 2, supplier), c.now);
@@ -430,7 +430,7 @@ private Q_SLOTS:
         QTest::newRow("bank account gone") << "bank gone" << "A conta bancária selecionada não está mais cadastrada!";
         QTest::newRow("trail full") << "trail" << "A conta nº %1 já tem pagamentos demais para registrar mais um.\r\n"
                                                   "Pague o restante em uma nova conta.";
-        QTest::newRow("without the right") << "right" << users::accessDeniedText();
+        QTest::newRow("without the right") << "right" << platform::accessDeniedText();
         QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
                                                                     "Servidor para pagar contas.";
         QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
@@ -523,7 +523,7 @@ private Q_SLOTS:
         for (int round = 0; round < Rounds; ++round) {
             const qint64 code = c.payables.add(account("10,00", 1, QDate(2026, 4, 10)));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     finance::PayableSettlement(connection, c.session, rights, status, [&c] { return c.now; })
                         .pay(order({code}));
                 });

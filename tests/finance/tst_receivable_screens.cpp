@@ -10,10 +10,10 @@
 #include "finance/ui/tfloccar.h"
 #include "finance/ui/tfverdetalhescar.h"
 #include "forms/testing/screen_probe.h"
+#include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
 #include "reports/laid_out_document.h"
 #include "reports/report_probe.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -125,7 +125,7 @@ struct ReceivablesShop : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     AnsweredSearches searches;
     finance::Receivables registry{server, session, rights, cash, [this] { return now; }};
     QList<reports::LaidOutDocument> printed;

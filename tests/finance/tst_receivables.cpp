@@ -10,8 +10,8 @@
 #include "finance/receivable_settlement.h"
 #include "finance/receivables.h"
 #include "finance/settlement_receipt.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 #include <QTest>
 
@@ -55,7 +55,7 @@ finance::ReceivableInput account(const char* value, int instalments, QDate due, 
 // The shop with shift 41 open, MARIA (limit 500,00, 100,00 used), JOSE (no
 // limit) and the bank account 1; today is 10/03/2026.
 struct AccountsShop : RecordingShop {
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     finance::Receivables receivables{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
     finance::ReceivableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         for (int round = 0; round < Rounds; ++round) {
             const qint64 code = c.receivables.add(account("10,00", 1, QDate(2026, 4, 10)));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     finance::ReceivableSettlement(connection, c.session, rights, status, [&c] { return c.now; })
                         .settle(order({code}));
                 });

@@ -14,12 +14,12 @@
 #include "finance/ui/tffechacontas.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/card_lookup.h"
 #include "printers/receipt_printer_settings.h"
 #include "printers/ui/receipt_text_printing.h"
-#include "users/access_rights.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -130,7 +130,7 @@ struct SettlementShop : RecordingShop {
         return list;
     }
 
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     platform::testing::RecordingMessageService messages;
     forms::ScreenCatalog catalog{messages};
     data::DataModule module{data::Role::Server};

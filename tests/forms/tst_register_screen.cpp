@@ -4,10 +4,10 @@
 // with the caller tag, and database errors the program has no message for.
 #include "data/data_module.h"
 #include "data/db_error.h"
+#include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
 #include "forms/register_screen.h"
 #include "platform/operation_error.h"
-#include "users/testing/scripted_rights.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
     FakeSearchScreens m_searches;
 

@@ -7,13 +7,13 @@
 #include "maintenance/backup_names.h"
 #include "maintenance/database_copies.h"
 #include "maintenance/reported_copies.h"
+#include "platform/access_rights.h"
 #include "platform/install_root.h"
 #include "platform/operation_error.h"
 #include "platform/safe_file_name.h"
 #include "support/scratch_database.h"
 #include "support/server_database_under_test.h"
 #include "support/table_fingerprint.h"
-#include "users/access_rights.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,16 +27,16 @@ namespace {
 
 const QDateTime Started(QDate(2026, 12, 14), QTime(9, 5, 7));
 
-users::AllowAllRights allowed;
+platform::AllowAllRights allowed;
 
 // Refuses one screen's rights.
-class RefusedScreen final : public users::Rights {
+class RefusedScreen final : public platform::Rights {
 public:
     explicit RefusedScreen(QString screen)
         : m_screen(std::move(screen))
     {
     }
-    bool allowed(users::RightKind, const QString& screen) override { return screen != m_screen; }
+    bool allowed(platform::RightKind, const QString& screen) override { return screen != m_screen; }
 
 private:
     QString m_screen;

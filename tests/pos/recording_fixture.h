@@ -2,10 +2,10 @@
 
 #include "checkout_fixture.h"
 
+#include "platform/access_rights.h"
 #include "pos/sale_recording.h"
 #include "data/db_error.h"
 #include "platform/operation_error.h"
-#include "users/access_rights.h"
 
 #include <QStringList>
 
@@ -66,7 +66,7 @@ struct RecordingShop : Checkout {
     // Runs work on two terminals of this shop at the same moment, each with
     // its own server connection and its own view of the open shift 41;
     // returns what each said (empty when it went through), sorted.
-    using TerminalWork = std::function<void(data::Connection&, cash::CashRegisterStatus&, users::Rights&)>;
+    using TerminalWork = std::function<void(data::Connection&, cash::CashRegisterStatus&, platform::Rights&)>;
     QStringList atOnceOnTwoTerminals(const TerminalWork& work)
     {
         std::atomic<int> ready{0};
@@ -77,7 +77,7 @@ struct RecordingShop : Checkout {
             cash::CashRegisterStatus status(connection, session);
             status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
                                 .openingTime = {}, .openedBy = {}, .openingBalance = {}});
-            users::AllowAllRights anyone;
+            platform::AllowAllRights anyone;
             ++ready;
             while (ready < 2) {
             }

@@ -2,11 +2,11 @@
 // database and without any screen.
 #include "cash/cash_register_status.h"
 #include "data/connection.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
+#include "platform/testing/scripted_rights.h"
 #include "pos/sale_start.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -59,9 +59,9 @@ private Q_SLOTS:
         cash::CashRegisterStatus status(server, session);
         if (shiftOpen)
             status.shiftOpened({.number = 3, .cashRegister = QStringLiteral("CAIXA 01")});
-        users::testing::ScriptedRights rights;
+        platform::testing::ScriptedRights rights;
         if (!rightGranted)
-            rights.refuse(users::RightKind::Access);
+            rights.refuse(platform::RightKind::Access);
 
         QCOMPARE(pos::checkSaleStart(server, session, status, rights), expected);
         if (expected == SaleStart::RightRefused)

@@ -7,13 +7,13 @@
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_reprint.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
 #include "pos/ui/tffinavenda.h"
 #include "pos/ui/tfvendas.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -196,7 +196,7 @@ struct Finishing : RecordingShop {
     QStringList appended() const { return body.mid(1); }
 
     RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     forms::ScreenCatalog catalog{messages};
     std::unique_ptr<pos::SaleRecording> recording = newRecording();
     std::function<void()> afterRecording;

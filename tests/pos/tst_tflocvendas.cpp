@@ -3,11 +3,11 @@
 #include "core/ptbr.h"
 #include "data/data_module.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/ui/tflocvendas.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,7 +54,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_file;
     std::unique_ptr<data::DataModule> m_dm;
     platform::testing::RecordingMessageService m_messages;
-    users::AllowAllRights m_rights;
+    platform::AllowAllRights m_rights;
     platform::Session m_session;
 
     std::unique_ptr<pos::TFLocVendas> screen()

@@ -4,10 +4,10 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
 #include "pos/ui/tfdesconto.h"
 #include "pos/ui/tfvendas.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -93,7 +93,7 @@ struct Screen {
 
     Checkout c;
     RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     forms::ScreenCatalog catalog{messages};
     std::optional<int> mode;
     QString label;

@@ -9,7 +9,7 @@
 // FEIJAO 6 at 5,00, MILHO 7 at 2,00, 100 of each in stock) with OLEO 8 at
 // 4,00 and CAFE 9 at 3,00, and the supplier 3 "DISTRIBUIDORA SUL".
 struct PurchasingShop : RecordingShop {
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     purchasing::PurchaseOrders orders{server, session, rights, cash, [this] { return now; }};
     purchasing::OrderReceipt receipt{server, session, rights, cash, [this] { return now; }};
 

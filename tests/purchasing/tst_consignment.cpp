@@ -28,7 +28,7 @@ struct ConsignmentShop : RecordingShop {
                                       "where CODCLI = 1"));
     }
 
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     purchasing::ConsignmentRegistry registry{server, session, rights, [this] { return now; }};
     purchasing::ConsignmentSettlement settlement{server, session, rights, cash, [this] { return now; }};
 
@@ -434,7 +434,7 @@ private Q_SLOTS:
             const QList<qint64> items = c.consignedAndFinished(code);
             c.settlement.recordSold(items[0], qty("1"), money("0"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     purchasing::ConsignmentSettlement(connection, c.session, rights, status, [&c] { return c.now; })
                         .settle(code);
                 });
@@ -456,7 +456,7 @@ private Q_SLOTS:
         const qint64 second = c.create();
         std::atomic<int> turn{0};
         const QStringList outcomes =
-            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus&, users::Rights& rights) {
+            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus&, platform::Rights& rights) {
                 ConsignmentItemInput in{turn++ == 0 ? first : second, 5, qty("8"), std::nullopt};
                 purchasing::ConsignmentRegistry(connection, c.session, rights, [&c] { return c.now; }).addItem(in);
             });

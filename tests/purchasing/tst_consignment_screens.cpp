@@ -5,6 +5,7 @@
 #include "data/data_module.h"
 #include "forms/search_screens.h"
 #include "forms/testing/screen_probe.h"
+#include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
 #include "purchasing/consignment_registry.h"
 #include "purchasing/consignment_settlement.h"
@@ -15,7 +16,6 @@
 #include "reports/laid_out_document.h"
 #include "reports/report_output.h"
 #include "reports/report_probe.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -134,7 +134,7 @@ struct ConsignmentDesk : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     Searches searches;
     std::optional<qint64> found;
     QList<reports::LaidOutDocument> printed;

@@ -235,7 +235,7 @@ private Q_SLOTS:
             const qint64 code = c.orderOf({"9*2", "8*1"});
             c.deliver(code, {"2", "1"});
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     purchasing::OrderReceipt(connection, c.session, rights, status, [&c] { return c.now; })
                         .close(code, closingWith(QStringLiteral("Dinheiro")));
                 });

@@ -8,6 +8,7 @@
 #include "data/data_module.h"
 #include "data/statement.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -17,7 +18,6 @@
 #include "reports/ui/tfrelatlucro.h"
 #include "reports/ui/tfrelatprodoutros.h"
 #include "reports/ui/tfrelatprodvend.h"
-#include "users/access_rights.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -69,7 +69,7 @@ class TstReportScreens : public QObject {
     data::DataModule m_local{data::Role::Local};
     QTemporaryDir m_root;
     RecordingMessageService m_messages;
-    users::AllowAllRights m_rights;
+    platform::AllowAllRights m_rights;
     platform::Session m_session;
     NoPrinter m_printers;
     QList<reports::LaidOutDocument> m_shown;

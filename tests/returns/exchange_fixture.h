@@ -2,8 +2,8 @@
 
 #include "pos/recording_fixture.h"
 
+#include "platform/testing/scripted_rights.h"
 #include "returns/exchange_recording.h"
-#include "users/testing/scripted_rights.h"
 
 // A shop that records sales and exchanges their items; the exchange happens
 // a day after the sale, at 16:20:05.
@@ -51,7 +51,7 @@ struct ExchangeShop : RecordingShop {
                                          "VLTOTALCOBRADO_TROCA from TROCA order by NRCAD"));
     }
 
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     QDateTime exchangedAt{QDate(2026, 3, 11), QTime(16, 20, 5)};
     returns::ExchangeDesk desk{databases, session, rights, cash, [this] { return exchangedAt; }};
 };

@@ -7,10 +7,10 @@
 #include "cash/cash_register_status.h"
 #include "core/ptbr.h"
 #include "data/connection.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 #include "returns/exchange_recording.h"
-#include "users/access_rights.h"
 
 #include <QCoreApplication>
 
@@ -32,7 +32,7 @@ int main(int argc, char* argv[])
     status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
                         .openedBy = {}, .openingBalance = {}});
     pos::SaleDatabases databases(server, local, session, [] { return true; });
-    users::AllowAllRights anyone;
+    platform::AllowAllRights anyone;
     returns::ExchangeDesk desk(databases, session, anyone, status);
     const core::Money difference = *core::ptbr::parseMoney(QStringLiteral("13,00"));
     for (;;) {

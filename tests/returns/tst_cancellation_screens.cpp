@@ -4,11 +4,11 @@
 
 #include "data/data_module.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/card_lookup.h"
 #include "returns/ui/tfcancvenda.h"
 #include "returns/ui/tffinacancvenda.h"
-#include "users/access_rights.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -83,7 +83,7 @@ struct ScreenShop : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     returns::SaleCancellation cancellation{module.connection(), session, rights, cash, [] { return true; },
                                            [] { return QDateTime(QDate(2026, 3, 11), QTime(16, 0)); }};
 };

@@ -459,7 +459,7 @@ private Q_SLOTS:
             const returns::Exchange second = s.exchange(sold, {QStringLiteral("6*789")}, {QStringLiteral("7*790")});
             std::atomic<int> turn{0};
             const QStringList outcomes = s.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     const returns::Exchange& mine = turn++ == 0 ? first : second;
                     pos::SaleDatabases databases(connection, s.local, s.session, [] { return true; });
                     returns::ExchangeDesk(databases, s.session, rights, status, [&s] { return s.exchangedAt; })

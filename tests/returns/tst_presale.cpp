@@ -3,12 +3,12 @@
 #include "../pos/recording_fixture.h"
 
 #include "data/fault_injection.h"
+#include "platform/access_rights.h"
+#include "platform/testing/scripted_rights.h"
 #include "pos/entry_pair.h"
 #include "pos/presale_discount.h"
 #include "returns/presale.h"
 #include "support/fault_sweep.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -44,7 +44,7 @@ struct Counter {
             presales.confirm(number, customer, kind, *presales.itemFromEntry(e, LookupKey::Barcode, PriceTable::I), false);
         return number;
     }
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     PreSales presales;
 };
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
         RecordingShop c;
         Counter counter(c);
         const qint32 first = counter.take({QStringLiteral("1*789")});
-        counter.presales.remove(first, users::RightKind::Delete);
+        counter.presales.remove(first, platform::RightKind::Delete);
         const qint32 second = counter.presales.newNumber();
         QCOMPARE(second, first + 1);
         QCOMPARE(c.server.queryValue(QStringLiteral("select NRPREVENDA from NRPREVENDA")).toInt(), second);
@@ -186,11 +186,11 @@ private Q_SLOTS:
     // Starting, changing and deleting a pre-sale each need their right.
     void rights_data()
     {
-        QTest::addColumn<int>("refused"); // users::RightKind
+        QTest::addColumn<int>("refused"); // platform::RightKind
         QTest::addColumn<QString>("work");
-        QTest::newRow("start") << int(users::RightKind::Insert) << "start";
-        QTest::newRow("add while changing") << int(users::RightKind::Change) << "change";
-        QTest::newRow("delete") << int(users::RightKind::Delete) << "delete";
+        QTest::newRow("start") << int(platform::RightKind::Insert) << "start";
+        QTest::newRow("add while changing") << int(platform::RightKind::Change) << "change";
+        QTest::newRow("delete") << int(platform::RightKind::Delete) << "delete";
     }
     void rights()
     {
@@ -199,7 +199,7 @@ private Q_SLOTS:
         RecordingShop c;
         Counter counter(c);
         const qint32 number = counter.take({QStringLiteral("1*789")});
-        counter.rights.refuse(users::RightKind(refused));
+        counter.rights.refuse(platform::RightKind(refused));
         const auto item = *counter.presales.itemFromEntry(QStringLiteral("1*790"), LookupKey::Barcode, PriceTable::I);
         const QString said = failureOf([&] {
             if (work == QLatin1String("start"))
@@ -207,7 +207,7 @@ private Q_SLOTS:
             else if (work == QLatin1String("change"))
                 counter.presales.confirm(number, Maria, QStringLiteral("Dinheiro"), item, true);
             else
-                counter.presales.remove(number, users::RightKind::Delete);
+                counter.presales.remove(number, platform::RightKind::Delete);
         });
         QVERIFY(!said.isEmpty());
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from PREVENDA")).toInt(), 1);
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { c.sale->loadPreSale(number); }), "Não é possível selecionar uma pré-venda fechada!");
         QVERIFY(!c.sale->isOpen());
         QCOMPARE(c.rows(), 0);
-        counter.presales.remove(number, users::RightKind::Delete);
+        counter.presales.remove(number, platform::RightKind::Delete);
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from PREVENDA")).toInt(), 0);
 
         const qint32 single = counter.take({QStringLiteral("1*789")});

@@ -9,10 +9,10 @@
 #include "forms/testing/screen_probe.h"
 #include "forms/testing/typing.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/laid_out_document.h"
 #include "returns/ui/tfcadprevenda.h"
 #include "returns/ui/tflocprevenda.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,7 +101,7 @@ struct Counter : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     forms::ScreenCatalog catalog{messages};
     forms::testing::FakeSearchScreens searches;
     std::optional<QString> label;

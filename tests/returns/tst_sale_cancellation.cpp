@@ -7,10 +7,10 @@
 #include "cash/shift_totals.h"
 #include "data/db_error.h"
 #include "data/fault_injection.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
+#include "platform/testing/scripted_rights.h"
 #include "returns/sale_cancellation.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -107,7 +107,7 @@ struct CancellationShop : RecordingShop {
             .toInt();
     }
 
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     QDateTime cancelledAt{QDate(2026, 3, 11), QTime(15, 45, 12)};
     returns::SaleCancellation cancellation{server, session, rights, cash, [this] { return online; },
                                            [this] { return cancelledAt; }};
@@ -315,7 +315,7 @@ private Q_SLOTS:
         else if (what == QLatin1String("shift closed"))
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP where COD_AFCAIXA = 41"));
         else if (what == QLatin1String("no right"))
-            c.rights.refuse(users::RightKind::Access);
+            c.rights.refuse(platform::RightKind::Access);
         const QStringList before = c.state();
         QCOMPARE(refusal([&] { c.cancellation.cancel(o); }), text.contains(QLatin1String("%1")) ? text.arg(number) : text);
         QCOMPARE(c.state(), before);
@@ -367,7 +367,7 @@ private Q_SLOTS:
         for (int round = 0; round < Rounds; ++round) {
             const qint32 number = c.recordSale(TenRice, paidInCash("100,00"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     returns::SaleCancellation(connection, c.session, rights, status, {}, [&c] { return c.cancelledAt; })
                         .cancel(order(number, money("100,00"), std::nullopt));
                 });

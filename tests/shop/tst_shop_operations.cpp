@@ -4,13 +4,13 @@
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "shop/company_registry.h"
 #include "shop/receipt_message.h"
 #include "shop/reminders.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
 #include "users/user_groups.h"
 
 #include <QTest>
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QTest::newRow("a check digit wrong") << owner << "LOJA" << "11222333000182" << "Atenção" << "CNPJ inválido!";
         QTest::newRow("a base digit changed") << owner << "LOJA" << "11.222.333/0002-81" << "Atenção" << "CNPJ inválido!";
         QTest::newRow("fewer than fourteen digits") << owner << "LOJA" << "11.222.333/0001" << "Atenção" << "CNPJ inválido!";
-        QTest::newRow("a cashier") << users::User << "LOJA" << "11222333000181" << "Balcora" << users::accessDeniedText();
+        QTest::newRow("a cashier") << users::User << "LOJA" << "11222333000181" << "Balcora" << platform::accessDeniedText();
     }
     void companyRefusals()
     {

@@ -4,13 +4,13 @@
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/typing.h"
+#include "platform/access_rights.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "shop/company_registry.h"
 #include "shop/ui/tfcadempresa.h"
 #include "support/scratch_database.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 #include "users/user_groups.h"
 
 #include <QApplication>
@@ -32,7 +32,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     std::unique_ptr<platform::testing::RecordingMessageService> m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
     std::unique_ptr<forms::ScreenCatalog> m_screens;
     QStringList m_opened;
@@ -212,7 +212,7 @@ private Q_SLOTS:
         click("btAlterar");
         QCOMPARE(shown().size(), 1);
         QCOMPARE(shown()[0].caption, QStringLiteral("Balcora"));
-        QCOMPARE(shown()[0].text, users::accessDeniedText());
+        QCOMPARE(shown()[0].text, platform::accessDeniedText());
         QVERIFY(edit("NMFANT")->isReadOnly());
         QVERIFY(!button("btSalvar")->isEnabled());
     }

@@ -6,13 +6,13 @@
 #include "platform/session.h"
 #include "platform/testing/memory_settings_store.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/laid_out_document.h"
 #include "reports/report_output.h"
 #include "reports/report_probe.h"
 #include "shop/reminders.h"
 #include "shop/ui/tflembrete.h"
 #include "support/scratch_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
@@ -47,7 +47,7 @@ private:
     std::unique_ptr<ScratchDatabase> m_scratch;
     std::unique_ptr<data::DataModule> m_dm;
     platform::testing::RecordingMessageService m_messages;
-    users::testing::ScriptedRights m_rights;
+    platform::testing::ScriptedRights m_rights;
     platform::Session m_session;
     platform::testing::MemorySettingsStore m_settings;
     QList<reports::LaidOutDocument> m_reports;
@@ -139,9 +139,9 @@ private Q_SLOTS:
         QFETCH(int, setting);
         QFETCH(qint64, due);
         QFETCH(bool, shown);
-        users::testing::ScriptedRights rights;
+        platform::testing::ScriptedRights rights;
         if (!allowed)
-            rights.refuse(users::RightKind::Access);
+            rights.refuse(platform::RightKind::Access);
         m_settings.setValue(ShowReminders, setting);
         QCOMPARE(shop::reminders::showAtStart(rights, m_settings, due), shown);
         if (!rights.asked().isEmpty())

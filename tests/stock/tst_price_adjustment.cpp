@@ -9,11 +9,11 @@
 #include "data/db_error.h"
 #include "data/fault_injection.h"
 #include "data/unit_of_work.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
+#include "platform/testing/scripted_rights.h"
 #include "returns/sale_cancellation.h"
 #include "stock/price_adjustment.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -117,7 +117,7 @@ struct AdjustmentShop : RecordingShop {
                                            "VLV_TB1_NV from HISTPROD order by CODCAD"));
     }
 
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     QDateTime adjustedAt{QDate(2026, 3, 9), QTime(18, 5, 7)};
     stock::PriceAdjustment adjustment{server, session, rights, [this] { return adjustedAt; }};
 };
@@ -292,7 +292,7 @@ private Q_SLOTS:
         if (what == QLatin1String("no price"))
             o.after.tables[1].price.reset();
         else if (what == QLatin1String("right"))
-            c.rights.refuse(users::RightKind::Access);
+            c.rights.refuse(platform::RightKind::Access);
         else if (what == QLatin1String("changed"))
             c.server.execute(QStringLiteral("update PRODUTO set VLVENDA = 10.5 where CODPROD = 5"));
         else if (what == QLatin1String("deleted"))
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { c.adjustment.confirm(o); }), text);
         QCOMPARE(c.state(), before);
         if (what == QLatin1String("right"))
-            QCOMPARE(c.rights.asked().last(), qMakePair(users::RightKind::Access, QStringLiteral("FAlteraVlProd")));
+            QCOMPARE(c.rights.asked().last(), qMakePair(platform::RightKind::Access, QStringLiteral("FAlteraVlProd")));
     }
 
     // Every execute and commit of an adjustment fails in turn: the history

@@ -6,10 +6,10 @@
 
 #include "data/db_error.h"
 #include "data/fault_injection.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
+#include "platform/testing/scripted_rights.h"
 #include "stock/stock_adjustment.h"
-#include "users/access_rights.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QTest>
 
@@ -57,7 +57,7 @@ struct AdjustmentShop : RecordingShop {
                                          .card = std::nullopt}));
     }
 
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     stock::StockAdjustment adjustment{server, rights, [] { return QDateTime(QDate(2026, 3, 10), QTime(11, 15, 30)); }};
 };
 
@@ -136,7 +136,7 @@ private Q_SLOTS:
         else if (what == QLatin1String("zero"))
             e.quantity = {};
         else if (what == QLatin1String("right"))
-            c.rights.refuse(users::RightKind::Insert);
+            c.rights.refuse(platform::RightKind::Insert);
         else if (what == QLatin1String("deleted"))
             e.product = 99;
         QCOMPARE(stock::missingField(e).value_or(QString()), field);
@@ -144,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(c.adjustments(), QStringList{});
         QCOMPARE(c.stockOf(), QStringLiteral("100,000"));
         if (what == QLatin1String("right"))
-            QCOMPARE(c.rights.asked().last(), qMakePair(users::RightKind::Insert, QStringLiteral("FAjusEstq")));
+            QCOMPARE(c.rights.asked().last(), qMakePair(platform::RightKind::Insert, QStringLiteral("FAjusEstq")));
     }
 
     // Every execute and commit of an adjustment fails in turn: the row and
@@ -186,7 +186,7 @@ private Q_SLOTS:
             std::thread adjusting([&] {
                 data::Connection connection(Role::Server);
                 connection.open(c.serverFile.params());
-                users::AllowAllRights rights;
+                platform::AllowAllRights rights;
                 stock::StockAdjustment adjustment(connection, rights);
                 stock::StockAdjustmentEntry e = c.entry(stock::movementIn(), "5");
                 ++ready;

@@ -7,13 +7,13 @@
 #include "forms/testing/fake_search_screens.h"
 #include "forms/testing/screen_probe.h"
 #include "platform/testing/recording_message_service.h"
+#include "platform/testing/scripted_rights.h"
 #include "reports/laid_out_document.h"
 #include "stock/price_adjustment.h"
 #include "stock/stock_adjustment.h"
 #include "stock/ui/tfajusestq.h"
 #include "stock/ui/tfalteravlprod.h"
 #include "stock/ui/tflochistprod.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,7 +87,7 @@ struct ScreenShop : RecordingShop {
 
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     forms::testing::FakeSearchScreens searches;
     forms::ScreenServices services{messages, rights, session, &searches};
     const QDate today{2026, 3, 11};

@@ -5,7 +5,7 @@
 
 #include <QPushButton>
 
-using users::RightKind;
+using platform::RightKind;
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "users/user_accounts.h"
 
 #include "data/connection.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/password_hash.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
+#include "platform/testing/scripted_rights.h"
 #include "users/login_check.h"
 #include "support/template_database.h"
-#include "users/testing/scripted_rights.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,7 @@
 
 #include <functional>
 
-using users::RightKind;
+using platform::RightKind;
 using users::UserAccounts;
 using users::UserEntry;
 
@@ -65,7 +65,7 @@ struct Shop {
     QTemporaryDir dir;
     data::Connection server{data::Role::Server};
     platform::Session session;
-    users::testing::ScriptedRights rights;
+    platform::testing::ScriptedRights rights;
     QDateTime now = Later;
     UserAccounts accounts{server, session, rights, [this] { return now; }};
     qint64 adm = 0;
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(refusal.has_value(), refused);
         if (refused) {
             QCOMPARE(refusal->caption(), QStringLiteral("Balcora"));
-            QCOMPARE(refusal->text(), users::accessDeniedText());
+            QCOMPARE(refusal->text(), platform::accessDeniedText());
             QCOMPARE(shop.server
                          .queryValue(QStringLiteral("select list(CODUSER || TPUSER || NMCOMPLETO || STATUS, ',') "
                                                     "from USUARIOS"))
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QVERIFY(refusal);
         QCOMPARE(refusal->icon(), platform::MessageIcon::Warning);
         QCOMPARE(refusal->caption(), QStringLiteral("Balcora"));
-        QCOMPARE(refusal->text(), users::accessDeniedText());
+        QCOMPARE(refusal->text(), platform::accessDeniedText());
         QCOMPARE(shop.rights.asked().last(), qMakePair(refused, QStringLiteral("FCadUser")));
         QCOMPARE(shop.users(), 2);
         QCOMPARE(shop.stored(shop.caixa, "LOGIN").toString(), QStringLiteral("caixa"));

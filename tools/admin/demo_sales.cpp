@@ -5,13 +5,13 @@
 #include "cash/shift_opening.h"
 #include "data/connection.h"
 #include "data/statement.h"
+#include "platform/access_rights.h"
 #include "platform/db_credentials.h"
 #include "platform/install_root.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
 #include "pos/sale_recording.h"
-#include "users/access_rights.h"
 
 #include <stdexcept>
 
@@ -56,7 +56,7 @@ void addDemoSales(const platform::InstallRoot& root)
     session.setLogin(QStringLiteral("caixa"));
     session.setCashRegisterName(QStringLiteral("CAIXA 01"));
     session.setMachineNumber(QStringLiteral("1"));
-    users::AllowAllRights rights;
+    platform::AllowAllRights rights;
     cash::CashRegisterStatus status(server, session);
     const QDateTime opened(QDate::currentDate(), QTime(8, 0));
     // Opened with what yesterday's closing left, as the opening proposes.

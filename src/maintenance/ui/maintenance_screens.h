@@ -13,8 +13,6 @@ class ScreenCatalog;
 namespace platform {
 class MessageService;
 class Session;
-} // namespace platform
-namespace users {
 class Rights;
 }
 
@@ -27,7 +25,7 @@ struct MaintenanceServices {
     platform::InstallRoot root;
     platform::Session& session;
     platform::MessageService& messages;
-    users::Rights& rights;
+    platform::Rights& rights;
     // Ends the program once a restore or a rebuild closed its database.
     std::function<void()> endProgram;
 };

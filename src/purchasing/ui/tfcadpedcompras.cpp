@@ -6,11 +6,11 @@
 #include "data/dataset.h"
 #include "forms/search_outputs.h"
 #include "forms/search_screens.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "purchasing/ui/order_item_grid.h"
 #include "purchasing/ui/order_screen_widgets.h"
 #include "reports/layouts/purchase_order_reports.h"
-#include "users/access_rights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -272,7 +272,7 @@ void TFCadPedCompras::setMode(Mode mode)
 
 void TFCadPedCompras::newOrder()
 {
-    if (!users::checkRight(m_ctx.services.rights, messages(), users::RightKind::Insert, ScreenName))
+    if (!platform::checkRight(m_ctx.services.rights, messages(), platform::RightKind::Insert, ScreenName))
         return;
     m_order.reset();
     m_newOrder = true;
@@ -331,7 +331,7 @@ void TFCadPedCompras::cancelOrder()
 
 void TFCadPedCompras::changeOrder()
 {
-    if (!m_order || !users::checkRight(m_ctx.services.rights, messages(), users::RightKind::Change, ScreenName))
+    if (!m_order || !platform::checkRight(m_ctx.services.rights, messages(), platform::RightKind::Change, ScreenName))
         return;
     setMode(Mode::EditingOrder);
     m_orderDate->setFocus();
@@ -339,7 +339,7 @@ void TFCadPedCompras::changeOrder()
 
 void TFCadPedCompras::deleteOrder()
 {
-    if (!m_order || !users::checkRight(m_ctx.services.rights, messages(), users::RightKind::Delete, ScreenName))
+    if (!m_order || !platform::checkRight(m_ctx.services.rights, messages(), platform::RightKind::Delete, ScreenName))
         return;
     if (!messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Confirma a exclusão?"),
                         DefaultButton::No))
@@ -401,7 +401,7 @@ void TFCadPedCompras::showHelp()
 
 void TFCadPedCompras::newItem()
 {
-    if (!users::checkRight(m_ctx.services.rights, messages(), users::RightKind::Insert, ScreenName))
+    if (!platform::checkRight(m_ctx.services.rights, messages(), platform::RightKind::Insert, ScreenName))
         return;
     if (!m_order)
         throw warning(QStringLiteral("Selecione ou cadastre um pedido antes de prosseguir!"));

@@ -5,10 +5,10 @@
 #include "data/dataset.h"
 #include "data/values.h"
 #include "forms/search_screens.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "purchasing/consignment_head.h"
 #include "purchasing/consignment_registry.h"
-#include "users/access_rights.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -273,7 +273,7 @@ void TFConsig::requireConsignment() const
 
 void TFConsig::startNew()
 {
-    users::requireRight(m_needs.services.rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_needs.services.rights, platform::RightKind::Insert, Module);
     m_code.reset();
     showItems(m_code);
     showHead({});
@@ -325,7 +325,7 @@ void TFConsig::change()
     requireConsignment();
     if (settled())
         throw warning(QStringLiteral("Consignação finalizada!"));
-    users::requireRight(m_needs.services.rights, users::RightKind::Change, Module);
+    platform::requireRight(m_needs.services.rights, platform::RightKind::Change, Module);
     setMode(Mode::Head);
     m_type->setFocus();
 }
@@ -333,7 +333,7 @@ void TFConsig::change()
 void TFConsig::remove()
 {
     requireConsignment();
-    users::requireRight(m_needs.services.rights, users::RightKind::Delete, Module);
+    platform::requireRight(m_needs.services.rights, platform::RightKind::Delete, Module);
     if (!messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), QStringLiteral("Confirma a exclusão?"),
                         platform::DefaultButton::No))
         return;
@@ -363,7 +363,7 @@ void TFConsig::startItem()
 {
     if (settled())
         throw warning(QStringLiteral("Consignação finalizada!"));
-    users::requireRight(m_needs.services.rights, users::RightKind::Insert, Module);
+    platform::requireRight(m_needs.services.rights, platform::RightKind::Insert, Module);
     requireConsignment();
     setMode(Mode::Item);
     m_barcode->setFocus();

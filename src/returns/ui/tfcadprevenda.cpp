@@ -8,6 +8,7 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_outputs.h"
 #include "forms/search_screens.h"
+#include "platform/access_rights.h"
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
 #include "pos/customer_lookup.h"
@@ -18,7 +19,6 @@
 #include "pos/ui/tflocprodbalvenda.h"
 #include "pos/ui/tfseltabpreco.h"
 #include "reports/layouts/presale_report.h"
-#include "users/access_rights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -390,7 +390,7 @@ void TFCadPreVenda::cancelPreSale()
     dropItem();
     if (m_mode == Mode::Adding) {
         // Its number stays used: the next pre-sale gets the following one.
-        m_presales.remove(m_number, users::RightKind::Insert);
+        m_presales.remove(m_number, platform::RightKind::Insert);
         clearScreen();
         return;
     }
@@ -413,7 +413,7 @@ void TFCadPreVenda::cancelPreSale()
 
 void TFCadPreVenda::change()
 {
-    users::requireRight(m_ctx.services.rights, users::RightKind::Change, ScreenName);
+    platform::requireRight(m_ctx.services.rights, platform::RightKind::Change, ScreenName);
     if (isClosed())
         throw warning(QStringLiteral("Não é permitida a alteração de pré-vendas fechadas!"));
     setEntryEnabled(true);
@@ -455,7 +455,7 @@ void TFCadPreVenda::showPreSale(qint32 number)
 
 void TFCadPreVenda::giveDiscount()
 {
-    users::requireRight(m_ctx.services.rights, users::RightKind::Insert, ScreenName);
+    platform::requireRight(m_ctx.services.rights, platform::RightKind::Insert, ScreenName);
     if (m_number == 0 || m_ctx.rows->isEmpty())
         throw error(QStringLiteral("Nenhum registro selecionado!"));
     if (isClosed())
@@ -479,13 +479,13 @@ std::unique_ptr<pos::DiscountMode> TFCadPreVenda::discountMode()
 
 void TFCadPreVenda::removePreSale()
 {
-    users::requireRight(m_ctx.services.rights, users::RightKind::Delete, ScreenName);
+    platform::requireRight(m_ctx.services.rights, platform::RightKind::Delete, ScreenName);
     if (m_number == 0)
         throw error(QStringLiteral("Nenhum registro selecionado!"));
     if (!messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
                         platform::DefaultButton::No))
         return;
-    m_presales.remove(m_number, users::RightKind::Delete);
+    m_presales.remove(m_number, platform::RightKind::Delete);
     clearScreen();
 }
 

@@ -1,9 +1,9 @@
 #include "users/ui/tfcau.h"
 
+#include "platform/access_rights.h"
 #include "users/user_groups.h"
 #include "data/dataset.h"
 #include "data/db_error.h"
-#include "users/access_rights.h"
 #include "forms/screen_title.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
@@ -173,7 +173,7 @@ void TFCAU::flip(QTreeWidgetItem* right)
     if (!right || !right->parent())
         return;
     if (!users::holdsEveryRight(m_services.session.userGroup())) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), users::accessDeniedText());
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), platform::accessDeniedText());
         return;
     }
     const QVariant key = right->parent()->data(0, KeyRole);

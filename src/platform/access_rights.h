@@ -3,10 +3,8 @@
 #include <QString>
 
 namespace platform {
-class MessageService;
-}
 
-namespace users {
+class MessageService;
 
 // The four rights a user group has on each screen (columns ACESSO,
 // INSERCAO, ALTERACAO and EXCLUSAO of the access rules).
@@ -37,9 +35,4 @@ bool checkRight(Rights& rights, platform::MessageService& messages, RightKind ki
 // platform::OperationError with the access-denied message.
 void requireRight(Rights& rights, RightKind kind, const QString& screenName);
 
-// What no right names and only the administrative groups may do (the
-// shop's company record, the terminal numbers and their binding): anyone
-// else gets platform::OperationError with the access-denied message.
-void requireAdministrativeGroup(const QString& group);
-
-} // namespace users
+} // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "users/access_rights.h"
+#include "platform/access_rights.h"
 
 #include <QList>
 #include <QPair>
 
-namespace users::testing {
+namespace platform::testing {
 
 // Grants every right but those refused, and records what was asked.
 class ScriptedRights final : public Rights {
@@ -24,4 +24,4 @@ private:
     QList<QPair<RightKind, QString>> m_asked;
 };
 
-} // namespace users::testing
+} // namespace platform::testing
