@@ -213,6 +213,10 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
     // order knows its own work was committed.
     const qint64 code = m_server.nextKey(QStringLiteral("PEDCOMPRAS"));
     const int newSupplier = review.supplier ? 0 : int(m_server.nextKey(QStringLiteral("FORNECEDOR")));
+    QList<int> newProducts;
+    for (const ReviewedItem& i : review.items)
+        if (i.match == ItemMatch::New)
+            newProducts << int(m_server.nextKey(QStringLiteral("PRODUTO")));
     const QDateTime now = m_clock();
     try {
         return data::retryOnLockConflict([&] {
@@ -232,8 +236,11 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
                                             "values (?, ?, ?, ?, ?, ?)"),
                              {key, review.invoice.number.left(9), supplier, code, now, m_session.login().left(15)});
             QList<int> products;
+            qsizetype drawn = 0;
             for (const ReviewedItem& i : review.items) {
-                const int product = i.match == ItemMatch::New ? registerProduct(i, supplier, supplierName, now) : *i.product;
+                const int product = i.match == ItemMatch::New
+                    ? registerProduct(i, newProducts[drawn++], supplier, supplierName, now)
+                    : *i.product;
                 remember(supplier, i, product, now);
                 products << product;
             }
@@ -250,8 +257,12 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
         });
     } catch (const data::DbError& e) {
         const QString constraint = violated(e);
-        if (constraint == QLatin1String("PK_NFE_IMPORTADA"))
-            throw warning(QStringLiteral("Esta NF-e já foi importada. Nada foi importado."));
+        if (constraint == QLatin1String("PK_NFE_IMPORTADA")) {
+            // Another terminal received it meanwhile: its order, committed, is readable now.
+            const QVariant other = m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"),
+                                                       {key});
+            throw warning(alreadyReceivedText(other.toLongLong()));
+        }
         if (constraint == QLatin1String("UNQ1_PRODUTO") || constraint == QLatin1String("UNQ2_PRODUTO"))
             throw warning(QStringLiteral("Já existe um produto com o nome ou o código de barras de um produto novo desta "
                                          "nota. Associe o item a ele. Nada foi importado."));
@@ -294,7 +305,7 @@ int SupplierInvoiceImport::registerSupplier(const InvoiceIssuer& issuer, int cod
     return code;
 }
 
-int SupplierInvoiceImport::registerProduct(const ReviewedItem& i, int supplier, const QString& supplierName,
+int SupplierInvoiceImport::registerProduct(const ReviewedItem& i, int code, int supplier, const QString& supplierName,
                                            const QDateTime& now)
 {
     const QString unit = i.draft.unit.trimmed().toUpper().left(4);
@@ -302,7 +313,6 @@ int SupplierInvoiceImport::registerProduct(const ReviewedItem& i, int supplier, 
                                     "select next value for UNIDMED, ?, ?, ?, ?, ? from RDB$DATABASE "
                                     "where not exists (select 1 from UNIDMED where SIGLA = ?)"),
                      {unit, unit, now.date(), wholeSeconds(now), m_session.login().left(15), unit});
-    const int code = int(m_server.nextKey(QStringLiteral("PRODUTO")));
     const Money cost = i.unitCost();
     const Money price = i.draft.salePrice.roundedTo2();
     m_server.execute(QStringLiteral("insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, CODFORN, NMFANTFORN, "

@@ -124,7 +124,7 @@ public:
 private:
     void check(const InvoiceReview& review) const;
     int registerSupplier(const InvoiceIssuer& issuer, int code, const QDateTime& now);
-    int registerProduct(const ReviewedItem& item, int supplier, const QString& supplierName, const QDateTime& now);
+    int registerProduct(const ReviewedItem& item, int code, int supplier, const QString& supplierName, const QDateTime& now);
     void remember(int supplier, const ReviewedItem& item, int product, const QDateTime& now);
     qint64 createReceivedOrder(const InvoiceReview& review, int supplier, const QString& supplierName,
                                const QList<int>& products, qint64 code, const InvoiceReceiptInput& input,
