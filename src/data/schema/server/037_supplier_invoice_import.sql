@@ -29,3 +29,10 @@ CREATE TABLE NFE_IMPORTADA (
 );
 CREATE INDEX IDX_NFE_IMPORTADA_COD_PED ON NFE_IMPORTADA (COD_PED);
 CREATE SEQUENCE NFE_IMPORTADA;
+
+-- The import screen's rule for the "Usuário" group (refused, as the receipt
+-- of orders is until granted), so that the access-rules screen can grant it.
+INSERT INTO CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, EXCLUSAO)
+    SELECT NEXT VALUE FOR CAU, 'Usuário', 'FImportaNFe', 'Importar NF-e de Compra', 0, 0, 0, 0
+    FROM RDB$DATABASE
+    WHERE NOT EXISTS (SELECT 1 FROM CAU WHERE NMGRUPO = 'Usuário' AND MODULO = 'FImportaNFe');
