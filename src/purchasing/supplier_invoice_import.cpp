@@ -46,8 +46,7 @@ void proposeInstalments(ReceiptOutcome& receipt, const SupplierInvoice& invoice)
 {
     if (!receipt.plan || invoice.instalments.isEmpty())
         return;
-    receipt.plan->documentKind = InvoiceDocument;
-    receipt.plan->documentNumber = invoice.number;
+    receipt.plan->history = QStringLiteral("%1 - NF-e %2").arg(receipt.plan->history, invoice.number);
     int number = 0;
     for (const InvoiceInstalment& dup : invoice.instalments)
         receipt.plan->proposed.append({++number, int(invoice.instalments.size()), dup.due, dup.value, dup.value.roundedTo2()});

@@ -122,8 +122,10 @@ private Q_SLOTS:
         QCOMPARE(outcome.receipt.bankEntry.has_value(), form == QStringLiteral("Conta Bancária"));
         if (outcome.receipt.plan) {
             const finance::PayablePlanTerms& plan = *outcome.receipt.plan;
-            QCOMPARE(QStringList({plan.documentKind, plan.documentNumber, QString::number(plan.supplier), plan.supplierName}),
-                     (QStringList{"Nota Fiscal", "101", QString::number(outcome.supplier), "Distribuidora Exemplo"}));
+            QCOMPARE(QStringList({plan.documentKind, plan.documentNumber, plan.history, QString::number(plan.supplier),
+                                  plan.supplierName}),
+                     (QStringList{"Código do Pedido", QString::number(outcome.order), "PEDIDO DE COMPRA - NF-e 101",
+                                  QString::number(outcome.supplier), "Distribuidora Exemplo"}));
             QStringList proposed;
             for (const finance::PreparedInstalment& i : plan.proposed)
                 proposed << QStringLiteral("%1/%2 %3 %4").arg(i.number).arg(i.count).arg(core::ptbr::date(i.due),

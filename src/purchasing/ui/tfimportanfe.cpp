@@ -247,7 +247,7 @@ void TFImportaNFe::showItem(int row)
         decimal(i.factor, 3),
         decimal(i.stockQuantity(), 3),
         core::ptbr::money(i.unitCost()),
-        isNew ? core::ptbr::money(i.draft.salePrice) : QString(),
+        isNew && !i.draft.salePrice.isZero() ? core::ptbr::money(i.draft.salePrice) : QString(),
     };
     for (int c = 0; c < ColumnCount; ++c) {
         auto* cell = new QTableWidgetItem(cells[c]);
