@@ -6,6 +6,7 @@
 #include "forms/search_screens.h"
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
+#include "purchasing/ui/order_screen_widgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -33,15 +34,6 @@ enum Column {
     Situation, Product, Factor, StockQuantity, UnitCost, SalePrice, ColumnCount
 };
 
-QLineEdit* field(const char* name, int maxLength = 0)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
 QLabel* label(const char* name)
 {
     auto* l = new QLabel;
@@ -67,9 +59,7 @@ TFImportaNFe::TFImportaNFe(OrderScreenContext context, QWidget* parent)
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(new QLabel(QStringLiteral("Arquivo da NF-e (XML)")));
-    m_file = field("edArquivo");
-    m_file->setReadOnly(true);
-    m_file->setFocusPolicy(Qt::NoFocus);
+    m_file = orderTextBox("edArquivo", true);
     fileRow->addWidget(m_file, 1);
     QPushButton* choose = makeButton(QStringLiteral("Escolher arquivo..."), "btEscolherArquivo");
     connect(choose, &QPushButton::clicked, this, [this] { run([this] { chooseFile(); }); });
@@ -113,11 +103,13 @@ TFImportaNFe::TFImportaNFe(OrderScreenContext context, QWidget* parent)
 
     auto* itemPanel = new QGroupBox(QStringLiteral("ITEM SELECIONADO"));
     auto* it = new QGridLayout(itemPanel);
-    m_factor = field("edFator");
+    m_factor = orderTextBox("edFator");
     m_factor->setToolTip(QStringLiteral("Quantas unidades da loja vêm em cada unidade da nota (12 numa caixa com 12)"));
-    m_newName = field("edNomeProduto", 70);
-    m_newUnit = field("edUnidade", 4);
-    m_salePrice = field("edPrecoVenda");
+    m_newName = orderTextBox("edNomeProduto");
+    m_newName->setMaxLength(70);
+    m_newUnit = orderTextBox("edUnidade");
+    m_newUnit->setMaxLength(4);
+    m_salePrice = orderTextBox("edPrecoVenda");
     for (QLineEdit* e : {m_factor, m_salePrice})
         e->setAlignment(Qt::AlignRight);
     const std::pair<const char*, QLineEdit*> itemFields[] = {{"Un. da loja por Un. da nota", m_factor},
