@@ -115,6 +115,8 @@ QList<MenuCommand> buildCommands()
                C::OpenShiftThenRight, "TFBxCHQCLI"),
         screen("mnuBxPedCompra", {Movimentos, QStringLiteral("Pedidos"), QStringLiteral("Dar baixa em pedido de compra")}, {},
                C::OpenShiftThenRight, "TFBxPedCompras"),
+        screen("mnuImportaNFe", {Movimentos, QStringLiteral("Pedidos"), QStringLiteral("Importar NF-e de compra (XML)")}, {},
+               C::OpenShiftThenRight, "TFImportaNFe"),
         afterLine(screen("mnuAjusteEstoque", {Movimentos, QStringLiteral("Ajuste de estoque")}, {}, C::Right, "TFAjusEstq")),
         screen("mnuBxConsignacao", {Movimentos, QStringLiteral("Consignação"), QStringLiteral("Finalizar Consignação Interna")}, {},
                C::OpenShiftThenRight, "TFBxConsigInterna"),

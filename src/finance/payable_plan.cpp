@@ -40,6 +40,13 @@ void PayablePlan::generate(const PayablePlanTerms& terms, const QDateTime& now)
                               value.roundedTo2()});
 }
 
+void PayablePlan::propose(const PayablePlanTerms& terms, const QDateTime& now)
+{
+    m_terms = terms;
+    m_generatedAt = now;
+    m_instalments = terms.proposed;
+}
+
 void PayablePlan::remove(int index)
 {
     if (index >= 0 && index < m_instalments.size())

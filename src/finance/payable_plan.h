@@ -29,6 +29,15 @@ PlanAmounts planBySurchargeValue(core::Money value, core::Money surcharge, int i
 // above zero.
 core::Money planInstalment(core::Money charged, int instalments);
 
+// One instalment being prepared.
+struct PreparedInstalment {
+    int number = 0; // NRPARCATU
+    int count = 0;  // TOTPARC: the number generated
+    QDate due;
+    core::Money value;   // VLCAP: the instalment's value to four decimals
+    core::Money charged; // VLCOBRADO: to two decimals
+};
+
 // What "Gerar Parcelas" divides.
 struct PayablePlanTerms {
     int supplier = 0;
@@ -41,15 +50,9 @@ struct PayablePlanTerms {
     int instalments = 1;
     int firstDays = 48;    // "1ª Parcela (dias)"
     int intervalDays = 30; // "Intervalo (dias)"
-};
-
-// One instalment being prepared.
-struct PreparedInstalment {
-    int number = 0; // NRPARCATU
-    int count = 0;  // TOTPARC: the number generated
-    QDate due;
-    core::Money value;   // VLCAP: the instalment's value to four decimals
-    core::Money charged; // VLCOBRADO: to two decimals
+    // Instalments the account comes with (a supplier's invoice bills its
+    // own): the plan starts with them instead of dividing the value.
+    QList<PreparedInstalment> proposed;
 };
 
 // The instalments one plan screen prepares before they become payables. They
@@ -60,6 +63,8 @@ public:
     // Instalment k falls due issue + firstDays + intervalDays × (k − 1).
     // Throws platform::OperationError for a count or span outside 1–365.
     void generate(const PayablePlanTerms& terms, const QDateTime& now);
+    // Starts with the terms' proposed instalments.
+    void propose(const PayablePlanTerms& terms, const QDateTime& now);
     void remove(int index);
     void setDue(int index, const QDate& due);
     void clear();

@@ -107,6 +107,20 @@ void OrderReceipt::recordDelivery(qint64 item, Quantity delivered, Money discoun
     });
 }
 
+std::optional<PaymentForm> OrderReceipt::checkClosing(const PurchaseOrder& order, const ClosingInput& in)
+{
+    if (order.deliveredTotal <= Money())
+        return std::nullopt;
+    if (!in.deliveryDate || !in.deliveryDate->isValid())
+        throw warning(QStringLiteral("Informe a Data da Entrega!"));
+    if (in.paymentForm.trimmed().isEmpty())
+        throw warning(QStringLiteral("Informe a forma de pagamento!"));
+    const std::optional<PaymentForm> form = paymentFormOf(in.paymentForm);
+    if (!form)
+        throw warning(QStringLiteral("Forma de pagamento inválida!\r\nEscolha Dinheiro, Crediário ou Conta Bancária."));
+    return form;
+}
+
 ReceiptOutcome OrderReceipt::close(qint64 code, const ClosingInput& in)
 {
     platform::requireRight(m_rights, platform::RightKind::Access, Module);
@@ -115,45 +129,12 @@ ReceiptOutcome OrderReceipt::close(qint64 code, const ClosingInput& in)
         throw error(QStringLiteral("Nenhum registro localizado!"));
     if (found->isClosed())
         throw warning(closedOrderText());
-    const bool paying = found->deliveredTotal > Money();
-    if (paying) {
-        if (!in.deliveryDate || !in.deliveryDate->isValid())
-            throw warning(QStringLiteral("Informe a Data da Entrega!"));
-        if (in.paymentForm.trimmed().isEmpty())
-            throw warning(QStringLiteral("Informe a forma de pagamento!"));
-        if (!paymentFormOf(in.paymentForm))
-            throw warning(QStringLiteral("Forma de pagamento inválida!\r\nEscolha Dinheiro, Crediário ou Conta Bancária."));
-    }
-    const std::optional<PaymentForm> form = paying ? paymentFormOf(in.paymentForm) : std::nullopt;
-    const QDateTime now = m_clock();
-    const QTime time(now.time().hour(), now.time().minute(), now.time().second());
-    const QVariant date = in.deliveryDate && in.deliveryDate->isValid() ? QVariant(*in.deliveryDate) : QVariant();
+    const std::optional<PaymentForm> form = checkClosing(*found, in);
     const QString paymentText = in.paymentForm.trimmed().left(20);
     try {
         return data::retryOnLockConflict([&] {
             data::UnitOfWork work(m_server);
-            const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
-            if (m_server.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = ?, DT_ENTREGA = ?, TP_DOC = ?, NR_DOC = ?, "
-                                                "FORMA_PGTO = ? where COD_PED = ? and SIT_PED = ?"),
-                                 {OrderClosed, date, textOrNull(in.documentKind.left(25)),
-                                  textOrNull(in.documentNumber.left(50)), textOrNull(paymentText), code, OrderOpen})
-                != 1)
-                refuseNotOpen(m_server, code);
-            const Money paid = data::moneyOf(
-                m_server.queryValue(QStringLiteral("select VL_TOT_QTD_FORN from PEDCOMPRAS where COD_PED = ?"), {code}));
-            if (paid != found->deliveredTotal)
-                throw changedMeanwhile();
-            m_server.execute(RaiseStock, {code});
-            ReceiptOutcome outcome = outcomeFor(*found, form, shift);
-            if (form == PaymentForm::Cash) {
-                outcome.cashEntry = m_server.nextKey(QStringLiteral("CAIXA"));
-                m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
-                                                "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
-                                                "values (?, 'Saída', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                                 {*outcome.cashEntry, QVariant::fromValue(paid), OrderHistory, OrderDocument,
-                                  QString::number(code), now.date(), time, m_session.login().left(15), shift,
-                                  m_session.cashRegisterName().left(15)});
-            }
+            ReceiptOutcome outcome = closeWithin(*found, in);
             work.commit();
             return outcome;
         });
@@ -170,6 +151,40 @@ ReceiptOutcome OrderReceipt::close(qint64 code, const ClosingInput& in)
         outcome.foundClosed = true;
         return outcome;
     }
+}
+
+ReceiptOutcome OrderReceipt::closeWithin(const PurchaseOrder& found, const ClosingInput& in)
+{
+    users::requireRight(m_rights, users::RightKind::Access, Module);
+    const std::optional<PaymentForm> form = checkClosing(found, in);
+    const qint64 code = found.code;
+    const QDateTime now = m_clock();
+    const QTime time(now.time().hour(), now.time().minute(), now.time().second());
+    const QVariant date = in.deliveryDate && in.deliveryDate->isValid() ? QVariant(*in.deliveryDate) : QVariant();
+    const QString paymentText = in.paymentForm.trimmed().left(20);
+    const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
+    if (m_server.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = ?, DT_ENTREGA = ?, TP_DOC = ?, NR_DOC = ?, "
+                                        "FORMA_PGTO = ? where COD_PED = ? and SIT_PED = ?"),
+                         {OrderClosed, date, textOrNull(in.documentKind.left(25)), textOrNull(in.documentNumber.left(50)),
+                          textOrNull(paymentText), code, OrderOpen})
+        != 1)
+        refuseNotOpen(m_server, code);
+    const Money paid = data::moneyOf(
+        m_server.queryValue(QStringLiteral("select VL_TOT_QTD_FORN from PEDCOMPRAS where COD_PED = ?"), {code}));
+    if (paid != found.deliveredTotal)
+        throw changedMeanwhile();
+    m_server.execute(RaiseStock, {code});
+    ReceiptOutcome outcome = outcomeFor(found, form, shift);
+    if (form == PaymentForm::Cash) {
+        outcome.cashEntry = m_server.nextKey(QStringLiteral("CAIXA"));
+        m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
+                                        "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
+                                        "values (?, 'Saída', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {*outcome.cashEntry, QVariant::fromValue(paid), OrderHistory, OrderDocument,
+                          QString::number(code), now.date(), time, m_session.login().left(15), shift,
+                          m_session.cashRegisterName().left(15)});
+    }
+    return outcome;
 }
 
 ReceiptOutcome OrderReceipt::outcomeFor(const PurchaseOrder& order, std::optional<PaymentForm> form, qint64 shift) const

@@ -91,8 +91,18 @@ public:
     // outcome says so).
     ReceiptOutcome close(qint64 order, const ClosingInput& input);
 
-private:
+    // The same closing of an open order read earlier, in the caller's unit of
+    // work (which commits it): for work that creates and receives an order at
+    // once. Throws as close() does; the caller retries and rolls back.
+    ReceiptOutcome closeWithin(const PurchaseOrder& order, const ClosingInput& input);
+
+    // What a closed order leaves to do: the terms its payment form hands on.
     ReceiptOutcome outcomeFor(const PurchaseOrder& order, std::optional<PaymentForm> form, qint64 shift) const;
+
+private:
+    // The payment form a closing books, or nothing when nothing was
+    // delivered; refuses a missing date or payment form.
+    static std::optional<PaymentForm> checkClosing(const PurchaseOrder& order, const ClosingInput& input);
 
     data::Connection& m_server;
     const platform::Session& m_session;

@@ -98,7 +98,7 @@ private:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("tableCount");
-        QTest::newRow("server") << "server" << 43;
+        QTest::newRow("server") << "server" << 45;
         QTest::newRow("local") << "local" << 27;
     }
 

@@ -60,6 +60,7 @@ MODULE = {
     ("Movimentos", "Fechamento de Contas", "a Pagar"): "FBxCAP",
     ("Movimentos", "Cheque", "Dar baixa em cheque recebido"): "FBxCHQCLI",
     ("Movimentos", "Pedidos", "Dar baixa em pedido de compra"): "FBxPedCompras",
+    ("Movimentos", "Pedidos", "Importar NF-e de compra (XML)"): "FImportaNFe",
     ("Movimentos", "Ajuste de estoque"): "FAjusEstq",
     ("Movimentos", "Consignação", "Finalizar Consignação Interna"): "FBxConsigInterna",
     ("Movimentos", "Troca de Mercadorias"): "FTroca",

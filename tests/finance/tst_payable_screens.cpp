@@ -92,9 +92,11 @@ struct PayablesShop : RecordingShop {
         return s;
     }
 
-    std::unique_ptr<finance::TFParcelaContaAPagar> planScreen(const char* value)
+    std::unique_ptr<finance::TFParcelaContaAPagar> planScreen(const char* value,
+                                                              QList<finance::PreparedInstalment> proposed = {})
     {
         finance::PayablePlanTerms account;
+        account.proposed = std::move(proposed);
         account.supplier = 7;
         account.supplierName = QStringLiteral("DISTRIBUIDORA SUL");
         account.documentNumber = QStringLiteral("1501");
@@ -353,6 +355,22 @@ private Q_SLOTS:
             QVERIFY2(!child<QPushButton>(s.get(), off)->isEnabled(), off);
         QVERIFY(child<QPushButton>(s.get(), "btFinalizar")->isEnabled());
         QVERIFY(s->confirmed());
+    }
+
+    // An account that bills its own instalments (a supplier's invoice) opens
+    // with them, ready to confirm as they are.
+    void planStartsWithProposedInstalments()
+    {
+        PayablesShop shop;
+        const auto s = shop.planScreen("150,00", {{1, 2, QDate(2026, 4, 10), money("100,01"), money("100,01")},
+                                                  {2, 2, QDate(2026, 5, 10), money("49,99"), money("49,99")}});
+        QTableWidget* grid = s->instalmentGrid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(child<QSpinBox>(s.get(), "ceNrParcelas")->value(), 2);
+        QVERIFY(child<QPushButton>(s.get(), "btConfirmar")->isEnabled());
+        click(s.get(), "btConfirmar");
+        QCOMPARE(shop.rows("NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, DTVENC, NRDOC"),
+                 (QStringList{"1|2|100,01|100,01|10/04/2026|1501", "2|2|49,99|49,99|10/05/2026|1501"}));
     }
 
     // By supplier name and state; the report prints the rows shown.

@@ -129,6 +129,13 @@ TFParcelaContaAPagar::TFParcelaContaAPagar(platform::MessageService& messages, c
     connect(m_count, &QSpinBox::valueChanged, this, [this] { countChanged(); });
     showAmounts(planBySurchargeValue(account.instalmentValue, Money(), m_count->value()));
     enableEditing(false);
+    if (!account.proposed.isEmpty()) {
+        // The account bills its own instalments: shown ready to confirm.
+        m_count->setValue(int(account.proposed.size()));
+        m_plan.propose(account, m_needs.now());
+        showInstalments();
+        enableEditing(true);
+    }
     setMinimumWidth(720);
 }
 

@@ -42,6 +42,8 @@ struct OrderScreenContext {
     std::function<void(const finance::BankEntry&, QWidget* parent)> openBankEntry;
     // "Ajuda+Dicas" of the registry.
     std::function<void(QWidget* parent)> showHelp;
+    // The supplier's invoice file chosen for import; empty when none.
+    std::function<QString(QWidget* parent)> chooseInvoiceFile;
 };
 
 } // namespace purchasing

@@ -6,7 +6,10 @@
 #include "purchasing/ui/consignment_screens.h"
 #include "purchasing/ui/tfbxpedcompras.h"
 #include "purchasing/ui/tfcadpedcompras.h"
+#include "purchasing/ui/tfimportanfe.h"
 #include "purchasing/ui/tflocpedcompras.h"
+
+#include <QFileDialog>
 
 namespace purchasing {
 
@@ -64,6 +67,15 @@ void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, co
     });
     catalog.add(QStringLiteral("TFBxPedCompras"), [context](const forms::ScreenRequest& r) {
         TFBxPedCompras screen(context(), r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFImportaNFe"), [context](const forms::ScreenRequest& r) {
+        OrderScreenContext c = context();
+        c.chooseInvoiceFile = [](QWidget* parent) {
+            return QFileDialog::getOpenFileName(parent, QStringLiteral("Escolher NF-e"), {},
+                                                QStringLiteral("NF-e (*.xml *.XML)"));
+        };
+        TFImportaNFe screen(std::move(c), r.parent);
         screen.exec();
     });
 }
