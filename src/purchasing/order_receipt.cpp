@@ -155,7 +155,7 @@ ReceiptOutcome OrderReceipt::close(qint64 code, const ClosingInput& in)
 
 ReceiptOutcome OrderReceipt::closeWithin(const PurchaseOrder& found, const ClosingInput& in)
 {
-    users::requireRight(m_rights, users::RightKind::Access, Module);
+    platform::requireRight(m_rights, platform::RightKind::Access, Module);
     const std::optional<PaymentForm> form = checkClosing(found, in);
     const qint64 code = found.code;
     const QDateTime now = m_clock();

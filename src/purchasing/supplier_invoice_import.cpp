@@ -10,9 +10,9 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
-#include "users/access_rights.h"
 
 namespace purchasing {
 
@@ -88,7 +88,7 @@ bool InvoiceReview::isComplete() const
 }
 
 SupplierInvoiceImport::SupplierInvoiceImport(data::Connection& server, const platform::Session& session,
-                                             users::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
+                                             platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
     : m_server(server)
     , m_session(session)
     , m_rights(rights)
@@ -199,13 +199,13 @@ void SupplierInvoiceImport::check(const InvoiceReview& review) const
 
 InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review, const InvoiceReceiptInput& input)
 {
-    users::requireRight(m_rights, users::RightKind::Insert, QStringLiteral("FCadPedCompras"));
-    users::requireRight(m_rights, users::RightKind::Access, QStringLiteral("FBxPedCompras"));
+    platform::requireRight(m_rights, platform::RightKind::Insert, QStringLiteral("FCadPedCompras"));
+    platform::requireRight(m_rights, platform::RightKind::Access, QStringLiteral("FBxPedCompras"));
     if (!review.supplier)
-        users::requireRight(m_rights, users::RightKind::Insert, QStringLiteral("FCadFornecedor"));
+        platform::requireRight(m_rights, platform::RightKind::Insert, QStringLiteral("FCadFornecedor"));
     for (const ReviewedItem& i : review.items)
         if (i.match == ItemMatch::New)
-            users::requireRight(m_rights, users::RightKind::Insert, QStringLiteral("FCadProduto"));
+            platform::requireRight(m_rights, platform::RightKind::Insert, QStringLiteral("FCadProduto"));
     check(review);
     const QString key = review.invoice.accessKey;
     // Keys drawn once: an attempt that finds the invoice received under this

@@ -21,8 +21,6 @@ class Connection;
 }
 namespace platform {
 class Session;
-}
-namespace users {
 class Rights;
 }
 
@@ -101,7 +99,7 @@ class SupplierInvoiceImport {
 public:
     using Clock = std::function<QDateTime()>;
 
-    SupplierInvoiceImport(data::Connection& server, const platform::Session& session, users::Rights& rights,
+    SupplierInvoiceImport(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                           cash::CashRegisterStatus& status, Clock clock = {});
 
     // The supplier by CNPJ, whether the invoice was received already, and
@@ -132,7 +130,7 @@ private:
 
     data::Connection& m_server;
     const platform::Session& m_session;
-    users::Rights& m_rights;
+    platform::Rights& m_rights;
     cash::CashRegisterStatus& m_status;
     Clock m_clock;
 };

@@ -229,7 +229,7 @@ private Q_SLOTS:
         constexpr int Rounds = 5;
         for (int round = 0; round < Rounds; ++round) {
             QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, users::Rights& rights) {
+                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     purchasing::SupplierInvoiceImport(connection, c.session, rights, status, [&c] { return c.now; })
                         .receive(r, InvoiceShop::paidBy("Dinheiro"));
                 });
