@@ -28,6 +28,8 @@ from gi.repository import Atspi  # noqa: E402
 
 DEFAULT_TIMEOUT = 30.0
 POLL = 0.1
+LOGIN_TITLE_RE = r"^Balcora \d+\.\d+\.\d+\.\d+$"
+MAIN_TITLE = "Balcora - Automação Comercial"
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -518,6 +520,56 @@ class App:
                 row.append(Node(cell).text if cell is not None else "")
             out.append(row)
         return out
+
+    # -- the program's common steps ------------------------------------------
+    def log_in(self, user, password, reminders=True, timeout=60):
+        """Logs in through the login window (Enter from field to field, then on "Entrar"); returns the
+        main window. With reminders, the reminders the login brings are closed by Esc."""
+        login = self.window(title_re=LOGIN_TITLE_RE, timeout=timeout)
+        user_field = self.find("text", name="Usuário:", within=login)
+        self.activate(login)
+        self.wait_focus(user_field)
+        self.type(user)
+        self.key("Return")
+        self.wait_focus(self.find("password text", name="Senha:", within=login))
+        self.type(password)
+        self.key("Return")
+        self.wait_focus(self.find("push button", name="Entrar", within=login))
+        self.key("Return")
+        main_window = self.window(title=MAIN_TITLE)
+        if reminders:
+            shown = self.window(title="Lembrete")
+            self.activate(shown)
+            self.key("Escape")
+            self.gone(shown, "the reminders")
+        return main_window
+
+    def choose_menu(self, main_window, *path):
+        """Chooses a main menu entry with the mouse, e.g. choose_menu(main, "Movimentos", "Troca de Mercadorias")."""
+        self.activate(main_window)
+        for name in path:
+            self.click(self.find("menu item", name=name, within=main_window))
+
+    def open_shift(self, main_window):
+        """Opens the shift with the balance it proposes (Ctrl+Alt+A, "Confirmar"); returns the opening
+        message's text."""
+        self.activate(main_window)
+        self.key("ctrl+alt+a")
+        opening = self.window(title="Balcora", role="dialog")
+        self.find("label", name="ABERTURA DO CAIXA", within=opening)
+        self.activate(opening)
+        self.press_button("Confirmar", within=opening)
+        box, text = self.message_box("Informação")
+        if not text.startswith("Operação realizada com sucesso!"):
+            raise StepFailed(f"the opening says {text!r}")
+        self.press_button("OK", within=box)
+        self.gone(box, "the opening message")
+        report = self.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
+        self.activate(report)
+        self.key("Escape")
+        self.gone(report, "the opening report")
+        self.gone(opening, "the opening screen")
+        return text
 
     def dump(self):
         r = self.root()

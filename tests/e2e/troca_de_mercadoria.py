@@ -26,7 +26,6 @@ from um_dia_de_loja import (Shop, cents_of, choose, field_after, money, pdf_line
                             thousandths_of)
 
 CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
-MAIN_TITLE = "Balcora - Automação Comercial"
 SALE_TITLE = "Balcora - VENDAS"
 
 
@@ -36,34 +35,9 @@ def collapsed(lines):
 
 def log_in_and_open_the_shift(run, app):
     with run.step("cashier logs in", app):
-        login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
-        app.activate(login)
-        app.wait_focus(app.find("text", name="Usuário:", within=login))
-        run.desktop.type(CASHIER)
-        run.desktop.key("Return")
-        app.wait_focus(app.find("password text", name="Senha:", within=login))
-        run.desktop.type(CASHIER_PASSWORD)
-        run.desktop.key("Return")
-        app.wait_focus(app.find("push button", name="Entrar", within=login))
-        run.desktop.key("Return")
-        main_window = app.window(title=MAIN_TITLE)
-        reminders = app.window(title="Lembrete")
-        app.activate(reminders)
-        run.desktop.key("Escape")
-        app.gone(reminders, "the reminders")
+        main_window = app.log_in(CASHIER, CASHIER_PASSWORD)
     with run.step("shift opened", app):
-        app.activate(main_window)
-        run.desktop.key("ctrl+alt+a")
-        opening = app.window(title="Balcora", role="dialog")
-        app.activate(opening)
-        app.press_button("Confirmar", within=opening)
-        box, _ = app.message_box("Informação")
-        app.press_button("OK", within=box)
-        app.gone(box, "the opening message")
-        report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
-        app.activate(report)
-        run.desktop.key("Escape")
-        app.gone(report, "the opening report")
+        app.open_shift(main_window)
     return main_window
 
 
