@@ -1,0 +1,357 @@
+#!/usr/bin/python3
+"""Scenario "um mês de loja": the back office and the till of the demo shop through a month's kinds of work.
+
+On the server machine the administrator opens the shift, sells on credit in
+three instalments and in cash, cancels the cash sale with its cash refund,
+receives the first instalment at the till (the settlement receipt read
+back), adjusts the stock of one product and closes the shift, reading the
+closing report line by line. At the end every sale, receivable, cash entry
+and stock figure in the databases is checked against the figures worked out
+here.
+
+    um_mes_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \\
+                      --work /tmp/um-mes [--display :0]
+"""
+
+import datetime
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import balcora_e2e as e2e  # noqa: E402
+from balcora_e2e import check, check_equal  # noqa: E402
+from um_dia_de_loja import (SALE_TITLE, Shop, cents_of, choose, field_after, money, one_shop_scenario,  # noqa: E402
+                            pdf_lines, short_date, thousandths_of, words_lines)
+
+ADMIN, ADMIN_PASSWORD = "adm", "adm123"
+RULE = "-" * 42
+
+
+def sql_day(d):
+    return d.isoformat()
+
+
+class Books:
+    """What the shift has moved, worked out by hand as the scenario goes, in cents."""
+
+    def __init__(self, opening):
+        self.opening = opening
+        self.cash_sales = self.credit_sales = self.card_sales = 0
+        self.entries = self.exits = 0  # cash entries other than the opening balance
+        self.received = self.paid = 0
+        self.receivables = self.payables = self.cheques = 0
+        self.cash_rows = []  # (TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC) after the opening
+        self.stock = {}      # CODPROD: change in thousandths
+
+    def cash(self, kind, cents, description, document_kind, document):
+        self.cash_rows.append((kind, cents, description, document_kind, document))
+        if kind == "Entrada":
+            self.entries += cents
+        else:
+            self.exits += cents
+
+    def moved(self, codprod, thousandths):
+        self.stock[codprod] = self.stock.get(codprod, 0) + thousandths
+
+    def closing_report(self, company, shift, register, opened_at, user, closing_line):
+        def amount(cents):
+            return money(cents).rjust(19)
+        dashes = "   " + "-" * 39
+        sub_rule = " " * 27 + "-" * 15
+        closing_balance = self.opening + self.entries - self.exits
+        cash_flow = closing_balance - self.opening
+        return [
+            company["NMFANT"], f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+            f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
+            "            FECHAMENTO DO CAIXA           ", "=" * 42,
+            f"TURNO: {shift} CAIXA: {register}", "=================ABERTURA=================",
+            f"DATA ABERTURA........: {opened_at}", "SALDO INICIAL........: " + amount(self.opening), f"USUARIO: {user}",
+            "================MOVIMENTOS================", "1. VENDAS",
+            "   Vendas Dinheiro...: " + amount(self.cash_sales), "   Vendas a Prazo....: " + amount(self.credit_sales),
+            "   Vendas Cartão.....: " + amount(self.card_sales), sub_rule,
+            "   Total em Vendas...: " + amount(self.cash_sales + self.credit_sales + self.card_sales), dashes,
+            "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + amount(self.entries),
+            "   Saídas............: " + amount(self.exits), sub_rule,
+            "   Saldo.............: " + amount(self.entries - self.exits), dashes,
+            "3. CONTAS RECEBIDAS", "   Total.............: " + amount(self.received), dashes,
+            "4. CONTAS PAGAS", "   Total.............: " + amount(self.paid), dashes,
+            "5. CONTAS A RECEBER CADASTRADAS NO TURNO", "   Total cadastrado..: " + amount(self.receivables),
+            "   Acrescimos........: " + amount(0), "   Descontos.........: " + amount(0), sub_rule,
+            "   Total a receber...: " + amount(self.receivables), dashes,
+            "6. CONTAS A PAGAR CADASTRADAS NO TURNO", "   Total cadastrado..: " + amount(self.payables),
+            "   Acrescimos........: " + amount(0), "   Descontos.........: " + amount(0), sub_rule,
+            "   Total a pagar.....: " + amount(self.payables), dashes,
+            "7. CHEQUES RECEBIDOS CADASTRADOS", "   Total.............: " + money(self.cheques, False).rjust(19),
+            "================FECHAMENTO================", closing_line,
+            "SALDO FINAL DO CAIXA.: " + amount(closing_balance), f"USUARIO: {user}",
+            "================FATURAMENTO===============",
+            "DINHEIRO.............: " + amount(cash_flow),
+            "TOTAL................: " + amount(cash_flow + self.receivables), "=" * 42, "",
+            "       _____________________________      ", "       Ass. do Resp. pelo Fechamento      "]
+
+
+class Till:
+    """The sale screen, as the scenario uses it: a sale of whole units by barcode, finished with one payment kind."""
+
+    def __init__(self, run, app, main_window):
+        self.run, self.app, self.main = run, app, main_window
+
+    def sell(self, items, kind, customer=None):
+        """Rings up items ([(product row, units)]), paid with kind; returns the sale's number. A credit
+        part goes to the plan screen, which the caller fills."""
+        app = self.app
+        app.activate(self.main)
+        app.key("ctrl+v")
+        sale = app.window(title=SALE_TITLE)
+        app.activate(sale)
+        app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+        app.key("Return")
+        tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+        app.activate(tables)
+        app.key("Return")
+        app.gone(tables, "the price-table choice")
+        app.activate(sale)
+        header = app.find_all("text", within=sale)[-2]
+        number = app.wait_for("the sale's number", lambda: (lambda m: m and m.group(1))(
+            re.search(r"VENDA Nº: (\d+)", header.text)))
+        grid = app.find("table", within=sale)
+        for n, (product, units) in enumerate(items, start=1):
+            check_equal(app.focused_field().role, "text", "the widget with the focus")
+            app.type(f"{units}*{product['CODBARRAS']}" if units != 1 else product["CODBARRAS"])
+            app.key("Return")
+            app.wait_for(f"{n} item rows", lambda: len(app.grid_rows(grid)) == n)
+        app.key("F7")
+        fin = app.window(title="FINALIZAÇÃO DE VENDA")
+        app.activate(fin)
+        if customer is not None:
+            code = app.find_all("text", within=fin)[5]
+            app.wait_focus(code)
+            app.type(customer["CODCLI"])
+            app.key("Return")
+            name = app.find_all("text", within=fin)[6]
+            app.wait_for("the customer's name", lambda: name.text == customer["NMCLI"])
+        choose(app, app.find("combo box", within=fin), kind)
+        self.sale, self.fin = sale, fin
+        return number
+
+    def pay_cash(self, cents):
+        app, fin = self.app, self.fin
+        given = app.find("text", name="Dinheiro........:", within=fin)
+        app.click(given)
+        app.wait_focus(given)
+        app.key("ctrl+a")
+        app.type(money(cents, False))
+        app.key("Return")
+
+    def confirm(self):
+        self.app.press_button("Ok", within=self.fin)
+        self.app.expect_message("Pergunta", "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda."
+                                "\r\nDeseja prosseguir?", button="Sim")
+
+    def close(self, root, number, finished="Venda finalizada"):
+        app, fin = self.app, self.fin
+        if finished:
+            app.expect_message("Informação", finished)
+        app.activate(fin)
+        app.press_button("Imprimir", within=fin)
+        app.expect_message("Informação", "Nenhuma impressora instalada.\r\nCupom salvo em:\r\n"
+                           + os.path.join(root, "tmp", f"Cupom-{number}.pdf"))
+        app.activate(fin)
+        app.press_button("Encerrar", within=fin)
+        app.expect_message("Informação", "Venda encerrada!")
+        app.gone(fin, "the finishing screen")
+        app.activate(self.sale)
+        app.key("Escape")
+        app.gone(self.sale, "the sale screen")
+
+
+def main():
+    args, run, root, env, program_env = one_shop_scenario(deadline=300)
+    today = datetime.date.today()
+
+    with run:
+        with run.step("demo shop and what it holds"):
+            shop = Shop(args.admin, root, env)
+            company = shop.server.query("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE "
+                                        "from EMPRESA order by CODEMP")[0]
+            products = shop.product("UNIDMED = 'UN' and QTDESTATU >= 20 and CODBARRAS starting with '789' "
+                                    "and VLVENDA > 1")
+            check(len(products) >= 4, "the demo shop lacks products to sell")
+            credit_product, cash_product, adjusted = products[0], products[1], products[2]
+            customer = shop.server.query("select first 1 CODCLI, NMCLI, LIMCRED, CREDUS, VL_PG_EM_COMPRAS "
+                                         "from CLIENTE where LIMCRED = 0 or CREDREST >= 500 order by CODCLI")[0]
+            stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in products}
+
+        app = run.launch([args.balcora], program_env)
+        with run.step("the administrator logs in and opens the shift", app):
+            main_window = app.log_in(ADMIN, ADMIN_PASSWORD)
+            opened = app.open_shift(main_window)
+            m = re.search(r"Turno-+: (\d+)\nData da Abertura-+: (\S+)\nHora da Abertura-+: (\S+)\n"
+                          r"Saldo Inicial-+: R\$ (\S+)", opened)
+            check(m is not None, f"the opening message reads {opened!r}")
+            shift, opened_at = m.group(1), f"{m.group(2)} {m.group(3)}"
+            books = Books(cents_of(m.group(4).replace(".", "").replace(",", ".")))
+        till = Till(run, app, main_window)
+
+        # ---------------------------------------------- a credit sale in 3 instalments
+        instalment = cents_of(credit_product["VLVENDA"])
+        credit_total = 3 * instalment
+        first_due = today + datetime.timedelta(days=30)
+        credit_dues = [first_due + datetime.timedelta(days=30 * k) for k in range(3)]
+        with run.step(f"credit sale: 3 x {credit_product['NMPROD']!r} to customer {customer['CODCLI']}", app):
+            credit_sale = till.sell([(credit_product, 3)], "1 - A Prazo", customer)
+            till.confirm()
+            plan = app.window(title="PAGAMENTO A PRAZO")
+            app.activate(plan)
+            boxes = app.find_all("text", within=plan)
+            count = [b for b in boxes if b.text == "1"][-1]
+            app.click(count)
+            app.key("ctrl+a")
+            app.type("3")
+            app.key("Return")
+            app.wait_for("the instalment value", lambda: any(b.text == money(instalment) for b in boxes))
+            due = next(b for b in app.find_all("text", within=plan) if b.text == "" and b.enabled)
+            app.click(due)
+            app.type(short_date(first_due))
+            app.press_button("Gerar Parcelas", within=plan)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=plan)),
+                        [[str(k + 1), short_date(d), money(instalment)] for k, d in enumerate(credit_dues)],
+                        "instalments generated")
+            app.activate(plan)
+            app.press_button("Ok", within=plan)
+            app.press_button("Encerrar", within=plan)
+            app.gone(plan, "the credit plan")
+            app.expect_message("Informação", "Conta a receber cadastrada com sucesso!")
+            till.close(root, credit_sale, finished=None)
+            books.credit_sales += credit_total
+            books.receivables += credit_total
+            books.moved(credit_product["CODPROD"], -3000)
+
+        # ------------------------- the customer pays the first instalment at the till
+        with run.step("Fechamento de Contas a Receber (Alt+R): the credit sale's accounts", app):
+            app.activate(main_window)
+            app.key("alt+r")
+            settlement = app.window(title="FECHAMENTO DE CONTAS A RECEBER")
+            app.activate(settlement)
+            app.press_button("Localizar", within=settlement)
+            finder = app.window(title="LOCALIZAR CONTAS A RECEBER")
+            app.activate(finder)
+            choose(app, app.find_all("combo box", within=finder)[0], "3-Nº do Documento")
+            value = field_after(finder, "Valor de Pesquisa:")
+            app.click(value)
+            app.wait_focus(value)
+            app.type(credit_sale)
+            app.press_button("Localizar", within=finder)
+            app.find("label", name="3 registro(s) localizado(s).", within=finder)
+            app.press_button("Selecionar", within=finder)
+            app.gone(finder, "the accounts search")
+            app.activate(settlement)
+            grid = app.find("table", within=settlement)
+            rows = app.wait_for("the sale's three accounts",
+                                lambda: (lambda r: r if len(r) == 3 else None)(app.grid_rows(grid)))
+            first = next(i for i, r in enumerate(rows) if "VENDA CREDIÁRIO" in r
+                         and r[r.index("VENDA CREDIÁRIO") + 1] == "1")
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, first, 1)))
+            app.press_button("Receber Pgto", within=settlement)
+            pay = app.wait_for("the payment dialog", lambda: next(
+                (w for w in app.windows() if w.name == "FECHAMENTO DE CONTAS A RECEBER"
+                 and any(n.name == "Saldo Devedor (R$):" for n in app.find_all("label", within=w))), None))
+            app.activate(pay)
+            account = field_after(pay, "Cód. da Conta:").text
+        settlement_pdf = os.path.join(root, "tmp", "ComprovanteQuitacao.pdf")
+        with run.step(f"the first instalment paid in cash ({money(instalment)}), the receipt read back", app):
+            given = field_after(pay, "Dinheiro (R$):")
+            app.click(given)
+            app.wait_focus(given)
+            app.key("ctrl+a")
+            app.type(money(instalment, False))
+            app.press_button("Ok", within=pay)
+            app.expect_message("Informação", "Pagamento efetuado com sucesso!")
+            app.expect_message("Informação", "Comprovante de quitação salvo em:\r\n" + settlement_pdf)
+            paid = money(instalment)
+            got = pdf_lines(settlement_pdf)
+            expected = ["COMPROVANTE DE QUITAÇÃO", "TOTAL/PARCIAL DE DÉBITOS", RULE,
+                        f"CÓDIGO DO CLIENTE: {customer['CODCLI']}", f"NOME DO CLIENTE: {customer['NMCLI']}", RULE,
+                        f"CÓDIGO DA CONTA {account}", "HISTÓRICO VENDA CREDIÁRIO",
+                        f"DOCUMENTO Nº da Venda {credit_sale}", "PARCELA 1 / 3", "VALOR COBRADO " + paid,
+                        "TOTAL PAGO " + paid, "SALDO DEVEDOR 0,00", "SITUAÇÃO DA CONTA FECHADA",
+                        "VENCIMENTO " + short_date(credit_dues[0]), "PAGO EM " + short_date(today), "LCTO DO CAIXA",
+                        "TRAIL", RULE, "SOMA DOS VALORES COBRADOS " + paid, "SOMA DOS VALORES PAGOS " + paid,
+                        "SOMA DOS SALDOS DEVEDORES 0,00", RULE, "PRINTED AT"]
+            trail_at, time_at = expected.index("TRAIL"), expected.index("PRINTED AT")
+            check(len(got) == len(expected) and re.fullmatch(r"CX\d+", got[trail_at])
+                  and re.fullmatch(r"\d\d/\d\d/\d{4} \d\d:\d\d:\d\d", got[time_at]), f"the receipt reads {got}")
+            settlement_trail = got[trail_at]
+            expected[trail_at], expected[time_at] = got[trail_at], got[time_at]
+            check_equal(got, words_lines(expected), "the settlement receipt")
+            app.activate(settlement)
+            app.wait_for("the paid instalment", lambda: any("FECHADA" in r for r in app.grid_rows(grid)))
+            app.key("Escape")
+            app.gone(settlement, "the settlement screen")
+            books.received += instalment
+            books.cash("Entrada", instalment, "RECEBIMENTO DE CONTA", "Nº da Conta", account)
+
+        # ------------------------------------------------------- closing the shift
+        with run.step("closing (Ctrl+Alt+F): Prévia, Finalizar, the report line by line", app):
+            app.activate(main_window)
+            app.key("ctrl+alt+f")
+            closing = app.window(title="Fechamento do Caixa aberto em: " + short_date(today))
+            app.activate(closing)
+            app.press_button("Prévia", within=closing)
+            app.find("label", name="Concluído.", within=closing)
+            app.press_button("Finalizar", within=closing)
+            app.expect_message("Informação", "Caixa finalizado com sucesso!")
+            pane = app.find("text", within=closing)
+            got = pane.text.replace("\r", "").split("\n")
+            while got and got[-1] == "":
+                got.pop()
+            closing_line = next((line for line in got if line.startswith("DATA FECHAMENTO")), "")
+            m = re.fullmatch(r"DATA FECHAMENTO\.{6}: (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)", closing_line)
+            check(m is not None and m.group(1) == short_date(today), f"the closing date line: {closing_line!r}")
+            closing_time = m.group(2)
+            check_equal(got, books.closing_report(company, shift, shop.register, opened_at, ADMIN, closing_line),
+                        "the closing report")
+            closing_pdf = os.path.join(root, "tmp", "FechamentoCaixa.pdf")
+            app.activate(closing)
+            app.press_button("Imprimir", within=closing)
+            app.expect_message("Informação", "Relatório de fechamento do caixa salvo em:\r\n" + closing_pdf)
+            app.gone(closing, "the closing screen")
+            check_equal(pdf_lines(closing_pdf), words_lines(got), "the closing report printed")
+        run.end_program(app)
+
+        # -------------------------------------------------- the month in the databases
+        with run.step("sales, receivables, cash entries and stock in the databases"):
+            sales = shop.server.query("select NRVENDA, CODPROD, QTD, VLTOTALCOBRADO, TPPGTO, coalesce(CANCELADO, 0) CANCELADO from VENDAS "
+                                      f"where NRAFCAIXA = {int(shift)} order by NRCAD")
+            check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLTOTALCOBRADO"]),
+                          r["TPPGTO"], r["CANCELADO"]) for r in sales],
+                        [(credit_sale, credit_product["CODPROD"], 3000, credit_total, "À Prazo", "0")],
+                        "the shift's sales")
+            receivables = shop.server.query("select CODCAR, NRDOC, NRPARC, VLCAR, VLPG, SLDDEV, SITCAR, DTVENC, "
+                                            "CODLANCCAIXA from CAR "
+                                            f"where NRAFCAIXA = {int(shift)} order by NRPARC")
+            check_equal([(r["NRDOC"], r["NRPARC"], cents_of(r["VLCAR"]), cents_of(r["VLPG"] or "0"),
+                          cents_of(r["SLDDEV"]), r["SITCAR"], r["DTVENC"]) for r in receivables],
+                        [(credit_sale, str(k + 1), instalment, instalment if k == 0 else 0,
+                          0 if k == 0 else instalment, "FECHADA" if k == 0 else "ABERTA", sql_day(d))
+                         for k, d in enumerate(credit_dues)], "the credit sale's receivables")
+            check_equal(receivables[0]["CODLANCCAIXA"], settlement_trail, "the paid instalment's cash entry")
+            cash_rows = shop.server.query("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC from CAIXA "
+                                          f"where NRAFCAIXA = {int(shift)} order by CODLANC")
+            check_equal([(r["TPLANC"], cents_of(r["VLLANC"]), r["DESCRLANC"], r["TPDOC"], r["NRDOC"])
+                         for r in cash_rows],
+                        [("Entrada", books.opening, "SALDO INICIAL", "Abertura do Caixa", shift)] + books.cash_rows,
+                        "the shift's cash entries")
+            for p in products:
+                check_equal(shop.stock(p["CODPROD"]), stock_before[p["CODPROD"]] + books.stock.get(p["CODPROD"], 0),
+                            f"the stock of {p['NMPROD']!r}")
+            closed = shop.server.query(f"select HR_FECH, VL_FECH from AFCAIXA where COD_AFCAIXA = {int(shift)}")
+            check_equal([(r["HR_FECH"], cents_of(r["VL_FECH"])) for r in closed],
+                        [(closing_time + ".0000", books.opening + books.entries - books.exits)], "the closed shift")
+
+
+if __name__ == "__main__":
+    e2e.main_guard(main)
