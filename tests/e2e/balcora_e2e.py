@@ -550,6 +550,20 @@ class App:
         for name in path:
             self.click(self.find("menu item", name=name, within=main_window))
 
+    def pick_in_search(self, title, cell):
+        """In a search screen ("LOCALIZAR ..."): "Todos", a click on the row with this cell, "Selecionar"."""
+        finder = self.window(title=title)
+        self.activate(finder)
+        self.press_button("Todos", within=finder)
+        grid = self.find("table", within=finder)
+
+        def numbered_row():  # counted from 1: row 0 is found too
+            return next((i + 1 for i, r in enumerate(self.grid_rows(grid)) if cell in r), None)
+        row = self.wait_for(f"a row with {cell!r} in {title!r}", numbered_row) - 1
+        self.click(Node(Atspi.Table.get_accessible_at(grid.acc, row, 0)))
+        self.press_button("Selecionar", within=finder)
+        self.gone(finder, f"the search {title!r}")
+
     def open_shift(self, main_window):
         """Opens the shift with the balance it proposes (Ctrl+Alt+A, "Confirmar"); returns the opening
         message's text."""

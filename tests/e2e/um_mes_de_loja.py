@@ -29,6 +29,11 @@ ADMIN, ADMIN_PASSWORD = "adm", "adm123"
 RULE = "-" * 42
 
 
+def decimal(cents):
+    """Cents as the database lists a NUMERIC(18,2)."""
+    return f"{cents // 100}.{cents % 100:02d}"
+
+
 def sql_day(d):
     return d.isoformat()
 
@@ -182,6 +187,12 @@ def main():
             credit_product, cash_product, adjusted = products[0], products[1], products[2]
             customer = shop.server.query("select first 1 CODCLI, NMCLI, LIMCRED, CREDUS, VL_PG_EM_COMPRAS "
                                          "from CLIENTE where LIMCRED = 0 or CREDREST >= 500 order by CODCLI")[0]
+            check(len(products) >= 6, "the demo shop lacks products to buy and sell")
+            bought = products[4:6]
+            costs = {r["CODPROD"]: cents_of(r["VLTC"]) for r in shop.server.query(
+                "select CODPROD, VLTC from PRODUTO where CODPROD in "
+                f"({', '.join(p['CODPROD'] for p in bought)})")}
+            supplier = shop.server.query("select first 1 CODFORN, NMFANT from FORNECEDOR order by CODFORN")[0]
             stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in products}
 
         app = run.launch([args.balcora], program_env)
@@ -194,6 +205,104 @@ def main():
             shift, opened_at = m.group(1), f"{m.group(2)} {m.group(3)}"
             books = Books(cents_of(m.group(4).replace(".", "").replace(",", ".")))
         till = Till(run, app, main_window)
+
+        # --------------------------- a purchase order received and paid in instalments
+        ordered = [(bought[0], 10), (bought[1], 6)]
+        order_total = sum(units * costs[p["CODPROD"]] for p, units in ordered)
+        with run.step(f"purchase order from {supplier['NMFANT']!r} for two products", app):
+            app.choose_menu(main_window, "Cadastros", "Pedido de Compra")
+            order = app.window(title="CADASTRO DE PEDIDO DE COMPRA")
+            app.activate(order)
+            app.press_button("Inserir pedido", within=order)
+            app.press_button("Localizar Fornecedor", within=order)
+            app.pick_in_search("LOCALIZAR FORNECEDOR", supplier["NMFANT"])
+            app.press_button("Salvar pedido", within=order)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso.\r\nAdicione agora os itens ao pedido!")
+            order_panel = app.find("panel", name="DADOS DO PEDIDO", within=order)
+            order_code = app.find_all("text", within=order_panel)[0].text
+            check(order_code.isdigit(), f"the order's number reads {order_code!r}")
+            items = app.find("panel", name="ITENS DO PEDIDO", within=order)
+            for product, units in ordered:
+                app.activate(order)
+                app.press_button("Incluir item no pedido", within=order)
+                barcode, _, quantity, value = app.find_all("text", within=items)[:4]
+                app.wait_focus(barcode)
+                app.type(product["CODBARRAS"])
+                app.click(quantity)
+                app.wait_focus(quantity)
+                app.type(str(units))
+                app.wait_for("the item's value", lambda: value.text == money(units * costs[product["CODPROD"]]))
+                app.press_button("Confirmar item", within=order)
+                app.expect_message("Informação", "Item incluído com sucesso!")
+            app.activate(order)
+            app.wait_text(app.find_all("text", within=order_panel)[4], money(order_total), what="the order's total")
+            app.key("Escape")
+            app.gone(order, "the purchase order screen")
+        delivery_doc = "NF 4711"
+        with run.step(f"order {order_code} received in full, paid by Crediário", app):
+            app.choose_menu(main_window, "Movimentos", "Pedidos", "Dar baixa em pedido de compra")
+            receipt = app.window(title="BAIXA DE PEDIDO DE COMPRA")
+            app.activate(receipt)
+            grid = app.find("table", within=receipt)
+            row = next(i for i, r in enumerate(app.grid_rows(grid)) if r[0] == order_code)
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 0)))
+            head = app.find("panel", name="DADOS DO PEDIDO", within=receipt)
+            app.wait_text(app.find_all("text", within=head)[0], order_code, what="the order chosen")
+            items = app.find("panel", name="ITENS DO PEDIDO", within=receipt)
+            for product, units in ordered:
+                find_code, quantity = app.find_all("text", within=items)[:2]
+                app.click(find_code)
+                app.key("ctrl+a")
+                app.type(product["CODBARRAS"])
+                app.press_button("Inserir quantidades fornecidas", within=receipt)
+                app.wait_focus(quantity)
+                app.type(str(units))
+                app.press_button("Salvar", within=items)
+                books.moved(product["CODPROD"], units * 1000)
+            app.find("label", name=f"Total Fornecido: {money(order_total)}", within=receipt)
+            app.press_button("Fechar pedido", within=receipt)
+            # An editable combo box's text box follows it.
+            fields = [n for n in app.find_all(within=head) if n.role in ("text", "combo box")]
+            date, document_kind, document, payment = (fields[i] for i in (5, 6, 8, 9))
+            app.wait_focus(date)
+            app.key("Home")
+            app.type(short_date(today).replace("/", ""))
+            for combo, text in ((document_kind, "Nota Fiscal"), (payment, "Crediário")):
+                entry = app.find("text", within=combo)
+                app.click(entry)
+                app.key("ctrl+a")
+                app.type(text)
+            app.click(document)
+            app.type(delivery_doc)
+            app.press_button("Confirmar Fechamento", within=receipt)
+            app.expect_message("Informação", "Baixa efetuada com sucesso! Deseja cadastrar agora o parcelamento da conta?",
+                               button="Sim")
+        payable_dues = [today + datetime.timedelta(days=48 + 30 * k) for k in range(2)]
+        check(order_total % 2 == 0, f"the order's total {money(order_total)} does not split in two equal instalments")
+        payable_instalment = order_total // 2
+        with run.step(f"the payable plan: 2 instalments of {money(payable_instalment)}", app):
+            plan = app.window(title="PARCELAMENTO DE CONTAS A PAGAR")
+            app.activate(plan)
+            count = app.find_all("spin button", within=plan)[1]  # after the issue date
+            app.click(count)
+            app.key("ctrl+a")
+            app.type("2")
+            app.key("Tab")
+            app.press_button("Gerar Parcelas", within=plan)
+            app.expect_message("Informação", "Parcelamento efetuado com sucesso!")
+            check_equal(app.grid_rows(app.find("table", within=plan)),
+                        [[str(k + 1), short_date(d), money(payable_instalment)] for k, d in enumerate(payable_dues)],
+                        "the payable instalments")
+            app.activate(plan)
+            app.press_button("Confirmar", within=plan)
+            app.expect_message("Informação", "Parcelamento finalizado")
+            app.activate(plan)
+            app.press_button("Finalizar", within=plan)
+            app.gone(plan, "the payable plan")
+            app.activate(receipt)
+            app.key("Escape")
+            app.gone(receipt, "the order receipt screen")
+            books.payables += 2 * payable_instalment
 
         # ---------------------------------------------- a credit sale in 3 instalments
         instalment = cents_of(credit_product["VLVENDA"])
@@ -348,6 +457,18 @@ def main():
             for p in products:
                 check_equal(shop.stock(p["CODPROD"]), stock_before[p["CODPROD"]] + books.stock.get(p["CODPROD"], 0),
                             f"the stock of {p['NMPROD']!r}")
+            check_equal(shop.server.query(f"select SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, FORMA_PGTO, NR_DOC "
+                                          f"from PEDCOMPRAS where COD_PED = {int(order_code)}"),
+                        [{"SIT_PED": "FECHADO", "VL_TOT_PED": decimal(order_total),
+                          "VL_TOT_QTD_FORN": decimal(order_total), "FORMA_PGTO": "Crediário",
+                          "NR_DOC": delivery_doc}], "the purchase order")
+            payables = shop.server.query("select NRPARCATU, TOTPARC, VLCAP, SLDDEV, SITCAP, DTVENC, CODFORN, NRAFCAIXA "
+                                         f"from CAP where TPDOC = 'Código do Pedido' and NRDOC = '{order_code}' "
+                                         "order by NRPARCATU")
+            check_equal([tuple(r.values()) for r in payables],
+                        [(str(k + 1), "2", decimal(payable_instalment), decimal(payable_instalment), "ABERTA",
+                          sql_day(d), supplier["CODFORN"], shift) for k, d in enumerate(payable_dues)],
+                        "the order's payables")
             closed = shop.server.query(f"select HR_FECH, VL_FECH from AFCAIXA where COD_AFCAIXA = {int(shift)}")
             check_equal([(r["HR_FECH"], cents_of(r["VL_FECH"])) for r in closed],
                         [(closing_time + ".0000", books.opening + books.entries - books.exits)], "the closed shift")
