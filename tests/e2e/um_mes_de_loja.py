@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Scenario "um mês de loja": the back office and the till of the demo shop through a month's kinds of work.
 
-On the server machine the administrator opens the shift, sells on credit in
-three instalments and in cash, cancels the cash sale with its cash refund,
-receives the first instalment at the till (the settlement receipt read
-back), adjusts the stock of one product and closes the shift, reading the
-closing report line by line. At the end every sale, receivable, cash entry
-and stock figure in the databases is checked against the figures worked out
-here.
+On the server machine the administrator opens the shift; a purchase order
+for two products is received into stock and paid through a payable plan; a
+credit sale in three instalments, the first instalment received at the till
+(the settlement receipt read back); a cash sale cancelled with its cash
+refund; a cheque registered and settled into a bank account; a consignment
+settled with a partial return; a stock adjustment; the shift closed, its
+report read line by line. At the end every sale, receivable, payable, cash
+and bank entry, cheque, consignment and stock figure in the databases is
+checked against the figures worked out here.
 
     um_mes_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \\
                       --work /tmp/um-mes [--display :0]
@@ -36,6 +38,13 @@ def decimal(cents):
 
 def sql_day(d):
     return d.isoformat()
+
+
+def stocks(shop, products):
+    """The stock of each product, CODPROD: thousandths."""
+    codes = ", ".join(str(int(p["CODPROD"])) for p in products)
+    return {r["CODPROD"]: thousandths_of(r["QTDESTATU"])
+            for r in shop.server.query(f"select CODPROD, QTDESTATU from PRODUTO where CODPROD in ({codes})")}
 
 
 class Books:
@@ -184,7 +193,7 @@ def main():
             products = shop.product("UNIDMED = 'UN' and QTDESTATU >= 20 and CODBARRAS starting with '789' "
                                     "and VLVENDA > 1")
             check(len(products) >= 4, "the demo shop lacks products to sell")
-            credit_product, cash_product, adjusted = products[0], products[1], products[2]
+            credit_product, cash_product, adjusted, consigned = products[0], products[1], products[2], products[3]
             customer = shop.server.query("select first 1 CODCLI, NMCLI, LIMCRED, CREDUS, VL_PG_EM_COMPRAS "
                                          "from CLIENTE where LIMCRED = 0 or CREDREST >= 500 order by CODCLI")[0]
             check(len(products) >= 6, "the demo shop lacks products to buy and sell")
@@ -193,7 +202,11 @@ def main():
                 "select CODPROD, VLTC from PRODUTO where CODPROD in "
                 f"({', '.join(p['CODPROD'] for p in bought)})")}
             supplier = shop.server.query("select first 1 CODFORN, NMFANT from FORNECEDOR order by CODFORN")[0]
-            stock_before = {p["CODPROD"]: shop.stock(p["CODPROD"]) for p in products}
+            products = products[:6]
+            stock_before = stocks(shop, products)
+            # As the settlement's account list names them.
+            bank_names = {f"{r['NR_CONTA']}-{r['NM_BANCO']}": r["NR_CONTA"]
+                          for r in shop.server.query("select NR_CONTA, NM_BANCO from CB")}
 
         app = run.launch([args.balcora], program_env)
         with run.step("the administrator logs in and opens the shift", app):
@@ -403,6 +416,180 @@ def main():
             books.received += instalment
             books.cash("Entrada", instalment, "RECEBIMENTO DE CONTA", "Nº da Conta", account)
 
+        # ------------------------------------------ a cash sale, cancelled with its refund
+        cash_total = 2 * cents_of(cash_product["VLVENDA"])
+        with run.step(f"cash sale: 2 x {cash_product['NMPROD']!r}", app):
+            cash_sale = till.sell([(cash_product, 2)], "0 - Dinheiro")
+            till.pay_cash(cash_total)
+            till.confirm()
+            till.close(root, cash_sale)
+            books.cash("Entrada", cash_total, "VENDA A VISTA", "Nº da Venda", cash_sale)
+            books.moved(cash_product["CODPROD"], -2000)
+        with run.step(f"sale {cash_sale} cancelled, {money(cash_total)} refunded from the till", app):
+            app.choose_menu(main_window, "Movimentos", "Cancelamento de Vendas")
+            cancelling = app.window(title="CANCELAMENTO DE VENDAS (BETA)")
+            app.activate(cancelling)
+            choose(app, app.find("combo box", within=cancelling), "0-Nº da Venda")
+            value = field_after(cancelling, "Valor de Pesquisa:")
+            app.click(value)
+            app.type(cash_sale)
+            app.press_button("Localizar", within=cancelling)
+            app.find("label", name="1 registro(s) localizado(s).", within=cancelling)
+            app.wait_for("the sale's figures", lambda: cash_sale in [n.name for n in app.find_all("label", within=cancelling)])
+            app.press_button("Cancelar Venda", within=cancelling)
+            confirm = app.window(title="CONFIRMAR CANCELAMENTO DE VENDA")
+            app.activate(confirm)
+            check_equal(field_after(confirm, "Valor:").text, money(cash_total), "the refund proposed")
+            check(app.find("check box", name="Atualizar o estoque dos produtos desta venda", within=confirm)
+                  .has_state(e2e.Atspi.StateType.CHECKED), "the stock is not to be given back")
+            app.press_button("CONFIRMAR", within=confirm)
+            app.expect_message("Informação", "Cancelamento efetuado com sucesso!")
+            app.gone(confirm, "the cancellation's confirmation")
+            app.activate(cancelling)
+            app.key("Escape")
+            app.gone(cancelling, "the cancellation screen")
+            books.cash("Saída", cash_total, "CANCELAMENTO DE VENDA", "Nº da Venda", cash_sale)
+            books.moved(cash_product["CODPROD"], 2000)
+
+        # --------------------------------------- a cheque registered and settled to the bank
+        cheque_value, cheque_number = 15000, "850123"
+        with run.step(f"cheque {cheque_number} of {money(cheque_value)} registered", app):
+            app.choose_menu(main_window, "Cadastros", "Cheques Recebidos")
+            cheques = app.window(title="CADASTRO DE CHEQUES RECEBIDOS")
+            app.activate(cheques)
+            app.press_button("Inserir", within=cheques)
+            app.press_button("Localizar no Cadastro de Cliente", within=cheques)
+            app.pick_in_search("LOCALIZAR CLIENTE", customer["NMCLI"])
+            app.activate(cheques)
+            for field, text in ((app.find("text", name="Valor do Cheque:", within=cheques), money(cheque_value, False)),
+                                (app.find("text", name="Nº do Cheque:", within=cheques), cheque_number),
+                                (app.find("text", name="Banco:", within=cheques), "001"),
+                                (app.find("text", name="Agência:", within=cheques), "1234"),
+                                (app.find("text", name="Conta:", within=cheques), "56789-0")):
+                app.click(field)
+                app.key("ctrl+a")
+                app.type(text)
+            app.press_button("Salvar", within=cheques)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso!")
+            app.activate(cheques)
+            app.key("Escape")
+            app.gone(cheques, "the cheque registry")
+            books.cheques += cheque_value
+        with run.step("the cheque settled into the bank account", app):
+            app.choose_menu(main_window, "Movimentos", "Cheque", "Dar baixa em cheque recebido")
+            settling = app.window(title="BAIXA DE CHEQUES RECEBIDOS")
+            app.activate(settling)
+            grid = app.find("table", within=settling)
+            row = app.wait_for("the cheque's row", lambda: next(
+                (i + 1 for i, r in enumerate(app.grid_rows(grid)) if cheque_number in r), None)) - 1
+            app.click(e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 0)))
+            app.click(app.find("radio button", name="Em Conta Bancária", within=settling))
+            accounts = app.find("combo box", within=settling)
+            app.wait_for("a bank account chosen", lambda: accounts.enabled and accounts.name != "")
+            check(accounts.name in bank_names, f"the account chosen reads {accounts.name!r}")
+            bank_account = bank_names[accounts.name]
+            app.press_button("Dar baixa", within=settling)
+            app.expect_message("Informação", "Baixa efetuada com sucesso!")
+            app.expect_message("Informação", "Operação realizada com sucesso!")
+            app.activate(settling)
+            app.key("Escape")
+            app.gone(settling, "the cheque settlement")
+
+        # ------------------------------ a consignment to a customer, settled with a partial return
+        consigned_units, sold_units = 5, 2
+        consigned_sold = sold_units * cents_of(consigned["VLVENDA"])
+        with run.step(f"consignment of {consigned_units} x {consigned['NMPROD']!r} to {customer['NMCLI']!r}", app):
+            app.choose_menu(main_window, "Cadastros", "Consignação de Produto")
+            consigning = app.window(title="CONSIGNAÇÃO DE PRODUTO")
+            app.activate(consigning)
+            app.press_button("Cadastrar nova consignação", within=consigning)
+            head = app.find("panel", name="Consignação", within=consigning)
+            app.wait_focus(app.find("combo box", within=head))
+            app.key("Down")  # "Interna (Saída de mercadoria)"
+            due = app.find_all("text", within=head)[1]
+            app.click(due)
+            app.key("Home")
+            app.type(short_date(today + datetime.timedelta(days=15)).replace("/", ""))
+            app.press_button("Localizar Cliente / Fornecedor", within=consigning)
+            app.pick_in_search("LOCALIZAR CLIENTE", customer["NMCLI"])
+            app.activate(consigning)
+            app.press_button("Gravar consignação", within=consigning)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso!\rInforme agora os itens a serem consignados.")
+            consignment = next(n.name for n in app.find_all("label", within=head) if n.name.isdigit())
+            app.activate(consigning)
+            app.press_button("Inserir produto", within=consigning)
+            items = app.find("panel", name="Itens Consignados", within=consigning)
+            barcode, _, quantity = app.find_all("text", within=items)[:3]
+            app.wait_focus(barcode)
+            app.type(consigned["CODBARRAS"])
+            app.key("Tab")
+            app.wait_for("the product's name", lambda: app.find_all("text", within=items)[1].text == consigned["NMPROD"])
+            app.click(quantity)
+            app.type(str(consigned_units))
+            app.key("Tab")
+            app.press_button("Confirmar produto", within=consigning)
+            app.expect_message("Informação", "Item incluído com sucesso!")
+            app.activate(consigning)
+            app.press_button("Finalizar o cadastro da consignação", within=consigning)
+            app.expect_message("Informação", "Cadastro finalizado com sucesso!")
+            app.activate(consigning)
+            app.key("Escape")
+            app.gone(consigning, "the consignment screen")
+            books.moved(consigned["CODPROD"], -consigned_units * 1000)
+        with run.step(f"consignment {consignment} settled: {sold_units} sold, the rest back in stock", app):
+            app.choose_menu(main_window, "Movimentos", "Consignação", "Finalizar Consignação Interna")
+            settling = app.window(title="FINALIZAR CONSIGNAÇÃO EXTERNA")
+            app.activate(settling)
+            app.press_button("Localizar consignação", within=settling)
+            app.pick_in_search("LOCALIZAR CONSIGNAÇÃO", consignment)
+            app.activate(settling)
+            items = app.find("panel", name="PRODUTOS CONSIGNADOS", within=settling)
+            barcode, sold = app.find_all("text", within=items)[:2]
+            app.click(barcode)
+            app.type(consigned["CODBARRAS"])
+            app.press_button("Localizar p/ Cód. Barras", within=settling)
+            app.press_button("Inserir quantidade vendida", within=settling)
+            app.wait_focus(sold)
+            app.key("ctrl+a")
+            app.type(str(sold_units))
+            app.key("Tab")
+            app.press_button("Salvar dados do item", within=settling)
+            app.wait_for("the sold total", lambda: money(consigned_sold) in [n.name for n in app.find_all(
+                "label", within=items)])
+            app.press_button("Finalizar consignação", within=settling)
+            app.expect_message("Informação", "Consignação finalizada!")
+            app.activate(settling)
+            app.key("Escape")
+            app.gone(settling, "the consignment settlement")
+            books.moved(consigned["CODPROD"], (consigned_units - sold_units) * 1000)
+            books.cash("Entrada", consigned_sold, "Recebimento de Consignação", "Código da Consignação", consignment)
+
+        # ---------------------------------------------------------- a stock adjustment
+        with run.step(f"stock adjustment: 4 x {adjusted['NMPROD']!r} out as broken", app):
+            app.choose_menu(main_window, "Movimentos", "Ajuste de estoque")
+            adjusting = app.window(title="AJUSTE DE ESTOQUE")
+            app.activate(adjusting)
+            app.press_button("Inserir", within=adjusting)
+            app.wait_focus(app.find("combo box", name="Movimento:", within=adjusting))
+            app.key("Down", "Down")  # "Entrada", then "Saída"
+            app.press_button("Localizar produto", within=adjusting)
+            app.pick_in_search("LOCALIZAR PRODUTO", adjusted["NMPROD"])
+            app.activate(adjusting)
+            app.wait_for("the product chosen", lambda: adjusted["NMPROD"] in [n.text for n in app.find_all(
+                "text", within=adjusting)])
+            quantity = app.find("text", name="Quantidade:", within=adjusting)
+            app.click(quantity)
+            app.type("4")
+            reason = app.find("text", name="Motivo:", within=adjusting)
+            app.click(reason)
+            app.type("AVARIA")
+            app.press_button("Salvar", within=adjusting)
+            app.expect_message("Informação", "Cadastro efetuado com sucesso!")
+            app.activate(adjusting)
+            app.key("Escape")
+            app.gone(adjusting, "the stock adjustment screen")
+            books.moved(adjusted["CODPROD"], -4000)
+
         # ------------------------------------------------------- closing the shift
         with run.step("closing (Ctrl+Alt+F): Prévia, Finalizar, the report line by line", app):
             app.activate(main_window)
@@ -437,7 +624,8 @@ def main():
                                       f"where NRAFCAIXA = {int(shift)} order by NRCAD")
             check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLTOTALCOBRADO"]),
                           r["TPPGTO"], r["CANCELADO"]) for r in sales],
-                        [(credit_sale, credit_product["CODPROD"], 3000, credit_total, "À Prazo", "0")],
+                        [(credit_sale, credit_product["CODPROD"], 3000, credit_total, "À Prazo", "0"),
+                         (cash_sale, cash_product["CODPROD"], 2000, cash_total, "Dinheiro", "1")],
                         "the shift's sales")
             receivables = shop.server.query("select CODCAR, NRDOC, NRPARC, VLCAR, VLPG, SLDDEV, SITCAR, DTVENC, "
                                             "CODLANCCAIXA from CAR "
@@ -454,9 +642,8 @@ def main():
                          for r in cash_rows],
                         [("Entrada", books.opening, "SALDO INICIAL", "Abertura do Caixa", shift)] + books.cash_rows,
                         "the shift's cash entries")
-            for p in products:
-                check_equal(shop.stock(p["CODPROD"]), stock_before[p["CODPROD"]] + books.stock.get(p["CODPROD"], 0),
-                            f"the stock of {p['NMPROD']!r}")
+            check_equal(stocks(shop, products), {c: q + books.stock.get(c, 0) for c, q in stock_before.items()},
+                        "the stock of the products (code: thousandths)")
             check_equal(shop.server.query(f"select SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, FORMA_PGTO, NR_DOC "
                                           f"from PEDCOMPRAS where COD_PED = {int(order_code)}"),
                         [{"SIT_PED": "FECHADO", "VL_TOT_PED": decimal(order_total),
@@ -469,6 +656,31 @@ def main():
                         [(str(k + 1), "2", decimal(payable_instalment), decimal(payable_instalment), "ABERTA",
                           sql_day(d), supplier["CODFORN"], shift) for k, d in enumerate(payable_dues)],
                         "the order's payables")
+            check_equal([tuple(r.values()) for r in shop.server.query(
+                f"select TPMOV, CODPROD, QTD, MOTIVO from AJESTQ where DATA = '{sql_day(today)}' order by NRCAD")],
+                        [("Saída", consigned["CODPROD"], f"{consigned_units}.000", "Consignação Interna"),
+                         ("Entrada", consigned["CODPROD"], f"{consigned_units - sold_units}.000", "Consignação Interna"),
+                         ("Saída", adjusted["CODPROD"], "4.000", "AVARIA")],
+                        "the stock movements: the consignment's and the adjustment")
+            cheque = shop.server.query("select COD_CHQ, VL_CHQ, NM_EMIT, COD_EMIT, SITUACAO_CHEQUE, NRAFCAIXA "
+                                       f"from CHQCLI where NR_CHEQUE = {cheque_number}")
+            cheque_code = cheque[0]["COD_CHQ"] if cheque else None
+            check_equal(cheque, [{"COD_CHQ": cheque_code, "VL_CHQ": decimal(cheque_value), "NM_EMIT": customer["NMCLI"],
+                                  "COD_EMIT": customer["CODCLI"], "SITUACAO_CHEQUE": "DEPOSITADO EM CONTA",
+                                  "NRAFCAIXA": shift}], "the cheque")
+            # The bank entry names the cheque by its registry code.
+            check_equal(shop.server.query("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NR_CONTA from LANCCB "
+                                          f"where NRAFCAIXA = {int(shift)} order by ID_LANC"),
+                        [{"TP_LANC": "Entrada", "VL_LANC": decimal(cheque_value),
+                          "DESCR_LANC": "DEPÓSITO DE CHEQUE RECEBIDO", "TP_DOC": "Nº do Cheque",
+                          "NR_DOC": cheque_code, "NR_CONTA": bank_account}],
+                        "the shift's bank entries")
+            check_equal([(r["STATUS"], r["CODCLI"], cents_of(r["VLTOTALVENDIDO"])) for r in shop.server.query(
+                f"select STATUS, CODCLI, VLTOTALVENDIDO from CONSIG where CODCAD = {int(consignment)}")],
+                        [("Finalizada", customer["CODCLI"], consigned_sold)], "the consignment")
+            check_equal([(thousandths_of(r["QTD"]), thousandths_of(r["QTDVENDIDA"])) for r in shop.server.query(
+                f"select QTD, QTDVENDIDA from ITENSCONSIG where CODCONSIG = {int(consignment)}")],
+                        [(consigned_units * 1000, sold_units * 1000)], "the consigned item")
             closed = shop.server.query(f"select HR_FECH, VL_FECH from AFCAIXA where COD_AFCAIXA = {int(shift)}")
             check_equal([(r["HR_FECH"], cents_of(r["VL_FECH"])) for r in closed],
                         [(closing_time + ".0000", books.opening + books.entries - books.exits)], "the closed shift")
