@@ -550,11 +550,21 @@ class App:
         for name in path:
             self.click(self.find("menu item", name=name, within=main_window))
 
-    def pick_in_search(self, title, cell):
-        """In a search screen ("LOCALIZAR ..."): "Todos", a click on the row with this cell, "Selecionar"."""
+    def pick_in_search(self, title, cell, typed=None):
+        """In a search screen ("LOCALIZAR ..."): the rows listed, a click on the row with this cell, "Selecionar".
+        The rows are all of them ("Todos"), or those the text typed finds in the column the screen proposes
+        ("Localizar"): quicker where the list is long."""
         finder = self.window(title=title)
         self.activate(finder)
-        self.press_button("Todos", within=finder)
+        if typed is not None:
+            nodes = [n for n in walk(finder) if n.showing]
+            at = next(i for i, n in enumerate(nodes) if n.role == "label" and n.name == "Valor de Pesquisa:")
+            value = next(n for n in nodes[at:] if n.role == "text")
+            self.click(value)
+            self.type(typed)
+            self.press_button("Localizar", within=finder)
+        else:
+            self.press_button("Todos", within=finder)
         grid = self.find("table", within=finder)
 
         def numbered_row():  # counted from 1: row 0 is found too

@@ -182,7 +182,7 @@ class Till:
 
 
 def main():
-    args, run, root, env, program_env = one_shop_scenario(deadline=300)
+    args, run, root, env, program_env = one_shop_scenario(deadline=400)
     today = datetime.date.today()
 
     with run:
@@ -198,6 +198,9 @@ def main():
                                          "from CLIENTE where LIMCRED = 0 or CREDREST >= 500 order by CODCLI")[0]
             check(len(products) >= 6, "the demo shop lacks products to buy and sell")
             bought = products[4:6]
+            by_price = sorted(products[:6], key=lambda p: cents_of(p["VLVENDA"]))
+            returned, taken = by_price[0], by_price[-1]
+            check(cents_of(taken["VLVENDA"]) > cents_of(returned["VLVENDA"]), "no dearer product to take in exchange")
             costs = {r["CODPROD"]: cents_of(r["VLTC"]) for r in shop.server.query(
                 "select CODPROD, VLTC from PRODUTO where CODPROD in "
                 f"({', '.join(p['CODPROD'] for p in bought)})")}
@@ -416,6 +419,138 @@ def main():
             books.received += instalment
             books.cash("Entrada", instalment, "RECEBIMENTO DE CONTA", "Nº da Conta", account)
 
+        # ------------------- a pre-sale at the counter, rung up at the till; one item exchanged later
+        presale_total = 2 * cents_of(returned["VLVENDA"])
+        with run.step(f"pre-sale of 2 x {returned['NMPROD']!r} for customer {customer['CODCLI']}, saved", app):
+            app.choose_menu(main_window, "Movimentos", "Pré Venda")
+            presale = app.window(title="PRÉ-VENDA")
+            app.activate(presale)
+            app.press_button("Nova Pré-Venda", within=presale)
+            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+            app.activate(tables)
+            app.key("Return")
+            app.gone(tables, "the price-table choice")
+            app.activate(presale)
+            code = app.find("text", name="Código", within=presale)
+            app.click(code)
+            app.wait_focus(code)
+            app.type(customer["CODCLI"])
+            app.key("Tab")
+            app.wait_text(app.find("text", name="Nome do Cliente", within=presale), customer["NMCLI"],
+                          what="the customer's name")
+            entry = app.find("text", name="Localização rápida de item", within=presale)
+            app.click(entry)
+            app.wait_focus(entry)
+            app.type(f"2*{returned['CODBARRAS']}")
+            app.key("Return")
+            app.find("label", name="1 item(ns)", within=presale)
+            app.wait_text(app.find("text", name="Total a Pagar", within=presale), money(presale_total),
+                          what="the pre-sale's total")
+            app.key("F7")
+            box, text = app.message_box("Informação")
+            m = re.fullmatch(r"Cadastro efetuado com sucesso!\n\nPré-Venda: (\d+)\nForma de Pgto\.: Dinheiro", text)
+            check(m is not None, f"the pre-sale's message reads {text!r}")
+            presale_number = m.group(1)
+            app.press_button("OK", within=box)
+            app.gone(box, "the pre-sale's message")
+            app.activate(presale)
+            app.key("Escape")
+            app.gone(presale, "the pre-sale screen")
+        with run.step(f"pre-sale {presale_number} rung up at the till (F10) and paid in cash", app):
+            app.activate(main_window)
+            app.key("ctrl+v")
+            sale = app.window(title=SALE_TITLE)
+            app.activate(sale)
+            app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
+            app.key("F10")
+            search = app.window(title="LOCALIZAR PRÉ-VENDA")
+            app.activate(search)
+            app.wait_for("the pre-sale listed", lambda: [r[0] for r in app.grid_rows(app.find("table", within=search))]
+                         == [presale_number])
+            app.press_button("Selecionar", within=search)
+            app.gone(search, "the pre-sale search")
+            app.activate(sale)
+            header = app.find_all("text", within=sale)[-2]
+            presale_sale = app.wait_for("the sale's number", lambda: (lambda m: m and m.group(1))(
+                re.search(r"VENDA Nº: (\d+)", header.text)))
+            app.find("label", name=money(presale_total), within=sale)
+            app.key("F7")
+            till.sale, till.fin = sale, app.window(title="FINALIZAÇÃO DE VENDA")
+            app.activate(till.fin)
+            till.pay_cash(presale_total)
+            till.confirm()
+            till.close(root, presale_sale)
+            books.cash_sales += presale_total
+            books.cash("Entrada", presale_total, "VENDA A VISTA", "Nº da Venda", presale_sale)
+            books.moved(returned["CODPROD"], -2000)
+        difference = cents_of(taken["VLVENDA"]) - cents_of(returned["VLVENDA"])
+        with run.step(f"exchange: 1 x {returned['NMPROD']!r} of sale {presale_sale} for 1 x {taken['NMPROD']!r}", app):
+            app.choose_menu(main_window, "Movimentos", "Troca de Mercadorias")
+            troca = app.window(title="TROCA DE MERCADORIA")
+            app.activate(troca)
+            app.press_button("Iniciar", within=troca)
+            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
+            app.activate(tables)
+            app.key("Return")
+            app.gone(tables, "the price-table choice")
+            app.activate(troca)
+            app.click(app.find("push button", name="...", within=troca))
+            finder = app.window(title="LOCALIZAR VENDAS")
+            app.activate(finder)
+            choose(app, app.find_all("combo box", within=finder)[0], "0-Nº da Venda")
+            value = field_after(finder, "Valor de Pesquisa:")
+            app.click(value)
+            app.wait_focus(value)
+            app.type(presale_sale)
+            app.press_button("Localizar", within=finder)
+            app.wait_for("the sale's row", lambda: len(app.grid_rows(app.find("table", within=finder))) == 1)
+            app.press_button("Selecionar", within=finder)
+            app.gone(finder, "the sales search")
+            app.activate(troca)
+            app.find("label", name=presale_sale, within=troca)
+            for n, product in enumerate((returned, taken)):
+                barcode = app.find_all("text", name="Cód. Barras:", within=troca)[n]
+                app.click(barcode)
+                app.wait_focus(barcode)
+                app.type(product["CODBARRAS"])
+                app.key("Return")
+                quantity = app.find_all("text", name="Qtde.", within=troca)[n]
+                app.wait_focus(quantity)
+                app.type("1")
+                app.press_button("Confirmar", within=troca)
+                app.expect_message("Informação", "Item adicionado com sucesso!")
+                app.activate(troca)
+            app.find("label", name=money(difference), within=troca)
+            app.key("F7")
+            fin = app.window(title="FINALIZAÇÃO DE VENDA")
+            app.activate(fin)
+            given = app.find("text", name="Dinheiro........:", within=fin)
+            app.click(given)
+            app.wait_focus(given)
+            app.key("ctrl+a")
+            app.type(money(difference, False))
+            app.press_button("Ok", within=fin)
+            app.expect_message("Atenção", "Troca finalizada com sucesso!")
+            app.press_button("Imprimir", within=fin)
+            box, text = app.message_box("Informação")
+            m = re.fullmatch("Nenhuma impressora instalada.\nCupom salvo em:\n" + re.escape(os.path.join(root, "tmp"))
+                             + r"/Cupom-(\d+)\.pdf", text)
+            check(m is not None, f"the receipt's message reads {text!r}")
+            exchange_sale = m.group(1)
+            app.press_button("OK", within=box)
+            app.gone(box, "the receipt's message")
+            app.press_button("Encerrar", within=fin)
+            app.expect_message("Pergunta", "Deseja imprimir também o Comprovante de Devolução?", button="Não")
+            app.gone(fin, "the exchange finishing")
+            app.activate(troca)
+            app.wait_for("Iniciar enabled again", lambda: app.find("push button", name="Iniciar", within=troca).enabled)
+            app.key("Escape")
+            app.gone(troca, "the exchange screen")
+            books.cash_sales += difference
+            books.cash("Entrada", difference, "VENDA A VISTA", "Nº da Venda", exchange_sale)
+            books.moved(returned["CODPROD"], 1000)
+            books.moved(taken["CODPROD"], -1000)
+
         # ------------------------------------------ a cash sale, cancelled with its refund
         cash_total = 2 * cents_of(cash_product["VLVENDA"])
         with run.step(f"cash sale: 2 x {cash_product['NMPROD']!r}", app):
@@ -573,7 +708,9 @@ def main():
             app.wait_focus(app.find("combo box", name="Movimento:", within=adjusting))
             app.key("Down", "Down")  # "Entrada", then "Saída"
             app.press_button("Localizar produto", within=adjusting)
-            app.pick_in_search("LOCALIZAR PRODUTO", adjusted["NMPROD"])
+            # Typed keys give accented capitals in lower case: a part of the name without them.
+            app.pick_in_search("LOCALIZAR PRODUTO", adjusted["NMPROD"],
+                               typed=max(re.split(r"[^ -~]+", adjusted["NMPROD"]), key=len))
             app.activate(adjusting)
             app.wait_for("the product chosen", lambda: adjusted["NMPROD"] in [n.text for n in app.find_all(
                 "text", within=adjusting)])
@@ -625,6 +762,8 @@ def main():
             check_equal([(r["NRVENDA"], r["CODPROD"], thousandths_of(r["QTD"]), cents_of(r["VLTOTALCOBRADO"]),
                           r["TPPGTO"], r["CANCELADO"]) for r in sales],
                         [(credit_sale, credit_product["CODPROD"], 3000, credit_total, "À Prazo", "0"),
+                         (presale_sale, returned["CODPROD"], 2000, presale_total, "Dinheiro", "0"),
+                         (exchange_sale, taken["CODPROD"], 1000, difference, "Dinheiro", "0"),
                          (cash_sale, cash_product["CODPROD"], 2000, cash_total, "Dinheiro", "1")],
                         "the shift's sales")
             receivables = shop.server.query("select CODCAR, NRDOC, NRPARC, VLCAR, VLPG, SLDDEV, SITCAR, DTVENC, "
@@ -662,6 +801,11 @@ def main():
                          ("Entrada", consigned["CODPROD"], f"{consigned_units - sold_units}.000", "Consignação Interna"),
                          ("Saída", adjusted["CODPROD"], "4.000", "AVARIA")],
                         "the stock movements: the consignment's and the adjustment")
+            check_equal(thousandths_of(shop.server.value(
+                f"select TROCADO from VENDAS where NRVENDA = {int(presale_sale)}")), 1000, "the quantity exchanged")
+            check_equal(shop.server.query(f"select distinct trim(SITUACAO) SITUACAO, NRDAVENDA from PREVENDA "
+                                          f"where NRPREVENDA = {int(presale_number)}"),
+                        [{"SITUACAO": "FECHADA", "NRDAVENDA": presale_sale}], "the pre-sale closed by its sale")
             cheque = shop.server.query("select COD_CHQ, VL_CHQ, NM_EMIT, COD_EMIT, SITUACAO_CHEQUE, NRAFCAIXA "
                                        f"from CHQCLI where NR_CHEQUE = {cheque_number}")
             cheque_code = cheque[0]["COD_CHQ"] if cheque else None
