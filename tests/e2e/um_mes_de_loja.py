@@ -7,9 +7,10 @@ credit sale in three instalments, the first instalment received at the till
 (the settlement receipt read back); a cash sale cancelled with its cash
 refund; a cheque registered and settled into a bank account; a consignment
 settled with a partial return; a stock adjustment; the shift closed, its
-report read line by line. At the end every sale, receivable, payable, cash
-and bank entry, cheque, consignment and stock figure in the databases is
-checked against the figures worked out here.
+report read line by line; a backup of the database made. At the end every
+sale, receivable, payable, cash and bank entry, cheque, consignment and stock
+figure in the databases is checked against the figures worked out here, and
+the backup, restored into a new file, holds the same.
 
     um_mes_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \\
                       --work /tmp/um-mes [--display :0]
@@ -18,6 +19,7 @@ checked against the figures worked out here.
 import datetime
 import os
 import re
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True
@@ -753,6 +755,23 @@ def main():
             app.expect_message("Informação", "Relatório de fechamento do caixa salvo em:\r\n" + closing_pdf)
             app.gone(closing, "the closing screen")
             check_equal(pdf_lines(closing_pdf), words_lines(got), "the closing report printed")
+        with run.step("backup of the database (Manutenção > Cópia de Segurança)", app):
+            app.choose_menu(main_window, "Manutenção", "Cópia de Segurança da Base de Dados")
+            backup = app.window(title="CÓPIA DE SEGURANÇA DA BASE DE DADOS (BACKUP)")
+            app.activate(backup)
+            backup_file = app.find("text", name="Destino do arquivo", within=backup).text
+            check(backup_file.startswith(os.path.join(root, "Backups") + os.sep), f"the backup goes to {backup_file!r}")
+            app.press_button("Copiar Base de Dados", within=backup)
+            progress = app.window(title="Iniciar Cópia de Segurança")
+            app.activate(progress)
+            app.press_button("Iniciar", within=progress)
+            app.expect_message("Informação", "Backup concluído!!!", timeout=90)
+            app.activate(progress)
+            app.press_button("Fechar", within=progress)
+            app.gone(progress, "the backup's progress")
+            app.activate(backup)
+            app.press_button("Fechar", within=backup)
+            app.gone(backup, "the backup screen")
         run.end_program(app)
 
         # -------------------------------------------------- the month in the databases
@@ -825,6 +844,13 @@ def main():
             check_equal([(thousandths_of(r["QTD"]), thousandths_of(r["QTDVENDIDA"])) for r in shop.server.query(
                 f"select QTD, QTDVENDIDA from ITENSCONSIG where CODCONSIG = {int(consignment)}")],
                         [(consigned_units * 1000, sold_units * 1000)], "the consigned item")
+            restored_path = os.path.join(os.path.dirname(root), "RESTAURADA.FDB")
+            subprocess.run(["gbak", "-c", "-user", shop.server.user, "-password", shop.server.password, backup_file,
+                            restored_path], env=env, check=True, capture_output=True, timeout=120)
+            restored = e2e.Database(restored_path, shop.server.user, shop.server.password, env)
+            for table in ("VENDAS", "CAR", "CAP", "CAIXA", "LANCCB", "CHQCLI", "CONSIG", "AJESTQ", "PRODUTO"):
+                query = f"select * from {table} order by 1"
+                check_equal(restored.query(query), shop.server.query(query), f"{table} in the restored backup")
             closed = shop.server.query(f"select HR_FECH, VL_FECH from AFCAIXA where COD_AFCAIXA = {int(shift)}")
             check_equal([(r["HR_FECH"], cents_of(r["VL_FECH"])) for r in closed],
                         [(closing_time + ".0000", books.opening + books.entries - books.exits)], "the closed shift")
