@@ -574,6 +574,13 @@ class App:
         self.press_button("Selecionar", within=finder)
         self.gone(finder, f"the search {title!r}")
 
+    def first_price_table(self):
+        """Takes the proposed price table ("Tabela I") of the choice a new sale, pre-sale or exchange asks."""
+        tables = self.window(title="SELECIONE A TABELA DE PREÇOS")
+        self.activate(tables)
+        self.key("Return")
+        self.gone(tables, "the price-table choice")
+
     def open_shift(self, main_window):
         """Opens the shift with the balance it proposes (Ctrl+Alt+A, "Confirmar"); returns the opening
         message's text."""

@@ -26,6 +26,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
 from balcora_e2e import check, check_equal  # noqa: E402
+from troca_de_mercadoria import find_earlier_sale  # noqa: E402
 from um_dia_de_loja import (SALE_TITLE, Shop, cents_of, choose, field_after, money, one_shop_scenario,  # noqa: E402
                             pdf_lines, short_date, thousandths_of, words_lines)
 
@@ -124,10 +125,7 @@ class Till:
         app.activate(sale)
         app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
         app.key("Return")
-        tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
-        app.activate(tables)
-        app.key("Return")
-        app.gone(tables, "the price-table choice")
+        app.first_price_table()
         app.activate(sale)
         header = app.find_all("text", within=sale)[-2]
         number = app.wait_for("the sale's number", lambda: (lambda m: m and m.group(1))(
@@ -285,11 +283,13 @@ def main():
             app.wait_focus(date)
             app.key("Home")
             app.type(short_date(today).replace("/", ""))
-            for combo, text in ((document_kind, "Nota Fiscal"), (payment, "Crediário")):
+            # Typed accented letters may get lost under load: the combo box completes what its start names.
+            for combo, start, text in ((document_kind, "Nota F", "Nota Fiscal"), (payment, "Cred", "Crediário")):
                 entry = app.find("text", within=combo)
                 app.click(entry)
                 app.key("ctrl+a")
-                app.type(text)
+                app.type(start)
+                app.wait_text(entry, text, what=f"{text!r} completed")
             app.click(document)
             app.type(delivery_doc)
             app.press_button("Confirmar Fechamento", within=receipt)
@@ -428,10 +428,7 @@ def main():
             presale = app.window(title="PRÉ-VENDA")
             app.activate(presale)
             app.press_button("Nova Pré-Venda", within=presale)
-            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
-            app.activate(tables)
-            app.key("Return")
-            app.gone(tables, "the price-table choice")
+            app.first_price_table()
             app.activate(presale)
             code = app.find("text", name="Código", within=presale)
             app.click(code)
@@ -491,25 +488,8 @@ def main():
             troca = app.window(title="TROCA DE MERCADORIA")
             app.activate(troca)
             app.press_button("Iniciar", within=troca)
-            tables = app.window(title="SELECIONE A TABELA DE PREÇOS")
-            app.activate(tables)
-            app.key("Return")
-            app.gone(tables, "the price-table choice")
-            app.activate(troca)
-            app.click(app.find("push button", name="...", within=troca))
-            finder = app.window(title="LOCALIZAR VENDAS")
-            app.activate(finder)
-            choose(app, app.find_all("combo box", within=finder)[0], "0-Nº da Venda")
-            value = field_after(finder, "Valor de Pesquisa:")
-            app.click(value)
-            app.wait_focus(value)
-            app.type(presale_sale)
-            app.press_button("Localizar", within=finder)
-            app.wait_for("the sale's row", lambda: len(app.grid_rows(app.find("table", within=finder))) == 1)
-            app.press_button("Selecionar", within=finder)
-            app.gone(finder, "the sales search")
-            app.activate(troca)
-            app.find("label", name=presale_sale, within=troca)
+            app.first_price_table()
+            find_earlier_sale(app, troca, presale_sale)
             for n, product in enumerate((returned, taken)):
                 barcode = app.find_all("text", name="Cód. Barras:", within=troca)[n]
                 app.click(barcode)
