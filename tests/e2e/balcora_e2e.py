@@ -567,10 +567,11 @@ class App:
             self.press_button("Todos", within=finder)
         grid = self.find("table", within=finder)
 
-        def numbered_row():  # counted from 1: row 0 is found too
-            return next((i + 1 for i, r in enumerate(self.grid_rows(grid)) if cell in r), None)
-        row = self.wait_for(f"a row with {cell!r} in {title!r}", numbered_row) - 1
-        self.click(Node(Atspi.Table.get_accessible_at(grid.acc, row, 0)))
+        def first_cell():  # the list may be filled again meanwhile: its row is read anew
+            row = next((i for i, r in enumerate(self.grid_rows(grid)) if cell in r), None)
+            found = None if row is None else Atspi.Table.get_accessible_at(grid.acc, row, 0)
+            return None if found is None else Node(found)
+        self.click(self.wait_for(f"a row with {cell!r} in {title!r}", first_cell))
         self.press_button("Selecionar", within=finder)
         self.gone(finder, f"the search {title!r}")
 
