@@ -28,6 +28,8 @@ from gi.repository import Atspi  # noqa: E402
 
 DEFAULT_TIMEOUT = 30.0
 POLL = 0.1
+LOGIN_TITLE_RE = r"^Balcora \d+\.\d+\.\d+\.\d+$"
+MAIN_TITLE = "Balcora - Automação Comercial"
 
 _libc = ctypes.CDLL(None, use_errno=True)
 _PR_SET_PDEATHSIG = 1
@@ -518,6 +520,88 @@ class App:
                 row.append(Node(cell).text if cell is not None else "")
             out.append(row)
         return out
+
+    # -- the program's common steps ------------------------------------------
+    def log_in(self, user, password, reminders=True, timeout=60):
+        """Logs in through the login window (Enter from field to field, then on "Entrar"); returns the
+        main window. With reminders, the reminders the login brings are closed by Esc."""
+        login = self.window(title_re=LOGIN_TITLE_RE, timeout=timeout)
+        user_field = self.find("text", name="Usuário:", within=login)
+        self.activate(login)
+        self.wait_focus(user_field)
+        self.type(user)
+        self.key("Return")
+        self.wait_focus(self.find("password text", name="Senha:", within=login))
+        self.type(password)
+        self.key("Return")
+        self.wait_focus(self.find("push button", name="Entrar", within=login))
+        self.key("Return")
+        main_window = self.window(title=MAIN_TITLE)
+        if reminders:
+            shown = self.window(title="Lembrete")
+            self.activate(shown)
+            self.key("Escape")
+            self.gone(shown, "the reminders")
+        return main_window
+
+    def choose_menu(self, main_window, *path):
+        """Chooses a main menu entry with the mouse, e.g. choose_menu(main, "Movimentos", "Troca de Mercadorias")."""
+        self.activate(main_window)
+        for name in path:
+            self.click(self.find("menu item", name=name, within=main_window))
+
+    def pick_in_search(self, title, cell, typed=None):
+        """In a search screen ("LOCALIZAR ..."): the rows listed, a click on the row with this cell, "Selecionar".
+        The rows are all of them ("Todos"), or those the text typed finds in the column the screen proposes
+        ("Localizar"): quicker where the list is long."""
+        finder = self.window(title=title)
+        self.activate(finder)
+        if typed is not None:
+            nodes = [n for n in walk(finder) if n.showing]
+            at = next(i for i, n in enumerate(nodes) if n.role == "label" and n.name == "Valor de Pesquisa:")
+            value = next(n for n in nodes[at:] if n.role == "text")
+            self.click(value)
+            self.type(typed)
+            self.press_button("Localizar", within=finder)
+        else:
+            self.press_button("Todos", within=finder)
+        grid = self.find("table", within=finder)
+
+        def first_cell():  # the list may be filled again meanwhile: its row is read anew
+            row = next((i for i, r in enumerate(self.grid_rows(grid)) if cell in r), None)
+            found = None if row is None else Atspi.Table.get_accessible_at(grid.acc, row, 0)
+            return None if found is None else Node(found)
+        self.click(self.wait_for(f"a row with {cell!r} in {title!r}", first_cell))
+        self.press_button("Selecionar", within=finder)
+        self.gone(finder, f"the search {title!r}")
+
+    def first_price_table(self):
+        """Takes the proposed price table ("Tabela I") of the choice a new sale, pre-sale or exchange asks."""
+        tables = self.window(title="SELECIONE A TABELA DE PREÇOS")
+        self.activate(tables)
+        self.key("Return")
+        self.gone(tables, "the price-table choice")
+
+    def open_shift(self, main_window):
+        """Opens the shift with the balance it proposes (Ctrl+Alt+A, "Confirmar"); returns the opening
+        message's text."""
+        self.activate(main_window)
+        self.key("ctrl+alt+a")
+        opening = self.window(title="Balcora", role="dialog")
+        self.find("label", name="ABERTURA DO CAIXA", within=opening)
+        self.activate(opening)
+        self.press_button("Confirmar", within=opening)
+        box, text = self.message_box("Informação")
+        if not text.startswith("Operação realizada com sucesso!"):
+            raise StepFailed(f"the opening says {text!r}")
+        self.press_button("OK", within=box)
+        self.gone(box, "the opening message")
+        report = self.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
+        self.activate(report)
+        self.key("Escape")
+        self.gone(report, "the opening report")
+        self.gone(opening, "the opening screen")
+        return text
 
     def dump(self):
         r = self.root()

@@ -223,41 +223,6 @@ def walk_menu(run, app, main_window, label, log):
     return outcomes
 
 
-def log_in(run, app, user, password):
-    login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
-    app.activate(login)
-    app.wait_focus(app.find("text", name="Usuário:", within=login))
-    run.desktop.type(user)
-    run.desktop.key("Return")
-    app.wait_focus(app.find("password text", name="Senha:", within=login))
-    run.desktop.type(password)
-    run.desktop.key("Return")
-    app.wait_focus(app.find("push button", name="Entrar", within=login))
-    run.desktop.key("Return")
-    main_window = app.window(title=MAIN_TITLE)
-    reminders = app.window(title="Lembrete")
-    app.activate(reminders)
-    run.desktop.key("Escape")
-    app.gone(reminders, "the reminders")
-    return main_window
-
-
-def open_shift(run, app, main_window):
-    app.activate(main_window)
-    run.desktop.key("ctrl+alt+a")
-    opening = app.window(title="Balcora", role="dialog")
-    app.find("label", name="ABERTURA DO CAIXA", within=opening)
-    app.activate(opening)
-    app.press_button("Confirmar", within=opening)
-    box, text = app.message_box("Informação")
-    check(text.startswith("Operação realizada com sucesso!"), f"the opening says {text!r}")
-    press_first(app, box, ["OK"])
-    report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
-    app.activate(report)
-    run.desktop.key("Escape")
-    app.gone(opening, "the opening screen")
-
-
 def main():
     args, run, root, env, program_env = one_shop_scenario(deadline=900)
     with run:
@@ -272,10 +237,10 @@ def main():
 
         app = run.launch([args.balcora], program_env)
         with run.step("the administrator logs in", app):
-            main_window = log_in(run, app, ADMIN, ADMIN_PASSWORD)
+            main_window = app.log_in(ADMIN, ADMIN_PASSWORD)
         closed = walk_menu(run, app, main_window, "adm, caixa fechado", log)
         with run.step("the shift opened", app):
-            open_shift(run, app, main_window)
+            app.open_shift(main_window)
         opened = walk_menu(run, app, main_window, "adm, caixa aberto", log)
         with run.step("the administrator sees and may open every entry"):
             for outcomes in (closed, opened):
@@ -287,7 +252,7 @@ def main():
 
         app = run.launch([args.balcora], program_env)
         with run.step("the cashier logs in", app):
-            main_window = log_in(run, app, CASHIER, CASHIER_PASSWORD)
+            main_window = app.log_in(CASHIER, CASHIER_PASSWORD)
         cashier = walk_menu(run, app, main_window, "caixa, caixa aberto", log)
         log.close()
         with run.step("the cashier is refused exactly what the access rules refuse"):

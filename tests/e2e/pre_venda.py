@@ -55,19 +55,7 @@ def main():
 
         app = run.launch([args.balcora], program_env)
         with run.step("cashier logs in", app):
-            login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
-            app.activate(login)
-            app.wait_focus(app.find("text", name="Usuário:", within=login))
-            run.desktop.type(CASHIER)
-            run.desktop.key("Return")
-            app.wait_focus(app.find("password text", name="Senha:", within=login))
-            run.desktop.type(CASHIER_PASSWORD)
-            run.desktop.key("Return")
-            app.wait_focus(app.find("push button", name="Entrar", within=login))
-            run.desktop.key("Return")
-            main_window = app.window(title=MAIN_TITLE)
-            reminders = app.window(title="Lembrete")
-            press_on(run, app, reminders, "Escape", "the reminders")
+            main_window = app.log_in(CASHIER, CASHIER_PASSWORD)
 
         # ----------------------------------------------------------- the quote
         with run.step("pre-sale screen (Movimentos > Pré Venda)", app):

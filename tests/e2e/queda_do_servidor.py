@@ -316,18 +316,7 @@ def print_and_close(run, sale, fin):
 def login(run, term):
     app = term.app
     with run.step(f"terminal {term.name}: login", app):
-        window = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=90)
-        user = app.find("text", name="Usuário:", within=window)
-        app.activate(window)
-        app.wait_focus(user)
-        app.type(CASHIER)
-        app.key("Return")
-        app.wait_focus(app.find("password text", name="Senha:", within=window))
-        app.type(CASHIER_PASSWORD)
-        app.key("Return")
-        app.wait_focus(app.find("push button", name="Entrar", within=window))
-        app.key("Return")
-        main_window = app.window(title=MAIN_TITLE)
+        main_window = app.log_in(CASHIER, CASHIER_PASSWORD, reminders=False, timeout=90)
     with run.step(f"terminal {term.name}: reminders closed, status bar says Cliente", app):
         reminders = app.window(title="Lembrete")
         app.activate(reminders)

@@ -26,7 +26,6 @@ from um_dia_de_loja import (Shop, cents_of, choose, field_after, money, pdf_line
                             thousandths_of)
 
 CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
-MAIN_TITLE = "Balcora - Automação Comercial"
 SALE_TITLE = "Balcora - VENDAS"
 
 
@@ -34,36 +33,30 @@ def collapsed(lines):
     return [" ".join(line.split()) for line in lines if line.strip()]
 
 
+def find_earlier_sale(app, troca, number):
+    """The exchange's sale chosen through "..." and LOCALIZAR VENDAS by its number."""
+    app.activate(troca)
+    app.click(app.find("push button", name="...", within=troca))
+    finder = app.window(title="LOCALIZAR VENDAS")
+    app.activate(finder)
+    choose(app, app.find_all("combo box", within=finder)[0], "0-Nº da Venda")
+    value = field_after(finder, "Valor de Pesquisa:")
+    app.click(value)
+    app.wait_focus(value)
+    app.type(number)
+    app.press_button("Localizar", within=finder)
+    app.wait_for("the sale's row", lambda: len(app.grid_rows(app.find("table", within=finder))) == 1)
+    app.press_button("Selecionar", within=finder)
+    app.gone(finder, "the sales search")
+    app.activate(troca)
+    app.find("label", name=number, within=troca)
+
+
 def log_in_and_open_the_shift(run, app):
     with run.step("cashier logs in", app):
-        login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
-        app.activate(login)
-        app.wait_focus(app.find("text", name="Usuário:", within=login))
-        run.desktop.type(CASHIER)
-        run.desktop.key("Return")
-        app.wait_focus(app.find("password text", name="Senha:", within=login))
-        run.desktop.type(CASHIER_PASSWORD)
-        run.desktop.key("Return")
-        app.wait_focus(app.find("push button", name="Entrar", within=login))
-        run.desktop.key("Return")
-        main_window = app.window(title=MAIN_TITLE)
-        reminders = app.window(title="Lembrete")
-        app.activate(reminders)
-        run.desktop.key("Escape")
-        app.gone(reminders, "the reminders")
+        main_window = app.log_in(CASHIER, CASHIER_PASSWORD)
     with run.step("shift opened", app):
-        app.activate(main_window)
-        run.desktop.key("ctrl+alt+a")
-        opening = app.window(title="Balcora", role="dialog")
-        app.activate(opening)
-        app.press_button("Confirmar", within=opening)
-        box, _ = app.message_box("Informação")
-        app.press_button("OK", within=box)
-        app.gone(box, "the opening message")
-        report = app.window(title="RELATÓRIO DE ABERTURA DO CAIXA")
-        app.activate(report)
-        run.desktop.key("Escape")
-        app.gone(report, "the opening report")
+        app.open_shift(main_window)
     return main_window
 
 
@@ -169,21 +162,7 @@ def main():
             app.find("label", name="Tabela I", within=troca)
             app.find("label", name=str(exchange), within=troca)
         with run.step(f"the earlier sale {sale_number} found through LOCALIZAR VENDAS", app):
-            app.activate(troca)
-            app.click(app.find("push button", name="...", within=troca))
-            finder = app.window(title="LOCALIZAR VENDAS")
-            app.activate(finder)
-            choose(app, app.find_all("combo box", within=finder)[0], "0-Nº da Venda")
-            value = field_after(finder, "Valor de Pesquisa:")
-            app.click(value)
-            app.wait_focus(value)
-            run.desktop.type(sale_number)
-            app.press_button("Localizar", within=finder)
-            app.wait_for("the sale's row", lambda: len(app.grid_rows(app.find("table", within=finder))) == 1)
-            app.press_button("Selecionar", within=finder)
-            app.gone(finder, "the sales search")
-            app.activate(troca)
-            app.find("label", name=sale_number, within=troca)
+            find_earlier_sale(app, troca, sale_number)
             app.find("label", name=money(2 * price_sold), within=troca)
         with run.step(f"1 x {sold['NMPROD']!r} given back", app):
             barcode = app.find_all("text", name="Cód. Barras:", within=troca)[0]

@@ -36,7 +36,7 @@ import balcora_e2e as e2e  # noqa: E402
 from balcora_e2e import check, check_equal, plain_breaks  # noqa: E402
 
 CASHIER, CASHIER_PASSWORD = "caixa", "caixa123"
-MAIN_TITLE = "Balcora - Automação Comercial"
+MAIN_TITLE = e2e.MAIN_TITLE
 SALE_TITLE = "Balcora - VENDAS"
 OPENING_BALANCE = "200,00"
 DESCRIPTION_PRODUCT = "MOLHO DE TOMATE 340G SOL NASCENTE"
@@ -621,19 +621,7 @@ def main():
         # ------------------------------------------------- the sale resumed
         app = run.launch([args.balcora], program_env, log_name="balcora-2.log")
         with run.step("program started again, cashier logs in", app):
-            login = app.window(title_re=r"^Balcora \d+\.\d+\.\d+\.\d+$", timeout=60)
-            app.activate(login)
-            app.wait_focus(app.find("text", name="Usuário:", within=login))
-            run.desktop.type(CASHIER)
-            run.desktop.key("Return")
-            run.desktop.type(CASHIER_PASSWORD)
-            run.desktop.key("Return")
-            run.desktop.key("Return")
-            main_window = app.window(title=MAIN_TITLE)
-            reminders = app.window(title="Lembrete")
-            app.activate(reminders)
-            run.desktop.key("Escape")
-            app.gone(reminders, "the reminders")
+            main_window = app.log_in(CASHIER, CASHIER_PASSWORD)
             wait_status(app, main_window, "Sit. do Caixa:", "ABERTO")
             wait_status(app, main_window, "Turno:", shift)
         with run.step("the sale screen resumes the unfinished sale", app):
