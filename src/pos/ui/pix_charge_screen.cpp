@@ -57,6 +57,7 @@ PixChargeScreen::PixChargeScreen(const forms::ScreenServices& services, const Pi
     m_text->setObjectName(QStringLiteral("mmCopiaECola"));
     m_text->setReadOnly(true);
     m_text->setWordWrapMode(QTextOption::WrapAnywhere);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text->setMaximumHeight(m_text->fontMetrics().lineSpacing() * 6);
     side->addWidget(m_text);
     auto* copy = makeButton(QStringLiteral("Copiar"), "btCopiar");
