@@ -125,7 +125,8 @@ struct Finishing : RecordingShop {
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
             .cardPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCard(parent, r); },
             .pixCharge = [this](QWidget* parent, const pos::PixCharge& c) { return answerPix(parent, c); },
-            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken) {
+            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode) {
+                printedPix = pixCode;
                 printed = lines;
                 drawerOpened = cashTaken;
             },
@@ -235,6 +236,7 @@ struct Finishing : RecordingShop {
     std::optional<pos::PlanRequest> cardAsked;
     std::unique_ptr<TFFinaVenda> screen;
     bool pixReceived = true;
+    QString printedPix;
     std::optional<pos::PixCharge> pixAsked;
     QStringList pixRead;
     QString pixText;
@@ -357,6 +359,9 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("17,20|VENDA PIX|1")});
         QCOMPARE(f.recordedRows(), 2);
         QVERIFY(!child<QLineEdit>(&s, "ceVlPix")->isEnabled());
+        click(&s, "btPrint");
+        QVERIFY(f.drawerOpened);
+        QCOMPARE(f.printedPix, code);
     }
 
     // Without the shop's PIX settings the sale is not committed to: the

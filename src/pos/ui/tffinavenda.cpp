@@ -739,6 +739,8 @@ void TFFinaVenda::confirm()
     }
     m_recorded = true;
     m_cashTaken = payment.split.cash > Money();
+    if (payment.pix && outcome == RecordingOutcome::Recorded)
+        m_pixCode = payment.pix->code;
     QString foundRecorded;
     if (outcome == RecordingOutcome::FoundRecorded) {
         m_body = bodyBefore;
@@ -839,7 +841,7 @@ void TFFinaVenda::print()
         return;
     }
     if (m_ctx.printReceipt)
-        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken);
+        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken, m_pixCode);
 }
 
 void TFFinaVenda::closeSale()

@@ -61,9 +61,9 @@ struct FinishingContext {
     // True when the operator saw the PIX charge paid ("Pagamento recebido").
     std::function<bool(QWidget*, const PixCharge&)> pixCharge;
     // The text receipt (model 0, at "Imprimir"; the cash drawer opens when
-    // cash was taken) and the A4 note of the recorded sale (model 1, at
-    // "Encerrar").
-    std::function<void(QWidget*, const QStringList& lines, bool cashTaken)> printReceipt;
+    // cash was taken; pixCode, when PIX was taken, printed as its QR code)
+    // and the A4 note of the recorded sale (model 1, at "Encerrar").
+    std::function<void(QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode)> printReceipt;
     std::function<void(QWidget*, qint32 sale)> printNote;
 };
 
@@ -128,6 +128,7 @@ private:
     FinishingContext m_ctx;
     ReceiptModel m_receiptModel = ReceiptModel::Text;
     bool m_cashTaken = false;
+    QString m_pixCode; // the PIX code recorded, for the receipt's QR code
     bool m_printable = true; // the receipt shows the payment as recorded
     bool m_discounted = false;
     bool m_fromPreSale = false;
