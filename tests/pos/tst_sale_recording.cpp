@@ -3,6 +3,8 @@
 #include "recording_fixture.h"
 
 #include "pos/pix_receiver.h"
+#include "pos/receipt_builder.h"
+#include "pos/sale_reprint.h"
 
 #include "platform/operation_error.h"
 
@@ -445,6 +447,10 @@ private Q_SLOTS:
         QCOMPARE(sale->split, (pos::PaymentSplit{.cash = money("60"), .credit = {}, .card = {}, .pix = money("40")}));
         QVERIFY(sale->pixBooked);
         QVERIFY(!sale->debitBooked);
+        // The second receipt's payment lines.
+        QCOMPARE(pos::receipt::recordedBody(*pos::readReprintedSale(sales, n)).mid(10),
+                 (QStringList{QStringLiteral("Dinheiro................:          60,00"),
+                              QStringLiteral("PIX.....................:          40,00")}));
 
         QCOMPARE(c.newRecording()->record(c.finished(p)), pos::RecordingOutcome::FoundRecorded);
         QCOMPARE(sales.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 1);
