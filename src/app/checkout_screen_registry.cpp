@@ -96,6 +96,7 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             },
             .creditPlan = {},
             .cardPlan = {},
+            .pixCharge = {},
             .printReceipt = [&services, number = saleScreen->sale().number()](QWidget* parent, const QStringList& lines,
                                                                               bool cashTaken, const QString& pixCode) {
                 pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken, pixCode);

@@ -40,11 +40,12 @@ QString amountText(Money amount)
 
 QString keyTypeName(KeyType type) { return QString::fromUtf8(KeyTypeNames[std::size_t(type)]); }
 
-std::optional<KeyType> keyTypeFromIndex(int index)
+std::optional<KeyType> keyTypeFromName(const QString& name)
 {
-    if (index < 0 || index >= KeyTypeCount)
-        return std::nullopt;
-    return KeyType(index);
+    for (int i = 0; i < KeyTypeCount; ++i)
+        if (keyTypeName(KeyType(i)) == name.trimmed())
+            return KeyType(i);
+    return std::nullopt;
 }
 
 QString normalisedKey(KeyType type, const QString& typed)

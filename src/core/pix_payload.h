@@ -15,7 +15,7 @@ inline constexpr int KeyTypeCount = 5;
 
 // "CPF", "CNPJ", "E-mail", "Celular", "Chave aleatória".
 QString keyTypeName(KeyType type);
-std::optional<KeyType> keyTypeFromIndex(int index);
+std::optional<KeyType> keyTypeFromName(const QString& name);
 
 // The key as the code carries it: CPF and CNPJ as digits (check digits
 // matching), an e-mail in lower case, a phone as "+55" with its area code

@@ -14,14 +14,6 @@ platform::OperationError notSet(const QString& what)
             QStringLiteral("O PIX não está configurado: %1\r\nInforme-o no Cadastro do Estabelecimento.").arg(what)};
 }
 
-std::optional<core::pix::KeyType> keyTypeNamed(const QString& name)
-{
-    for (int i = 0; i < core::pix::KeyTypeCount; ++i)
-        if (core::pix::keyTypeName(core::pix::KeyType(i)) == name.trimmed())
-            return core::pix::KeyType(i);
-    return std::nullopt;
-}
-
 } // namespace
 
 QString PixReceiver::code(core::Money amount, qint32 saleNumber) const
@@ -38,7 +30,7 @@ PixReceiver readPixReceiver(data::Connection& sales)
     st.execute();
     if (!st.next())
         throw notSet(QStringLiteral("a empresa não está cadastrada."));
-    const std::optional<core::pix::KeyType> type = keyTypeNamed(st.value(0).toString());
+    const std::optional<core::pix::KeyType> type = core::pix::keyTypeFromName(st.value(0).toString());
     const QString key = type ? core::pix::normalisedKey(*type, st.value(1).toString()) : QString();
     if (key.isEmpty())
         throw notSet(QStringLiteral("falta a chave PIX."));

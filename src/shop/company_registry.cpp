@@ -55,10 +55,7 @@ void checkPix(data::Connection& server, CompanyRecord& r)
         r.pixAccount = 0;
         return;
     }
-    std::optional<core::pix::KeyType> type;
-    for (int i = 0; i < core::pix::KeyTypeCount; ++i)
-        if (core::pix::keyTypeName(core::pix::KeyType(i)) == r.pixKeyType)
-            type = core::pix::KeyType(i);
+    const std::optional<core::pix::KeyType> type = core::pix::keyTypeFromName(r.pixKeyType);
     if (!type)
         throw pixWarning(QStringLiteral("Informe o tipo da chave PIX."));
     const QString error = core::pix::keyError(*type, r.pixKey);

@@ -367,7 +367,7 @@ void TFFinaVenda::kindChosen()
     for (QLineEdit* part : {m_cash, m_credit, m_card, m_pix})
         part->setReadOnly(single);
     m_tendered->setEnabled(takesCash(*k));
-    // Without cash the panel shows only the credit and card parts.
+    // Without cash the panel shows only the other parts.
     for (QWidget* w : m_cashWidgets)
         w->setVisible(takesCash(*k));
     const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
