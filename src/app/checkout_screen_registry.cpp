@@ -96,9 +96,10 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             },
             .creditPlan = {},
             .cardPlan = {},
+            .pixCharge = {},
             .printReceipt = [&services, number = saleScreen->sale().number()](QWidget* parent, const QStringList& lines,
-                                                                              bool cashTaken) {
-                pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken);
+                                                                              bool cashTaken, const QString& pixCode) {
+                pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken, pixCode);
             },
             .printNote = [&services, &databases](QWidget* parent, qint32 sale) {
                 pos::printSaleNote(receiptOutput(services, parent), databases, sale);

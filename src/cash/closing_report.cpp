@@ -54,7 +54,8 @@ QStringList closingReportLines(const ClosingCompany& company, const ShiftClosing
     lines << QStringLiteral("================MOVIMENTOS================") << QStringLiteral("1. VENDAS")
           << QStringLiteral("   Vendas Dinheiro...: ") + amount(t.cashSales)
           << QStringLiteral("   Vendas a Prazo....: ") + amount(t.creditSales)
-          << QStringLiteral("   Vendas Cartão.....: ") + amount(t.cardSales) << SumRule
+          << QStringLiteral("   Vendas Cartão.....: ") + amount(t.cardSales)
+          << QStringLiteral("   Vendas PIX........: ") + amount(t.pixSales) << SumRule
           << QStringLiteral("   Total em Vendas...: ") + amount(t.totalSales()) << Separator;
 
     lines << QStringLiteral("2. LANÇAMENTOS DO CAIXA") << QStringLiteral("   Entradas..........: ") + amount(t.entries)

@@ -49,6 +49,11 @@ ShiftTotals readShiftTotals(data::Connection& server, qint64 shift,
                                t.creditSales = money(r, 2);
                                t.cardSales = money(r, 3);
                            });
+    // Every item row repeats its sale's PIX part: taken once per sale.
+    aggregate(server,
+              QStringLiteral("select count(*), sum(PIX) from (select max(VLPGPIX) as PIX from VENDAS "
+                             "where NRAFCAIXA = ? and CANCELADO is null and VLPGPIX > 0 group by NRVENDA, NRMAQ)"),
+              shift, [&t](const data::Statement& r) { t.pixSales = money(r, 1); });
     report(TotalsSource::Sales, t.saleRows);
 
     t.entryRows = aggregate(

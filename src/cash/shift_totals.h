@@ -17,13 +17,15 @@ namespace cash {
 // source), selected by the shift number alone.
 struct ShiftTotals {
     // Sale item rows not cancelled. Rows of any other payment kind (cheque,
-    // combined kinds) enter none of the three sales figures; the cash part
-    // of a combined sale is in the cash entries.
+    // combined kinds) enter none of the cash, credit and card figures; the
+    // cash part of a combined sale is in the cash entries. The PIX figure is
+    // the PIX part of every sale, alone or with cash.
     int saleRows = 0;
     core::Money cashSales;
     core::Money creditSales;
     core::Money cardSales;
-    core::Money totalSales() const { return cashSales + creditSales + cardSales; }
+    core::Money pixSales;
+    core::Money totalSales() const { return cashSales + creditSales + cardSales + pixSales; }
 
     // Cash entries, the "SALDO INICIAL" entry left out of the entries.
     int entryRows = 0;

@@ -141,6 +141,7 @@ QStringList recordedBody(const ReprintedSale& sale)
         {QStringLiteral("A Prazo.................:"), sale.credit},
         {QStringLiteral("Cartao de Credito.......:"), sale.creditCard},
         {QStringLiteral("Cartao de Debito........:"), sale.debitCard},
+        {QStringLiteral("PIX.....................:"), sale.pix},
     };
     for (const auto& [caption, amount] : payments)
         if (amount.units() > 0)

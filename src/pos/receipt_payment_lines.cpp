@@ -110,4 +110,9 @@ QStringList cardPlanLines(const CardPayment& card, PaymentKind kind, const QStri
     return lines;
 }
 
+QStringList pixLines(Money pix)
+{
+    return {QStringLiteral("Forma de Pgto: PIX"), QStringLiteral("PIX.......................:") + amount(pix), rule()};
+}
+
 } // namespace pos::receipt

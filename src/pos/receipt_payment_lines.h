@@ -20,5 +20,7 @@ QStringList creditPlanLines(const PaymentPlan& plan, PaymentKind kind, const QSt
 // The same for the card part: its authorisation and card number when given;
 // a debit card has no due dates.
 QStringList cardPlanLines(const CardPayment& card, PaymentKind kind, const QString& customerName);
+// The PIX part, confirmed received.
+QStringList pixLines(core::Money pix);
 
 } // namespace pos::receipt

@@ -15,17 +15,19 @@ namespace {
 struct KindRow {
     const char* entry;
     const char* text;
-    bool cash, credit, card;
+    bool cash, credit, card, pix;
 };
 
 const std::array<KindRow, PaymentKindCount> Kinds{{
-    {"0 - Dinheiro", "Dinheiro", true, false, false},
-    {"1 - A Prazo", "À Prazo", false, true, false},
-    {"2 - Cartão", "Cartão", false, false, true},
-    {"3 - Dinheiro, A Prazo, Cartão", "Dinheiro, À Prazo, Cartão", true, true, true},
-    {"4 - Dinheiro, A Prazo", "Dinheiro, À Prazo", true, true, false},
-    {"5 - Dinheiro, Cartão", "Dinheiro, Cartão", true, false, true},
-    {"6 - À Prazo, Cartão", "À Prazo, Cartão", false, true, true},
+    {"0 - Dinheiro", "Dinheiro", true, false, false, false},
+    {"1 - A Prazo", "À Prazo", false, true, false, false},
+    {"2 - Cartão", "Cartão", false, false, true, false},
+    {"3 - Dinheiro, A Prazo, Cartão", "Dinheiro, À Prazo, Cartão", true, true, true, false},
+    {"4 - Dinheiro, A Prazo", "Dinheiro, À Prazo", true, true, false, false},
+    {"5 - Dinheiro, Cartão", "Dinheiro, Cartão", true, false, true, false},
+    {"6 - À Prazo, Cartão", "À Prazo, Cartão", false, true, true, false},
+    {"7 - PIX", "PIX", false, false, false, true},
+    {"8 - Dinheiro, PIX", "Dinheiro, PIX", true, false, false, true},
 }};
 
 const KindRow& row(PaymentKind kind) { return Kinds[std::size_t(kind)]; }
@@ -34,7 +36,10 @@ platform::OperationError warning(const QString& text) { return {MessageIcon::War
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 // Single-part kinds carry the whole total in their one part.
-bool singlePart(PaymentKind kind) { return int(takesCash(kind)) + int(takesCredit(kind)) + int(takesCard(kind)) == 1; }
+bool singlePart(PaymentKind kind)
+{
+    return int(takesCash(kind)) + int(takesCredit(kind)) + int(takesCard(kind)) + int(takesPix(kind)) == 1;
+}
 
 void checkPlan(const PaymentPlan& plan, Money part, const QString& partName)
 {
@@ -75,6 +80,7 @@ std::optional<PaymentKind> paymentKindFromText(const QString& tppgto)
 bool takesCash(PaymentKind kind) { return row(kind).cash; }
 bool takesCredit(PaymentKind kind) { return row(kind).credit; }
 bool takesCard(PaymentKind kind) { return row(kind).card; }
+bool takesPix(PaymentKind kind) { return row(kind).pix; }
 // Instalments on the customer's credit need the customer; a card payment
 // may go without one (its screen asks first).
 bool needsCustomer(PaymentKind kind) { return takesCredit(kind); }
@@ -83,7 +89,8 @@ PaymentSplit initialSplit(PaymentKind kind, Money total)
 {
     if (!singlePart(kind))
         return {};
-    return {takesCash(kind) ? total : Money(), takesCredit(kind) ? total : Money(), takesCard(kind) ? total : Money()};
+    return {takesCash(kind) ? total : Money(), takesCredit(kind) ? total : Money(), takesCard(kind) ? total : Money(),
+            takesPix(kind) ? total : Money()};
 }
 
 PaymentSplit completeSplit(PaymentKind kind, Money total, PaymentSplit s, SplitPart edited)
@@ -98,6 +105,8 @@ PaymentSplit completeSplit(PaymentKind kind, Money total, PaymentSplit s, SplitP
             s.credit = total - s.cash;
         } else if (kind == K::CashCard) {
             s.card = total - s.cash;
+        } else if (kind == K::CashPix) {
+            s.pix = total - s.cash;
         }
         break;
     case SplitPart::Credit:
@@ -112,6 +121,10 @@ PaymentSplit completeSplit(PaymentKind kind, Money total, PaymentSplit s, SplitP
         else if (kind == K::CreditCard)
             s.credit = total - s.card;
         break;
+    case SplitPart::Pix:
+        if (kind == K::CashPix)
+            s.cash = total - s.pix;
+        break;
     }
     return s;
 }
@@ -120,6 +133,8 @@ Money creditNeeded(PaymentKind kind, Money total, const PaymentSplit& split)
 {
     switch (kind) {
     case PaymentKind::Cash:
+    case PaymentKind::Pix:
+    case PaymentKind::CashPix:
         return {};
     case PaymentKind::Credit:
     case PaymentKind::Card:
@@ -143,12 +158,17 @@ void checkPayment(const SalePayment& p)
     using core::ptbr::money;
     const PaymentSplit& s = p.split;
     const bool partsTaken = (takesCash(p.kind) || s.cash.isZero()) && (takesCredit(p.kind) || s.credit.isZero()) &&
-        (takesCard(p.kind) || s.card.isZero());
-    if (s.cash.isNegative() || s.credit.isNegative() || s.card.isNegative() || !partsTaken || s.sum() != p.total ||
-        p.total.isNegative())
+        (takesCard(p.kind) || s.card.isZero()) && (takesPix(p.kind) || s.pix.isZero());
+    if (s.cash.isNegative() || s.credit.isNegative() || s.card.isNegative() || s.pix.isNegative() || !partsTaken ||
+        s.sum() != p.total || p.total.isNegative()) {
+        if (takesPix(p.kind))
+            throw warning(QStringLiteral("Os valores do pagamento não conferem com o total a pagar!\r\n"
+                                         "À Vista %1 + PIX %2 devem somar %3.")
+                              .arg(money(s.cash), money(s.pix), money(p.total)));
         throw warning(QStringLiteral("Os valores do pagamento não conferem com o total a pagar!\r\n"
                                      "À Vista %1 + A Prazo %2 + Cartão %3 devem somar %4.")
                           .arg(money(s.cash), money(s.credit), money(s.card), money(p.total)));
+    }
     if (needsCustomer(p.kind) && (!p.customer.identified() || p.customer.name.trimmed().isEmpty()))
         throw warning(QStringLiteral("Você precisa informar um cliente!"));
     if (p.kind == PaymentKind::Cash && p.tendered <= Money())
@@ -170,6 +190,11 @@ void checkPayment(const SalePayment& p)
             throw warning(QStringLiteral("Informe a conta bancária!"));
         checkPlan(p.card->plan, s.card, QStringLiteral("no cartão"));
     }
+
+    if (s.pix > Money() && !p.pix)
+        throw warning(QStringLiteral("Confirme o recebimento do PIX!"));
+    if (p.pix && (p.pix->account.id <= 0 || p.pix->account.bank.trimmed().isEmpty()))
+        throw warning(QStringLiteral("Informe a conta bancária que recebe o PIX no cadastro da empresa!"));
 }
 
 } // namespace pos

@@ -9,7 +9,7 @@
 
 namespace pos {
 
-// The seven ways of paying a sale, by their index in "FORMA DE PAGAMENTO".
+// The ways of paying a sale, by their index in "FORMA DE PAGAMENTO".
 enum class PaymentKind {
     Cash = 0,           // "0 - Dinheiro"
     Credit = 1,         // "1 - A Prazo"
@@ -18,8 +18,10 @@ enum class PaymentKind {
     CashCredit = 4,     // "4 - Dinheiro, A Prazo"
     CashCard = 5,       // "5 - Dinheiro, Cartão"
     CreditCard = 6,     // "6 - À Prazo, Cartão"
+    Pix = 7,            // "7 - PIX"
+    CashPix = 8,        // "8 - Dinheiro, PIX"
 };
-inline constexpr int PaymentKindCount = 7;
+inline constexpr int PaymentKindCount = 9;
 
 std::optional<PaymentKind> paymentKindFromIndex(int index);
 // The list entry ("3 - Dinheiro, A Prazo, Cartão").
@@ -31,19 +33,21 @@ std::optional<PaymentKind> paymentKindFromText(const QString& tppgto);
 bool takesCash(PaymentKind kind);
 bool takesCredit(PaymentKind kind);
 bool takesCard(PaymentKind kind);
+bool takesPix(PaymentKind kind);
 // Kinds with a credit part need an identified customer.
 bool needsCustomer(PaymentKind kind);
 
-// "À Vista", "A Prazo" and "Cartão" parts of the total to pay.
+// "À Vista", "A Prazo", "Cartão" and "PIX" parts of the total to pay.
 struct PaymentSplit {
     core::Money cash;
     core::Money credit;
     core::Money card;
-    core::Money sum() const { return cash + credit + card; }
+    core::Money pix;
+    core::Money sum() const { return cash + credit + card + pix; }
     bool operator==(const PaymentSplit&) const = default;
 };
 
-enum class SplitPart { Cash, Credit, Card };
+enum class SplitPart { Cash, Credit, Card, Pix };
 
 // The split a kind starts with: a single-part kind takes the whole total,
 // the others start at zero.
@@ -98,6 +102,14 @@ struct CardPayment {
     bool debit() const { return cardOperator.type == CardType::Debit; }
 };
 
+// The PIX part: the code shown to the payer and the account it is booked to.
+// Present only once the operator saw the payment arrive ("Pagamento
+// recebido").
+struct PixPayment {
+    BankAccount account;
+    QString code; // the static code's text, as shown and printed
+};
+
 // The payment the operator confirmed.
 struct SalePayment {
     PaymentKind kind = PaymentKind::Cash;
@@ -107,6 +119,7 @@ struct SalePayment {
     SaleCustomer customer;
     std::optional<PaymentPlan> credit; // kinds 1, 3, 4, 6 with a credit part
     std::optional<CardPayment> card;   // kinds 2, 3, 5, 6 with a card part
+    std::optional<PixPayment> pix;     // kinds 7, 8 with a PIX part
 
     core::Money change() const { return tendered - split.cash; }
 };
@@ -116,7 +129,8 @@ struct SalePayment {
 // to pay, a part the kind does not take, no customer where the kind needs
 // one, cash without the tendered amount (kind 0) or with less than the cash
 // part, a credit or card part without its plan, a plan for another amount or
-// whose instalments do not add up, a debit card without its bank account.
+// whose instalments do not add up, a debit card without its bank account,
+// a PIX part whose receipt was not confirmed or without its bank account.
 void checkPayment(const SalePayment& payment);
 
 } // namespace pos

@@ -29,6 +29,7 @@ using data::Role;
 const QString CreditDescription = QStringLiteral("VENDA CREDIÁRIO");
 const QString CardDescription = QStringLiteral("VENDA CARTÃO");
 const QString DebitDescription = QStringLiteral("VENDA CARTÃO DÉBITO");
+const QString PixDescription = QStringLiteral("VENDA PIX");
 const QString SaleDocument = QStringLiteral("Nº da Venda");
 
 QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
@@ -63,6 +64,7 @@ constexpr int ItemColumnCount = int(std::size(ItemColumns));
 const Column PaymentColumns[] = {
     {"TPPGTO", "varchar(35)"},         {"NRAFCAIXA", "integer"},          {"VLPGDIN", "numeric(18,2)"},
     {"VLPGCREDIARIO", "numeric(18,2)"}, {"VLPGCARTAO", "numeric(18,2)"}, {"VLPGCARTAODEB", "numeric(18,2)"},
+    {"VLPGPIX", "numeric(18,2)"},
 };
 
 QString itemColumnList()
@@ -332,14 +334,19 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         creditUsed += receivables(*p.credit, CreditDescription, nullptr);
     if (p.card && !p.card->debit())
         creditUsed += receivables(p.card->plan, CardDescription, &*p.card);
-    if (p.card && p.card->debit()) {
-        const BankAccount& a = *p.card->account;
+    // Debit card and PIX go straight to a bank account (offline, to the
+    // terminal's LANCCB, handed back with the sale).
+    const auto bankEntry = [&](const BankAccount& a, Money value, const QString& description) {
         c.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
                                  "USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
                                  "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("LANCCB")), money(p.card->plan.total()), DebitDescription, SaleDocument,
-                   document, today, time, user, shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
-    }
+                  {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, document, today, time,
+                   user, shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+    };
+    if (p.card && p.card->debit())
+        bankEntry(*p.card->account, p.card->plan.total(), DebitDescription);
+    if (p.pix && p.split.pix > Money())
+        bankEntry(p.pix->account, p.split.pix, PixDescription);
 
     if (p.customer.identified()) {
         // CREDREST is computed from the values before this update.
@@ -365,7 +372,8 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         unitProfits = stock::bookedUnitProfits(c, sold);
     }
     const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
-                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit)};
+                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit),
+                               money(p.split.pix)};
     const int machine = b.session.machineNumber().toInt();
     const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
     qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
@@ -531,7 +539,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     sale.number = number;
     {
         data::Statement st(tr, QStringLiteral("select ") + SaleItemColumns +
-                                   QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO from VENDAS where NRVENDA = ? "
+                                   QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGPIX from VENDAS where NRVENDA = ? "
                                                   "order by NRCAD"));
         st.bind(0, number);
         st.execute();
@@ -541,7 +549,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
             if (sale.items.isEmpty()) {
                 sale.kind = paymentKindFromText(st.value(14).toString());
                 sale.shift = st.value(15).toLongLong();
-                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}};
+                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}, moneyOf(st, 18)};
             }
             sale.subtotal += i.subtotal;
             sale.total += i.total;
@@ -552,7 +560,7 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
         return std::nullopt;
     // The parts add up to the total; the card part's column depends on the
     // operator's type (neither holds it for an untyped card).
-    sale.split.card = sale.total - sale.split.cash - sale.split.credit;
+    sale.split.card = sale.total - sale.split.cash - sale.split.credit - sale.split.pix;
     const QString document = QString::number(number);
     {
         const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "
@@ -585,6 +593,10 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
                                                    "and DESCR_LANC = ?"),
                                     {SaleDocument, document, DebitDescription})
                            .isValid();
+    sale.pixBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
+                                                 "and DESCR_LANC = ?"),
+                                  {SaleDocument, document, PixDescription})
+                         .isValid();
     return sale;
 }
 

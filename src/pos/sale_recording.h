@@ -45,7 +45,7 @@ struct RecordedSale {
     qint32 number = 0;
     qint64 shift = 0;
     std::optional<PaymentKind> kind; // from TPPGTO
-    PaymentSplit split;              // cash and credit as on every VENDAS row, card the rest
+    PaymentSplit split;              // cash, credit and PIX as on every VENDAS row, card the rest
     core::Money subtotal;            // sum of VLSUBTOTAL
     core::Money total;               // sum of VLTOTALCOBRADO
     QList<SaleItem> items;           // row = VENDAS.NRCAD
@@ -57,6 +57,7 @@ struct RecordedSale {
     QString cardNumber;
     QString authorisation;
     bool debitBooked = false; // a "VENDA CARTÃO DÉBITO" bank entry exists
+    bool pixBooked = false;   // a "VENDA PIX" bank entry exists
 };
 
 enum class RecordingOutcome {
@@ -65,7 +66,7 @@ enum class RecordingOutcome {
 };
 
 // Records a finished sale: everything it writes to the sales database (the
-// cash entry, the receivables and the debit card's bank entry, the
+// cash entry, the receivables, the debit card's and the PIX bank entries, the
 // customer's totals, one VENDAS row per item with the payment repeated, the
 // product statistics, the pre-sale's closing, the end of the items' stock
 // reservations) in one transaction, then removes its items from the sale in

@@ -98,6 +98,7 @@ std::optional<ReprintedSale> readReprintedSale(data::Connection& connection, qin
                 sale.credit = moneyOf(st, "VLPGCREDIARIO");
                 sale.creditCard = moneyOf(st, "VLPGCARTAO");
                 sale.debitCard = moneyOf(st, "VLPGCARTAODEB");
+                sale.pix = moneyOf(st, "VLPGPIX");
                 chosenRead = i.row == chosenRow;
             }
             sale.subtotal += i.subtotal;

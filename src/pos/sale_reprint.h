@@ -52,6 +52,7 @@ struct ReprintedSale {
     core::Money credit;
     core::Money creditCard;
     core::Money debitCard;
+    core::Money pix;
     // "code-name" of the sale's first receivable; empty when it left none.
     QString customer;
 };

@@ -9,8 +9,10 @@ namespace printers::escpos {
 
 // The bytes of one receipt: initialise (ESC @), select the code page
 // (ESC t n), every line in that code page ended by a line feed, feed to the
-// cutter and cut (GS V), then the cash-drawer pulse (ESC p) when asked.
-QByteArray receipt(const QStringList& lines, CodePage page, bool drawerPulse);
+// cutter and cut (GS V), then the cash-drawer pulse (ESC p) when asked. A
+// QR code, when given, is printed centred below the lines by the printer's
+// own QR commands (GS ( k: model 2, module size 6, error correction M).
+QByteArray receipt(const QStringList& lines, CodePage page, bool drawerPulse, const QString& qrCode = {});
 
 // The real-time status requests (DLE EOT n) and what their one-byte answers say.
 enum class StatusRequest : quint8 {

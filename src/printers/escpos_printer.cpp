@@ -32,10 +32,10 @@ EscPosPrinter::EscPosPrinter(ReceiptPrinterSettings settings, LinkTimeouts timeo
 {
 }
 
-PrintOutcome EscPosPrinter::print(const QStringList& lines, bool openDrawer)
+PrintOutcome EscPosPrinter::print(const QStringList& lines, bool openDrawer, const QString& qrCode)
 {
     checkReceiptPrinterSettings(m_settings);
-    const QByteArray job = escpos::receipt(lines, m_settings.codePage, openDrawer && m_settings.openDrawer);
+    const QByteArray job = escpos::receipt(lines, m_settings.codePage, openDrawer && m_settings.openDrawer, qrCode);
     const std::unique_ptr<EscPosLink> link = m_settings.kind == ReceiptPrinterKind::Network
                                                  ? openNetworkLink(m_settings.host, m_settings.port, m_timeouts)
                                                  : openDeviceLink(m_settings.device, m_timeouts);

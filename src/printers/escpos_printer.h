@@ -16,7 +16,7 @@ class EscPosPrinter final : public ReceiptPrinter {
 public:
     explicit EscPosPrinter(ReceiptPrinterSettings settings, LinkTimeouts timeouts = {});
 
-    PrintOutcome print(const QStringList& lines, bool openDrawer) override;
+    PrintOutcome print(const QStringList& lines, bool openDrawer, const QString& qrCode = {}) override;
 
 private:
     void requireReady(EscPosLink& link) const;

@@ -25,8 +25,9 @@ public:
     // Prints the lines in order, then feeds and cuts the paper where the
     // printer can. openDrawer asks for the cash-drawer pulse (pass true after
     // a cash sale); it is sent only when this terminal's setting allows it
-    // and the printer drives a drawer.
-    virtual PrintOutcome print(const QStringList& lines, bool openDrawer) = 0;
+    // and the printer drives a drawer. A non-empty qrCode is printed as a QR
+    // code below the lines.
+    virtual PrintOutcome print(const QStringList& lines, bool openDrawer, const QString& qrCode = {}) = 0;
 };
 
 } // namespace printers

@@ -66,7 +66,7 @@ QList<ItemRow> lockItems(data::Connection& server, qint32 number)
     data::Statement st(server.readTransaction(),
                        QStringLiteral("select CODPROD, QTD, TROCADO, VLPROD, VL_UNIT_ACRES, VL_UNIT_DESC, VL_TOT_ACRES, "
                                       "VL_TOT_DESC, VLTOTALCOBRADO, CODHIST, CANCELADO, VLPGDIN, VLPGCREDIARIO, "
-                                      "VLPGCARTAODEB, VLPGCARTAO from VENDAS where NRVENDA = ? order by NRCAD with lock"));
+                                      "VLPGCARTAODEB, VLPGCARTAO, VLPGPIX from VENDAS where NRVENDA = ? order by NRCAD with lock"));
     st.bindAll({number});
     st.execute();
     QList<ItemRow> rows;
@@ -84,7 +84,7 @@ QList<ItemRow> lockItems(data::Connection& server, qint32 number)
         if (!st.isNull(9))
             r.history = st.value(9).toLongLong();
         r.cancelled = !st.isNull(10);
-        r.payment = {moneyAt(st, 11), moneyAt(st, 12), moneyAt(st, 13), moneyAt(st, 14)};
+        r.payment = {moneyAt(st, 11), moneyAt(st, 12), moneyAt(st, 13), moneyAt(st, 14), moneyAt(st, 15)};
         rows.append(r);
     }
     return rows;
@@ -178,8 +178,8 @@ void cancelReceivables(data::Connection& server, qint32 number, std::optional<qi
                                       .arg(number));
 }
 
-// The bank-account exit of a debit-card refund. Like the sale's own debit
-// entry it leaves the account's balance as it is.
+// The bank-account exit of a debit-card or PIX refund. Like the sale's own
+// bank entries it leaves the account's balance as it is.
 void writeBankRefund(data::Connection& server, const BankRefund& refund, const QString& document, const QDate& date,
                      const QTime& time, const QString& user, qint64 shift)
 {
@@ -219,7 +219,7 @@ namespace {
 
 bool notCashOnly(const SalePaymentParts& p)
 {
-    return p.credit > Money() || p.creditCard > Money() || p.debitCard > Money();
+    return p.credit > Money() || p.creditCard > Money() || p.debitCard > Money() || p.pix > Money();
 }
 
 } // namespace
@@ -232,8 +232,8 @@ RefundPresets refundPresets(const SaleForCancellation& sale)
         presets.cash = p.cash - sale.exchanged;
     if ((p.credit > Money() || p.creditCard > Money()) && sale.receivables.paid > Money() && !sale.hasExchangedItems())
         presets.cash += sale.receivables.paid;
-    if (p.debitCard > Money() && !sale.hasExchangedItems())
-        presets.bank = p.debitCard;
+    if ((p.debitCard > Money() || p.pix > Money()) && !sale.hasExchangedItems())
+        presets.bank = p.debitCard + p.pix;
     return presets;
 }
 
@@ -277,14 +277,14 @@ std::optional<SaleForCancellation> SaleCancellation::find(qint32 number)
     {
         data::Statement st(m_server.readTransaction(),
                            QStringLiteral("select first 1 DTCAD, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAODEB, VLPGCARTAO, "
-                                          "CANCELADO, TURNODOCANCELAMENTO, DTCANCELAMENTO from VENDAS where NRVENDA = ? "
+                                          "CANCELADO, TURNODOCANCELAMENTO, DTCANCELAMENTO, VLPGPIX from VENDAS where NRVENDA = ? "
                                           "order by CANCELADO nulls last, NRCAD"));
         st.bindAll({number});
         st.execute();
         st.next();
         sale.date = st.value(0).toDate();
         sale.shift = st.value(1).toLongLong();
-        sale.payment = {moneyAt(st, 2), moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5)};
+        sale.payment = {moneyAt(st, 2), moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5), moneyAt(st, 9)};
         sale.cancelled = !st.isNull(6);
         if (!st.isNull(7))
             sale.cancellationShift = st.value(7).toLongLong();

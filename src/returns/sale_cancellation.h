@@ -30,6 +30,7 @@ struct SalePaymentParts {
     core::Money credit;     // VLPGCREDIARIO
     core::Money debitCard;  // VLPGCARTAODEB
     core::Money creditCard; // VLPGCARTAO
+    core::Money pix;        // VLPGPIX
 };
 
 // The receivables a sale made (CAR rows under its number).

@@ -36,6 +36,18 @@ struct CompanyRecord {
     QString email;              // EMAIL, lower case
     QDateTime registered;       // DTCAD, set by the first save
     QByteArray picture;         // IMAGEM: the bytes of a picture file; empty for none
+    // Where the shop receives PIX at the till; no key: it takes no PIX.
+    QString pixKeyType;         // PIX_TPCHAVE: a core::pix::keyTypeName
+    QString pixKey;             // PIX_CHAVE, as the code carries it
+    QString pixName;            // PIX_NOME, the receiver's name the payer sees
+    QString pixCity;            // PIX_CIDADE
+    int pixAccount = 0;         // PIX_ID_CONTA: the bank account (CB) PIX is booked to
+};
+
+// A bank account the PIX received can be booked to.
+struct CompanyBankAccount {
+    int id = 0;      // ID_CONTA
+    QString caption; // "BANCO - Ag. 0001 - C/C 1234-5"
 };
 
 // The text columns of EMPRESA, in the order they are read and written, with
@@ -61,10 +73,13 @@ public:
     // Inserts the row (code drawn, registration date now) or changes it
     // (registration date kept). Refuses a user outside the administrative
     // groups, a missing trade name and a CNPJ whose check digits do not
-    // match. Empty texts are stored as NULL.
+    // match, and a PIX key not valid for its type, without the receiver's
+    // name and city (kept as the code shows them) or without an existing
+    // bank account. Empty texts are stored as NULL.
     CompanySave save(CompanyRecord& record, const QDateTime& now);
     // Whether any cash register is registered (CADCAIXAS).
     bool cashRegistersExist();
+    std::vector<CompanyBankAccount> bankAccounts();
 
 private:
     data::Connection& m_server;

@@ -63,15 +63,17 @@ public:
         entry(QStringLiteral("Entrada"), openingBalance, QStringLiteral("SALDO INICIAL"));
     }
 
-    void sale(const QString& payment, const char* value, int shift = Shift, bool cancelled = false)
+    // One item row; a sale of several rows repeats `number` and its PIX part.
+    void sale(const QString& payment, const char* value, int shift = Shift, bool cancelled = false,
+              const char* pix = "0", int number = 0)
     {
         const int code = ++m_rows;
         server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
                                       "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, "
-                                      "NRAFCAIXA, CANCELADO) values (?, ?, 1, 'ARROZ', 'UN', 1, ?, ?, 0, ?, ?, "
-                                      "'2024-05-14', '09:00:00', 'maria', ?, ?)"),
-                       {code, code, amount(value), amount(value), amount(value), payment, shift,
-                        cancelled ? QVariant(1) : QVariant()});
+                                      "NRAFCAIXA, CANCELADO, VLPGPIX) values (?, ?, 1, 'ARROZ', 'UN', 1, ?, ?, 0, ?, ?, "
+                                      "'2024-05-14', '09:00:00', 'maria', ?, ?, ?)"),
+                       {code, number > 0 ? number : code, amount(value), amount(value), amount(value), payment, shift,
+                        cancelled ? QVariant(1) : QVariant(), amount(pix)});
     }
 
     void entry(const QString& kind, const char* value, const QString& history, int shift = Shift)

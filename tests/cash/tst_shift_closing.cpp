@@ -48,6 +48,12 @@ void fillShift(Shop& shop)
     shop.sale(QStringLiteral("Cartão"), "2,00");
     shop.sale(QStringLiteral("Cheque Pré Datado"), "40,00");
     shop.sale(QStringLiteral("Dinheiro, À Prazo"), "50,00");
+    // Sale 500: 20,00 over two rows, 12,00 of it by PIX; sale 501 by PIX
+    // alone; sale 502 cancelled.
+    shop.sale(QStringLiteral("Dinheiro, PIX"), "7,00", Shift, false, "12,00", 500);
+    shop.sale(QStringLiteral("Dinheiro, PIX"), "13,00", Shift, false, "12,00", 500);
+    shop.sale(QStringLiteral("PIX"), "8,00", Shift, false, "8,00", 501);
+    shop.sale(QStringLiteral("PIX"), "5,00", Shift, true, "5,00", 502);
     shop.sale(QStringLiteral("Dinheiro"), "99,00", Shift, true);
     shop.sale(QStringLiteral("Dinheiro"), "77,00", OtherShift);
 
@@ -91,8 +97,9 @@ QStringList expectedReport(const QString& closedAt)
         QStringLiteral("   Vendas Dinheiro...:               15,50"),
         QStringLiteral("   Vendas a Prazo....:               21,00"),
         QStringLiteral("   Vendas Cartão.....:               32,00"),
+        QStringLiteral("   Vendas PIX........:               20,00"),
         QStringLiteral("                           ---------------"),
-        QStringLiteral("   Total em Vendas...:               68,50"),
+        QStringLiteral("   Total em Vendas...:               88,50"),
         QStringLiteral("   ---------------------------------------"),
         QStringLiteral("2. LANÇAMENTOS DO CAIXA"),
         QStringLiteral("   Entradas..........:               65,50"),
@@ -148,7 +155,7 @@ QStringList expectedTotals()
         QStringLiteral("VL_CAP=101,00"),        QStringLiteral("VL_CAR_CONV=0,00"),    QStringLiteral("VL_FATUR=35,50"),
         QStringLiteral("VL_FAT_DIN=35,50"),     QStringLiteral("VL_FAT_TOT=280,50"),   QStringLiteral("VLDINHEIRO=15,50"),
         QStringLiteral("VLFIADO=21,00"),        QStringLiteral("VLCAP=101,00"),        QStringLiteral("VLCOMPRAS=0,00"),
-        QStringLiteral("VL_TOT_VENDAS=68,50"),
+        QStringLiteral("VL_TOT_VENDAS=88,50"),
     };
 }
 
@@ -226,7 +233,7 @@ private Q_SLOTS:
 
         using S = cash::TotalsSource;
         QCOMPARE(sources, (QList<S>{S::Sales, S::CashEntries, S::Receivables, S::Payables, S::Cheques}));
-        QCOMPARE(rows, (QList<int>{8, 6, 2, 2, 5}));
+        QCOMPARE(rows, (QList<int>{11, 6, 2, 2, 5}));
 
         // Written into the open shift, which stays open.
         QCOMPARE(closingColumns(shop, QStringLiteral("AFCAIXA_TMP")), expectedTotals());
@@ -256,7 +263,7 @@ private Q_SLOTS:
 
         QStringList totals = expectedTotals();
         totals.replaceInStrings(QStringLiteral("VLDINHEIRO=15,50"), QStringLiteral("VLDINHEIRO=20,00"));
-        totals.replaceInStrings(QStringLiteral("VL_TOT_VENDAS=68,50"), QStringLiteral("VL_TOT_VENDAS=73,00"));
+        totals.replaceInStrings(QStringLiteral("VL_TOT_VENDAS=88,50"), QStringLiteral("VL_TOT_VENDAS=93,00"));
         for (const QString& table : {QStringLiteral("AFCAIXA"), QStringLiteral("AFCAIXA_ULT")}) {
             QCOMPARE(shop.count(QStringLiteral("select count(*) from %1").arg(table)), 1);
             QCOMPARE(closingColumns(shop, table), totals);
@@ -288,7 +295,7 @@ private Q_SLOTS:
                 ++amounts;
             }
         }
-        QCOMPARE(amounts, 22);
+        QCOMPARE(amounts, 23);
 
         QCOMPARE(closer.finish(), QString());
         for (const QString& value : closingColumns(shop, QStringLiteral("AFCAIXA")))

@@ -1034,7 +1034,7 @@ def main():
             "SALDO INICIAL........: " + r19(opening_cents), f"USUARIO: {CASHIER}",
             "================MOVIMENTOS================", "1. VENDAS",
             "   Vendas Dinheiro...: " + r19(cash_sales), "   Vendas a Prazo....: " + r19(0),
-            "   Vendas Cartão.....: " + r19(0), sub_rule, "   Total em Vendas...: " + r19(cash_sales), dashes,
+            "   Vendas Cartão.....: " + r19(0), "   Vendas PIX........: " + r19(0), sub_rule, "   Total em Vendas...: " + r19(cash_sales), dashes,
             "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + r19(entries_in),
             "   Saídas............: " + r19(exits_out), sub_rule,
             "   Saldo.............: " + r19(entries_in - exits_out), dashes,

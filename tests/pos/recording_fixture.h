@@ -163,3 +163,13 @@ inline pos::CardPayment cardPayment(pos::CardType type, const char* amount, int 
         card.account = pos::BankAccount{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")};
     return card;
 }
+
+// Kind 8: `cash` in cash (tendered as is) and `pix` by PIX to the bank account.
+inline pos::SalePayment cashAndPix(const char* cash, const char* pix)
+{
+    return {.kind = pos::PaymentKind::CashPix, .total = money(cash) + money(pix),
+            .split = {.cash = money(cash), .credit = {}, .card = {}, .pix = money(pix)}, .tendered = money(cash),
+            .customer = {}, .credit = std::nullopt, .card = std::nullopt,
+            .pix = pos::PixPayment{{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")},
+                                   QStringLiteral("000201")}};
+}

@@ -202,7 +202,13 @@ private Q_SLOTS:
         QCOMPARE(pos::paymentKindEntry(PaymentKind::CreditCard), QStringLiteral("6 - À Prazo, Cartão"));
         for (int i = 0; i < pos::PaymentKindCount; ++i)
             QCOMPARE(pos::paymentKindFromText(pos::paymentKindText(PaymentKind(i))), PaymentKind(i));
-        QVERIFY(!pos::paymentKindFromIndex(7));
+        QVERIFY(!pos::paymentKindFromIndex(pos::PaymentKindCount));
+        QCOMPARE(pos::paymentKindEntry(PaymentKind::CashPix), QStringLiteral("8 - Dinheiro, PIX"));
+        QCOMPARE(pos::initialSplit(PaymentKind::Pix, money("37,20")), (PaymentSplit{{}, {}, {}, money("37,20")}));
+        QCOMPARE(pos::completeSplit(PaymentKind::CashPix, money("37,20"), {money("20"), {}, {}, {}}, pos::SplitPart::Cash),
+                 (PaymentSplit{money("20"), {}, {}, money("17,20")}));
+        QCOMPARE(pos::completeSplit(PaymentKind::CashPix, money("37,20"), {{}, {}, {}, money("30")}, pos::SplitPart::Pix),
+                 (PaymentSplit{money("7,20"), {}, {}, money("30")}));
     }
 
     void creditCheck_data()

@@ -135,6 +135,53 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(p.file(QStringLiteral("Cupom-127305.pdf"))));
     }
 
+    // A PIX sale's receipt carries its code as a QR code under the lines:
+    // drawn on the system printer's page, or by the ESC/POS printer's own
+    // command, before the cut.
+    void pixCodeBelowTheReceipt_data()
+    {
+        QTest::addColumn<bool>("escPos");
+        QTest::newRow("system printer, saved as PDF") << false;
+        QTest::newRow("ESC/POS printer") << true;
+    }
+    void pixCodeBelowTheReceipt()
+    {
+        QFETCH(bool, escPos);
+        if (!escPos && !reports::probe::haveBarcodeScanner())
+            QSKIP("zbarimg or pdftoppm is not installed");
+        Printing p;
+        FakeEscPosPrinter device;
+        if (escPos) {
+            printers::ReceiptPrinterSettings settings;
+            settings.kind = printers::ReceiptPrinterKind::Network;
+            settings.host = QStringLiteral("127.0.0.1");
+            settings.port = device.port();
+            settings.queryStatus = false;
+            platform::IniFile ini(platform::InstallRoot(p.c.root.path()).configZozIni());
+            printers::writeReceiptPrinterSettings(ini, settings);
+            QVERIFY(ini.save());
+        }
+        const QString code = QStringLiteral("00020126360014br.gov.bcb.pix01141122233300018152040000530398654051"
+                                            "7.205802BR5914Mercado Sao Ze6009Sao Paulo62130509VENDA127363041F2C");
+        QStringList receipt;
+        for (int i = 0; i < 40; ++i)
+            receipt << QStringLiteral("LINHA %1").arg(i);
+        pos::printReceiptText(p.output(), receipt, 127305, false, code);
+
+        if (escPos) {
+            const DecodedPrint printed = decodeEscPos(device.received());
+            QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));
+            QCOMPARE(printed.lines.mid(0, receipt.size()), receipt);
+            QCOMPARE(printed.qrCodes, QStringList{code});
+            QVERIFY(printed.commands.last().startsWith("\x1DV"));
+            return;
+        }
+        const QString pdf = p.file(QStringLiteral("Cupom-127305.pdf"));
+        QCOMPARE(simplifiedLines(reports::probe::pdfPages(pdf).value(0)), receipt);
+        QCOMPARE(reports::probe::pdfPages(pdf).size(), 1);
+        QCOMPARE(reports::probe::scannedCodes(pdf, QStringLiteral("qrcode")), QStringList{code});
+    }
+
     void saleNote_data()
     {
         QTest::addColumn<bool>("offline");

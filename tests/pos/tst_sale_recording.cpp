@@ -2,6 +2,10 @@
 // in one transaction, and what a refused sale leaves untouched.
 #include "recording_fixture.h"
 
+#include "pos/pix_receiver.h"
+#include "pos/receipt_builder.h"
+#include "pos/sale_reprint.h"
+
 #include "platform/operation_error.h"
 
 #include <QFile>
@@ -12,6 +16,7 @@ using pos::PaymentKind;
 using pos::SalePayment;
 
 Q_DECLARE_METATYPE(pos::CardType)
+Q_DECLARE_METATYPE(pos::SalePayment)
 
 namespace {
 
@@ -403,6 +408,125 @@ private Q_SLOTS:
         c.newRecording()->record(sale);
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS where NRVENDA = ?"), {sale.number}).toInt(), 1);
         QCOMPARE(c.rows(), 0);
+    }
+
+    // 60,00 cash and 40,00 by PIX: the PIX part goes to the shop's account in
+    // the same recording, on the server or, offline, in the terminal's
+    // database for the hand-back; recording again books nothing twice.
+    void cashAndPixSale_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("online") << false;
+        QTest::newRow("offline") << true;
+    }
+    void cashAndPixSale()
+    {
+        QFETCH(bool, offline);
+        RecordingShop c(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        c.online = !offline;
+        data::Connection& sales = offline ? c.local : c.server;
+        c.sell({QStringLiteral("10*789")});
+        const qint32 n = c.sale->number();
+        const SalePayment p = cashAndPix("60,00", "40,00");
+        c.newRecording()->record(c.finished(p));
+
+        QCOMPARE(c.table(sales, QStringLiteral("select VLLANC, DESCRLANC from CAIXA")),
+                 QStringList{QStringLiteral("60,00|VENDA A VISTA")});
+        QCOMPARE(c.table(sales, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
+                                               "NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+                 QStringList{QStringLiteral("Entrada|40,00|VENDA PIX|Nº da Venda|%1|41|1|BANCO CENTRAL|1234-5|0001").arg(n)});
+        QCOMPARE(c.table(sales, QStringLiteral("select TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, VLPGPIX "
+                                               "from VENDAS")),
+                 QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")});
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), offline ? 0 : 1);
+        QCOMPARE(sales.queryValue(QStringLiteral("select count(*) from CAR")).toInt(), 0);
+
+        const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);
+        QVERIFY(sale);
+        QCOMPARE(sale->kind, PaymentKind::CashPix);
+        QCOMPARE(sale->split, (pos::PaymentSplit{.cash = money("60"), .credit = {}, .card = {}, .pix = money("40")}));
+        QVERIFY(sale->pixBooked);
+        QVERIFY(!sale->debitBooked);
+        // The second receipt's payment lines.
+        QCOMPARE(pos::receipt::recordedBody(*pos::readReprintedSale(sales, n)).mid(10),
+                 (QStringList{QStringLiteral("Dinheiro................:          60,00"),
+                              QStringLiteral("PIX.....................:          40,00")}));
+
+        QCOMPARE(c.newRecording()->record(c.finished(p)), pos::RecordingOutcome::FoundRecorded);
+        QCOMPARE(sales.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 1);
+    }
+
+    // A PIX part is recorded only once the operator saw it arrive, with the
+    // account it goes to; nothing is written otherwise.
+    void pixPaymentRefused_data()
+    {
+        QTest::addColumn<SalePayment>("payment");
+        QTest::addColumn<QString>("refused");
+        SalePayment unconfirmed = cashAndPix("60,00", "40,00");
+        unconfirmed.pix.reset();
+        QTest::newRow("not confirmed") << unconfirmed << "Confirme o recebimento do PIX!";
+        SalePayment noAccount = cashAndPix("60,00", "40,00");
+        noAccount.pix->account = {};
+        QTest::newRow("no account")
+            << noAccount << "Informe a conta bancária que recebe o PIX no cadastro da empresa!";
+        SalePayment parts = cashAndPix("60,00", "40,00");
+        parts.split.pix = money("30");
+        QTest::newRow("parts short of the total")
+            << parts << "Os valores do pagamento não conferem com o total a pagar!\r\nÀ Vista 60,00 + PIX 30,00 devem somar 100,00.";
+        SalePayment pixOnCashKind = cashAndPix("60,00", "40,00");
+        pixOnCashKind.kind = PaymentKind::Cash;
+        QTest::newRow("PIX on a cash kind")
+            << pixOnCashKind << "Os valores do pagamento não conferem com o total a pagar!\r\n"
+                                "À Vista 60,00 + A Prazo 0,00 + Cartão 0,00 devem somar 100,00.";
+    }
+    void pixPaymentRefused()
+    {
+        QFETCH(SalePayment, payment);
+        QFETCH(QString, refused);
+        RecordingShop c;
+        c.sell({QStringLiteral("10*789")});
+        QCOMPARE(refusal([&] { c.newRecording()->record(c.finished(payment)); }), refused);
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), 0);
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 0);
+        QCOMPARE(c.rows(), 1);
+    }
+
+    // The receiver the till builds the code for, from the company registry.
+    void pixReceiver_data()
+    {
+        QTest::addColumn<QString>("keyType");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("account");
+        QTest::addColumn<QString>("outcome"); // the code, or the refusal's first line
+        QTest::newRow("complete") << "CPF" << "111.444.777-35" << QVariant(1)
+                                  << "00020126330014br.gov.bcb.pix011111144477735520400005303986540512.505802BR5914Mercado Sao Ze6009Sao Paulo62100506VENDA7630494AE";
+        QTest::newRow("no key") << "" << "" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
+        QTest::newRow("key not of its type")
+            << "CNPJ" << "111.444.777-35" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
+        QTest::newRow("no account") << "CPF" << "11144477735" << QVariant()
+                                    << "O PIX não está configurado: falta a conta bancária que recebe o PIX.";
+        QTest::newRow("account gone") << "CPF" << "11144477735" << QVariant(9)
+                                      << "O PIX não está configurado: falta a conta bancária que recebe o PIX.";
+    }
+    void pixReceiver()
+    {
+        QFETCH(QString, keyType);
+        QFETCH(QString, key);
+        QFETCH(QVariant, account);
+        QFETCH(QString, outcome);
+        RecordingShop c;
+        c.server.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD, PIX_TPCHAVE, PIX_CHAVE, PIX_NOME, "
+                                        "PIX_CIDADE, PIX_ID_CONTA) values (1, 'MERCADO', '2026-01-01', ?, ?, ?, ?, ?)"),
+                         {keyType, key, QStringLiteral("Mercado São Zé"), QStringLiteral("São Paulo"), account});
+        QString got;
+        try {
+            const pos::PixReceiver r = pos::readPixReceiver(c.server);
+            QCOMPARE(r.account.number, QStringLiteral("1234-5"));
+            got = r.code(money("12,50"), 7);
+        } catch (const platform::OperationError& e) {
+            got = e.text().section(QStringLiteral("\r\n"), 0, 0);
+        }
+        QCOMPARE(got, outcome);
     }
 
     // Offline, the debit card's bank entry waits in the terminal's LANCCB

@@ -34,6 +34,9 @@ pos::SalePayment creditAndCard(int customer = 1, const QString& name = QStringLi
             .card = cardPayment(pos::CardType::Credit, "19,10", 2)};
 }
 
+// The same 39,10: 19,10 in cash and 20,00 by PIX.
+pos::SalePayment cashAndPixPart() { return cashAndPix("19,10", "20,00"); }
+
 const QStringList ThreeItems{QStringLiteral("2*789"), QStringLiteral("1*790"), QStringLiteral("3*791")};
 
 // What one recorded sale adds, read for one sale number.
@@ -42,6 +45,8 @@ struct Totals {
     int receivables = 0;
     int inProgress = 0;
     int journal = 0;
+    int cashEntries = 0;
+    int bankEntries = 0;
     qint64 creditUsed = 0;
     qint64 purchases = 0;
     qint64 sold = 0;     // QTDVENDIDA of all products
@@ -58,6 +63,8 @@ struct Totals {
         const auto qunits = [](const QVariant& v) { return v.isValid() ? v.value<core::Quantity>().units() : 0; };
         t.saleRows = count(sales, "select count(*) from VENDAS where NRVENDA = ?", {number});
         t.receivables = count(sales, "select count(*) from CAR where NRDOC = ?", {QString::number(number)});
+        t.cashEntries = count(sales, "select count(*) from CAIXA where NRDOC = ?", {QString::number(number)});
+        t.bankEntries = count(sales, "select count(*) from LANCCB where NR_DOC = ?", {QString::number(number)});
         t.inProgress = count(c.local, "select count(*) from VENDASTMP where NRVENDA = ?", {number});
         t.journal = count(c.server, "select count(*) from RESERVAS_ESTQ where NRVENDA = ?", {number});
         t.creditUsed = units(sales.queryValue(QStringLiteral("select CREDUS from CLIENTE where CODCLI = 1")));
@@ -148,8 +155,8 @@ class TstSaleRecordingFaults : public QObject {
 private Q_SLOTS:
     void cleanup() { FaultInjection::disarm(); }
 
-    // Each execute and commit of recording a three-item credit and card sale
-    // fails in turn. Afterwards either nothing of the sale is recorded and
+    // Each execute and commit of recording a three-item sale (on credit and
+    // card, or in cash and by PIX) fails in turn. Afterwards either nothing of the sale is recorded and
     // its items are still in progress, or all of it is recorded once; the
     // program opened again then leads to exactly one recorded sale. A
     // recording that returns says whether it wrote the sale or found it
@@ -162,23 +169,28 @@ private Q_SLOTS:
         QTest::addColumn<FaultInjection::Error>("error");
         QTest::addColumn<bool>("client"); // a client terminal, else the server machine
         QTest::addColumn<bool>("offline");
-        // Without the server a client records in its own database alone.
-        for (const auto& [what, step, afterStep] : {std::tuple{"execute", Step::Execute, false},
-                                                    std::tuple{"commit", Step::Commit, false},
-                                                    std::tuple{"commit answer lost", Step::Commit, true}})
-            QTest::addRow("offline client, local %s", what)
-                << Role::Local << step << afterStep << FaultInjection::Error::ConnectionLost << true << true;
-        for (bool client : {false, true}) {
-            const char* install = client ? "client" : "server machine";
-            for (Role role : {Role::Server, Role::Local}) {
-                const char* where = role == Role::Server ? "server" : "local";
-                const auto row = [&](const char* what, Step step, bool afterStep, FaultInjection::Error error) {
-                    QTest::addRow("%s, %s %s", install, where, what) << role << step << afterStep << error << client << false;
-                };
-                row("execute, connection lost", Step::Execute, false, FaultInjection::Error::ConnectionLost);
-                row("execute, lock conflict", Step::Execute, false, FaultInjection::Error::LockConflict);
-                row("commit", Step::Commit, false, FaultInjection::Error::ConnectionLost);
-                row("commit answer lost", Step::Commit, true, FaultInjection::Error::ConnectionLost);
+        QTest::addColumn<bool>("pix");
+        for (bool pix : {false, true}) {
+            const char* paid = pix ? "cash and PIX" : "credit and card";
+            // Without the server a client records in its own database alone.
+            for (const auto& [what, step, afterStep] : {std::tuple{"execute", Step::Execute, false},
+                                                        std::tuple{"commit", Step::Commit, false},
+                                                        std::tuple{"commit answer lost", Step::Commit, true}})
+                QTest::addRow("%s, offline client, local %s", paid, what)
+                    << Role::Local << step << afterStep << FaultInjection::Error::ConnectionLost << true << true << pix;
+            for (bool client : {false, true}) {
+                const char* install = client ? "client" : "server machine";
+                for (Role role : {Role::Server, Role::Local}) {
+                    const char* where = role == Role::Server ? "server" : "local";
+                    const auto row = [&](const char* what, Step step, bool afterStep, FaultInjection::Error error) {
+                        QTest::addRow("%s, %s, %s %s", paid, install, where, what)
+                            << role << step << afterStep << error << client << false << pix;
+                    };
+                    row("execute, connection lost", Step::Execute, false, FaultInjection::Error::ConnectionLost);
+                    row("execute, lock conflict", Step::Execute, false, FaultInjection::Error::LockConflict);
+                    row("commit", Step::Commit, false, FaultInjection::Error::ConnectionLost);
+                    row("commit answer lost", Step::Commit, true, FaultInjection::Error::ConnectionLost);
+                }
             }
         }
     }
@@ -190,6 +202,7 @@ private Q_SLOTS:
         QFETCH(FaultInjection::Error, error);
         QFETCH(bool, client);
         QFETCH(bool, offline);
+        QFETCH(bool, pix);
         RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         c.online = !offline;
         data::Connection& sales = offline ? c.local : c.server;
@@ -199,7 +212,7 @@ private Q_SLOTS:
             QVERIFY2(occurrence < 200, "the recording never ran through");
             c.sale = c.newSale();
             c.sell(ThreeItems);
-            const pos::FinishedSale sale = c.finished(creditAndCard());
+            const pos::FinishedSale sale = c.finished(pix ? cashAndPixPart() : creditAndCard());
             const Totals before = Totals::read(c, sales, sale.number);
             const QByteArray at = "occurrence " + QByteArray::number(occurrence);
 
@@ -213,15 +226,17 @@ private Q_SLOTS:
 
             const auto recordedOnce = [&] {
                 const Totals t = Totals::read(c, sales, sale.number);
-                QVERIFY2(t.saleRows == 3 && t.receivables == 4 && t.journal == 0, at);
-                QCOMPARE(t.creditUsed - before.creditUsed, money("39,10").units());
-                QCOMPARE(t.purchases - before.purchases, money("39,10").units());
+                QVERIFY2(t.saleRows == 3 && t.receivables == (pix ? 0 : 4) && t.journal == 0, at);
+                QVERIFY2(t.cashEntries == int(pix) && t.bankEntries == int(pix), at);
+                QCOMPARE(t.creditUsed - before.creditUsed, pix ? 0 : money("39,10").units());
+                QCOMPARE(t.purchases - before.purchases, pix ? 0 : money("39,10").units());
                 QCOMPARE(t.sold - before.sold, qty("6").units());
                 QCOMPARE(t.stockSum, stock);
             };
             const Totals after = Totals::read(c, sales, sale.number);
             if (after.saleRows == 0) {
-                QVERIFY2(after.receivables == 0 && after.inProgress == 3 && after.journal == journal, at);
+                QVERIFY2(after.receivables == 0 && after.cashEntries == 0 && after.bankEntries == 0 &&
+                             after.inProgress == 3 && after.journal == journal, at);
                 QCOMPARE(after.creditUsed, before.creditUsed);
                 QCOMPARE(after.purchases, before.purchases);
                 QCOMPARE(after.sold, before.sold);

@@ -10,10 +10,12 @@
 #include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_reprint.h"
+#include "pos/ui/pix_charge_screen.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
 #include "pos/ui/tffinavenda.h"
 #include "pos/ui/tfvendas.h"
+#include "support/qr_reader.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -122,7 +124,9 @@ struct Finishing : RecordingShop {
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
             .cardPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCard(parent, r); },
-            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken) {
+            .pixCharge = [this](QWidget* parent, const pos::PixCharge& c) { return answerPix(parent, c); },
+            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode) {
+                printedPix = pixCode;
                 printed = lines;
                 drawerOpened = cashTaken;
             },
@@ -181,6 +185,25 @@ struct Finishing : RecordingShop {
         return s.outcome();
     }
 
+    // The shop receives PIX by its CNPJ into bank account 1.
+    void configurePix()
+    {
+        server.execute(QStringLiteral("update EMPRESA set PIX_TPCHAVE = 'CNPJ', PIX_CHAVE = '11222333000181', "
+                                      "PIX_NOME = 'Mercado Sao Ze', PIX_CIDADE = 'Sao Paulo', PIX_ID_CONTA = 1"));
+    }
+
+    // The charge screen as shown: what its QR code reads, then the answer.
+    bool answerPix(QWidget* parent, const pos::PixCharge& c)
+    {
+        pos::PixChargeScreen s(services(), c, parent);
+        s.show();
+        pixAsked = c;
+        pixRead = readQrCodes(s.qrCode()->pixmap().toImage());
+        pixText = s.copyAndPaste()->toPlainText();
+        click(&s, pixReceived ? "btPagamentoRecebido" : "btCancelar");
+        return s.result() == QDialog::Accepted;
+    }
+
     void choose(PaymentKind kind) { choose(*screen, kind); }
     void choose(QWidget& on, PaymentKind kind) { child<QComboBox>(&on, "cbFPgto")->setCurrentIndex(int(kind)); }
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
@@ -212,6 +235,11 @@ struct Finishing : RecordingShop {
     std::optional<pos::PlanRequest> creditAsked;
     std::optional<pos::PlanRequest> cardAsked;
     std::unique_ptr<TFFinaVenda> screen;
+    bool pixReceived = true;
+    QString printedPix;
+    std::optional<pos::PixCharge> pixAsked;
+    QStringList pixRead;
+    QString pixText;
 };
 
 } // namespace
@@ -269,6 +297,88 @@ private Q_SLOTS:
         QVERIFY(!f.sale->isOpen());
         QCOMPARE(f.notePrinted, 0);
         QCOMPARE(f.recordedRows(), 2);
+    }
+
+    // Kind 8 over 37,20: 20,00 in cash leaves 17,20 to PIX, charged by its
+    // QR code and copy-and-paste text and recorded once the operator saw it
+    // received; cancelled, nothing is recorded and the payment can be changed.
+    void cashAndPix_data()
+    {
+        QTest::addColumn<bool>("received");
+        QTest::newRow("received") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void cashAndPix()
+    {
+        QFETCH(bool, received);
+        Finishing f;
+        f.configurePix();
+        f.pixReceived = received;
+        TFFinaVenda& s = f.open({QStringLiteral("2*789"), QStringLiteral("2*790")});
+        f.choose(PaymentKind::CashPix);
+        QVERIFY(!child<QLineEdit>(&s, "ceVlCartao")->isEnabled());
+        type(&s, "ceVlDinheiro", QStringLiteral("20,00"));
+        QCOMPARE(boxText(&s, "ceVlPix"), QStringLiteral("17,20"));
+        type(&s, "ceDINHEIRO", QStringLiteral("50,00"));
+        QCOMPARE(boxText(&s, "ceTROCO"), QStringLiteral("30,00"));
+
+        f.messages.queueAnswer(true);
+        click(&s, "btIniciaFech");
+        QVERIFY(f.pixAsked);
+        QCOMPARE(f.pixAsked->amount, money("17,20"));
+        // The shop's key, the PIX part and the sale's number as its id.
+        const QString code = f.pixAsked->code;
+        QVERIFY2(code.startsWith(QStringLiteral("00020126360014br.gov.bcb.pix011411222333000181520400005303986540517.20"
+                                                "5802BR5914Mercado Sao Ze6009Sao Paulo")),
+                 qPrintable(code));
+        QVERIFY(code.contains(QStringLiteral("VENDA%1").arg(f.sale->number())));
+        QCOMPARE(f.pixRead, QStringList{f.pixAsked->code});
+        QCOMPARE(f.pixText, f.pixAsked->code);
+
+        if (!received) {
+            QCOMPARE(f.recordedRows(), 0);
+            QCOMPARE(f.appended(), QStringList());
+            QVERIFY(child<QPushButton>(&s, "btIniciaFech")->isEnabled());
+            QVERIFY(child<QLineEdit>(&s, "ceVlPix")->isEnabled());
+            QCOMPARE(f.rows(), 2);
+            return;
+        }
+        QCOMPARE(f.lastMessage(), QStringLiteral("Lançamento bancário efetuado com sucesso!"));
+        QCOMPARE(f.appended(), (QStringList{QStringLiteral("------------------------------------------"),
+                                            QStringLiteral("FORMA DE PAGAMENTO"),
+                                            QStringLiteral("------------------------------------------"),
+                                            QStringLiteral("A Vista...................:          20,00"), QString(),
+                                            QStringLiteral("Dinheiro..................:          50,00"),
+                                            QStringLiteral("Troco.....................:          30,00"),
+                                            QStringLiteral("------------------------------------------"),
+                                            QStringLiteral("Forma de Pgto: PIX"),
+                                            QStringLiteral("PIX.......................:          17,20"),
+                                            QStringLiteral("------------------------------------------")}));
+        QCOMPARE(f.table(f.server, QStringLiteral("select VLLANC from CAIXA")), QStringList{QStringLiteral("20,00")});
+        QCOMPARE(f.table(f.server, QStringLiteral("select VL_LANC, DESCR_LANC, ID_CONTA from LANCCB")),
+                 QStringList{QStringLiteral("17,20|VENDA PIX|1")});
+        QCOMPARE(f.recordedRows(), 2);
+        QVERIFY(!child<QLineEdit>(&s, "ceVlPix")->isEnabled());
+        click(&s, "btPrint");
+        QVERIFY(f.drawerOpened);
+        QCOMPARE(f.printedPix, code);
+    }
+
+    // Without the shop's PIX settings the sale is not committed to: the
+    // operator is told what is missing before the question.
+    void pixNotConfigured()
+    {
+        Finishing f;
+        TFFinaVenda& s = f.open({QStringLiteral("1*789")});
+        f.choose(PaymentKind::Pix);
+        QCOMPARE(boxText(&s, "ceVlPix"), QStringLiteral("10,00"));
+        QVERIFY(child<QLineEdit>(&s, "ceVlPix")->isReadOnly());
+        click(&s, "btIniciaFech");
+        QCOMPARE(f.lastMessage(), QStringLiteral("O PIX não está configurado: falta a chave PIX.\r\n"
+                                                 "Informe-o no Cadastro do Estabelecimento."));
+        QCOMPARE(f.messages.shown().size(), 1);
+        QVERIFY(!f.pixAsked);
+        QCOMPARE(f.recordedRows(), 0);
     }
 
     // Kind 3 over 100,00: 40,00 cash leaves 30,00 to credit and 30,00 to

@@ -10,6 +10,7 @@
 struct DecodedPrint {
     QStringList lines;
     QList<QByteArray> commands; // in the order received
+    QStringList qrCodes;        // the data of each QR symbol stored and printed
     QString fault;              // a byte the decoder does not know; empty when all was read
 };
 
@@ -17,6 +18,7 @@ inline DecodedPrint decodeEscPos(const QByteArray& bytes)
 {
     DecodedPrint out;
     QByteArray text;
+    QString stored; // the QR data waiting to be printed
     const char* table = nullptr;
     const auto command = [&](qsizetype at, qsizetype length) {
         out.commands << bytes.mid(at, length);
@@ -32,6 +34,21 @@ inline DecodedPrint decodeEscPos(const QByteArray& bytes)
             i += command(i, 3);
         } else if (c == 0x1B && next(1) == 'p') {
             i += command(i, 5);
+        } else if (c == 0x1B && next(1) == 'a') {
+            i += command(i, 3);
+        } else if (c == 0x1D && next(1) == '(' && next(2) == 'k') {
+            // pL pH, then cn fn and the parameters.
+            const qsizetype length = qsizetype(next(3)) + qsizetype(next(4)) * 256;
+            const QByteArray body = bytes.mid(i + 5, length);
+            if (body.size() != length || body.size() < 3 || body.at(0) != 49) {
+                out.fault = QStringLiteral("bad QR command at %1").arg(i);
+                return out;
+            }
+            if (body.at(1) == 80)
+                stored = QString::fromUtf8(body.mid(3));
+            else if (body.at(1) == 81)
+                out.qrCodes << stored;
+            i += command(i, 5 + length);
         } else if (c == 0x1D && next(1) == 'V') {
             i += command(i, next(2) == 65 || next(2) == 66 ? 4 : 3);
         } else if (c == 0x10 && next(1) == 0x04) {

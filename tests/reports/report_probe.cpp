@@ -165,17 +165,22 @@ bool haveBarcodeScanner()
         && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
-QStringList scannedCode128(const QString& pdfPath)
+QStringList scannedCodes(const QString& pdfPath, const QString& symbology)
 {
     const QString png = pdfPath + QStringLiteral(".page1");
     run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
                                      QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
                                      QStringLiteral("-singlefile"), pdfPath, png});
     QStringList codes = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
-                                                        QStringLiteral("-Scode128.enable"), png + QStringLiteral(".png")})
+                                                        QStringLiteral("-S%1.enable").arg(symbology), png + QStringLiteral(".png")})
                             .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     codes.sort();
     return codes;
+}
+
+QStringList scannedCode128(const QString& pdfPath)
+{
+    return scannedCodes(pdfPath, QStringLiteral("code128"));
 }
 
 QStringList pdfPages(const QString& pdfPath)

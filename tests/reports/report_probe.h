@@ -35,7 +35,9 @@ QStringList linesAfter(const LaidOutDocument& document, const QString& caption);
 bool havePopplerTools();
 // zbarimg and pdftoppm, to read barcodes back.
 bool haveBarcodeScanner();
-// The Code 128 symbols on the first page of a PDF (rendered at 300 dpi), sorted.
+// The symbols of one kind (zbarimg's name: "code128", "qrcode") on the
+// first page of a PDF (rendered at 300 dpi), sorted.
+QStringList scannedCodes(const QString& pdfPath, const QString& symbology);
 QStringList scannedCode128(const QString& pdfPath);
 // pdftotext -layout of every page, ligatures spelled out.
 QStringList pdfPages(const QString& pdfPath);

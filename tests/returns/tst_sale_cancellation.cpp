@@ -159,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("stock box unticked") << "cash" << "100,00" << "0,00" << false << QString()
                                             << QStringList{QStringLiteral("90,000|0,000|0,00|0,00")} << untouchedMaria;
         QTest::newRow("debit card") << "debit" << "0,00" << "100,00" << true << QString() << allBack << untouchedMaria;
+        QTest::newRow("cash and PIX") << "cash and PIX" << "40,00" << "60,00" << true << QString() << allBack
+                                      << untouchedMaria;
+        QTest::newRow("PIX and 1 exchanged") << "PIX, 1 exchanged" << "30,00" << "0,00" << true << ExchangedRefusal
+                                             << QStringList{QStringLiteral("90,000|10,000|100,00|40,00")}
+                                             << untouchedMaria;
     }
     void cancelsWhatTheSaleDid()
     {
@@ -173,7 +178,9 @@ private Q_SLOTS:
         const std::map<QString, pos::SalePayment> payments{
             {QStringLiteral("cash"), paidInCash("100,00")},          {QStringLiteral("cash, 3 exchanged"), paidInCash("100,00")},
             {QStringLiteral("credit, 40 received"), cashAndCredit()}, {QStringLiteral("credit, 1 exchanged"), cashAndCredit()},
-            {QStringLiteral("debit"), debitCard()}};
+            {QStringLiteral("debit"), debitCard()},
+            {QStringLiteral("cash and PIX"), cashAndPix("40,00", "60,00")},
+            {QStringLiteral("PIX, 1 exchanged"), cashAndPix("40,00", "60,00")}};
         const qint32 number = c.recordSale(TenRice, payments.at(sale));
         if (sale.endsWith(QLatin1String("exchanged")))
             c.server.execute(QStringLiteral("update VENDAS set TROCADO = ? where NRVENDA = ?"),

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
+#include "data/statement.h"
 #include "data/values.h"
 #include "platform/access_rights.h"
 #include "platform/operation_error.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
 
     void init()
     {
-        for (const char* table : {"EMPRESA", "CAP", "CAR", "PRODUTO", "MSGCF", "CADCAIXAS"})
+        for (const char* table : {"EMPRESA", "CAP", "CAR", "PRODUTO", "MSGCF", "CADCAIXAS", "CB"})
             db().execute(QStringLiteral("delete from %1").arg(QLatin1String(table)));
     }
 
@@ -165,6 +166,63 @@ private Q_SLOTS:
             QTEST(e.text(), "message");
         }
         QCOMPARE(db().queryValue(QStringLiteral("select count(*) from EMPRESA")).toInt(), 0);
+    }
+
+    // The PIX receiver is saved as the code shows it, or refused whole.
+    void pixReceiver_data()
+    {
+        QTest::addColumn<QString>("keyType");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<int>("account");
+        QTest::addColumn<QString>("outcome"); // the stored PIX columns, or the refusal
+        QTest::newRow("phone, accents")
+            << "Celular" << "(11) 98765-4321" << "Mercado Central São João Ltda" << "São José dos Campos" << 1
+            << "Celular|+5511987654321|Mercado Central Sao Joao|Sao Jose dos Ca|1";
+        QTest::newRow("no key: no PIX") << "CPF" << " " << "Mercado" << "Recife" << 1 << "-|-|-|-|-";
+        QTest::newRow("key not valid") << "CPF" << "111.444.777-36" << "Mercado" << "Recife" << 1
+                                       << "CPF inválido para a chave PIX.";
+        QTest::newRow("no type") << "" << "11144477735" << "Mercado" << "Recife" << 1 << "Informe o tipo da chave PIX.";
+        QTest::newRow("no city") << "CPF" << "11144477735" << "Mercado" << "  " << 1
+                                 << "Informe o nome e a cidade do recebedor do PIX.";
+        QTest::newRow("account gone") << "CPF" << "11144477735" << "Mercado" << "Recife" << 9
+                                      << "Informe a conta bancária que recebe o PIX.";
+    }
+    void pixReceiver()
+    {
+        QFETCH(QString, keyType);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, city);
+        QFETCH(int, account);
+        QFETCH(QString, outcome);
+        db().execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
+                                    "values (1, 'BANCO', '1234-5', '0001', 0)"));
+        shop::CompanyRegistry registry(db(), owner());
+        QCOMPARE(registry.bankAccounts().size(), std::size_t(1));
+        QCOMPARE(registry.bankAccounts()[0].caption, QStringLiteral("BANCO - Ag. 0001 - C/C 1234-5"));
+        shop::CompanyRecord record = sampleCompany();
+        record.pixKeyType = keyType;
+        record.pixKey = key;
+        record.pixName = name;
+        record.pixCity = city;
+        record.pixAccount = account;
+        try {
+            registry.save(record, QDateTime(Today, QTime(8, 0)));
+        } catch (const platform::OperationError& e) {
+            QCOMPARE(e.text(), outcome);
+            QCOMPARE(db().queryValue(QStringLiteral("select count(*) from EMPRESA")).toInt(), 0);
+            return;
+        }
+        data::Statement st(db().readTransaction(), QStringLiteral("select coalesce(PIX_TPCHAVE, '-') || '|' || "
+                                                                  "coalesce(PIX_CHAVE, '-') || '|' || coalesce(PIX_NOME, '-') "
+                                                                  "|| '|' || coalesce(PIX_CIDADE, '-') || '|' || "
+                                                                  "coalesce(PIX_ID_CONTA, '-') from EMPRESA"));
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value(0).toString(), outcome);
+        QCOMPARE(registry.read()->pixKey, outcome == QLatin1String("-|-|-|-|-") ? QString() : QStringLiteral("+5511987654321"));
     }
 
     void cashRegistersAreLookedFor()

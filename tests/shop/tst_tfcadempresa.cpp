@@ -14,6 +14,7 @@
 #include "users/user_groups.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -201,6 +202,36 @@ private Q_SLOTS:
 
     // The company's name and CNPJ head every receipt: a cashier may look at
     // them, not change them.
+    // The PIX receiver is chosen and typed on the screen; a key not valid
+    // for its type is refused with the key's box to correct.
+    void pixReceiverIsTypedAndSaved()
+    {
+        db().execute(QStringLiteral("delete from CB"));
+        db().execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
+                                    "values (4, 'BANCO DO POVO', '777-1', '0042', 0)"));
+        open();
+        typeInto("NMFANT", QStringLiteral("MERCADO"));
+        m_screen->pixKeyType()->setCurrentText(QStringLiteral("CNPJ"));
+        typeInto("PIX_CHAVE", QStringLiteral("11.222.333/0001-80"));
+        typeInto("PIX_NOME", QStringLiteral("Mercado Ação"));
+        typeInto("PIX_CIDADE", QStringLiteral("Maceió"));
+        QCOMPARE(m_screen->pixAccount()->itemText(1), QStringLiteral("BANCO DO POVO - Ag. 0042 - C/C 777-1"));
+        m_screen->pixAccount()->setCurrentIndex(1);
+        click("btSalvar");
+        QCOMPARE(shown().last().text, QStringLiteral("CNPJ inválido para a chave PIX."));
+        QCOMPARE(focused(), QStringLiteral("edPIX_CHAVE"));
+        QCOMPARE(edit("CNPJ")->text(), QStringLiteral("../-"));
+
+        typeInto("PIX_CHAVE", QStringLiteral("11.222.333/0001-81"));
+        m_messages->queueAnswer(false);
+        click("btSalvar");
+        QCOMPARE(shown()[1].text, QStringLiteral("Cadastro efetuado com sucesso!"));
+        QCOMPARE(edit("PIX_CHAVE")->text(), QStringLiteral("11222333000181"));
+        QCOMPARE(edit("PIX_NOME")->text(), QStringLiteral("Mercado Acao"));
+        QCOMPARE(db().queryValue(QStringLiteral("select PIX_ID_CONTA from EMPRESA")).toInt(), 4);
+        QVERIFY(!m_screen->pixAccount()->isEnabled());
+    }
+
     void aCashierOnlyLooks()
     {
         shop::CompanyRecord company;

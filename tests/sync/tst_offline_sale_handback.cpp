@@ -37,6 +37,8 @@ SalePayment payment(const QString& kind, core::Money total = money("100"))
     if (kind == QLatin1String("debit card"))
         return {.kind = PaymentKind::Card, .total = money("100"), .split = {{}, {}, money("100")}, .tendered = {},
                 .customer = maria, .credit = std::nullopt, .card = cardPayment(CardType::Debit, "100", 1)};
+    if (kind == QLatin1String("cash and PIX"))
+        return cashAndPix("60", "40");
     if (kind == QLatin1String("cash and untyped card"))
         return {.kind = PaymentKind::CashCard, .total = money("100"), .split = {money("60"), {}, money("40")},
                 .tendered = money("60"), .customer = maria, .credit = std::nullopt,
@@ -52,7 +54,7 @@ SalePayment payment(const QString& kind, core::Money total = money("100"))
 const QString SaleColumns = QStringLiteral(
     "NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, "
     "VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, "
-    "USUARIO, TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB");
+    "USUARIO, TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, VLPGPIX");
 const QString ReceivableColumns = QStringLiteral(
     "PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, "
     "NRDOC, CODCLI, NMCLI, SITCAR, CODLANCCAIXA, DTVENC, OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, "
@@ -113,23 +115,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("customer"); // MARIA's CREDUS|CREDREST|VL_PG_EM_COMPRAS on the server afterwards
-        QTest::addColumn<QStringList>("payment"); // TPPGTO|VLPGDIN|VLPGCREDIARIO|VLPGCARTAO|VLPGCARTAODEB
-        QTest::addColumn<QString>("bank"); // VL_LANC|ID_CONTA|NR_CONTA of the debit card's entry
+        QTest::addColumn<QStringList>("payment"); // TPPGTO|VLPGDIN|VLPGCREDIARIO|VLPGCARTAO|VLPGCARTAODEB|VLPGPIX
+        QTest::addColumn<QString>("bank"); // VL_LANC|ID_CONTA|NR_CONTA|DESCR_LANC of the debit card's or PIX entry
         // MARIA had 100,00 used and nothing bought; another terminal adds
         // 7,00 and 3,00 while this one is offline.
         QTest::newRow("cash") << "cash" << "107,00|393,00|3,00"
-                              << QStringList{QStringLiteral("Dinheiro|100,00|0,00|0,00|0,00")} << "";
+                              << QStringList{QStringLiteral("Dinheiro|100,00|0,00|0,00|0,00|0,00")} << "";
         QTest::newRow("credit") << "credit" << "207,00|293,00|103,00"
-                                << QStringList{QStringLiteral("À Prazo|0,00|100,00|0,00|0,00")} << "";
+                                << QStringList{QStringLiteral("À Prazo|0,00|100,00|0,00|0,00|0,00")} << "";
         QTest::newRow("credit card") << "credit card" << "207,00|293,00|103,00"
-                                     << QStringList{QStringLiteral("Cartão|0,00|0,00|100,00|0,00")} << "";
+                                     << QStringList{QStringLiteral("Cartão|0,00|0,00|100,00|0,00|0,00")} << "";
         QTest::newRow("debit card") << "debit card" << "107,00|393,00|103,00"
-                                    << QStringList{QStringLiteral("Cartão|0,00|0,00|0,00|100,00")} << "100,00|1|1234-5";
+                                    << QStringList{QStringLiteral("Cartão|0,00|0,00|0,00|100,00|0,00")}
+                                    << "100,00|1|1234-5|VENDA CARTÃO DÉBITO";
+        QTest::newRow("cash and PIX") << "cash and PIX" << "107,00|393,00|3,00"
+                                      << QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")}
+                                      << "40,00|1|1234-5|VENDA PIX";
         QTest::newRow("cash and untyped card") << "cash and untyped card" << "147,00|353,00|103,00"
-                                               << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-")} << "";
+                                               << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-|0,00")} << "";
         QTest::newRow("cash, credit and credit card")
             << "split" << "167,00|333,00|103,00"
-            << QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00|0,00")} << "";
+            << QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00|0,00|0,00")} << "";
     }
     void offlineSaleReachesTheServerOnce()
     {
@@ -169,13 +175,14 @@ private Q_SLOTS:
         QCOMPARE(server.receivables, offline.receivables);
         QCOMPARE(server.cash, offline.cash);
         QCOMPARE(server.bank, offline.bank);
-        QCOMPARE(c.table(c.server, QStringLiteral("select VL_LANC, ID_CONTA, NR_CONTA, NR_DOC, DESCR_LANC from LANCCB")),
-                 bank.isEmpty() ? QStringList()
-                                : QStringList{bank + QStringLiteral("|%1|VENDA CARTÃO DÉBITO").arg(sale.number)});
+        QCOMPARE(c.table(c.server, QStringLiteral("select VL_LANC, ID_CONTA, NR_CONTA, DESCR_LANC, NR_DOC from LANCCB")),
+                 bank.isEmpty() ? QStringList() : QStringList{bank + QStringLiteral("|%1").arg(sale.number)});
         // What the receipt and the reprint read back on the server.
-        QCOMPARE(c.newRecording()->read(sale.number)->debitBooked, !bank.isEmpty());
+        const std::optional<pos::RecordedSale> recorded = c.newRecording()->read(sale.number);
+        QCOMPARE(recorded->debitBooked, bank.endsWith(QStringLiteral("DÉBITO")));
+        QCOMPARE(recorded->pixBooked, bank.endsWith(QStringLiteral("PIX")));
         QCOMPARE(c.table(c.server, QStringLiteral("select distinct TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, "
-                                                  "VLPGCARTAODEB from VENDAS")),
+                                                  "VLPGCARTAODEB, VLPGPIX from VENDAS")),
                  payment);
         // The receivables are unpaid: no cash entry settled them.
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR where CODLANCCAIXA is not null")).toInt(), 0);

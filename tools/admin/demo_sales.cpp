@@ -79,9 +79,9 @@ void addDemoSales(const platform::InstallRoot& root)
     sale.addItem(QStringLiteral("1"), codes[1], pos::LookupKey::Barcode);
     const Money cashTotal = sale.total();
     recording.record({.number = sale.number(), .shift = sale.shift(), .preSale = std::nullopt,
-                      .payment = {.kind = pos::PaymentKind::Cash, .total = cashTotal, .split = {cashTotal, {}, {}},
+                      .payment = {.kind = pos::PaymentKind::Cash, .total = cashTotal, .split = {cashTotal, {}, {}, {}},
                                   .tendered = std::max(cashTotal, cents(10000)), .customer = {}, .credit = std::nullopt,
-                                  .card = std::nullopt}});
+                                  .card = std::nullopt, .pix = std::nullopt}});
     sale.finish();
 
     // Cash, credit in two instalments and a credit card, for the first customer.
@@ -91,7 +91,7 @@ void addDemoSales(const platform::InstallRoot& root)
     sale.addItem(QStringLiteral("2"), codes[3], pos::LookupKey::Barcode);
     const Money total = sale.total();
     const Money cash = (total / 3).roundedTo2();
-    const pos::PaymentSplit split = pos::completeSplit(pos::PaymentKind::CashCreditCard, total, {cash, {}, {}},
+    const pos::PaymentSplit split = pos::completeSplit(pos::PaymentKind::CashCreditCard, total, {cash, {}, {}, {}},
                                                        pos::SplitPart::Cash);
     data::Statement customer(server.readTransaction(), QStringLiteral("select first 1 CODCLI, NMCLI from CLIENTE order by CODCLI"));
     customer.execute();
@@ -105,7 +105,8 @@ void addDemoSales(const platform::InstallRoot& root)
                                .fee = card.value(2).value<Money>(), .days = card.value(3).toInt()};
     pos::SalePayment payment{.kind = pos::PaymentKind::CashCreditCard, .total = total, .split = split, .tendered = cash,
                              .customer = {customer.value(0).toInt(), customer.value(1).toString()},
-                             .credit = plan(split.credit, 2, now.date().addDays(30)), .card = std::nullopt};
+                             .credit = plan(split.credit, 2, now.date().addDays(30)), .card = std::nullopt,
+                             .pix = std::nullopt};
     payment.card = pos::CardPayment{.cardOperator = op, .cardNumber = QStringLiteral("5502"), .authorisation = QStringLiteral("041287"),
                                     .plan = plan(split.card, 1, pos::cardFirstDue(op, now.date())), .account = std::nullopt};
     customer.close();

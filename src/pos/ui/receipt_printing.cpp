@@ -31,10 +31,11 @@ void savedAsPdf(const ReceiptOutput& output, const QString& saved, const QString
 
 } // namespace
 
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer)
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer,
+                      const QString& qrCode)
 {
     printers::printOnReceiptPrinter(output, lines, QStringLiteral("Cupom-%1.pdf").arg(saleNumber),
-                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer);
+                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer, qrCode);
 }
 
 QString receiptCopyPdfName(const platform::InstallRoot& root, qint32 saleNumber)

@@ -18,8 +18,10 @@ using ReceiptOutput = printers::ReceiptOutput;
 // pulse after a cash sale, where the printer setting allows it). With the
 // system printer and none set up, the receipt is written to
 // tmp/Cupom-<sale>.pdf and the user is told where. Throws an OperationError
-// when printing failed; the receipt can then be printed again.
-void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false);
+// when printing failed; the receipt can then be printed again. A non-empty
+// qrCode (a PIX code) is printed as a QR code below the lines.
+void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qint32 saleNumber, bool openDrawer = false,
+                      const QString& qrCode = {});
 // A second copy of a finished sale's receipt, printed as above; without a
 // printer each copy gets a file of its own (tmp/Cupom-<sale>-2aVia.pdf, then
 // -2aVia-2.pdf, …), never the original's.

@@ -7,6 +7,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/customer_lookup.h"
+#include "pos/pix_receiver.h"
 #include "pos/receipt_builder.h"
 #include "pos/receipt_model.h"
 #include "pos/receipt_payment_lines.h"
@@ -15,6 +16,7 @@
 #include "pos/sale_in_progress.h"
 #include "pos/sale_reprint.h"
 #include "pos/ui/money_box.h"
+#include "pos/ui/pix_charge_screen.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
 #include "shop/receipt_message.h"
@@ -155,6 +157,7 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     m_cash = moneyBox("ceVlDinheiro");
     m_credit = moneyBox("ceVlAPrazo");
     m_card = moneyBox("ceVlCartao");
+    m_pix = moneyBox("ceVlPix");
     m_tendered = moneyBox("ceDINHEIRO");
     m_change = moneyBox("ceTROCO", true);
     auto* parts = new QGridLayout;
@@ -171,6 +174,7 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
                      row(1, 3, QStringLiteral("Troco...........:"), m_change), m_change};
     row(1, 0, QStringLiteral("A Prazo........."), m_credit);
     row(2, 0, QStringLiteral("Cartão.........."), m_card);
+    row(3, 0, QStringLiteral("PIX............."), m_pix);
     parts->setColumnMinimumWidth(2, 40);
     parts->setColumnStretch(5, 1);
     splitLayout->addLayout(parts);
@@ -210,6 +214,7 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     connect(m_cash, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Cash); }); });
     connect(m_credit, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Credit); }); });
     connect(m_card, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Card); }); });
+    connect(m_pix, &QLineEdit::editingFinished, this, [this] { run([this] { splitLeft(SplitPart::Pix); }); });
     connect(m_tendered, &QLineEdit::textEdited, this, [this] { tenderedEdited(); });
     connect(m_tendered, &QLineEdit::editingFinished, this, [this] { run([this] { tenderedLeft(); }); });
     connect(m_percent, &QLineEdit::editingFinished, this, [this] { run([this] { percentageLeft(); }); });
@@ -237,7 +242,8 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     setTabOrder(m_kinds, m_cash);
     setTabOrder(m_cash, m_credit);
     setTabOrder(m_credit, m_card);
-    setTabOrder(m_card, m_tendered);
+    setTabOrder(m_card, m_pix);
+    setTabOrder(m_pix, m_tendered);
     setTabOrder(m_tendered, m_ok);
     resize(720, 640);
 }
@@ -328,7 +334,7 @@ std::optional<PaymentKind> TFFinaVenda::kind() const
 
 PaymentSplit TFFinaVenda::split() const
 {
-    return {moneyIn(m_cash), moneyIn(m_credit), moneyIn(m_card)};
+    return {moneyIn(m_cash), moneyIn(m_credit), moneyIn(m_card), moneyIn(m_pix)};
 }
 
 void TFFinaVenda::showSplit(const PaymentSplit& s)
@@ -336,6 +342,7 @@ void TFFinaVenda::showSplit(const PaymentSplit& s)
     showMoney(m_cash, s.cash);
     showMoney(m_credit, s.credit);
     showMoney(m_card, s.card);
+    showMoney(m_pix, s.pix);
 }
 
 // The split the chosen kind starts with; tendered cash and change back to 0.
@@ -352,14 +359,15 @@ void TFFinaVenda::kindChosen()
     const std::optional<PaymentKind> k = kind();
     if (!k)
         return;
-    const bool single = int(takesCash(*k)) + int(takesCredit(*k)) + int(takesCard(*k)) == 1;
+    const bool single = int(takesCash(*k)) + int(takesCredit(*k)) + int(takesCard(*k)) + int(takesPix(*k)) == 1;
     m_cash->setEnabled(takesCash(*k));
     m_credit->setEnabled(takesCredit(*k));
     m_card->setEnabled(takesCard(*k));
-    for (QLineEdit* part : {m_cash, m_credit, m_card})
+    m_pix->setEnabled(takesPix(*k));
+    for (QLineEdit* part : {m_cash, m_credit, m_card, m_pix})
         part->setReadOnly(single);
     m_tendered->setEnabled(takesCash(*k));
-    // Without cash the panel shows only the credit and card parts.
+    // Without cash the panel shows only the other parts.
     for (QWidget* w : m_cashWidgets)
         w->setVisible(takesCash(*k));
     const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
@@ -592,7 +600,8 @@ void TFFinaVenda::confirm()
         throw warning(QStringLiteral("Você precisa selecionar uma forma de pagamento!"));
     }
     for (const auto& [box, caption] : {std::pair{m_cash, "À Vista"}, std::pair{m_credit, "A Prazo"},
-                                       std::pair{m_card, "Cartão"}, std::pair{m_tendered, "Dinheiro"}})
+                                       std::pair{m_card, "Cartão"}, std::pair{m_pix, "PIX"},
+                                       std::pair{m_tendered, "Dinheiro"}})
         if (box->isEnabled())
             typedMoney(box, QString::fromUtf8(caption));
     SalePayment payment;
@@ -647,6 +656,8 @@ void TFFinaVenda::confirm()
             card.plan = planOf(judged.split.card);
             judged.card = card;
         }
+        if (judged.split.pix > Money())
+            judged.pix = PixPayment{{1, QStringLiteral("-"), {}, {}}, {}};
         try {
             checkPayment(judged);
         } catch (const platform::OperationError&) {
@@ -655,6 +666,10 @@ void TFFinaVenda::confirm()
             throw;
         }
     }
+    // Where the PIX goes is known before the sale is committed to.
+    std::optional<PixReceiver> pixReceiver;
+    if (payment.split.pix > Money())
+        pixReceiver = readPixReceiver(m_ctx.databases.connection(m_ctx.databases.productsRole()));
     setHeaderCustomer();
 
     if (!messages().ask(MessageIcon::Question, QStringLiteral("Pergunta"),
@@ -698,6 +713,18 @@ void TFFinaVenda::confirm()
         m_body << outcome->receiptLines;
         pushReceipt();
     }
+    if (pixReceiver) {
+        const PixCharge charge{*pixReceiver, payment.split.pix, pixReceiver->code(payment.split.pix, m_ctx.sale.number())};
+        const bool received = m_ctx.pixCharge ? m_ctx.pixCharge(this, charge)
+                                              : PixChargeScreen::ask(m_ctx.services, charge, this);
+        if (!received) {
+            restore();
+            return;
+        }
+        payment.pix = PixPayment{pixReceiver->account, charge.code};
+        m_body << receipt::pixLines(payment.split.pix);
+        pushReceipt();
+    }
 
     setStatus(QStringLiteral("Gravando vendas..."));
     m_progress->setRange(0, 1);
@@ -712,6 +739,8 @@ void TFFinaVenda::confirm()
     }
     m_recorded = true;
     m_cashTaken = payment.split.cash > Money();
+    if (payment.pix && outcome == RecordingOutcome::Recorded)
+        m_pixCode = payment.pix->code;
     QString foundRecorded;
     if (outcome == RecordingOutcome::FoundRecorded) {
         m_body = bodyBefore;
@@ -730,7 +759,7 @@ void TFFinaVenda::confirm()
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount, m_kinds,
-                                                      m_cash, m_credit, m_card, m_tendered})
+                                                      m_cash, m_credit, m_card, m_pix, m_tendered})
         w->setEnabled(false);
     if (!foundRecorded.isEmpty())
         messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), foundRecorded);
@@ -758,6 +787,8 @@ QStringList TFFinaVenda::recordedTexts(const SalePayment& payment)
             texts << QStringLiteral("Lançamento bancário efetuado com sucesso!");
         texts << QStringLiteral("Parcelamento finalizado");
     }
+    if (payment.pix)
+        texts << QStringLiteral("Lançamento bancário efetuado com sucesso!");
     if (texts.isEmpty())
         texts << QStringLiteral("Venda finalizada");
     return texts;
@@ -810,7 +841,7 @@ void TFFinaVenda::print()
         return;
     }
     if (m_ctx.printReceipt)
-        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken);
+        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken, m_pixCode);
 }
 
 void TFFinaVenda::closeSale()

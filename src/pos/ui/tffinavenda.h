@@ -32,6 +32,7 @@ namespace pos {
 class SaleDatabases;
 class SaleInProgress;
 struct SaleDiscountPlan;
+struct PixCharge;
 
 // What the finishing screen works with. The dialogs and services it reaches
 // through functions can be answered by another front end or a test; the
@@ -57,15 +58,17 @@ struct FinishingContext {
     std::function<std::optional<int>(QWidget*)> findCustomer;
     std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
     std::function<std::optional<PlanOutcome<CardPayment>>(QWidget*, const PlanRequest&)> cardPlan;
+    // True when the operator saw the PIX charge paid ("Pagamento recebido").
+    std::function<bool(QWidget*, const PixCharge&)> pixCharge;
     // The text receipt (model 0, at "Imprimir"; the cash drawer opens when
-    // cash was taken) and the A4 note of the recorded sale (model 1, at
-    // "Encerrar").
-    std::function<void(QWidget*, const QStringList& lines, bool cashTaken)> printReceipt;
+    // cash was taken; pixCode, when PIX was taken, printed as its QR code)
+    // and the A4 note of the recorded sale (model 1, at "Encerrar").
+    std::function<void(QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode)> printReceipt;
     std::function<void(QWidget*, qint32 sale)> printNote;
 };
 
 // "FINALIZAÇÃO DE VENDA": the customer, a discount on the whole sale, one of
-// the seven payment kinds and its split, then "Ok" (checks, the instalment
+// the payment kinds and its split, then "Ok" (checks, the instalment
 // screens and the recording of the whole sale at once), "Imprimir" and
 // "Encerrar". Once the sale is recorded the screen can only be left by
 // "Encerrar".
@@ -125,6 +128,7 @@ private:
     FinishingContext m_ctx;
     ReceiptModel m_receiptModel = ReceiptModel::Text;
     bool m_cashTaken = false;
+    QString m_pixCode; // the PIX code recorded, for the receipt's QR code
     bool m_printable = true; // the receipt shows the payment as recorded
     bool m_discounted = false;
     bool m_fromPreSale = false;
@@ -161,6 +165,7 @@ private:
     QLineEdit* m_cash;
     QLineEdit* m_credit;
     QLineEdit* m_card;
+    QLineEdit* m_pix;
     QLineEdit* m_tendered;
     QLineEdit* m_change;
     QPushButton* m_ok;

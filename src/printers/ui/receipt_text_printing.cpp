@@ -10,13 +10,13 @@
 namespace printers {
 
 void printOnReceiptPrinter(const ReceiptOutput& output, const QStringList& lines, const QString& pdfName,
-                           const QString& savedText, bool openDrawer)
+                           const QString& savedText, bool openDrawer, const QString& qrCode)
 {
     const QString pdf = output.root.entry(QStringLiteral("tmp/") + pdfName);
     QDir().mkpath(QFileInfo(pdf).path());
     const std::unique_ptr<ReceiptPrinter> printer =
         receiptPrinterFor(readReceiptPrinterSettings(output.root), output.local, output.parent, pdf, output.printers);
-    if (printer->print(lines, openDrawer) == PrintOutcome::SavedAsPdf)
+    if (printer->print(lines, openDrawer, qrCode) == PrintOutcome::SavedAsPdf)
         output.messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
                              savedText + QStringLiteral("\r\n") + pdf);
 }

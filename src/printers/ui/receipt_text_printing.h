@@ -33,9 +33,10 @@ struct ReceiptOutput {
 // Prints lines, once and in order, on this terminal's receipt printer
 // (openDrawer: the cash-drawer pulse, where the printer setting allows it).
 // With the system printer and none set up they are written to tmp/<pdfName>
-// and the user reads savedText, a line break and the PDF's path. Throws an
-// OperationError when printing failed.
+// and the user reads savedText, a line break and the PDF's path. A non-empty
+// qrCode is printed as a QR code below the lines. Throws an OperationError
+// when printing failed.
 void printOnReceiptPrinter(const ReceiptOutput& output, const QStringList& lines, const QString& pdfName,
-                           const QString& savedText, bool openDrawer = false);
+                           const QString& savedText, bool openDrawer = false, const QString& qrCode = {});
 
 } // namespace printers

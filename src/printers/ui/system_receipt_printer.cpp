@@ -27,10 +27,10 @@ SystemReceiptPrinter::SystemReceiptPrinter(data::DataModule& local, const report
 
 SystemReceiptPrinter::~SystemReceiptPrinter() = default;
 
-PrintOutcome SystemReceiptPrinter::print(const QStringList& lines, bool)
+PrintOutcome SystemReceiptPrinter::print(const QStringList& lines, bool, const QString& qrCode)
 {
     QDir().mkpath(QFileInfo(m_pdfPath).path());
-    switch (reports::printNonFiscalText(m_local, lines.join(QLatin1Char('\n')), m_printers, m_pdfPath)) {
+    switch (reports::printNonFiscalText(m_local, lines.join(QLatin1Char('\n')), m_printers, m_pdfPath, qrCode)) {
     case reports::Delivery::Printed:
         return PrintOutcome::Printed;
     case reports::Delivery::SavedAsPdf:

@@ -24,7 +24,7 @@ public:
     SystemReceiptPrinter(data::DataModule& local, const reports::PrinterPicker& printers, QString pdfPath);
     ~SystemReceiptPrinter() override;
 
-    PrintOutcome print(const QStringList& lines, bool openDrawer) override;
+    PrintOutcome print(const QStringList& lines, bool openDrawer, const QString& qrCode = {}) override;
 
 private:
     data::DataModule& m_local;

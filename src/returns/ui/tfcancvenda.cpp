@@ -162,9 +162,13 @@ TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
     m_credit = valueLabel("lblAPrazo");
     m_debit = valueLabel("lblCartaoDeb");
     m_creditCard = valueLabel("lblCartaoCred");
-    const std::pair<const char*, QLabel*> parts[] = {
-        {"Dinheiro", m_cash}, {"À Prazo", m_credit}, {"Cartão Déb.", m_debit}, {"Cartão Créd.", m_creditCard}};
-    for (int i = 0; i < 4; ++i) {
+    m_pix = valueLabel("lblPix");
+    const std::pair<const char*, QLabel*> parts[] = {{"Dinheiro", m_cash},
+                                                     {"À Prazo", m_credit},
+                                                     {"Cartão Déb.", m_debit},
+                                                     {"Cartão Créd.", m_creditCard},
+                                                     {"PIX", m_pix}};
+    for (int i = 0; i < int(std::size(parts)); ++i) {
         paymentGrid->addWidget(new QLabel(QString::fromUtf8(parts[i].first)), i / 2, (i % 2) * 2);
         paymentGrid->addWidget(parts[i].second, i / 2, (i % 2) * 2 + 1);
     }
@@ -387,6 +391,7 @@ void TFCancVenda::showSale(qint32 number)
     m_credit->setText(amount(s.payment.credit));
     m_debit->setText(amount(s.payment.debitCard));
     m_creditCard->setText(amount(s.payment.creditCard));
+    m_pix->setText(amount(s.payment.pix));
     m_cancelShift->setText(s.cancellationShift ? QString::number(*s.cancellationShift) : QString());
     m_cancelDate->setText(s.cancellationDate ? core::ptbr::date(*s.cancellationDate) : QString());
     m_charged->setText(amount(s.charged));
@@ -413,7 +418,7 @@ void TFCancVenda::showSale(qint32 number)
 void TFCancVenda::clearSale()
 {
     m_sale.reset();
-    for (QLabel* l : {m_number, m_date, m_shift, m_cash, m_credit, m_debit, m_creditCard, m_cancelShift, m_cancelDate,
+    for (QLabel* l : {m_number, m_date, m_shift, m_cash, m_credit, m_debit, m_creditCard, m_pix, m_cancelShift, m_cancelDate,
                       m_charged, m_exchanged, m_cancellable, m_receivablesCharged, m_receivablesPaid, m_receivablesDue,
                       m_footers})
         l->clear();

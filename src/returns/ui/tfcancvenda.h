@@ -83,6 +83,7 @@ private:
     QLabel* m_cash;
     QLabel* m_credit;
     QLabel* m_debit;
+    QLabel* m_pix;
     QLabel* m_creditCard;
     QLabel* m_cancelShift;
     QLabel* m_cancelDate;

@@ -1,6 +1,7 @@
 #include "shop/ui/tfcadempresa.h"
 
 #include "core/cnpj.h"
+#include "core/pix_payload.h"
 #include "forms/letter_case.h"
 #include "forms/screen_catalog.h"
 #include "platform/message_service.h"
@@ -9,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -114,7 +116,29 @@ TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connecti
     pictureLayout->addWidget(m_insertPicture);
     pictureLayout->addWidget(m_removePicture);
     pictureLayout->addStretch();
-    columns->addWidget(pictureBox, 0, Qt::AlignTop);
+    auto* right = new QVBoxLayout;
+    right->addWidget(pictureBox, 0, Qt::AlignLeft);
+
+    auto* pixBox = new QGroupBox(QStringLiteral("PIX (recebimento no caixa)"));
+    pixBox->setObjectName(QStringLiteral("gbPix"));
+    auto* pix = new QFormLayout(pixBox);
+    pix->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    pix->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_pixKeyType = new QComboBox;
+    m_pixKeyType->setObjectName(QStringLiteral("cbPixTipoChave"));
+    m_pixKeyType->addItem(QString());
+    for (int i = 0; i < core::pix::KeyTypeCount; ++i)
+        m_pixKeyType->addItem(core::pix::keyTypeName(core::pix::KeyType(i)));
+    pix->addRow(QStringLiteral("Tipo da Chave:"), m_pixKeyType);
+    addEdit(pix, QStringLiteral("PIX_CHAVE"), QStringLiteral("Chave:"), 77)->setMinimumWidth(0);
+    addEdit(pix, QStringLiteral("PIX_NOME"), QStringLiteral("Recebedor:"), core::pix::MaxNameLength)->setMinimumWidth(0);
+    addEdit(pix, QStringLiteral("PIX_CIDADE"), QStringLiteral("Cidade:"), core::pix::MaxCityLength)->setMinimumWidth(0);
+    m_pixAccount = new QComboBox;
+    m_pixAccount->setObjectName(QStringLiteral("cbPixConta"));
+    pix->addRow(QStringLiteral("Conta:"), m_pixAccount);
+    right->addWidget(pixBox);
+    right->addStretch();
+    columns->addLayout(right, 1);
     connect(m_insertPicture, &QPushButton::clicked, this, [this] { run([this] { insertPicture(); }); });
     connect(m_removePicture, &QPushButton::clicked, this, [this] { run([this] { removePicture(); }); });
 
@@ -155,6 +179,10 @@ void TFCadEmpresa::load()
 {
     const std::optional<CompanyRecord> stored = m_registry.read();
     m_record = stored.value_or(CompanyRecord{});
+    m_pixAccount->clear();
+    m_pixAccount->addItem(QString(), 0);
+    for (const CompanyBankAccount& a : m_registry.bankAccounts())
+        m_pixAccount->addItem(a.caption, a.id);
     showRecord();
     if (!stored) {
         // Not registered yet: the screen opens ready to fill in.
@@ -172,6 +200,11 @@ void TFCadEmpresa::showRecord()
         edit(QString::fromLatin1(c.column))->setText(m_record.*c.member);
     m_pictureBytes = m_record.picture;
     showPicture();
+    m_pixKeyType->setCurrentIndex(std::max(0, m_pixKeyType->findText(m_record.pixKeyType)));
+    edit(QStringLiteral("PIX_CHAVE"))->setText(m_record.pixKey);
+    edit(QStringLiteral("PIX_NOME"))->setText(m_record.pixName);
+    edit(QStringLiteral("PIX_CIDADE"))->setText(m_record.pixCity);
+    m_pixAccount->setCurrentIndex(std::max(0, m_pixAccount->findData(m_record.pixAccount)));
 }
 
 CompanyRecord TFCadEmpresa::recordOnScreen() const
@@ -181,6 +214,11 @@ CompanyRecord TFCadEmpresa::recordOnScreen() const
         r.*c.member = edit(QString::fromLatin1(c.column))->text().trimmed();
     r.cnpj = core::cnpj::digitsOf(edit(QStringLiteral("CNPJ"))->text());
     r.picture = m_pictureBytes;
+    r.pixKeyType = m_pixKeyType->currentText();
+    r.pixKey = edit(QStringLiteral("PIX_CHAVE"))->text().trimmed();
+    r.pixName = edit(QStringLiteral("PIX_NOME"))->text().trimmed();
+    r.pixCity = edit(QStringLiteral("PIX_CIDADE"))->text().trimmed();
+    r.pixAccount = m_pixAccount->currentData().toInt();
     return r;
 }
 
@@ -191,6 +229,8 @@ void TFCadEmpresa::setEditing(bool editing)
         e->setReadOnly(!editing);
     m_insertPicture->setEnabled(editing);
     m_removePicture->setEnabled(editing);
+    m_pixKeyType->setEnabled(editing);
+    m_pixAccount->setEnabled(editing);
     m_save->setEnabled(editing);
     m_change->setEnabled(!editing);
 }
@@ -212,11 +252,13 @@ void TFCadEmpresa::save()
         outcome = m_registry.save(record, QDateTime::currentDateTime());
     } catch (const platform::OperationError& refusal) {
         refusal.showWith(m_services.messages);
-        if (record.tradeName.trimmed().isEmpty())
+        if (record.tradeName.trimmed().isEmpty()) {
             edit(QStringLiteral("NMFANT"))->setFocus();
-        else {
+        } else if (!record.cnpj.isEmpty() && !core::cnpj::isValid(record.cnpj)) {
             edit(QStringLiteral("CNPJ"))->clear();
             edit(QStringLiteral("CNPJ"))->setFocus();
+        } else {
+            edit(QStringLiteral("PIX_CHAVE"))->setFocus();
         }
         return;
     }

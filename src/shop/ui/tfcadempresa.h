@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -37,6 +38,8 @@ public:
     // The box of a column ("NMFANT", "CNPJ", ...).
     QLineEdit* edit(const QString& column) const { return m_edits.value(column); }
     QLabel* picture() const { return m_picture; }
+    QComboBox* pixKeyType() const { return m_pixKeyType; }
+    QComboBox* pixAccount() const { return m_pixAccount; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -70,6 +73,8 @@ private:
     QLabel* m_picture;
     QPushButton* m_insertPicture;
     QPushButton* m_removePicture;
+    QComboBox* m_pixKeyType;
+    QComboBox* m_pixAccount;
     QPushButton* m_change;
     QPushButton* m_save;
 };

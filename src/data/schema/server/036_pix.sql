@@ -1,0 +1,9 @@
+-- PIX at the checkout: where the shop receives it (its key, the name and city
+-- its code shows, the bank account its entries go to) and the PIX part of
+-- each sale.
+ALTER TABLE EMPRESA ADD PIX_TPCHAVE VARCHAR(15);
+ALTER TABLE EMPRESA ADD PIX_CHAVE VARCHAR(77);
+ALTER TABLE EMPRESA ADD PIX_NOME VARCHAR(25);
+ALTER TABLE EMPRESA ADD PIX_CIDADE VARCHAR(15);
+ALTER TABLE EMPRESA ADD PIX_ID_CONTA INTEGER;
+ALTER TABLE VENDAS ADD VLPGPIX NUMERIC(18,2);
