@@ -8,6 +8,7 @@
 #include "platform/session.h"
 #include "pos/card_lookup.h"
 #include "pos/customer_lookup.h"
+#include "pos/fiscal_documents.h"
 #include "pos/sale_databases.h"
 #include "pos/ui/receipt_printing.h"
 #include "pos/ui/tfcadparccartao.h"
@@ -131,15 +132,20 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
 
 void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, data::DataModule& local,
                        const platform::InstallRoot& root, const forms::ScreenServices& services,
-                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline)
+                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline,
+                       pos::FiscalDocuments& fiscal)
 {
     addExchangeScreens(catalog, server, local, root, services, cashRegister, serverOnline);
-    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline](const forms::ScreenRequest& r) {
+    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline, &fiscal](const forms::ScreenRequest& r) {
         SaleCancellation cancellation(server.connection(), services.session, services.rights, cashRegister, serverOnline);
         const auto confirm = [&](const RefundPresets& presets, const CancellationOrder& order, QWidget* parent) {
             TfFinaCancVenda screen(
                 services.messages, presets, order, [&server] { return pos::CardLookup(server.connection()).accounts(); },
-                [&cancellation](const CancellationOrder& o) { cancellation.cancel(o); }, parent);
+                [&cancellation, &fiscal, &services](const CancellationOrder& o) {
+                    cancellation.cancel(o);
+                    pos::tellFiscalDocuments(fiscal, services.messages, pos::FiscalEvent::SaleCancelled, o.sale);
+                },
+                parent);
             screen.exec();
             return screen.cancelled();
         };
