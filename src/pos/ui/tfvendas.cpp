@@ -325,6 +325,7 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_scale = devices::readScaleSettings(config);
     m_display = std::make_unique<devices::CustomerDisplay>(devices::readCustomerDisplaySettings(config));
     m_displayIdleTimer = new QTimer(this);
+    m_displayIdleTimer->setObjectName(QStringLiteral("tmTrocoNoVisor"));
     m_displayIdleTimer->setSingleShot(true);
     m_displayIdleTimer->setInterval(ChangeShownMs);
     connect(m_displayIdleTimer, &QTimer::timeout, this, [this] {
