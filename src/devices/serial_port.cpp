@@ -128,24 +128,24 @@ void SerialPort::write(const QByteArray& bytes, int stallMs)
 
 QByteArray SerialPort::read(QDeadlineTimer deadline)
 {
-    // Once bytes flow, a gap of a few characters' time ends the chunk.
-    constexpr int PauseMs = 20;
     QByteArray got;
     for (;;) {
-        const short seen = waitFor(m_fd, POLLIN, got.isEmpty() ? deadline : QDeadlineTimer(PauseMs));
-        if (seen == 0)
+        if (got.isEmpty() && waitFor(m_fd, POLLIN, deadline) == 0)
             return got;
         char buffer[256];
         const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n > 0) {
             got.append(buffer, n);
-            if (deadline.hasExpired())
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!got.isEmpty())
                 return got;
             continue;
         }
-        if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-            continue;
-        // End of file or an error with something to read: the other end is gone.
+        // End of file or an error with nothing to read: the other end is gone.
         if (!got.isEmpty())
             return got;
         throw lineLost();

@@ -23,9 +23,9 @@ public:
     void discardInput();
     // Sends every byte; a port that takes none for `stallMs` fails.
     void write(const QByteArray& bytes, int stallMs = 2000);
-    // The bytes that arrive until the first pause after some came, or
-    // nothing at the deadline. A line that is gone (cable pulled, adapter
-    // unplugged) fails.
+    // The bytes that have arrived, waiting until the deadline for the
+    // first; nothing at the deadline. A line that is gone (cable pulled,
+    // adapter unplugged) fails.
     QByteArray read(QDeadlineTimer deadline);
 
 private:

@@ -103,6 +103,8 @@ public:
 
     // The line is pulled after `bytes` bytes of the next answer.
     void hangUpAfter(int bytes) { m_hangUpAfter = bytes; }
+    // How long the scale takes before it answers a request.
+    void answerAfter(int ms) { m_answerDelayMs = ms; }
     int asked() const { return m_asked; }
 
 private:
@@ -154,6 +156,8 @@ private:
                 for (ssize_t i = 0; i < n; ++i)
                     if (buffer[i] == '\x05') {
                         ++m_asked;
+                        if (m_answerDelayMs > 0)
+                            std::this_thread::sleep_for(std::chrono::milliseconds(m_answerDelayMs.load()));
                         if (!send(next()))
                             return;
                     }
@@ -173,6 +177,7 @@ private:
     int m_intervalMs;
     qsizetype m_sent = 0;
     std::atomic<int> m_hangUpAfter{-1};
+    std::atomic<int> m_answerDelayMs{0};
     std::atomic<int> m_asked{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
