@@ -145,7 +145,9 @@ int main(int argc, char* argv[])
         QString figures;
         if (args[1] == QLatin1String("profit")) {
             const reports::ProfitReport r = reports::analyseProfit(server, may, shop, {});
-            figures = QStringLiteral("%1 linhas, lucro %2").arg(r.lines.size()).arg(r.lines.last().trimmed());
+            figures = QStringLiteral("%1 linhas, lucro %2")
+                          .arg(r.text.count(QLatin1Char('\n')) + 1)
+                          .arg(r.text.section(QLatin1Char('\n'), -1).trimmed());
         } else {
             const reports::ProductsSold sold = reports::sumProductsSold(server, may);
             reports::keepProductsSold(local, sold);

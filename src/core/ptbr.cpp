@@ -16,22 +16,43 @@ QString formatDecimal(std::int64_t units4, int decimals, Grouping grouping)
     const unsigned long long whole = rounded / 10000ull;
     const unsigned long long fraction = rounded % 10000ull;
 
-    QString digits = QString::number(whole);
-    if (grouping == Grouping::Thousands) {
-        for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
-            digits.insert(pos, QLatin1Char('.'));
+    // Written backwards into one buffer: reports format millions of values.
+    char buffer[40];
+    char* const end = buffer + sizeof buffer;
+    char* at = end;
+    if (places > 0) {
+        unsigned long long shown = fraction / static_cast<unsigned long long>(detail::pow10(4 - places));
+        for (int i = 0; i < places; ++i, shown /= 10)
+            *--at = static_cast<char>('0' + shown % 10);
+        *--at = ',';
     }
-    QString text = negative ? QStringLiteral("-") + digits : digits;
-    if (decimals > 0) {
-        const QString frac = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        text += QLatin1Char(',') + frac.left(decimals);
-    }
-    return text;
+    unsigned long long rest = whole;
+    int written = 0;
+    do {
+        if (grouping == Grouping::Thousands && written > 0 && written % 3 == 0)
+            *--at = '.';
+        *--at = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        ++written;
+    } while (rest != 0);
+    if (negative)
+        *--at = '-';
+    return QString::fromLatin1(at, end - at);
 }
 
 QString date(const QDate& d)
 {
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!d.isValid())
+        return {};
+    int day = 0, month = 0, year = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    const char text[] = {char('0' + day / 10),    char('0' + day % 10),         '/',
+                         char('0' + month / 10),  char('0' + month % 10),       '/',
+                         char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                         char('0' + year % 10)};
+    return QString::fromLatin1(text, sizeof text);
 }
 
 QString longDate(const QDate& d)

@@ -25,23 +25,48 @@ constexpr int KeysPerStatement = 500;
 
 Money moneyOf(const QVariant& value) { return value.isNull() ? Money() : value.value<Money>(); }
 
-// A caption followed by value padded on the left to 15 characters, built in
-// one piece (a month of a busy shop makes millions of such lines).
-QString labelled(QLatin1StringView caption, const QString& value)
-{
-    const qsizetype pad = std::max<qsizetype>(0, ValueWidth - value.size());
-    QString line(caption.size() + pad + value.size(), QLatin1Char(' '));
-    QChar* out = line.data();
-    for (const char c : caption)
-        *out++ = QLatin1Char(c);
-    std::copy(value.cbegin(), value.cend(), out + pad);
-    return line;
-}
+// The report's text, one line after another. A month of a busy shop makes
+// millions of lines: they are written into one string, not one each.
+class ReportText {
+public:
+    void reserve(qsizetype characters) { m_text.reserve(characters); }
 
-QString labelled(const QString& caption, const QString& value)
-{
-    return caption + QString(std::max<qsizetype>(0, ValueWidth - value.size()), QLatin1Char(' ')) + value;
-}
+    void line(QStringView text)
+    {
+        m_text.append(text);
+        m_text.append(QLatin1Char('\n'));
+    }
+
+    // A caption followed by its value padded on the left to 15 characters.
+    void labelled(QLatin1StringView caption, QStringView value)
+    {
+        m_text.append(caption);
+        pad(value);
+    }
+
+    void labelled(QStringView caption, QStringView value)
+    {
+        m_text.append(caption);
+        pad(value);
+    }
+
+    QString take()
+    {
+        m_text.chop(1); // the last line's end
+        return std::move(m_text);
+    }
+
+private:
+    void pad(QStringView value)
+    {
+        static const QString spaces(ValueWidth, QLatin1Char(' '));
+        m_text.append(QStringView(spaces).left(std::max<qsizetype>(0, ValueWidth - value.size())));
+        m_text.append(value);
+        m_text.append(QLatin1Char('\n'));
+    }
+
+    QString m_text;
+};
 
 struct SoldItem {
     qint64 row = 0; // NRCAD
@@ -132,12 +157,9 @@ ProfitReport analyseProfit(data::Connection& server, const SalesFilter& filter, 
             products.insert(st.value(0).toInt(), {moneyOf(st.value(1)), !st.isNull(2) && st.value(2).toInt() == 1});
     }
     QSet<qint64> historyKeys;
-    QSet<qint64> cardSales;
     for (const SoldItem& i : items) {
         if (i.history != 0)
             historyKeys.insert(i.history);
-        if (i.byCard)
-            cardSales.insert(i.sale);
     }
     QHash<qint64, std::pair<int, Money>> histories; // by CODCAD: its product and VLCT_NV
     selectIn(tr, QStringLiteral("select CODCAD, CODPROD, VLCT_NV from HISTPROD where CODCAD in (%1)"),
@@ -158,23 +180,29 @@ ProfitReport analyseProfit(data::Connection& server, const SalesFilter& filter, 
                             "(select min(m.CODCAD) from HISTPROD m where m.CODPROD = h.CODPROD)"),
              QVariantList(adjustedSold.cbegin(), adjustedSold.cend()),
              [&](const data::Statement& st) { beforeFirstAdjustment.insert(st.value(0).toInt(), moneyOf(st.value(1))); });
-    QVariantList cardDocuments;
-    for (const qint64 sale : cardSales)
-        cardDocuments << QString::number(sale);
+    // Driven from the card sales the filter covers, each found through the
+    // receivables' document index (a list of their numbers costs a prepared
+    // statement per few hundred sales).
     QHash<qint64, Money> fees;
-    selectIn(tr,
-             QStringLiteral("select NRDOC, sum(VLDESC) from CAR where NRDOC in (%1) and SITCAR <> 'CANCELADA' "
-                            "group by NRDOC"),
-             cardDocuments,
-             [&](const data::Statement& st) { fees.insert(st.value(0).toLongLong(), moneyOf(st.value(1))); });
-
+    {
+        data::Statement st(tr, QStringLiteral("select v.NRVENDA, sum(c.VLDESC) from (select distinct NRVENDA from "
+                                              "VENDAS where VLPGCARTAO > 0 and ")
+                                   + filter.condition()
+                                   + QStringLiteral(") v join CAR c on c.NRDOC = cast(v.NRVENDA as varchar(50)) "
+                                                    "where c.SITCAR <> 'CANCELADA' group by v.NRVENDA"));
+        st.bindAll(filter.params());
+        st.execute();
+        while (st.next())
+            fees.insert(st.value(0).toLongLong(), moneyOf(st.value(1)));
+    }
     ProfitReport report;
-    QStringList& out = report.lines;
-    out << core::text::centre(shop.name) << shop.addressLine << shop.documentLine << shop.phoneLine << Separator
-        << core::text::centre(QStringLiteral("RELATÓRIO DE LUCRO OBTIDO")) << Separator
-        << filter.description().join(QLatin1Char(' ')) << QString();
+    ReportText out;
     if (options.detailed)
-        out.reserve(out.size() + static_cast<qsizetype>(items.size()) * 15 + 3);
+        out.reserve(static_cast<qsizetype>(items.size()) * 15 * 44);
+    for (const QString& heading : {core::text::centre(shop.name), shop.addressLine, shop.documentLine, shop.phoneLine,
+                                   Separator, core::text::centre(QStringLiteral("RELATÓRIO DE LUCRO OBTIDO")),
+                                   Separator, filter.description().join(QLatin1Char(' ')), QString()})
+        out.line(heading);
 
     const QString rule = QString(27, QLatin1Char(' ')) + QString(ValueWidth, QLatin1Char('-'));
     QSet<qint64> charged; // card sales whose fee is taken already
@@ -203,35 +231,38 @@ ProfitReport analyseProfit(data::Connection& server, const SalesFilter& filter, 
         if (!options.detailed)
             continue;
 
-        out << i.name.left(core::text::DocumentWidth)
-            << labelled(QLatin1StringView("Data......................:"), core::ptbr::date(i.day));
+        out.line(QStringView(i.name).left(core::text::DocumentWidth));
+        out.labelled(QLatin1StringView("Data......................:"), core::ptbr::date(i.day));
         if (options.itemNumber)
-            out << labelled(QLatin1StringView("Item......................:"), QString::number(number));
+            out.labelled(QLatin1StringView("Item......................:"), QString::number(number));
         if (options.barcode)
-            out << labelled(QLatin1StringView("Cod Barras................:"), i.barcode);
+            out.labelled(QLatin1StringView("Cod Barras................:"), i.barcode);
         if (options.adjustmentCode)
-            out << labelled(QStringLiteral("Cód. Ajuste de Preço......:"),
-                            i.history != 0 ? QString::number(i.history) : QStringLiteral("SEM REAJUSTE"));
+            out.labelled(u"Cód. Ajuste de Preço......:",
+                         i.history != 0 ? QString::number(i.history) : QStringLiteral("SEM REAJUSTE"));
         if (options.saleNumber)
-            out << labelled(QLatin1StringView("Venda.....................:"), QString::number(i.sale));
+            out.labelled(QLatin1StringView("Venda.....................:"), QString::number(i.sale));
         if (options.saleValue)
-            out << labelled(QLatin1StringView("Valor de Venda............:"), core::ptbr::money(i.price));
+            out.labelled(QLatin1StringView("Valor de Venda............:"), core::ptbr::money(i.price));
         if (options.unitCost)
-            out << labelled(QLatin1StringView("Custo Total Por Unid......:"), core::ptbr::money(cost));
+            out.labelled(QLatin1StringView("Custo Total Por Unid......:"), core::ptbr::money(cost));
         if (options.quantity)
-            out << labelled(QLatin1StringView("Qtd. Vendida..............:"), core::ptbr::quantity(i.quantity));
+            out.labelled(QLatin1StringView("Qtd. Vendida..............:"), core::ptbr::quantity(i.quantity));
         if (options.surcharges)
-            out << labelled(QStringLiteral("Acréscimos................:"), core::ptbr::money(i.surcharge));
+            out.labelled(u"Acréscimos................:", core::ptbr::money(i.surcharge));
         if (options.discounts)
-            out << labelled(QLatin1StringView("Descontos.................:"), core::ptbr::money(i.discount));
+            out.labelled(QLatin1StringView("Descontos.................:"), core::ptbr::money(i.discount));
         if (fee > Money())
-            out << labelled(QStringLiteral("Taxa Cartão...............:"), core::ptbr::money(fee));
-        out << rule << labelled(QStringLiteral("Lucro Líquido.............:"), core::ptbr::money(lineProfit - fee))
-            << QString();
+            out.labelled(u"Taxa Cartão...............:", core::ptbr::money(fee));
+        out.line(rule);
+        out.labelled(u"Lucro Líquido.............:", core::ptbr::money(lineProfit - fee));
+        out.line({});
     }
     control.step(total, total);
-    out << Separator << labelled(QLatin1StringView("Total em Vendas...........:"), core::ptbr::money(report.totalSales))
-        << labelled(QStringLiteral("Total Lucro Líquido.......:"), core::ptbr::money(report.totalProfit));
+    out.line(Separator);
+    out.labelled(QLatin1StringView("Total em Vendas...........:"), core::ptbr::money(report.totalSales));
+    out.labelled(u"Total Lucro Líquido.......:", core::ptbr::money(report.totalProfit));
+    report.text = out.take();
     return report;
 }
 

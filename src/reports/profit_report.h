@@ -29,7 +29,8 @@ struct ProfitReportOptions {
 };
 
 struct ProfitReport {
-    QStringList lines;
+    QString text; // its lines, separated by '\n'
+    QStringList lines() const { return text.split(QLatin1Char('\n')); }
     core::Money totalSales;  // charged for the items of registered products
     core::Money totalProfit; // their net profit, less each card sale's fee once
 };

@@ -88,6 +88,10 @@ private Q_SLOTS:
         QTest::newRow("largest, whole") << qint64(MaxUnits) << 0 << "922.337.203.685.478";
         QTest::newRow("smallest, whole") << qint64(-MaxUnits) << 0 << "-922.337.203.685.478";
         QTest::newRow("rounds to zero") << qint64(-49) << 2 << "0,00";
+        QTest::newRow("rounds away from zero") << qint64(-12350) << 2 << "-1,24";
+        QTest::newRow("a thousand exactly") << qint64(10000000) << 2 << "1.000,00";
+        QTest::newRow("below a thousand") << qint64(9999990) << 3 << "999,999";
+        QTest::newRow("every place kept") << qint64(10203) << 4 << "1,0203";
     }
     void formatsTheLimits()
     {
@@ -100,6 +104,8 @@ private Q_SLOTS:
     void datesAndTimes()
     {
         QCOMPARE(ptbr::date(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
+        QCOMPARE(ptbr::date(QDate(987, 11, 25)), QStringLiteral("25/11/0987"));
+        QCOMPARE(ptbr::date(QDate()), QString());
         QCOMPARE(ptbr::longDate(QDate(2026, 3, 10)), QStringLiteral("terça-feira, 10 de março de 2026"));
         QCOMPARE(ptbr::longDate(QDate(2027, 2, 7)), QStringLiteral("domingo, 7 de fevereiro de 2027"));
         QCOMPARE(ptbr::time(QTime(7, 8, 9)), QStringLiteral("07:08:09"));

@@ -145,13 +145,13 @@ private Q_SLOTS:
                                                                reports::readShopTextHeader(m_db.connection()), {});
         QCOMPARE(core::ptbr::money(r.totalSales), sales);
         QCOMPARE(core::ptbr::money(r.totalProfit), profit);
-        QCOMPARE(r.lines.mid(0, 9),
+        QCOMPARE(r.lines().mid(0, 9),
                  (QStringList{QStringLiteral("           MERCADINHO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
                               QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: 123456"),
                               QStringLiteral("Tel.: 1133334444"), QString(42, QLatin1Char('=')),
                               QStringLiteral("        RELATÓRIO DE LUCRO OBTIDO"), QString(42, QLatin1Char('=')),
                               filterLine, QString()}));
-        QCOMPARE(r.lines.mid(r.lines.size() - 3),
+        QCOMPARE(r.lines().mid(r.lines().size() - 3),
                  (QStringList{QString(42, QLatin1Char('=')),
                               QStringLiteral("Total em Vendas...........:") + sales.rightJustified(15),
                               QStringLiteral("Total Lucro Líquido.......:") + profit.rightJustified(15)}));
@@ -161,7 +161,7 @@ private Q_SLOTS:
     {
         const QStringList lines = reports::analyseProfit(m_db.connection(), shift(7),
                                                          reports::readShopTextHeader(m_db.connection()), {})
-                                      .lines;
+                                      .lines();
         const QString cost = QStringLiteral("Custo Total Por Unid......:");
         const QString adjustment = QStringLiteral("Cód. Ajuste de Preço......:");
         const QString net = QStringLiteral("Lucro Líquido.............:");
@@ -193,7 +193,7 @@ private Q_SLOTS:
         reports::ProfitReportOptions consolidated;
         consolidated.detailed = false;
         const reports::ProfitReport r = reports::analyseProfit(m_db.connection(), shift(7), {}, consolidated);
-        QCOMPARE(r.lines.size(), 9 + 3);
+        QCOMPARE(r.lines().size(), 9 + 3);
         QCOMPARE(core::ptbr::money(r.totalProfit), QStringLiteral("22,00"));
     }
 

@@ -245,7 +245,7 @@ void TFRelatLucro::analysisEnded()
     m_status->clear();
     run([this] {
         m_analysis->rethrowFailure();
-        m_pane->setPlainText(m_result->lines.join(QLatin1Char('\n')));
+        m_pane->setPlainText(m_result->text);
         m_pane->verticalScrollBar()->setValue(m_pane->verticalScrollBar()->maximum());
         m_status->setText(QStringLiteral("Concluído."));
     });
