@@ -519,6 +519,43 @@ private Q_SLOTS:
         }
     }
 
+    // Chosen by name, a product sold by the kilogram offers the scale's
+    // weight as its quantity; without one the quantity is typed.
+    void weighedProductChosenByName_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stable") << QByteArray("\x02" "00850\x03") << "0,85" << "";
+        QTest::newRow("unstable") << QByteArray("\x02IIIII\x03") << "1" << "O peso não estabilizou.";
+    }
+    void weighedProductChosenByName()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, offered);
+        QFETCH(QString, message);
+        PtyPair pty;
+        FakeScale scale(pty, FakeScale::Kind::Asked, {answer});
+        Screen s;
+        s.configure(QStringLiteral("BALANCASERIAL"), {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()},
+                                                      {"TEMPOLIMITE", QStringLiteral("500")}});
+        s.open();
+        s.start();
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        QTest::keyClicks(name, QStringLiteral("QUEIJO"));
+        s.key(name, Qt::Key_Return);
+        auto* quantity = s.child<QLineEdit>("edQTD");
+        QCOMPARE(quantity->text(), offered);
+        QVERIFY2(message.isEmpty() ? s.messages.shown().isEmpty() : s.lastMessage().startsWith(message), qPrintable(s.lastMessage()));
+        QCOMPARE(s.c.rows(), 0);
+        s.key(quantity, Qt::Key_Return);
+        s.key(s.child<QPushButton>("btConfirmar"), Qt::Key_Return);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.items()->item(0, 2)->text(), offered == QLatin1String("1") ? QStringLiteral("1,000") : QStringLiteral("0,850"));
+    }
+
     // The customer sees the idle till, each item as it is scanned, the total
     // at finishing and the change after payment, which stays a while once
     // the till is idle again.

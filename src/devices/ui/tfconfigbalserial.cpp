@@ -5,6 +5,7 @@
 #include "devices/ui/serial_line_fields.h"
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/terminal_config.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -83,12 +84,7 @@ void TFConfigBalSerial::save()
     const ScaleSettings settings = shown();
     if (settings.enabled)
         checkScaleSettings(settings);
-    platform::IniFile ini(m_root.configZozIni());
-    writeScaleSettings(ini, settings);
-    QString why;
-    if (!ini.save(&why))
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.configZozIni(), why));
+    platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeScaleSettings(ini, settings); });
     m_saved = settings;
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
 }

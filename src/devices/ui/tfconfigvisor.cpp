@@ -4,6 +4,7 @@
 #include "devices/ui/serial_line_fields.h"
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/terminal_config.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -100,12 +101,7 @@ void TFConfigVisor::save()
 {
     const CustomerDisplaySettings settings = shown();
     checkCustomerDisplaySettings(settings);
-    platform::IniFile ini(m_root.configZozIni());
-    writeCustomerDisplaySettings(ini, settings);
-    QString why;
-    if (!ini.save(&why))
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.configZozIni(), why));
+    platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeCustomerDisplaySettings(ini, settings); });
     m_saved = settings;
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
 }

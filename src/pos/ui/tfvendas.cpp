@@ -620,6 +620,11 @@ std::optional<Quantity> TFVendas::scaleWeight(const QString& code, LookupKey key
     const std::optional<SaleProduct> product = findSaleProduct(m_ctx.databases.products(), key, code);
     if (!product || !product->soldByWeight())
         return std::nullopt;
+    return weigh();
+}
+
+Quantity TFVendas::weigh()
+{
     setNameLabel(Weighing, false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restore = qScopeGuard([this] {
@@ -940,6 +945,11 @@ void TFVendas::descriptionChosen()
     m_discount->setEnabled(false);
     m_message->setText(QStringLiteral("(F12) Cancelar Item"));
     m_itemArea->setEnabled(false);
+    // The weight is offered as the quantity; without one it is typed.
+    if (m_scale.enabled && m_pending->soldByWeight()) {
+        m_quantity->setText(shortQuantityText(weigh()));
+        m_quantity->selectAll();
+    }
 }
 
 void TFVendas::quantityEntered()

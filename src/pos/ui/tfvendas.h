@@ -123,6 +123,7 @@ private:
     // The scale's weight for a product sold by the kilogram entered without
     // a quantity, when this terminal weighs on a scale.
     std::optional<core::Quantity> scaleWeight(const QString& code, LookupKey key);
+    core::Quantity weigh();
     // A display that fails is left alone for the rest of the screen's life.
     void showOnDisplay(const devices::DisplayText& text);
     void itemNotFound();
