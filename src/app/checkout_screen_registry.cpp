@@ -5,10 +5,13 @@
 #include "app/tfprinc.h"
 #include "catalogue/ui/tfloccliente.h"
 #include "data/data_module.h"
+#include "devices/ui/tfconfigbalserial.h"
+#include "devices/ui/tfconfigvisor.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
 #include "platform/server_status.h"
 #include "platform/operation_error.h"
+#include "pos/fiscal_documents.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_in_progress.h"
 #include "pos/sale_recording.h"
@@ -71,11 +74,18 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .receiptBody = saleScreen->receiptBody(),
             .showReceipt = [saleScreen](const QStringList& header,
                                         const QStringList& body) { saleScreen->showReceipt(header, body); },
-            .record = [&recording, saleScreen](const pos::SalePayment& payment) {
+            .record = [&recording, &services, saleScreen](const pos::SalePayment& payment) {
                 const auto preSale = saleScreen->sale().preSale();
-                return recording.record({.number = saleScreen->sale().number(), .shift = saleScreen->sale().shift(),
-                                         .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
-                                         .payment = payment});
+                const qint32 number = saleScreen->sale().number();
+                const pos::RecordingOutcome outcome =
+                    recording.record({.number = number, .shift = saleScreen->sale().shift(),
+                                      .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
+                                      .payment = payment});
+                // A sale found recorded is told again: its first recording may have lost its answer.
+                pos::tellFiscalDocuments(*services.fiscal, services.messages, pos::FiscalEvent::SaleRecorded, number);
+                if (payment.tendered.units() > 0)
+                    saleScreen->showChange(payment.change());
+                return outcome;
             },
             .findCustomer = [&services, &databases](QWidget* parent) -> std::optional<int> {
                 std::optional<QVariant> key;
@@ -125,6 +135,14 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
     });
     catalog.add(QStringLiteral("TFConfigBal"), [&services](const forms::ScreenRequest& r) {
         pos::TFConfigBal screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigBalSerial"), [&services](const forms::ScreenRequest& r) {
+        devices::TFConfigBalSerial screen(services.messages, services.root, r.parent);
+        screen.exec();
+    });
+    catalog.add(QStringLiteral("TFConfigVisor"), [&services](const forms::ScreenRequest& r) {
+        devices::TFConfigVisor screen(services.messages, services.root, r.parent);
         screen.exec();
     });
     catalog.add(QStringLiteral("TFConfigImpCupom"), [&services](const forms::ScreenRequest& r) {

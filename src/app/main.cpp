@@ -119,7 +119,8 @@ int main(int argc, char* argv[])
     finance::addFinanceScreens(screens, searches, server, services.screenServices(),
                                {cashRegister, serverOnline, printOnReceiptPrinter});
     pos::addPosScreens(screens, searches, server, services.screenServices());
-    returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline);
+    returns::addReturnsScreens(screens, server, local, root, services.screenServices(), cashRegister, serverOnline,
+                               *services.fiscal);
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
     maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});

@@ -3,8 +3,10 @@
 #include "forms/screen_services.h"
 #include "users/ui/login_services.h"
 #include "platform/install_root.h"
+#include "pos/fiscal_documents.h"
 
 #include <functional>
+#include <memory>
 
 namespace cash {
 class CashRegisterStatus;
@@ -56,6 +58,8 @@ struct Services {
     std::function<void()> checkReminders;
     // The state of this terminal's cash register.
     cash::CashRegisterStatus& cashRegister;
+    // Told of each recorded and cancelled sale.
+    std::shared_ptr<pos::FiscalDocuments> fiscal = std::make_shared<pos::NoFiscalDocuments>();
 
     forms::ScreenServices screenServices() const { return {messages, rights, session, searches}; }
     users::LoginServices loginServices() const { return {messages, session, settings, logins, loginAttempts}; }

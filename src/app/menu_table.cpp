@@ -176,6 +176,8 @@ QList<MenuCommand> buildCommands()
         hiddenEntry(screen("mnuBaseLocal", {Configuracoes, QStringLiteral("Local")}, {}, C::None, "TFBaseLocal")),
         screen("mnuBalanca", {Configuracoes, QStringLiteral("Balança")}, {}, C::Right, "TFConfigBal"),
         screen("mnuImpressoraCupom", {Configuracoes, QStringLiteral("Impressora de Cupom")}, {}, C::Right, "TFConfigImpCupom"),
+        screen("mnuBalancaSerial", {Configuracoes, QStringLiteral("Balança Serial")}, {}, C::Right, "TFConfigBalSerial"),
+        screen("mnuVisorCliente", {Configuracoes, QStringLiteral("Visor do Cliente")}, {}, C::Right, "TFConfigVisor"),
 
         screen("mnuIndiceAjuda", {Ajuda, QStringLiteral("Índice da Ajuda")}, QKeySequence(Qt::Key_F1), C::None, "TFIndiceAjuda"),
         screen("mnuSobre", {Ajuda, QStringLiteral("Sobre o Sistema")}, {}, C::None, "TFSobre"),

@@ -1,6 +1,7 @@
 #include "platform/terminal_config.h"
 
 #include "platform/ini_file.h"
+#include "platform/operation_error.h"
 
 namespace platform {
 
@@ -13,6 +14,16 @@ const QString MachineKey = QStringLiteral("NRMAQUINA");
 const QString MachineNameKey = QStringLiteral("NMMAQUINA");
 
 } // namespace
+
+void changeConfigZoz(const InstallRoot& root, const std::function<void(IniFile&)>& change)
+{
+    IniFile ini(root.configZozIni());
+    change(ini);
+    QString why;
+    if (!ini.save(&why))
+        throw OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                             QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(root.configZozIni(), why));
+}
 
 TerminalConfig::TerminalConfig(InstallRoot root)
     : m_root(std::move(root))

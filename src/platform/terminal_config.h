@@ -4,7 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace platform {
+
+class IniFile;
+
+// Applies `change` to ConfigZoz.ini and saves it; throws OperationError with
+// the operator's message when it cannot be saved.
+void changeConfigZoz(const InstallRoot& root, const std::function<void(IniFile&)>& change);
 
 // The values of ConfigZoz.ini that say which cash register and which machine
 // number this terminal works as. Each change is saved at once.

@@ -41,6 +41,8 @@ struct SaleProduct {
     core::Money price(PriceTable table) const { return prices[int(table)]; }
     // Sold by the unit or the piece ("UN", "PC", "PÇ"): no fractions of it.
     bool soldWhole() const;
+    // Sold by the kilogram ("KG"): weighed on the counter scale.
+    bool soldByWeight() const { return unit.trimmed().compare(QStringLiteral("KG"), Qt::CaseInsensitive) == 0; }
     // The product's own promotion holds up to and including its last day.
     bool promotionApplies(const QDate& today) const
     {

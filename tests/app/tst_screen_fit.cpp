@@ -116,7 +116,7 @@ public:
         finance::addFinanceScreens(screens, searches, f.server, services,
                                    {f.cashRegister, serverOnline, [](const QStringList&, QWidget*) {}});
         pos::addPosScreens(screens, searches, f.server, services);
-        returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline);
+        returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline, *f.services.fiscal);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
         maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});

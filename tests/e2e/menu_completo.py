@@ -90,6 +90,8 @@ MODULE = {
     ("Configurações", "Banco de Dados"): "FIPServidor",
     ("Configurações", "Balança"): "FConfigBal",
     ("Configurações", "Impressora de Cupom"): "FConfigImpCupom",
+    ("Configurações", "Balança Serial"): "FConfigBalSerial",
+    ("Configurações", "Visor do Cliente"): "FConfigVisor",
 }
 
 # Entries the menu keeps out of sight on the server machine.

@@ -1,8 +1,10 @@
 // The sale screen driven by its keys, offscreen, over real databases.
 #include "checkout_fixture.h"
+#include "devices/fake_scale.h"
 
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
+#include "platform/ini_file.h"
 #include "platform/testing/recording_message_service.h"
 #include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
@@ -20,6 +22,8 @@
 
 using platform::testing::RecordingMessageService;
 using pos::TFVendas;
+using test_devices::FakeScale;
+using test_devices::PtyPair;
 
 namespace {
 
@@ -90,6 +94,14 @@ struct Screen {
     }
     void start() { QTest::mouseClick(child<QPushButton>("btInserir"), Qt::LeftButton); }
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
+    // This terminal's ConfigZoz.ini, written before the screen opens.
+    void configure(const QString& section, const QList<std::pair<const char*, QString>>& keys)
+    {
+        platform::IniFile ini(platform::InstallRoot(c.root.path()).configZozIni());
+        for (const auto& [key, value] : keys)
+            ini.writeString(section, QString::fromLatin1(key), value);
+        QVERIFY(ini.save());
+    }
 
     Checkout c;
     RecordingMessageService messages;
@@ -445,6 +457,154 @@ private Q_SLOTS:
         QCOMPARE(s.items()->item(0, 1)->text(), QStringLiteral("QUEIJO"));
         QCOMPARE(s.items()->item(0, 2)->text(), QStringLiteral("1,234"));
         QCOMPARE(s.c.stock(s.c.server, 4), qty("8,766"));
+    }
+
+    // A product sold by the kilogram scanned without a quantity takes the
+    // scale's weight; whatever keeps the scale from giving one leaves the
+    // sale as it was.
+    void weighedProducts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("hangUpAfter"); // bytes of the answer before the line is pulled; -1: never
+        QTest::addColumn<QString>("quantity"); // of the weighed product; empty: not posted
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("weighed");
+        QTest::newRow("stable weight") << "1234" << QByteArray("\x02" "01234\x03") << -1 << "1,234" << "" << true;
+        QTest::newRow("quantity typed: no weighing") << "2*1234" << QByteArray("\x02" "01234\x03") << -1 << "2,000" << "" << false;
+        QTest::newRow("unstable") << "1234" << QByteArray("\x02IIIII\x03") << -1 << "" << "O peso não estabilizou." << true;
+        QTest::newRow("overload") << "1234" << QByteArray("\x02SSSSS\x03") << -1 << "" << "Peso acima da capacidade da balança."
+                                  << true;
+        QTest::newRow("no answer") << "1234" << QByteArray() << -1 << "" << "A balança não respondeu." << true;
+        QTest::newRow("line pulled mid-read") << "1234" << QByteArray("\x02" "01234\x03") << 3 << ""
+                                              << "A comunicação com a balança" << true;
+    }
+    void weighedProducts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, answer);
+        QFETCH(int, hangUpAfter);
+        QFETCH(QString, quantity);
+        QFETCH(QString, message);
+        QFETCH(bool, weighed);
+        PtyPair pty;
+        FakeScale scale(pty, FakeScale::Kind::Asked, {answer}, 1042);
+        if (hangUpAfter >= 0)
+            scale.hangUpAfter(hangUpAfter);
+        Screen s;
+        s.configure(QStringLiteral("BALANCASERIAL"),
+                    {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()}, {"PROTOCOLO", QStringLiteral("ENQ5")},
+                     {"TEMPOLIMITE", QStringLiteral("700")}});
+        s.open();
+        s.start();
+        s.scan(QStringLiteral("789")); // sold by the unit: never weighed
+        QCOMPARE(scale.asked(), 0);
+        s.scan(typed);
+        QCOMPARE(scale.asked() > 0, weighed);
+        if (quantity.isEmpty()) {
+            QVERIFY2(s.lastMessage().startsWith(message), qPrintable(s.lastMessage()));
+            QCOMPARE(s.items()->rowCount(), 1);
+            QCOMPARE(s.text("lblTotalVenda"), QStringLiteral("20,00"));
+            QCOMPARE(s.c.stock(s.c.server, 4), qty("10"));
+            QCOMPARE(s.c.rows(), 1);
+            // The entry stays to be tried again.
+            QCOMPARE(s.code()->text(), typed);
+            QCOMPARE(s.text("lblNMPROD"), QString());
+        } else {
+            QVERIFY2(s.messages.shown().isEmpty(), qPrintable(s.lastMessage()));
+            QCOMPARE(s.items()->rowCount(), 2);
+            QCOMPARE(s.items()->item(1, 1)->text(), QStringLiteral("QUEIJO"));
+            QCOMPARE(s.items()->item(1, 2)->text(), quantity);
+            QCOMPARE(s.c.stock(s.c.server, 4), qty("10") - qty(quantity.toLatin1().constData()));
+        }
+    }
+
+    // Chosen by name, a product sold by the kilogram offers the scale's
+    // weight as its quantity; without one the quantity is typed.
+    void weighedProductChosenByName_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stable") << QByteArray("\x02" "00850\x03") << "0,85" << "";
+        QTest::newRow("unstable") << QByteArray("\x02IIIII\x03") << "1" << "O peso não estabilizou.";
+    }
+    void weighedProductChosenByName()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, offered);
+        QFETCH(QString, message);
+        PtyPair pty;
+        FakeScale scale(pty, FakeScale::Kind::Asked, {answer});
+        Screen s;
+        s.configure(QStringLiteral("BALANCASERIAL"), {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()},
+                                                      {"TEMPOLIMITE", QStringLiteral("500")}});
+        s.open();
+        s.start();
+        s.mode = 2;
+        s.key(s.code(), Qt::Key_F2);
+        auto* name = s.child<QLineEdit>("edLocProdNM");
+        QTest::keyClicks(name, QStringLiteral("QUEIJO"));
+        s.key(name, Qt::Key_Return);
+        auto* quantity = s.child<QLineEdit>("edQTD");
+        QCOMPARE(quantity->text(), offered);
+        QVERIFY2(message.isEmpty() ? s.messages.shown().isEmpty() : s.lastMessage().startsWith(message), qPrintable(s.lastMessage()));
+        QCOMPARE(s.c.rows(), 0);
+        s.key(quantity, Qt::Key_Return);
+        s.key(s.child<QPushButton>("btConfirmar"), Qt::Key_Return);
+        QCOMPARE(s.items()->rowCount(), 1);
+        QCOMPARE(s.items()->item(0, 2)->text(), offered == QLatin1String("1") ? QStringLiteral("1,000") : QStringLiteral("0,850"));
+    }
+
+    // The customer sees the idle till, each item as it is scanned, the total
+    // at finishing and the change after payment, which stays a while once
+    // the till is idle again.
+    void customerDisplayFollowsTheSale()
+    {
+        PtyPair pty;
+        Screen s;
+        s.configure(QStringLiteral("VISORCLIENTE"), {{"TIPO", QStringLiteral("SERIAL")}, {"DISPOSITIVO", pty.path()}});
+        QByteArray atFinishing;
+        s.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
+            atFinishing = pty.written();
+            qobject_cast<TFVendas*>(r.parent)->showChange(core::Money::fromScaled(500, 2));
+        });
+        TFVendas& screen = s.open();
+        const QByteArray opened = pty.written();
+        QVERIFY2(opened.contains("    CAIXA LIVRE     "), qPrintable(opened.toHex(' ') + s.lastMessage()));
+        s.start();
+        s.scan(QStringLiteral("2*790"));
+        const QByteArray item = pty.written();
+        QVERIFY2(item.contains("FEIJAO 1KG          ") && item.contains("2 UN        R$ 15,00"), item.constData());
+        s.key(s.code(), Qt::Key_F7);
+        QVERIFY2(atFinishing.contains("TOTAL               \x1F\x24\x01\x02            R$ 15,00"), atFinishing.constData());
+        QVERIFY(pty.written().contains("TROCO               \x1F\x24\x01\x02             R$ 5,00"));
+        s.messages.queueAnswer(true);
+        s.key(s.code(), Qt::Key_F8);
+        QVERIFY(screen.isIdle());
+        QVERIFY(pty.written().isEmpty());
+        auto* changeShown = screen.findChild<QTimer*>(QStringLiteral("tmTrocoNoVisor"));
+        QVERIFY(changeShown && changeShown->isActive());
+        changeShown->setInterval(10);
+        QByteArray idle;
+        QTRY_VERIFY2((idle += pty.written()).contains("    CAIXA LIVRE     "), qPrintable(idle.toHex(' ') + s.lastMessage()));
+    }
+
+    // A display that stops answering is reported once and the till goes on.
+    void customerDisplayGoneDoesNotStopTheSale()
+    {
+        PtyPair pty;
+        Screen s;
+        s.configure(QStringLiteral("VISORCLIENTE"), {{"TIPO", QStringLiteral("SERIAL")}, {"DISPOSITIVO", pty.path()}});
+        s.open();
+        pty.hangUp();
+        s.start();
+        s.scan(QStringLiteral("789"));
+        s.scan(QStringLiteral("790"));
+        QCOMPARE(s.messages.shown().size(), 1);
+        QVERIFY2(s.lastMessage().startsWith(QStringLiteral("O visor do cliente em %1 não respondeu.").arg(pty.path())),
+                 qPrintable(s.lastMessage()));
+        QCOMPARE(s.items()->rowCount(), 2);
     }
 
     void resumingAnUnfinishedSale()

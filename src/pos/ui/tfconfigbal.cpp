@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/terminal_config.h"
 #include "pos/scale_label.h"
 
 #include <QCheckBox>
@@ -123,12 +124,7 @@ void TFConfigBal::save()
         throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Selecione o modelo do código de barras!"));
     }
-    platform::IniFile ini(m_root.configZozIni());
-    writeScaleLayout(ini, shown());
-    QString why;
-    if (!ini.save(&why))
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.configZozIni(), why));
+    platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeScaleLayout(ini, shown()); });
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
 }
 

@@ -2,6 +2,8 @@
 
 #include "cash/cash_register_status.h"
 #include "core/ptbr.h"
+#include "devices/customer_display.h"
+#include "devices/scale_reader.h"
 #include "forms/screen_action.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -55,6 +58,9 @@ namespace {
 const QString Idle = QStringLiteral("*****CAIXA LIVRE*****");
 const QString Selling = QStringLiteral("*****VENDA EM ANDAMENTO*****");
 const QString NotFound = QStringLiteral("*****ITEM NÃO LOCALIZADO*****");
+const QString Weighing = QStringLiteral("*****LENDO O PESO NA BALANÇA*****");
+// How long the change stays on the customer display once the screen is idle.
+constexpr int ChangeShownMs = 15000;
 const QString ModeNames[] = {QStringLiteral("Qtd. * Cód. Barras"), QStringLiteral("Qtd. * Cód. Cadastro"),
                              QStringLiteral("Descrição do Produto")};
 const QString EnterConfirmsItem = QStringLiteral("[Enter] para confirmar item.");
@@ -316,6 +322,16 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     grid.setColor(QPalette::Base, iniColour(config.readInt(QStringLiteral("FORMVENDAS"), QStringLiteral("COLOR"), 12615680)));
     grid.setColor(QPalette::Text, Qt::white);
     m_items->setPalette(grid);
+    m_scale = devices::readScaleSettings(config);
+    m_display = std::make_unique<devices::CustomerDisplay>(devices::readCustomerDisplaySettings(config));
+    m_displayIdleTimer = new QTimer(this);
+    m_displayIdleTimer->setObjectName(QStringLiteral("tmTrocoNoVisor"));
+    m_displayIdleTimer->setSingleShot(true);
+    m_displayIdleTimer->setInterval(ChangeShownMs);
+    connect(m_displayIdleTimer, &QTimer::timeout, this, [this] {
+        if (m_idle)
+            showOnDisplay(devices::idleText());
+    });
 }
 
 TFVendas::~TFVendas() = default;
@@ -381,6 +397,7 @@ void TFVendas::showEvent(QShowEvent* event)
     m_status->setText(Idle);
     m_status->setStyleSheet(QStringLiteral("color: lime; background: black;"));
     m_message->setText(QStringLiteral("(Esc) Sair"));
+    showOnDisplay(devices::idleText());
     run([this] { resumeUnfinished(); });
     m_idle = true;
     if (m_start->isEnabled())
@@ -536,6 +553,7 @@ void TFVendas::showEntryField()
 
 void TFVendas::startSale()
 {
+    m_displayIdleTimer->stop();
     m_previousQuantity = {};
     m_saleTotal->setText(grouped(Money()));
     m_sale->start();
@@ -572,15 +590,17 @@ void TFVendas::codeEntered()
     if (pair.result != EntryResult::Valid)
         throw entryPairError(pair.result);
     addByCode(pair.quantityText, pair.codeText,
-              m_mode == SearchMode::RegistryCode ? LookupKey::RegistryCode : LookupKey::Barcode);
+              m_mode == SearchMode::RegistryCode ? LookupKey::RegistryCode : LookupKey::Barcode,
+              m_code->text().contains(QLatin1Char('*')));
 }
 
-void TFVendas::addByCode(const QString& quantityText, const QString& code, LookupKey key)
+void TFVendas::addByCode(const QString& quantityText, const QString& code, LookupKey key, bool quantityTyped)
 {
     setNameLabel({}, false);
     std::optional<SaleInProgress::Added> added;
     try {
-        added = m_sale->addItem(quantityText, code, key);
+        const std::optional<Quantity> weight = quantityTyped ? std::nullopt : scaleWeight(code, key);
+        added = weight ? m_sale->addItem(*weight, code, key) : m_sale->addItem(quantityText, code, key);
     } catch (const platform::OperationError&) {
         m_code->setFocus();
         m_code->selectAll();
@@ -591,6 +611,47 @@ void TFVendas::addByCode(const QString& quantityText, const QString& code, Looku
         return;
     }
     afterItemPosted(*added);
+}
+
+std::optional<Quantity> TFVendas::scaleWeight(const QString& code, LookupKey key)
+{
+    if (!m_scale.enabled)
+        return std::nullopt;
+    const std::optional<SaleProduct> product = findSaleProduct(m_ctx.databases.products(), key, code);
+    if (!product || !product->soldByWeight())
+        return std::nullopt;
+    return weigh();
+}
+
+Quantity TFVendas::weigh()
+{
+    setNameLabel(Weighing, false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        if (m_nameText == Weighing)
+            setNameLabel({}, false);
+    });
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    return devices::readWeight(m_scale);
+}
+
+void TFVendas::showOnDisplay(const devices::DisplayText& text)
+{
+    if (!m_display || !m_display->isConfigured())
+        return;
+    try {
+        m_display->show(text);
+    } catch (const platform::OperationError& e) {
+        m_display.reset();
+        m_ctx.services.messages.show(e.icon(), e.caption(), e.text() + QStringLiteral("\r\nAs vendas continuam sem o visor."));
+    }
+}
+
+void TFVendas::showChange(Money change)
+{
+    showOnDisplay(devices::changeText(change));
+    m_displayIdleTimer->start();
 }
 
 void TFVendas::itemNotFound()
@@ -610,6 +671,10 @@ void TFVendas::afterItemPosted(const SaleInProgress::Added& added)
     m_previousBlinking = false;
     m_previous->clear();
     showPostedItem(added);
+    if (const int r = m_items->currentRow(); r >= 0 && r < m_shownItems.size()) {
+        const SaleItem& item = m_shownItems[r];
+        showOnDisplay(devices::itemText(item.name, item.quantity, item.unit, item.total));
+    }
     m_code->clear();
     m_description->clear();
     m_description->setEnabled(m_mode == SearchMode::Description);
@@ -880,6 +945,11 @@ void TFVendas::descriptionChosen()
     m_discount->setEnabled(false);
     m_message->setText(QStringLiteral("(F12) Cancelar Item"));
     m_itemArea->setEnabled(false);
+    // The weight is offered as the quantity; without one it is typed.
+    if (m_scale.enabled && m_pending->soldByWeight()) {
+        m_quantity->setText(shortQuantityText(weigh()));
+        m_quantity->selectAll();
+    }
 }
 
 void TFVendas::quantityEntered()
@@ -1049,6 +1119,8 @@ void TFVendas::backToIdle()
     m_message->setText(QStringLiteral("(Esc) Sair"));
     m_status->setText(Idle);
     m_status->setStyleSheet(QStringLiteral("color: lime; background: black;"));
+    if (!m_displayIdleTimer->isActive())
+        showOnDisplay(devices::idleText());
     m_previousQuantity = {};
     m_search->setEnabled(true);
     m_start->setFocus();
@@ -1060,7 +1132,9 @@ void TFVendas::finishSale()
         cancelPending();
     clearItemPanel();
     m_finishing = true;
-    rebuildReceipt(receipt::provisionalTotals(m_sale->total()));
+    const Money total = m_sale->total();
+    rebuildReceipt(receipt::provisionalTotals(total));
+    showOnDisplay(devices::totalText(total));
     forms::ScreenRequest request{QStringLiteral("TFFinaVenda"), this};
     request.callerTag = QStringLiteral("Vendas");
     m_ctx.screens.open(request);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/scale_settings.h"
 #include "forms/screen_services.h"
 #include "platform/install_root.h"
 #include "pos/discount_mode.h"
@@ -26,6 +27,10 @@ class QTimer;
 
 namespace cash {
 class CashRegisterStatus;
+}
+namespace devices {
+class CustomerDisplay;
+struct DisplayText;
 }
 namespace forms {
 class ScreenCatalog;
@@ -88,6 +93,9 @@ public:
     void showReceipt(const QStringList& header, const QStringList& body);
     // The pre-sale chosen after F10 becomes the sale in progress.
     void startFromPreSale(qint32 preSale);
+    // The change of the sale just paid, on the customer display until the
+    // next sale or a while after the screen is idle again.
+    void showChange(core::Money change);
     // The discount dialog's mode on the selected item; after each discount
     // the receipt is rebuilt and the item shown again.
     std::unique_ptr<DiscountMode> discountMode() override;
@@ -111,7 +119,13 @@ private:
 
     void startSale();
     void codeEntered();
-    void addByCode(const QString& quantityText, const QString& code, LookupKey key);
+    void addByCode(const QString& quantityText, const QString& code, LookupKey key, bool quantityTyped = true);
+    // The scale's weight for a product sold by the kilogram entered without
+    // a quantity, when this terminal weighs on a scale.
+    std::optional<core::Quantity> scaleWeight(const QString& code, LookupKey key);
+    core::Quantity weigh();
+    // A display that fails is left alone for the rest of the screen's life.
+    void showOnDisplay(const devices::DisplayText& text);
     void itemNotFound();
     void descriptionEdited(const QString& text);
     void walkDescriptions(int step);
@@ -152,6 +166,9 @@ private:
     qint64 selectedRow() const;
 
     SaleScreenContext m_ctx;
+    devices::ScaleSettings m_scale;
+    std::unique_ptr<devices::CustomerDisplay> m_display;
+    QTimer* m_displayIdleTimer;
     std::unique_ptr<SaleInProgress> m_sale;
     SearchMode m_mode = SearchMode::Barcode;
     bool m_idle = true;

@@ -2,6 +2,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/terminal_config.h"
 #include "printers/test_page.h"
 #include "printers/ui/receipt_printer_factory.h"
 
@@ -112,12 +113,7 @@ void TFConfigImpCupom::save()
 {
     const ReceiptPrinterSettings settings = shown();
     checkReceiptPrinterSettings(settings);
-    platform::IniFile ini(m_root.configZozIni());
-    writeReceiptPrinterSettings(ini, settings);
-    QString why;
-    if (!ini.save(&why))
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.configZozIni(), why));
+    platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeReceiptPrinterSettings(ini, settings); });
     m_saved = settings;
     messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
 }

@@ -8,6 +8,7 @@
 #include "platform/session.h"
 #include "pos/card_lookup.h"
 #include "pos/customer_lookup.h"
+#include "pos/fiscal_documents.h"
 #include "pos/sale_databases.h"
 #include "pos/ui/receipt_printing.h"
 #include "pos/ui/tfcadparccartao.h"
@@ -31,10 +32,11 @@ namespace {
 
 void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server, data::DataModule& local,
                         const platform::InstallRoot& root, const forms::ScreenServices& services,
-                        cash::CashRegisterStatus& cashRegister, const std::function<bool()>& serverOnline)
+                        cash::CashRegisterStatus& cashRegister, const std::function<bool()>& serverOnline,
+                        pos::FiscalDocuments& fiscal)
 {
-    catalog.add(QStringLiteral("TFTroca"), [&server, &local, root, services, &cashRegister,
-                                            serverOnline](const forms::ScreenRequest& r) {
+    catalog.add(QStringLiteral("TFTroca"), [&server, &local, root, services, &cashRegister, serverOnline,
+                                            &fiscal](const forms::ScreenRequest& r) {
         const auto clock = [] { return QDateTime::currentDateTime(); };
         pos::SaleDatabases databases(server.connection(), local.connection(), services.session, serverOnline);
         ExchangeDesk desk(databases, services.session, services.rights, cashRegister, clock);
@@ -84,6 +86,10 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                  }},
                 parent);
             screen.exec();
+            // The exchange's new sale, like any other.
+            if (screen.recorded())
+                pos::tellFiscalDocuments(fiscal, services.messages, pos::FiscalEvent::SaleRecorded,
+                                         handed.exchange.saleNumber());
             return screen.recorded();
         };
         const platform::IniFile config(root.configZozIni());
@@ -131,15 +137,20 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
 
 void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, data::DataModule& local,
                        const platform::InstallRoot& root, const forms::ScreenServices& services,
-                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline)
+                       cash::CashRegisterStatus& cashRegister, std::function<bool()> serverOnline,
+                       pos::FiscalDocuments& fiscal)
 {
-    addExchangeScreens(catalog, server, local, root, services, cashRegister, serverOnline);
-    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline](const forms::ScreenRequest& r) {
+    addExchangeScreens(catalog, server, local, root, services, cashRegister, serverOnline, fiscal);
+    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline, &fiscal](const forms::ScreenRequest& r) {
         SaleCancellation cancellation(server.connection(), services.session, services.rights, cashRegister, serverOnline);
         const auto confirm = [&](const RefundPresets& presets, const CancellationOrder& order, QWidget* parent) {
             TfFinaCancVenda screen(
                 services.messages, presets, order, [&server] { return pos::CardLookup(server.connection()).accounts(); },
-                [&cancellation](const CancellationOrder& o) { cancellation.cancel(o); }, parent);
+                [&cancellation, &fiscal, &services](const CancellationOrder& o) {
+                    cancellation.cancel(o);
+                    pos::tellFiscalDocuments(fiscal, services.messages, pos::FiscalEvent::SaleCancelled, o.sale);
+                },
+                parent);
             screen.exec();
             return screen.cancelled();
         };
