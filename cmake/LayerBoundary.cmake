@@ -1,7 +1,8 @@
 # The areas form layers (BALCORA_LAYERS, lowest first, set in src/): a
 # library of an area may link the libraries of its own area and of the areas
 # below it, never of an area above. An area's libraries are balcora_<area>,
-# balcora_<area>_ui and their _testing fakes.
+# balcora_<area>_ui and their _testing fakes. Uses the helpers of
+# WidgetsBoundary.cmake.
 
 function(_balcora_area_of target out)
   set(area "")
@@ -22,18 +23,7 @@ function(balcora_check_layers)
     if(level EQUAL -1)
       continue()
     endif()
-    get_target_property(type "${target}" TYPE)
-    set(deps "")
-    get_target_property(iface "${target}" INTERFACE_LINK_LIBRARIES)
-    if(iface)
-      list(APPEND deps ${iface})
-    endif()
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct "${target}" LINK_LIBRARIES)
-      if(direct)
-        list(APPEND deps ${direct})
-      endif()
-    endif()
+    balcora_direct_links("${target}" deps)
     foreach(dep IN LISTS deps)
       string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
       _balcora_area_of("${dep}" depArea)

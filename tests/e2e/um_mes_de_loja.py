@@ -87,7 +87,7 @@ class Books:
             f"DATA ABERTURA........: {opened_at}", "SALDO INICIAL........: " + amount(self.opening), f"USUARIO: {user}",
             "================MOVIMENTOS================", "1. VENDAS",
             "   Vendas Dinheiro...: " + amount(self.cash_sales), "   Vendas a Prazo....: " + amount(self.credit_sales),
-            "   Vendas Cartão.....: " + amount(self.card_sales), sub_rule,
+            "   Vendas Cartão.....: " + amount(self.card_sales), "   Vendas PIX........: " + amount(0), sub_rule,
             "   Total em Vendas...: " + amount(self.cash_sales + self.credit_sales + self.card_sales), dashes,
             "2. LANÇAMENTOS DO CAIXA", "   Entradas..........: " + amount(self.entries),
             "   Saídas............: " + amount(self.exits), sub_rule,
