@@ -10,6 +10,7 @@
 #include "reports/report_layouter.h"
 #include "reports/report_output.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -105,6 +106,11 @@ void TestReportPdf::salesTotals()
     for (int i = 0; i < 3; ++i)
         rows.append(saleItem(1001, "10,00", "30,00", "0"));
     rows.append(saleItem(1002, "20,00", "0", "20,00"));
+    // Paid by PIX, its part repeated on both items and taken once.
+    QVariantHash byPix = saleItem(1003, "7,50", "0", "0");
+    byPix.insert(QStringLiteral("VLPGPIX"), money("15,00"));
+    rows.append(byPix);
+    rows.append(byPix);
     QVERIFY(writePdf(layOutReport(layouts::salesReport(), rows, inputs()), pdf(QStringLiteral("vendas"))));
 
     const QStringList pages = probe::pdfPages(pdf(QStringLiteral("vendas")));
@@ -112,9 +118,12 @@ void TestReportPdf::salesTotals()
     QCOMPARE(probe::pdfPageSize(pdf(QStringLiteral("vendas"))), QStringLiteral("842 x 595"));
     const QString page = pages[0];
     QVERIFY2(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).contains(QStringLiteral("TOTAL PGTO DINHEIRO 30,00")), qPrintable(page));
-    QVERIFY(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).endsWith(QStringLiteral("TOTAL: 50,00")));
+    QVERIFY(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).endsWith(QStringLiteral("TOTAL: 65,00")));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO À PRAZO")), QStringLiteral("TOTAL PGTO À PRAZO 0,00"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO CARTÃO")), QStringLiteral("TOTAL PGTO CARTÃO 20,00"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO PIX")), QStringLiteral("TOTAL PGTO PIX 15,00"));
+    QCOMPARE(page.count(QStringLiteral("PGTO. PIX")), 3); // under each sale
+    QVERIFY2(page.contains(QRegularExpression(QStringLiteral("PGTO\\. PIX +15,00"))), qPrintable(page));
 }
 
 void TestReportPdf::priceHistory()

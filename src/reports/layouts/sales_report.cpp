@@ -127,6 +127,7 @@ Report salesReport()
         Aggregate::sum(QStringLiteral("pgtoDinheiro"), QStringLiteral("VLPGDIN")).oncePerGroup(0),
         Aggregate::sum(QStringLiteral("pgtoPrazo"), QStringLiteral("VLPGCREDIARIO")).oncePerGroup(0),
         Aggregate::sum(QStringLiteral("pgtoCartao"), QStringLiteral("VLPGCARTAO")).oncePerGroup(0),
+        Aggregate::sum(QStringLiteral("pgtoPix"), QStringLiteral("VLPGPIX")).oncePerGroup(0),
     };
 
     Band& foot = r.groups[0].footer;
@@ -142,7 +143,10 @@ Report salesReport()
     }
     foot.add(label(QRectF(190, y, 52, 4.5), QStringLiteral("TOTAL GERAL DA VENDA:"), Body.asBold(), Qt::AlignRight));
     foot.add(total(QRectF(242, y, 20, 4.5), QStringLiteral("totalVenda"), Format::money(), Body.asBold()));
-    foot.height = 8;
+    // The PIX part, which the line above has no room for, under the cash part.
+    foot.add(label(QRectF(42, y + 4.6, 25, 4.5), QStringLiteral("PGTO. PIX"), Body.asBold()));
+    foot.add(field(QRectF(42 + 25, y + 4.6, 19, 4.5), QStringLiteral("VLPGPIX"), Format::money(), Body, Qt::AlignRight));
+    foot.height = 11;
 
     const FontSpec strong = Body.withSize(9).asBold();
     r.summary.add(horizontalLine(1, 0, width, 0.4));
@@ -152,6 +156,7 @@ Report salesReport()
         {QStringLiteral("TOTAL PGTO DINHEIRO"), QStringLiteral("pgtoDinheiro")},
         {QStringLiteral("TOTAL PGTO À PRAZO"), QStringLiteral("pgtoPrazo")},
         {QStringLiteral("TOTAL PGTO CARTÃO"), QStringLiteral("pgtoCartao")},
+        {QStringLiteral("TOTAL PGTO PIX"), QStringLiteral("pgtoPix")},
     };
     for (int i = 0; i < paymentTotals.size(); ++i) {
         const double rowY = 2.5 + i * 4.8;
