@@ -7,6 +7,7 @@
 #include "core/ptbr.h"
 #include "data/data_module.h"
 #include "data/values.h"
+#include "forms/testing/screen_probe.h"
 #include "forms/testing/typing.h"
 #include "platform/session.h"
 #include "platform/testing/recording_message_service.h"
@@ -27,20 +28,13 @@ using platform::MessageIcon;
 
 namespace {
 
+using forms::testing::child;
+
 const QDate Today(2024, 5, 14);
 
 QVariant money(const char* text)
 {
     return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text)));
-}
-
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
 }
 
 } // namespace

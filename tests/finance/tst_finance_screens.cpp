@@ -8,6 +8,7 @@
 #include "finance/ui/tfcadopcartao.h"
 #include "finance/ui/tfloclanccb.h"
 #include "forms/screen_catalog.h"
+#include "forms/testing/screen_probe.h"
 #include "forms/testing/typing.h"
 #include "platform/access_rights.h"
 #include "platform/session.h"
@@ -29,23 +30,12 @@ using platform::MessageIcon;
 
 namespace {
 
+using forms::testing::child;
+using forms::testing::click;
+
 QVariant money(const char* text)
 {
     return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text)));
-}
-
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
-
-void click(QWidget* screen, const char* name)
-{
-    QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton);
 }
 
 QLineEdit* edit(QWidget* screen, const char* column)

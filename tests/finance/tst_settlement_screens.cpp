@@ -1,5 +1,6 @@
 // The receivable settlement screen and its payment dialog, offscreen over a
 // real server database.
+#include "forms/testing/screen_probe.h"
 #include "pos/recording_fixture.h"
 
 #include "escpos_decoder.h"
@@ -33,14 +34,7 @@ using forms::testing::typeText;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
+using forms::testing::child;
 
 QString text(QWidget* screen, const char* name)
 {

@@ -4,6 +4,7 @@
 
 #include "data/fault_injection.h"
 #include "forms/screen_catalog.h"
+#include "forms/testing/screen_probe.h"
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
@@ -34,14 +35,7 @@ using pos::TFFinaVenda;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
+using forms::testing::child;
 
 // Types text into a box and leaves it with Enter.
 void type(QWidget* screen, const char* box, const QString& text)

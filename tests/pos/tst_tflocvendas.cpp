@@ -2,6 +2,7 @@
 // rows (one of them cancelled).
 #include "core/ptbr.h"
 #include "data/data_module.h"
+#include "forms/testing/screen_probe.h"
 #include "forms/testing/typing.h"
 #include "platform/access_rights.h"
 #include "platform/session.h"
@@ -19,14 +20,7 @@ using forms::testing::typeText;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
+using forms::testing::child;
 
 void typeInto(QWidget* screen, const char* name, const QString& text)
 {

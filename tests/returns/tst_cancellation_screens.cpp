@@ -1,5 +1,6 @@
 // The sale cancellation screen and its confirmation, offscreen over a real
 // server database with recorded sales.
+#include "forms/testing/screen_probe.h"
 #include "pos/recording_fixture.h"
 
 #include "data/data_module.h"
@@ -26,14 +27,7 @@ using pos::PaymentKind;
 
 namespace {
 
-template <typename T>
-T* child(QWidget* screen, const char* name)
-{
-    T* w = screen->findChild<T*>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
+using forms::testing::child;
 
 QString label(QWidget* screen, const char* name) { return child<QLabel>(screen, name)->text(); }
 
