@@ -1,6 +1,7 @@
 #include "app/main_window_style.h"
 
 #include "platform/ini_file.h"
+#include "platform/ui/ini_colour.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -13,57 +14,12 @@ namespace app::style {
 
 namespace {
 
-QPalette::ColorRole systemColourRole(int index)
-{
-    switch (index) {
-    case 2:  // active caption
-    case 13: // highlight
-        return QPalette::Highlight;
-    case 5: // window
-        return QPalette::Base;
-    case 7:  // menu text
-    case 8:  // window text
-    case 9:  // caption text
-        return QPalette::WindowText;
-    case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;
-    case 16: return QPalette::Dark;
-    case 17: return QPalette::Mid;
-    case 18: return QPalette::ButtonText;
-    case 20: return QPalette::Light;
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    default: return QPalette::Window;
-    }
-}
-
 int readGeometry(const platform::IniFile& config, const QString& section, const QString& key, int defaultValue)
 {
     return static_cast<int>(std::clamp<qint64>(config.readInt64(section, key, defaultValue), 0, MaxGeometry));
 }
 
 } // namespace
-
-QColor decodeColour(qint64 value)
-{
-    const quint32 bits = static_cast<quint32>(value);
-    const quint32 high = bits >> 24;
-    if (high == 0x80 || high == 0xFF) {
-        const QPalette palette = QApplication::palette();
-        return palette.color(systemColourRole(static_cast<int>(bits & 0xFF)));
-    }
-    if (high != 0)
-        return {}; // "none" and "default"
-    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
-}
-
-qint64 encodeColour(const QColor& colour)
-{
-    if (!colour.isValid())
-        return 0x1FFFFFFF;
-    return static_cast<qint64>(colour.red()) | (static_cast<qint64>(colour.green()) << 8)
-           | (static_cast<qint64>(colour.blue()) << 16);
-}
 
 QString encodeAlignment(Qt::Alignment alignment)
 {
@@ -99,7 +55,7 @@ QString encodeFontStyle(const FontStyle& style)
 
 QColor windowColour(const platform::IniFile& config)
 {
-    return decodeColour(config.readInt64(QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), 12615680));
+    return platform::iniColour(config.readInt64(QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), 12615680));
 }
 
 TextStyle TextStyle::read(const platform::IniFile& config, const QString& section, const QString& defaultCaption)
@@ -108,8 +64,8 @@ TextStyle TextStyle::read(const platform::IniFile& config, const QString& sectio
     text.caption = config.readString(section, QStringLiteral("CAPTION"), defaultCaption);
     text.alignment = decodeAlignment(config.readString(section, QStringLiteral("ALIGNMENT")));
     text.autoSize = config.readBool(section, QStringLiteral("AUTOSIZE"), true);
-    text.colour = decodeColour(config.readInt64(section, QStringLiteral("COLOR"), 0));
-    text.fontColour = decodeColour(config.readInt64(section, QStringLiteral("FONT.COLOR"), 16777215));
+    text.colour = platform::iniColour(config.readInt64(section, QStringLiteral("COLOR"), 0));
+    text.fontColour = platform::iniColour(config.readInt64(section, QStringLiteral("FONT.COLOR"), 16777215));
     text.fontName = config.readString(section, QStringLiteral("FONT.NAME"), QStringLiteral("Tahoma"));
     text.fontSize = config.readInt(section, QStringLiteral("FONT.SIZE"), 8);
     text.fontStyle = decodeFontStyle(config.readString(section, QStringLiteral("FONT.STYLE"), QStringLiteral("FFFF")));
@@ -126,8 +82,8 @@ void TextStyle::write(platform::IniFile& config, const QString& section) const
     config.writeString(section, QStringLiteral("ALIGNMENT"), encodeAlignment(alignment));
     config.writeBool(section, QStringLiteral("AUTOSIZE"), autoSize);
     config.writeString(section, QStringLiteral("CAPTION"), caption);
-    config.writeString(section, QStringLiteral("COLOR"), QString::number(encodeColour(colour)));
-    config.writeString(section, QStringLiteral("FONT.COLOR"), QString::number(encodeColour(fontColour)));
+    config.writeString(section, QStringLiteral("COLOR"), QString::number(platform::iniColourValue(colour)));
+    config.writeString(section, QStringLiteral("FONT.COLOR"), QString::number(platform::iniColourValue(fontColour)));
     config.writeString(section, QStringLiteral("FONT.NAME"), fontName);
     config.writeInt(section, QStringLiteral("FONT.SIZE"), fontSize);
     config.writeString(section, QStringLiteral("FONT.STYLE"), encodeFontStyle(fontStyle));

@@ -20,13 +20,6 @@ namespace app::style {
 // pixels: the wallpaper is drawn into memory at its box's full size.
 constexpr int MaxGeometry = 4096;
 
-// A colour as the ini keeps it: the decimal value of 0x00BBGGRR. Values with
-// the high byte set name a system colour and are taken from the palette.
-QColor decodeColour(qint64 value);
-
-// The ini value of a colour; an invalid colour is written as "none".
-qint64 encodeColour(const QColor& colour);
-
 // "taLeftJustify", "taRightJustify" or "taCenter"; anything else is left.
 Qt::Alignment decodeAlignment(const QString& word);
 QString encodeAlignment(Qt::Alignment alignment);

@@ -1,6 +1,7 @@
 #include "app/main_window_surface.h"
 
 #include "platform/ini_file.h"
+#include "platform/ui/ini_colour.h"
 
 #include <QLabel>
 #include <QLinearGradient>
@@ -24,7 +25,7 @@ QLabel* freeText(const char* name, QWidget* parent)
 
 MainSurface::MainSurface(QWidget* parent)
     : QWidget(parent)
-    , m_colour(style::decodeColour(12615680))
+    , m_colour(platform::iniColour(12615680))
 {
     setObjectName(QStringLiteral("pnlFundo"));
     m_wallpaper = new QLabel(this);

@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
+#include "platform/ui/ini_colour.h"
 #include "shop/receipt_message.h"
 
 #include <QButtonGroup>
@@ -598,11 +599,11 @@ void TFCentralizar::writeItemLocation(int index)
 void TFCentralizar::chooseSaleColour()
 {
     platform::IniFile config(m_root.configZozIni());
-    const QColor current = style::decodeColour(config.readInt64(SaleSection, QStringLiteral("COLOR"), 12615680));
+    const QColor current = platform::iniColour(config.readInt64(SaleSection, QStringLiteral("COLOR"), 12615680));
     const QColor chosen = m_chooseColour ? m_chooseColour(current, this) : QColor();
     if (!chosen.isValid())
         return;
-    config.writeString(SaleSection, QStringLiteral("COLOR"), QString::number(style::encodeColour(chosen)));
+    config.writeString(SaleSection, QStringLiteral("COLOR"), QString::number(platform::iniColourValue(chosen)));
     if (!config.save())
         settingsNotWritten();
 }
@@ -645,7 +646,7 @@ void TFCentralizar::saveSettings()
         s.write(config, Section[i]);
     }
     config.writeString(QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"),
-                       QString::number(style::encodeColour(m_surface.colour())));
+                       QString::number(platform::iniColourValue(m_surface.colour())));
     style::WallpaperStyle w = m_surface.wallpaperStyle();
     w.picture = m_picturePath->text();
     w.write(config);

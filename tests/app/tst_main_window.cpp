@@ -10,6 +10,7 @@
 #include "platform/access_rights.h"
 #include "platform/ini_file.h"
 #include "platform/settings_store.h"
+#include "platform/ui/ini_colour.h"
 #include "cash/cash_register_status.h"
 #include "cash/shift_opening.h"
 #include "cash/terminal_settings.h"
@@ -322,12 +323,19 @@ private Q_SLOTS:
         QTest::newRow("red") << qint64(255) << QColor(255, 0, 0);
         QTest::newRow("blue") << qint64(0xFF0000) << QColor(0, 0, 255);
         QTest::newRow("white") << qint64(16777215) << QColor(255, 255, 255);
+        // System colours as a signed 32-bit value (high byte 0xFF) or unsigned (0x80).
+        QTest::newRow("button face, signed") << qint64(-16777201) << QApplication::palette().color(QPalette::Button);
+        QTest::newRow("window, 0x80") << qint64(0x80000005) << QApplication::palette().color(QPalette::Base);
+        QTest::newRow("none") << qint64(0x1FFFFFFF) << QColor();
     }
+    // The main window and the sale screen read their colours through this one decoder.
     void colours()
     {
         QFETCH(qint64, stored);
         QFETCH(QColor, colour);
-        QCOMPARE(app::style::decodeColour(stored), colour);
+        QCOMPARE(platform::iniColour(stored), colour);
+        if (colour.isValid() && stored >= 0 && stored <= 0xFFFFFF)
+            QCOMPARE(platform::iniColourValue(colour), stored);
     }
 
     void textsFromTheConfiguration()

@@ -402,6 +402,25 @@ private Q_SLOTS:
         QCOMPARE(s.c.rows(), 1);
     }
 
+    // The grid's colour as this terminal keeps it, system colours included
+    // (read as the main window reads its own).
+    void gridColour_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("blue-green") << "12615680" << QColor(0, 128, 192);
+        QTest::newRow("button face") << "-16777201" << QApplication::palette().color(QPalette::Button);
+    }
+    void gridColour()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QColor, colour);
+        Screen s;
+        s.configure(QStringLiteral("FORMVENDAS"), {{"COLOR", stored}});
+        s.open();
+        QCOMPARE(s.items()->palette().color(QPalette::Base), colour);
+    }
+
     // F11 toggles full screen without leaving the sale: the screen runs
     // modally, and a screen hidden on the way would end its exec().
     void fullScreenKeepsTheScreenOpen()

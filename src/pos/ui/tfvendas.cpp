@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "platform/ui/ini_colour.h"
 #include "pos/entry_pair.h"
 #include "pos/item_discount.h"
 #include "pos/product_description_search.h"
@@ -67,12 +68,6 @@ const QString EnterConfirmsItem = QStringLiteral("[Enter] para confirmar item.")
 
 QString grouped(Money m) { return core::ptbr::money(m); }
 QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None); }
-
-// A colour as ConfigZoz.ini keeps it: the decimal value of 0x00BBGGRR.
-QColor iniColour(int value)
-{
-    return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
-}
 
 } // namespace
 
@@ -319,7 +314,10 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_mode = mode == ModeNames[2] ? SearchMode::Description : mode == ModeNames[1] ? SearchMode::RegistryCode : SearchMode::Barcode;
     m_modeCaption->setText(ModeNames[int(m_mode)]);
     QPalette grid = m_items->palette();
-    grid.setColor(QPalette::Base, iniColour(config.readInt(QStringLiteral("FORMVENDAS"), QStringLiteral("COLOR"), 12615680)));
+    const QColor gridColour =
+        platform::iniColour(config.readInt64(QStringLiteral("FORMVENDAS"), QStringLiteral("COLOR"), 12615680));
+    if (gridColour.isValid()) // "none" keeps the style's
+        grid.setColor(QPalette::Base, gridColour);
     grid.setColor(QPalette::Text, Qt::white);
     m_items->setPalette(grid);
     m_scale = devices::readScaleSettings(config);
