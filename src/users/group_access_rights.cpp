@@ -7,9 +7,7 @@
 
 namespace users {
 
-namespace {
-
-QString columnOf(platform::RightKind kind)
+QString accessRuleColumn(platform::RightKind kind)
 {
     switch (kind) {
     case platform::RightKind::Access: return QStringLiteral("ACESSO");
@@ -19,8 +17,6 @@ QString columnOf(platform::RightKind kind)
     }
     return {};
 }
-
-} // namespace
 
 AdministrationRights::AdministrationRights(const platform::Session& session)
     : m_session(session)
@@ -45,7 +41,7 @@ bool AccessRights::allowed(platform::RightKind kind, const QString& screenName)
         return true;
     try {
         const QVariant value = m_server.queryValue(
-            QStringLiteral("select %1 from CAU where MODULO = ? and NMGRUPO = ?").arg(columnOf(kind)),
+            QStringLiteral("select %1 from CAU where MODULO = ? and NMGRUPO = ?").arg(accessRuleColumn(kind)),
             {screenName, group});
         return value.isValid() && !value.isNull() && value.toInt() == 1;
     } catch (const data::DbError&) {

@@ -11,6 +11,9 @@ class Session;
 
 namespace users {
 
+// The CAU column that holds a right ("ACESSO", "INSERCAO", "ALTERACAO", "EXCLUSAO").
+QString accessRuleColumn(platform::RightKind kind);
+
 // The access rules of the current user's group ("ChecaPermissao"): the
 // groups "Administrador" and "Programador" may do everything; any other
 // group may do what its CAU row for the screen holds as 1. A missing row or

@@ -359,6 +359,35 @@ private Q_SLOTS:
         QCOMPARE(deletionOf(theirs), 0);
     }
 
+    // Two administrators with the screen open: each double click changes the
+    // one right clicked as stored now, never writing back what the other
+    // screen showed when it opened.
+    void accessRulesOnTwoScreensKeepBothChanges()
+    {
+        auto& db = f->server.connection();
+        f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
+        users::TFCAU first(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
+        users::TFCAU second(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
+        const QVariant rule = first.tree()->topLevelItem(0)->data(0, Qt::UserRole);
+        auto stored = [&](const char* column) {
+            return db.queryValue(QStringLiteral("select %1 from CAU where NRCAD = ?").arg(QLatin1String(column)), {rule})
+                .toInt();
+        };
+        const int insertion = stored("INSERCAO");
+        const int deletion = stored("EXCLUSAO");
+
+        first.flip(first.tree()->topLevelItem(0)->child(1));   // Inclusão
+        second.flip(second.tree()->topLevelItem(0)->child(3)); // Exclusão, on the screen opened before
+        QCOMPARE(stored("INSERCAO"), 1 - insertion);
+        QCOMPARE(stored("EXCLUSAO"), 1 - deletion);
+
+        // The same right from the stale screen: turned again from what is stored, and shown so.
+        QTreeWidgetItem* staleInsertion = second.tree()->topLevelItem(0)->child(1);
+        second.flip(staleInsertion);
+        QCOMPARE(stored("INSERCAO"), insertion);
+        QCOMPARE(staleInsertion->data(0, users::TFCAU::RightValueRole).toInt(), insertion);
+    }
+
     void accessRulesChangeOnlyByAdministrators()
     {
         f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));

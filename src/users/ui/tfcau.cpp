@@ -1,9 +1,11 @@
 #include "users/ui/tfcau.h"
 
 #include "platform/access_rights.h"
-#include "users/user_groups.h"
+#include "users/access_rule_flip.h"
+#include "users/group_access_rights.h"
 #include "data/dataset.h"
 #include "data/db_error.h"
+#include "forms/screen_action.h"
 #include "forms/screen_title.h"
 #include "platform/message_service.h"
 #include "platform/session.h"
@@ -25,18 +27,18 @@ using platform::MessageIcon;
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
-constexpr int ColumnRole = Qt::UserRole + 2;
+constexpr int KindRole = Qt::UserRole + 2;
 
 struct RightColumn {
-    const char* column;
+    platform::RightKind kind;
     QString caption;
 };
 
 const RightColumn RightColumns[] = {
-    {"ACESSO", QStringLiteral("Acesso")},
-    {"INSERCAO", QStringLiteral("Inclusão")},
-    {"ALTERACAO", QStringLiteral("Alteração")},
-    {"EXCLUSAO", QStringLiteral("Exclusão")},
+    {platform::RightKind::Access, QStringLiteral("Acesso")},
+    {platform::RightKind::Insert, QStringLiteral("Inclusão")},
+    {platform::RightKind::Change, QStringLiteral("Alteração")},
+    {platform::RightKind::Delete, QStringLiteral("Exclusão")},
 };
 
 bool isAllowed(const QVariant& value)
@@ -148,11 +150,11 @@ void TFCAU::loadTree()
             auto* rule = new QTreeWidgetItem(m_tree, {m_rules->valueAt(row, QStringLiteral("DESCRMODULO")).toString()});
             rule->setData(0, KeyRole, m_rules->valueAt(row, QStringLiteral("NRCAD")));
             for (const RightColumn& right : RightColumns) {
-                const QVariant value = m_rules->valueAt(row, QString::fromLatin1(right.column));
+                const QVariant value = m_rules->valueAt(row, users::accessRuleColumn(right.kind));
                 if (!isRuleValue(value))
                     continue;
                 auto* child = new QTreeWidgetItem(rule, {right.caption});
-                child->setData(0, ColumnRole, QString::fromLatin1(right.column));
+                child->setData(0, KindRole, static_cast<int>(right.kind));
                 drawRight(child, value);
             }
         }
@@ -172,26 +174,11 @@ void TFCAU::flip(QTreeWidgetItem* right)
 {
     if (!right || !right->parent())
         return;
-    if (!users::holdsEveryRight(m_services.session.userGroup())) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Balcora"), platform::accessDeniedText());
-        return;
-    }
-    const QVariant key = right->parent()->data(0, KeyRole);
-    const QString column = right->data(0, ColumnRole).toString();
-    const int flipped = isAllowed(right->data(0, RightValueRole)) ? 0 : 1;
-    try {
-        if (!m_rules->locate(QStringLiteral("NRCAD"), key))
-            return;
-        m_rules->edit();
-        m_rules->setValue(column, flipped);
-        m_rules->post();
-    } catch (const data::DbError& error) {
-        if (m_rules->state() == data::Dataset::State::Edit)
-            m_rules->cancel();
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), error.text());
-        return;
-    }
-    drawRight(right, m_rules->value(column));
+    const QVariant rule = right->parent()->data(0, KeyRole);
+    const auto kind = static_cast<platform::RightKind>(right->data(0, KindRole).toInt());
+    forms::runScreenAction(m_services.messages, [&] {
+        drawRight(right, users::flipAccessRule(m_rules->connection(), m_services.session, rule, kind));
+    });
 }
 
 void TFCAU::findMatches(const QString& text)
