@@ -41,7 +41,9 @@ int main(int argc, char* argv[])
     timer.start();
     const QString backup = dir.filePath(QStringLiteral("copia.fbk"));
     maintenance::backUpDatabase(params, backup, {});
-    out << QStringLiteral("Cópia: %1 ms, %2 MB\n").arg(timer.elapsed()).arg(QFileInfo(backup).size() / 1048576.0, 0, 'f', 1);
+    out << QStringLiteral("Cópia: %1 ms, %2 MB\n")
+               .arg(timer.elapsed())
+               .arg(QFileInfo(backup).size() / 1048576.0, 0, 'f', 1);
     out.flush();
 
     timer.restart();

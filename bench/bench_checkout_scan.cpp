@@ -98,8 +98,9 @@ int scan(const data::ConnectionParams& serverAt, const data::ConnectionParams& l
         QVariant name;
         QVariant price;
         {
-            data::Statement st(server.readTransaction(),
-                               QStringLiteral("select CODPROD, NMPROD, VLVENDA, QTDESTATU from PRODUTO where CODBARRAS = ?"));
+            data::Statement st(
+                server.readTransaction(),
+                QStringLiteral("select CODPROD, NMPROD, VLVENDA, QTDESTATU from PRODUTO where CODBARRAS = ?"));
             st.bind(0, barcode);
             st.execute();
             st.next();
@@ -107,12 +108,15 @@ int scan(const data::ConnectionParams& serverAt, const data::ConnectionParams& l
             name = st.value(1);
             price = st.value(2);
         }
-        server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - 1 where CODPROD = ? and QTDESTATU >= 1"), {code});
+        server.execute(
+            QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - 1 where CODPROD = ? and QTDESTATU >= 1"),
+            {code});
         const qint64 row = local.nextKey(QStringLiteral("VENDASTMP"));
-        local.execute(QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                     "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO) "
-                                     "values (?, ?, ?, ?, ?, 'UN', 1, ?, ?, 0, ?, current_date, current_time, 'caixa')"),
-                      {row, number, barcode, code, name, price, price, price});
+        local.execute(
+            QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO) "
+                           "values (?, ?, ?, ?, ?, 'UN', 1, ?, ?, 0, ?, current_date, current_time, 'caixa')"),
+            {row, number, barcode, code, name, price, price, price});
         local.queryValue(QStringLiteral("select sum(VLTOTALCOBRADO) from VENDASTMP where NRVENDA = ?"), {number});
         bare.push_back(timer.nsecsElapsed() / 1e6);
         if (i % ItemsPerSale == ItemsPerSale - 1)

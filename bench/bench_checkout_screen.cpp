@@ -47,7 +47,10 @@ constexpr int Products = 1000000;
 QString figures(const std::vector<double>& ms)
 {
     const bench::Percentiles p = bench::percentiles(ms);
-    return QStringLiteral("p50 %1 ms, p95 %2 ms (%3 leituras)").arg(p.p50, 0, 'f', 3).arg(p.p95, 0, 'f', 3).arg(ms.size());
+    return QStringLiteral("p50 %1 ms, p95 %2 ms (%3 leituras)")
+        .arg(p.p50, 0, 'f', 3)
+        .arg(p.p95, 0, 'f', 3)
+        .arg(ms.size());
 }
 
 int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int sales, int items)
@@ -126,7 +129,8 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
                .arg(items);
     out << QStringLiteral("  todas: %1\n").arg(figures(all));
     for (const int mark : marks)
-        out << (mark == 1 ? QStringLiteral("  item 1: %1\n") : QStringLiteral("  itens %1 a %2: %3\n").arg(mark - 9).arg(mark))
+        out << (mark == 1 ? QStringLiteral("  item 1: %1\n")
+                          : QStringLiteral("  itens %1 a %2: %3\n").arg(mark - 9).arg(mark))
                    .arg(figures(byItem[mark]));
     return 0;
 }

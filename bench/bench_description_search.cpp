@@ -39,7 +39,10 @@ constexpr int FirstRows = 20;
 QString figures(const std::vector<double>& ms)
 {
     const bench::Percentiles p = bench::percentiles(ms);
-    return QStringLiteral("p50 %1 ms, p95 %2 ms (%3 buscas)").arg(p.p50, 0, 'f', 3).arg(p.p95, 0, 'f', 3).arg(ms.size());
+    return QStringLiteral("p50 %1 ms, p95 %2 ms (%3 buscas)")
+        .arg(p.p50, 0, 'f', 3)
+        .arg(p.p95, 0, 'f', 3)
+        .arg(ms.size());
 }
 
 // The same list by the plain LIKE over every name.

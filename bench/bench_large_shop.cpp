@@ -66,8 +66,8 @@ int main(int argc, char* argv[])
     timeLookup(db, QStringLiteral("produto por código de barras"),
                QStringLiteral("select * from PRODUTO where CODBARRAS = ?"), 2000,
                [](int i) { return QVariantList{bench::largeShopBarcode(1 + (i * 97) % 100000)}; });
-    timeLookup(db, QStringLiteral("produto por código"), QStringLiteral("select * from PRODUTO where CODPROD = ?"), 2000,
-               [](int i) { return QVariantList{1 + (i * 97) % 100000}; });
+    timeLookup(db, QStringLiteral("produto por código"), QStringLiteral("select * from PRODUTO where CODPROD = ?"),
+               2000, [](int i) { return QVariantList{1 + (i * 97) % 100000}; });
     timeLookup(db, QStringLiteral("itens de uma venda"), QStringLiteral("select * from VENDAS where NRVENDA = ?"), 2000,
                [](int i) { return QVariantList{1010000 + (i * 131) % 333333}; });
     timeLookup(db, QStringLiteral("total de um turno"),

@@ -38,14 +38,15 @@ int fill(const data::ConnectionParams& params)
     data::Database db;
     db.attach(params);
     data::Transaction tr(db);
-    tr.execute(QStringLiteral(
-                   "execute block (n integer = ?) as declare i integer = 1; begin "
-                   "while (i <= n) do begin "
-                   "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, VLCOMPRA, VLTC, VLVENDA, "
-                   "PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, "
-                   "VLDESC, PCTDESC) values (:i, '78900' || :i, 'PRODUTO ' || :i, 'UN', 10, 1, 2.5, 2.5, 5, 50, 2.5, "
-                   "'2026-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0); i = i + 1; end end"),
-               {Products});
+    tr.execute(
+        QStringLiteral(
+            "execute block (n integer = ?) as declare i integer = 1; begin "
+            "while (i <= n) do begin "
+            "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, VLCOMPRA, VLTC, VLVENDA, "
+            "PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, "
+            "VLDESC, PCTDESC) values (:i, '78900' || :i, 'PRODUTO ' || :i, 'UN', 10, 1, 2.5, 2.5, 5, 50, 2.5, "
+            "'2026-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0); i = i + 1; end end"),
+        {Products});
     tr.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (?, 'CAIXA 01')"), {Shift});
     tr.commit();
     out << "Filled " << Products << " products in " << timer.elapsed() << " ms\n";
@@ -57,17 +58,19 @@ qint64 deliveredOrder(data::Connection& c, int round)
 {
     const qint64 code = c.nextKey(QStringLiteral("PEDCOMPRAS"));
     c.write([&](data::Transaction& tr) {
-        tr.execute(QStringLiteral("insert into PEDCOMPRAS (COD_PED, DT_PED, COD_FORN, NM_FORN, FORMA_PGTO, SIT_PED, VL_TOT_PED, "
-                                  "QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, DT_CAD, HR_CAD, USUARIO, NRAFCAIXA) values "
-                                  "(?, '2026-03-09', 1, 'FORNECEDOR', 'Dinheiro', 'ABERTO', ?, 1, 0, ?, 0, '2026-03-09', "
-                                  "'10:00', 'adm', ?)"),
+        tr.execute(QStringLiteral(
+                       "insert into PEDCOMPRAS (COD_PED, DT_PED, COD_FORN, NM_FORN, FORMA_PGTO, SIT_PED, VL_TOT_PED, "
+                       "QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, DT_CAD, HR_CAD, USUARIO, NRAFCAIXA) values "
+                       "(?, '2026-03-09', 1, 'FORNECEDOR', 'Dinheiro', 'ABERTO', ?, 1, 0, ?, 0, '2026-03-09', "
+                       "'10:00', 'adm', ?)"),
                    {code, Items * 5, Items * 5, Shift});
-        tr.execute(QStringLiteral("execute block (ped integer = ?, n integer = ?, base integer = ?) as "
-                                  "declare i integer = 0; begin while (i < n) do begin "
-                                  "insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, "
-                                  "QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) values (gen_id(LISTAPEDCOMPRAS, 1), "
-                                  ":ped, :base + :i * 97, '78900' || (:base + :i * 97), 'PRODUTO', 'UN', 2.5, 2, 5, 2, 0, 0, 5); "
-                                  "i = i + 1; end end"),
+        tr.execute(QStringLiteral(
+                       "execute block (ped integer = ?, n integer = ?, base integer = ?) as "
+                       "declare i integer = 0; begin while (i < n) do begin "
+                       "insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, "
+                       "QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) values (gen_id(LISTAPEDCOMPRAS, 1), "
+                       ":ped, :base + :i * 97, '78900' || (:base + :i * 97), 'PRODUTO', 'UN', 2.5, 2, 5, 2, 0, 0, 5); "
+                       "i = i + 1; end end"),
                    {code, Items, 1 + round * 7});
     });
     return code;
@@ -81,12 +84,18 @@ int run(const data::ConnectionParams& params)
     session.setLogin(QStringLiteral("bench"));
     session.setCashRegisterName(QStringLiteral("CAIXA 01"));
     cash::CashRegisterStatus status(server, session);
-    status.shiftOpened({.number = Shift, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
-                        .openingTime = {}, .openedBy = {}, .openingBalance = {}});
+    status.shiftOpened({.number = Shift,
+                        .cashRegister = QStringLiteral("CAIXA 01"),
+                        .openingDate = {},
+                        .openingTime = {},
+                        .openedBy = {},
+                        .openingBalance = {}});
     platform::AllowAllRights rights;
     purchasing::OrderReceipt receipt(server, session, rights, status);
-    const purchasing::ClosingInput cash{.deliveryDate = QDate(2026, 3, 10), .documentKind = QStringLiteral("Nota Fiscal"),
-                                        .documentNumber = QStringLiteral("NF 1"), .paymentForm = QStringLiteral("Dinheiro")};
+    const purchasing::ClosingInput cash{.deliveryDate = QDate(2026, 3, 10),
+                                        .documentKind = QStringLiteral("Nota Fiscal"),
+                                        .documentNumber = QStringLiteral("NF 1"),
+                                        .paymentForm = QStringLiteral("Dinheiro")};
     std::vector<double> times;
     std::vector<double> bare;
     for (int round = 0; round < Runs; ++round) {
@@ -99,17 +108,19 @@ int run(const data::ConnectionParams& params)
         const qint64 other = deliveredOrder(server, 2 * round + 1);
         timer.restart();
         server.write([&](data::Transaction& tr) {
-            tr.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = 'FECHADO' where COD_PED = ? and SIT_PED = 'ABERTO'"),
-                       {other});
+            tr.execute(
+                QStringLiteral("update PEDCOMPRAS set SIT_PED = 'FECHADO' where COD_PED = ? and SIT_PED = 'ABERTO'"),
+                {other});
             tr.execute(QStringLiteral("execute block (PED integer = ?) as declare P integer; declare Q numeric(18,3); "
                                       "begin for select CODPROD, sum(QTDFORN) from LISTAPEDCOMPRAS where NRPED = :PED "
                                       "group by CODPROD into :P, :Q do update PRODUTO set QTDESTATU = QTDESTATU + :Q "
                                       "where CODPROD = :P; end"),
                        {other});
-            tr.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, "
-                                      "NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Saída', 2500, 'PEDIDO DE COMPRA', "
-                                      "'2026-03-10', '10:00', 'bench', ?, 'CAIXA 01')"),
-                       {Shift});
+            tr.execute(
+                QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, "
+                               "NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Saída', 2500, 'PEDIDO DE COMPRA', "
+                               "'2026-03-10', '10:00', 'bench', ?, 'CAIXA 01')"),
+                {Shift});
         });
         bare.push_back(double(timer.nsecsElapsed()) / 1e6);
     }

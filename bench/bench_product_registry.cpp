@@ -84,7 +84,9 @@ int main(int argc, char* argv[])
         int rows = 0;
         while (first.next())
             ++rows;
-        out << QStringLiteral("consulta dos %1 primeiros produtos: %2 ms\n").arg(rows).arg(bare.nsecsElapsed() / 1e6, 0, 'f', 1);
+        out << QStringLiteral("consulta dos %1 primeiros produtos: %2 ms\n")
+                   .arg(rows)
+                   .arg(bare.nsecsElapsed() / 1e6, 0, 'f', 1);
     }
 
     PrintedMessages messages;

@@ -35,10 +35,7 @@ namespace {
 
 QTextStream out(stdout);
 
-double msSince(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
+double msSince(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 QString ratioLines(const std::vector<double>& indexed, const std::vector<double>& plain)
 {
@@ -152,7 +149,10 @@ int compare(data::DataModule& dm, int perLength)
             const Searched a = searchOnce(dm, data::MatchOption::Contains, text, true);
             const Searched b = searchOnce(dm, data::MatchOption::Contains, text, false);
             if (a.count != b.count || a.firstCodes != b.firstCodes) {
-                out << QStringLiteral("resultados diferentes para \"%1\": %2 e %3 registros\n").arg(text).arg(a.count).arg(b.count);
+                out << QStringLiteral("resultados diferentes para \"%1\": %2 e %3 registros\n")
+                           .arg(text)
+                           .arg(a.count)
+                           .arg(b.count);
                 return 1;
             }
             indexed.push_back(a.first + a.counted);

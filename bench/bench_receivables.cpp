@@ -28,8 +28,10 @@ constexpr int Runs = 50;
 data::SearchStatement everyReceivable()
 {
     const QString source = QStringLiteral(" from CAR where SITCAR <> 'CANCELADA'");
-    return {QStringLiteral("select *") + source + QStringLiteral(" order by CODCAR"), QStringLiteral("select count(*)") + source,
-            {}, source};
+    return {QStringLiteral("select *") + source + QStringLiteral(" order by CODCAR"),
+            QStringLiteral("select count(*)") + source,
+            {},
+            source};
 }
 
 int fill(const data::ConnectionParams& params)
@@ -40,18 +42,19 @@ int fill(const data::ConnectionParams& params)
     data::Database db;
     db.attach(params);
     data::Transaction tr(db);
-    tr.execute(QStringLiteral(
-                   "execute block (n integer = ?) as declare i integer = 0; begin "
-                   "while (i < n) do begin "
-                   "insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLDESC, VLACRES, VLCOBRADO, VLPG, SLDDEV, "
-                   "DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CANCELADO) "
-                   "values (:i + 1, 'Sim', mod(:i, 3) + 1, 3, 30, 0, 0, 30, case when mod(:i, 4) = 0 then 30 else 0 end, "
-                   "case when mod(:i, 4) = 0 then 0 else 30 end, 'VENDA CREDIÁRIO', 'Nº da Venda', :i / 3 + 1, "
-                   "mod(:i, 5000) + 1, 'CLIENTE ' || (mod(:i, 5000) + 1), case when mod(:i, 4) = 0 then 'FECHADA' "
-                   "when mod(:i, 101) = 0 then 'CANCELADA' else 'ABERTA' end, dateadd(mod(:i, 365) day to date '2026-01-01'), "
-                   "'2025-12-01', '10:00:00', 'maria', 1, case when mod(:i, 101) = 0 and mod(:i, 4) <> 0 then 1 end); "
-                   "i = i + 1; end end"),
-               {Receivables});
+    tr.execute(
+        QStringLiteral(
+            "execute block (n integer = ?) as declare i integer = 0; begin "
+            "while (i < n) do begin "
+            "insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLDESC, VLACRES, VLCOBRADO, VLPG, SLDDEV, "
+            "DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CANCELADO) "
+            "values (:i + 1, 'Sim', mod(:i, 3) + 1, 3, 30, 0, 0, 30, case when mod(:i, 4) = 0 then 30 else 0 end, "
+            "case when mod(:i, 4) = 0 then 0 else 30 end, 'VENDA CREDIÁRIO', 'Nº da Venda', :i / 3 + 1, "
+            "mod(:i, 5000) + 1, 'CLIENTE ' || (mod(:i, 5000) + 1), case when mod(:i, 4) = 0 then 'FECHADA' "
+            "when mod(:i, 101) = 0 then 'CANCELADA' else 'ABERTA' end, dateadd(mod(:i, 365) day to date '2026-01-01'), "
+            "'2025-12-01', '10:00:00', 'maria', 1, case when mod(:i, 101) = 0 and mod(:i, 4) <> 0 then 1 end); "
+            "i = i + 1; end end"),
+        {Receivables});
     tr.commit();
     out << "Filled " << Receivables << " receivables in " << timer.elapsed() << " ms\n";
     return 0;

@@ -55,9 +55,10 @@ int fill(const data::ConnectionParams& server, const data::ConnectionParams& loc
     data::Database db;
     db.attach(server);
     data::Transaction tr(db);
-    tr.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT) "
-                              "values (?, 'CAIXA 01', current_date, '08:00', 'caixa', 100)"),
-               {OpenShift});
+    tr.execute(
+        QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT) "
+                       "values (?, 'CAIXA 01', current_date, '08:00', 'caixa', 100)"),
+        {OpenShift});
     tr.commit();
     out << "Total: " << timer.elapsed() << " ms\n";
     return 0;
@@ -65,21 +66,36 @@ int fill(const data::ConnectionParams& server, const data::ConnectionParams& loc
 
 pos::PaymentPlan plan(Money amount, int count)
 {
-    return pos::PaymentPlan::generate({.amount = amount, .surchargePercent = {}, .surchargeValue = {}, .count = count,
-                                       .firstDue = QDate::currentDate().addDays(30), .intervalDays = 30});
+    return pos::PaymentPlan::generate({.amount = amount,
+                                       .surchargePercent = {},
+                                       .surchargeValue = {},
+                                       .count = count,
+                                       .firstDue = QDate::currentDate().addDays(30),
+                                       .intervalDays = 30});
 }
 
 pos::SalePayment payment(int sale, Money total)
 {
     if (sale % 2 == 0)
-        return {.kind = pos::PaymentKind::Cash, .total = total, .split = {total, {}, {}}, .tendered = total, .customer = {},
-                .credit = std::nullopt, .card = std::nullopt};
-    const pos::PaymentSplit split =
-        pos::completeSplit(pos::PaymentKind::CashCreditCard, total, {(total / 3).roundedTo2(), {}, {}}, pos::SplitPart::Cash);
-    const pos::CardOperator visa{.code = 1, .name = QStringLiteral("VISA"), .type = pos::CardType::Credit, .fee = {}, .days = 30};
-    return {.kind = pos::PaymentKind::CashCreditCard, .total = total, .split = split, .tendered = split.cash,
-            .customer = {1, QStringLiteral("CLIENTE 00001")}, .credit = plan(split.credit, 3),
-            .card = pos::CardPayment{visa, QStringLiteral("4111"), QStringLiteral("AUT"), plan(split.card, 2), std::nullopt}};
+        return {.kind = pos::PaymentKind::Cash,
+                .total = total,
+                .split = {total, {}, {}},
+                .tendered = total,
+                .customer = {},
+                .credit = std::nullopt,
+                .card = std::nullopt};
+    const pos::PaymentSplit split = pos::completeSplit(pos::PaymentKind::CashCreditCard, total,
+                                                       {(total / 3).roundedTo2(), {}, {}}, pos::SplitPart::Cash);
+    const pos::CardOperator visa{
+        .code = 1, .name = QStringLiteral("VISA"), .type = pos::CardType::Credit, .fee = {}, .days = 30};
+    return {.kind = pos::PaymentKind::CashCreditCard,
+            .total = total,
+            .split = split,
+            .tendered = split.cash,
+            .customer = {1, QStringLiteral("CLIENTE 00001")},
+            .credit = plan(split.credit, 3),
+            .card = pos::CardPayment{visa, QStringLiteral("4111"), QStringLiteral("AUT"), plan(split.card, 2),
+                                     std::nullopt}};
 }
 
 int record(const data::ConnectionParams& serverAt, const data::ConnectionParams& localAt, int sales)
@@ -109,7 +125,9 @@ int record(const data::ConnectionParams& serverAt, const data::ConnectionParams&
         for (int i = 0; i < ItemsPerSale; ++i)
             sale.addItem(QStringLiteral("1"), bench::largeShopBarcode(1 + int(random.bounded(Products))),
                          pos::LookupKey::Barcode);
-        const pos::FinishedSale finished{.number = sale.number(), .shift = sale.shift(), .preSale = std::nullopt,
+        const pos::FinishedSale finished{.number = sale.number(),
+                                         .shift = sale.shift(),
+                                         .preSale = std::nullopt,
                                          .payment = payment(s, sale.total())};
         timer.start();
         recording.record(finished);

@@ -31,8 +31,8 @@ double percentile(QList<double> ms, double p)
     return ms.at(std::min<qsizetype>(ms.size() - 1, qsizetype(p * double(ms.size()))));
 }
 
-void run(const char* name, devices::ScaleProtocol protocol, test_devices::FakeScale::Kind kind, const QByteArray& answer,
-         int reads, int answerDelayMs)
+void run(const char* name, devices::ScaleProtocol protocol, test_devices::FakeScale::Kind kind,
+         const QByteArray& answer, int reads, int answerDelayMs)
 {
     test_devices::PtyPair pty;
     test_devices::FakeScale scale(pty, kind, {answer}, ByteMicros, 0);
@@ -61,7 +61,9 @@ int main(int argc, char** argv)
     const int reads = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     const int delay = argc > 2 ? QByteArray(argv[2]).toInt() : 0;
     run("asked (ENQ, 5 digits)", devices::ScaleProtocol::Enquiry5, test_devices::FakeScale::Kind::Asked,
-        QByteArray("\x02" "01234\x03"), reads, delay);
+        QByteArray("\x02"
+                   "01234\x03"),
+        reads, delay);
     run("continuous", devices::ScaleProtocol::Continuous, test_devices::FakeScale::Kind::Continuous,
         QByteArray("ST,GS,+  1.234kg\r\n"), reads, delay);
     return 0;

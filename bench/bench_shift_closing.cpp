@@ -34,16 +34,17 @@ const QString Register = QStringLiteral("CAIXA 01");
 // Rows of this shift and as many of shift 2, so the sums must select.
 void fillRows(data::Transaction& tr, int saleRows, int entries)
 {
-    tr.execute(QStringLiteral(
-                   "execute block (n integer = ?) as declare i integer = 0; begin "
-                   "while (i < n) do begin "
-                   "insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, "
-                   "VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CANCELADO) values (:i + 1, :i / 4 + 1, 1, "
-                   "'PRODUTO', 'UN', 1, 2.5, 2.5, 0, 2.5, case mod(:i / 2, 4) when 0 then 'Dinheiro' when 1 then 'À Prazo' "
-                   "when 2 then 'Cartão' else 'Cheque Pré Datado' end, '2024-05-14', '10:00:00', 'maria', "
-                   "1 + mod(:i, 2), case when mod(:i, 97) = 0 then 1 end); "
-                   "i = i + 1; end end"),
-               {saleRows * 2});
+    tr.execute(
+        QStringLiteral(
+            "execute block (n integer = ?) as declare i integer = 0; begin "
+            "while (i < n) do begin "
+            "insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, "
+            "VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CANCELADO) values (:i + 1, :i / 4 + 1, 1, "
+            "'PRODUTO', 'UN', 1, 2.5, 2.5, 0, 2.5, case mod(:i / 2, 4) when 0 then 'Dinheiro' when 1 then 'À Prazo' "
+            "when 2 then 'Cartão' else 'Cheque Pré Datado' end, '2024-05-14', '10:00:00', 'maria', "
+            "1 + mod(:i, 2), case when mod(:i, 97) = 0 then 1 end); "
+            "i = i + 1; end end"),
+        {saleRows * 2});
     tr.execute(QStringLiteral(
                    "execute block (n integer = ?) as declare i integer = 0; begin "
                    "while (i < n) do begin "
@@ -66,9 +67,10 @@ int fill(const data::ConnectionParams& params)
     tr.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (1, ?)"), {Register});
     tr.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, 'LOJA', current_timestamp)"));
     fillRows(tr, 50000, 5000);
-    tr.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT) "
-                              "values (?, ?, '2024-05-14', '08:00:00', 'maria', 100)"),
-               {Shift, Register});
+    tr.execute(
+        QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT) "
+                       "values (?, ?, '2024-05-14', '08:00:00', 'maria', 100)"),
+        {Shift, Register});
     tr.commit();
     out << "Filled in " << timer.elapsed() << " ms\n";
     return 0;
@@ -115,7 +117,8 @@ int main(int argc, char* argv[])
 
     QElapsedTimer timer;
     timer.start();
-    const cash::ShiftClosingFigures figures = args[1] == QLatin1String("preview") ? closing.preview() : closing.finish();
+    const cash::ShiftClosingFigures figures =
+        args[1] == QLatin1String("preview") ? closing.preview() : closing.finish();
     const qint64 ms = timer.elapsed();
     out << args[1] << ": " << ms << " ms (vendas " << figures.figures.totals.saleRows << " linhas, total "
         << core::ptbr::money(figures.figures.totals.totalSales()) << "; lançamentos "

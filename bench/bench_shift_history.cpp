@@ -38,16 +38,17 @@ int fill(const data::ConnectionParams& params)
     data::Database db;
     db.attach(params);
     data::Transaction tr(db);
-    tr.execute(QStringLiteral(
-                   "execute block (n integer = ?) as declare i integer = 0; begin "
-                   "while (i < n) do begin "
-                   "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, VL_ABERT, LOGIN_ABERT, DT_FECH, HR_FECH, "
-                   "VL_FECH, LOGIN_FECH, VLDINHEIRO, VLFIADO, VL_CARTOES, VL_TOT_VENDAS, VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, "
-                   "VL_FAT_DIN, VL_FAT_TOT) values (:i + 1, 'CAIXA 0' || mod(:i, 4), "
-                   "dateadd(:i / 4 day to date '2020-01-01'), '08:00:00', 100, 'ana', "
-                   "dateadd(:i / 4 day to date '2020-01-01'), '18:00:00', 100 + mod(:i, 977), 'ana', 500, 200, 300, "
-                   "1000, 50, 20, 30, 500, 1000); i = i + 1; end end"),
-               {Shifts});
+    tr.execute(
+        QStringLiteral(
+            "execute block (n integer = ?) as declare i integer = 0; begin "
+            "while (i < n) do begin "
+            "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, VL_ABERT, LOGIN_ABERT, DT_FECH, HR_FECH, "
+            "VL_FECH, LOGIN_FECH, VLDINHEIRO, VLFIADO, VL_CARTOES, VL_TOT_VENDAS, VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, "
+            "VL_FAT_DIN, VL_FAT_TOT) values (:i + 1, 'CAIXA 0' || mod(:i, 4), "
+            "dateadd(:i / 4 day to date '2020-01-01'), '08:00:00', 100, 'ana', "
+            "dateadd(:i / 4 day to date '2020-01-01'), '18:00:00', 100 + mod(:i, 977), 'ana', 500, 200, 300, "
+            "1000, 50, 20, 30, 500, 1000); i = i + 1; end end"),
+        {Shifts});
     tr.commit();
     out << "Filled " << Shifts << " closed shifts in " << timer.elapsed() << " ms\n";
     return 0;

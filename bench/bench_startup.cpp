@@ -33,17 +33,21 @@ void addAccounts(data::Database& db, int history, int open)
     const QDate today = QDate::currentDate();
     for (const char* table : {"CAP", "CAR"}) {
         const bool payable = QByteArrayView(table) == "CAP";
-        data::Statement st(tr, payable
-            ? QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
-                             "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'CONTA', ?, ?, ?, '08:00', 'adm', 0)")
-            : QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
-                             "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'CONTA', ?, ?, ?, '08:00', 'adm', 0)"));
+        data::Statement st(
+            tr, payable
+                    ? QStringLiteral(
+                          "insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
+                          "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'CONTA', ?, ?, ?, '08:00', 'adm', 0)")
+                    : QStringLiteral(
+                          "insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
+                          "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'CONTA', ?, ?, ?, '08:00', 'adm', 0)"));
         for (int i = 1; i <= history + open; ++i) {
             const bool isOpen = i > history;
             const QDate due = isOpen ? today.addDays(i % 3 - 1) : today.addDays(-(i % 2000) - 1);
-            st.bindAll({i, isOpen ? QStringLiteral("10.00") : QStringLiteral("0.00"),
-                        isOpen ? QStringLiteral("ABERTA") : (payable ? QStringLiteral("PAGA") : QStringLiteral("QUITADA")),
-                        due, due.addDays(-30)});
+            st.bindAll(
+                {i, isOpen ? QStringLiteral("10.00") : QStringLiteral("0.00"),
+                 isOpen ? QStringLiteral("ABERTA") : (payable ? QStringLiteral("PAGA") : QStringLiteral("QUITADA")),
+                 due, due.addDays(-30)});
             st.execute();
             if (i % 20000 == 0)
                 tr.commitRetaining();
@@ -58,7 +62,8 @@ void setMinimumStocks(data::Database& db, int products)
     data::Transaction tr(db);
     tr.execute(QStringLiteral("update PRODUTO set QTDESTMIN = 10, "
                               "MOSTRA_ESTQ_BAIXO = iif(mod(CODPROD, 10) = 0, 'Não', 'Sim')"));
-    tr.execute(QStringLiteral("update PRODUTO set QTDESTATU = 3 where mod(CODPROD, ?) = 1"), {std::max(1, products / 10)});
+    tr.execute(QStringLiteral("update PRODUTO set QTDESTATU = 3 where mod(CODPROD, ?) = 1"),
+               {std::max(1, products / 10)});
     tr.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, 'LOJA', current_timestamp)"));
     tr.execute(QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, STATUS) "
                               "values (1, 'ADM', 'Administrador', 'adm', 'x', current_date, current_time, 'Ativo')"));
@@ -78,15 +83,15 @@ QString build(const QString& file, int products, int history)
     bench::fillLargeShop(db, {products, 100, 10, 0}, [](const QString&, qint64) {});
     setMinimumStocks(db, products);
     addAccounts(db, history, 30);
-    out << QStringLiteral("Base de %1 produtos criada em %2 s: %3\n").arg(products).arg(timer.elapsed() / 1000.0).arg(file);
+    out << QStringLiteral("Base de %1 produtos criada em %2 s: %3\n")
+               .arg(products)
+               .arg(timer.elapsed() / 1000.0)
+               .arg(file);
     out.flush();
     return file;
 }
 
-double ms(const QElapsedTimer& timer)
-{
-    return timer.nsecsElapsed() / 1e6;
-}
+double ms(const QElapsedTimer& timer) { return timer.nsecsElapsed() / 1e6; }
 
 struct Figures {
     double startupQueries = 0; // a fresh attachment, then every start-up query
@@ -136,9 +141,11 @@ int main(int argc, char* argv[])
     const Figures demo = measure(small);
     const Figures big = measure(large);
     out << QStringLiteral("Consultas da partida, loja de demonstração: %1 ms (%2 produtos com estoque baixo)\n")
-               .arg(demo.startupQueries, 0, 'f', 1).arg(demo.lowStock);
+               .arg(demo.startupQueries, 0, 'f', 1)
+               .arg(demo.lowStock);
     out << QStringLiteral("Consultas da partida, 1.000.000 de produtos: %1 ms (%2 produtos com estoque baixo)\n")
-               .arg(big.startupQueries, 0, 'f', 1).arg(big.lowStock);
+               .arg(big.startupQueries, 0, 'f', 1)
+               .arg(big.lowStock);
     out << QStringLiteral("Razão 1M / demonstração: %1\n").arg(big.startupQueries / demo.startupQueries, 0, 'f', 2);
     out << QStringLiteral("Estoque baixo sem índice (forma anterior), 1M: %1 ms\n").arg(big.lowStockBefore, 0, 'f', 1);
     return 0;

@@ -75,17 +75,20 @@ void writeOfflineWork(data::Connection& local, int firstProduct)
 {
     data::UnitOfWork work(local);
     data::Transaction& tr = work.transaction();
-    data::Statement cash(tr, QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
-                                            "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Entrada', "
-                                            "10, 'VENDA A VISTA', 'Nº da Venda', ?, ?, ?, 'caixa', 1, 'CAIXA 01')"));
-    data::Statement receivable(tr, QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, DESCRCAR, TPDOC, NRDOC, "
-                                                  "SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values "
-                                                  "(gen_id(CAR, 1), 5, 5, 'VENDA CREDIÁRIO', 'Nº da Venda', ?, 'ABERTA', "
-                                                  "?, ?, ?, 'caixa', 1)"));
-    data::Statement item(tr, QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                            "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
-                                            "RESERVA_ESTQ) values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', 1, 3, 3, 0, 3, "
-                                            "?, ?, 'caixa', 1, 'L')"));
+    data::Statement cash(tr,
+                         QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
+                                        "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Entrada', "
+                                        "10, 'VENDA A VISTA', 'Nº da Venda', ?, ?, ?, 'caixa', 1, 'CAIXA 01')"));
+    data::Statement receivable(tr,
+                               QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, DESCRCAR, TPDOC, NRDOC, "
+                                              "SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values "
+                                              "(gen_id(CAR, 1), 5, 5, 'VENDA CREDIÁRIO', 'Nº da Venda', ?, 'ABERTA', "
+                                              "?, ?, ?, 'caixa', 1)"));
+    data::Statement item(tr,
+                         QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                                        "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
+                                        "RESERVA_ESTQ) values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', 1, 3, 3, 0, 3, "
+                                        "?, ?, 'caixa', 1, 'L')"));
     const QDate day = QDate::currentDate();
     const QTime time(10, 0);
     for (int sale = 1; sale <= Sales; ++sale) {
@@ -114,9 +117,8 @@ int handback(const QString& dir)
     QElapsedTimer timer;
     timer.start();
     const auto result = synchronization::OfflineHandback(server, local, 1, silent).run();
-    out << "hand-back: " << timer.elapsed() << " ms (" << result.sales << " sales, "
-        << Sales * ItemsPerSale << " item rows, " << result.cashEntries << " cash entries, " << result.receivables
-        << " receivables)\n";
+    out << "hand-back: " << timer.elapsed() << " ms (" << result.sales << " sales, " << Sales * ItemsPerSale
+        << " item rows, " << result.cashEntries << " cash entries, " << result.receivables << " receivables)\n";
     return 0;
 }
 

@@ -64,16 +64,26 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
     report(QStringLiteral("grupos e caixa"), timer.restart());
 
     fill(db,
-         QStringLiteral("insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, QTDESTATU, VLCOMPRA, "
-                        "VLTC, VLVENDA, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
-                        "SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) "
-                        "values (?, ?, ?, 'UN', ?, ?, ?, ?, ?, ?, 50, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
+         QStringLiteral(
+             "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, QTDESTATU, VLCOMPRA, "
+             "VLTC, VLVENDA, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
+             "SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) "
+             "values (?, ?, ?, 'UN', ?, ?, ?, ?, ?, ?, 50, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0)"),
          size.products, [&](int i) {
              const qint64 cost = 100 + (i * 37) % 10000;
              const int group = 1 + i % 50;
-             return QVariantList{i, largeShopBarcode(i), QStringLiteral("PRODUTO %1").arg(i, 6, 10, QLatin1Char('0')),
-                                 group, QStringLiteral("GRUPO %1").arg(group), quantity(100000), money(cost), money(cost),
-                                 money(cost * 3 / 2), money(cost / 2), now, user};
+             return QVariantList{i,
+                                 largeShopBarcode(i),
+                                 QStringLiteral("PRODUTO %1").arg(i, 6, 10, QLatin1Char('0')),
+                                 group,
+                                 QStringLiteral("GRUPO %1").arg(group),
+                                 quantity(100000),
+                                 money(cost),
+                                 money(cost),
+                                 money(cost * 3 / 2),
+                                 money(cost / 2),
+                                 now,
+                                 user};
          });
     report(QStringLiteral("%1 produtos").arg(size.products), timer.restart());
 
@@ -81,9 +91,14 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
          QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
                         "values (?, ?, ?, ?, 0, ?, ?, ?, ?)"),
          size.customers, [&](int i) {
-             return QVariantList{i, QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')),
-                                 QStringLiteral("%1").arg(10000000000LL + i), money(50000), money(50000), now.date(),
-                                 now.time(), user};
+             return QVariantList{i,
+                                 QStringLiteral("CLIENTE %1").arg(i, 5, 10, QLatin1Char('0')),
+                                 QStringLiteral("%1").arg(10000000000LL + i),
+                                 money(50000),
+                                 money(50000),
+                                 now.date(),
+                                 now.time(),
+                                 user};
          });
     report(QStringLiteral("%1 clientes").arg(size.customers), timer.restart());
 
@@ -99,17 +114,28 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
     // Sales of three items on average, spread evenly over the shifts.
     const int rowsPerShift = std::max(1, size.saleRows / std::max(1, size.shifts));
     fill(db,
-         QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, "
-                        "VL_UNIT_DESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, VLPGDIN) "
-                        "values (?, ?, ?, ?, ?, 'UN', ?, ?, ?, 0, ?, 'Dinheiro', ?, ?, ?, ?, ?)"),
+         QStringLiteral(
+             "insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, "
+             "VL_UNIT_DESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, VLPGDIN) "
+             "values (?, ?, ?, ?, ?, 'UN', ?, ?, ?, 0, ?, 'Dinheiro', ?, ?, ?, ?, ?)"),
          size.saleRows, [&](int i) {
              const int product = 1 + (i * 7919) % size.products;
              const int shift = std::min(size.shifts, 1 + (i - 1) / rowsPerShift);
              const qint64 price = 150 + (product * 37) % 15000;
-             return QVariantList{i, 1010000 + (i - 1) / 3, largeShopBarcode(product), product,
-                                 QStringLiteral("PRODUTO %1").arg(product, 6, 10, QLatin1Char('0')), quantity(1000),
-                                 money(price), money(price), money(price), firstDay.addDays(shift),
-                                 QTime(8, 0).addSecs(i % 36000), user, shift, money(price)};
+             return QVariantList{i,
+                                 1010000 + (i - 1) / 3,
+                                 largeShopBarcode(product),
+                                 product,
+                                 QStringLiteral("PRODUTO %1").arg(product, 6, 10, QLatin1Char('0')),
+                                 quantity(1000),
+                                 money(price),
+                                 money(price),
+                                 money(price),
+                                 firstDay.addDays(shift),
+                                 QTime(8, 0).addSecs(i % 36000),
+                                 user,
+                                 shift,
+                                 money(price)};
          });
     report(QStringLiteral("%1 linhas de VENDAS").arg(size.saleRows), timer.restart());
 
@@ -117,13 +143,19 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
     tr.execute(QStringLiteral("update NRVENDA set NRVENDA = ?"), {1010000 + size.saleRows / 3});
     for (const char* table : {"GRUPO", "PRODUTO", "CLIENTE", "AFCAIXA", "VENDAS", "CADCAIXAS"}) {
         const QString name = QString::fromLatin1(table);
-        const QString key = tr.queryValue(QStringLiteral(
-            "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c join RDB$INDEX_SEGMENTS s "
-            "on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME where c.RDB$RELATION_NAME = ? and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
-            {name}).toString();
-        const qlonglong top = tr.queryValue(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, name)).toLongLong();
+        const QString key =
+            tr.queryValue(
+                  QStringLiteral(
+                      "select trim(s.RDB$FIELD_NAME) from RDB$RELATION_CONSTRAINTS c join RDB$INDEX_SEGMENTS s "
+                      "on s.RDB$INDEX_NAME = c.RDB$INDEX_NAME where c.RDB$RELATION_NAME = ? and c.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"),
+                  {name})
+                .toString();
+        const qlonglong top =
+            tr.queryValue(QStringLiteral("select coalesce(max(%1), 0) from %2").arg(key, name)).toLongLong();
         tr.execute(QStringLiteral("execute block as begin if (gen_id(%1, 0) < %2) then "
-                                  "execute statement 'alter sequence %1 restart with %2'; end").arg(name).arg(top));
+                                  "execute statement 'alter sequence %1 restart with %2'; end")
+                       .arg(name)
+                       .arg(top));
     }
     tr.commit();
     report(QStringLiteral("geradores"), timer.restart());

@@ -30,7 +30,8 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
 {
     catalog.add(QStringLiteral("TFVendas"), [&services](const forms::ScreenRequest& r) {
         const auto online = [&services] { return platform::serverOnline(services.settings); };
-        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session, online);
+        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session,
+                                     online);
         QPointer<TFPrinc> window = qobject_cast<TFPrinc*>(r.parent);
         pos::SaleScreenContext context{
             .services = services.screenServices(),
@@ -60,7 +61,8 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
         if (!saleScreen)
             return;
         const auto online = [&services] { return platform::serverOnline(services.settings); };
-        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session, online);
+        pos::SaleDatabases databases(services.server.connection(), services.local.connection(), services.session,
+                                     online);
         const auto clock = [] { return QDateTime::currentDateTime(); };
         pos::SaleRecording recording(databases, services.session, services.cashRegister, clock);
         pos::FinishingContext context{
@@ -74,31 +76,36 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .receiptBody = saleScreen->receiptBody(),
             .showReceipt = [saleScreen](const QStringList& header,
                                         const QStringList& body) { saleScreen->showReceipt(header, body); },
-            .record = [&recording, &services, saleScreen](const pos::SalePayment& payment) {
-                const auto preSale = saleScreen->sale().preSale();
-                const qint32 number = saleScreen->sale().number();
-                const pos::RecordingOutcome outcome =
-                    recording.record({.number = number, .shift = saleScreen->sale().shift(),
-                                      .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
-                                      .payment = payment});
-                // A sale found recorded is told again: its first recording may have lost its answer.
-                pos::tellFiscalDocuments(*services.fiscal, services.messages, pos::FiscalEvent::SaleRecorded, number);
-                if (payment.tendered.units() > 0)
-                    saleScreen->showChange(payment.change());
-                return outcome;
-            },
+            .record =
+                [&recording, &services, saleScreen](const pos::SalePayment& payment) {
+                    const auto preSale = saleScreen->sale().preSale();
+                    const qint32 number = saleScreen->sale().number();
+                    const pos::RecordingOutcome outcome =
+                        recording.record({.number = number,
+                                          .shift = saleScreen->sale().shift(),
+                                          .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
+                                          .payment = payment});
+                    // A sale found recorded is told again: its first recording may have lost its answer.
+                    pos::tellFiscalDocuments(*services.fiscal, services.messages, pos::FiscalEvent::SaleRecorded,
+                                             number);
+                    if (payment.tendered.units() > 0)
+                        saleScreen->showChange(payment.change());
+                    return outcome;
+                },
             .findCustomer = [&services, &databases](QWidget* parent) -> std::optional<int> {
                 std::optional<QVariant> key;
                 if (databases.clientOffline()) {
                     // Offline, the customers are this terminal's copy.
-                    catalogue::TFLocCliente search(services.screenServices(), services.local.dataset(QStringLiteral("CLIENTE")),
-                                                   {}, catalogue::TFLocCliente::Source::Local, {}, parent);
+                    catalogue::TFLocCliente search(services.screenServices(),
+                                                   services.local.dataset(QStringLiteral("CLIENTE")), {},
+                                                   catalogue::TFLocCliente::Source::Local, {}, parent);
                     search.setCaller(QStringLiteral("FinaVenda"), QStringLiteral("LOCALIZAR CLIENTE"), true, false);
                     search.exec();
                     key = search.chosenKey();
                 } else if (services.searches) {
                     key = services.searches->open(
-                        {QStringLiteral("CLIENTE"), QStringLiteral("FinaVenda"), QStringLiteral("LOCALIZAR CLIENTE")}, parent);
+                        {QStringLiteral("CLIENTE"), QStringLiteral("FinaVenda"), QStringLiteral("LOCALIZAR CLIENTE")},
+                        parent);
                 }
                 if (!key)
                     return std::nullopt;
@@ -107,13 +114,15 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .creditPlan = {},
             .cardPlan = {},
             .pixCharge = {},
-            .printReceipt = [&services, number = saleScreen->sale().number()](QWidget* parent, const QStringList& lines,
-                                                                              bool cashTaken, const QString& pixCode) {
-                pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken, pixCode);
-            },
-            .printNote = [&services, &databases](QWidget* parent, qint32 sale) {
-                pos::printSaleNote(receiptOutput(services, parent), databases, sale);
-            },
+            .printReceipt =
+                [&services, number = saleScreen->sale().number()](QWidget* parent, const QStringList& lines,
+                                                                  bool cashTaken, const QString& pixCode) {
+                    pos::printReceiptText(receiptOutput(services, parent), lines, number, cashTaken, pixCode);
+                },
+            .printNote =
+                [&services, &databases](QWidget* parent, qint32 sale) {
+                    pos::printSaleNote(receiptOutput(services, parent), databases, sale);
+                },
         };
         pos::TFFinaVenda screen(std::move(context), r.parent);
         screen.setCaller(r.callerTag);

@@ -74,7 +74,8 @@ int main(int argc, char* argv[])
     platform::SystemReachabilityProbe probe;
     platform::MonitorProcess monitor(root);
     platform::Session session;
-    startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), &startup::FirebirdConnector::localServerListens);
+    startup::FirebirdConnector connector(root, platform::DbCredentials::read(root),
+                                         &startup::FirebirdConnector::localServerListens);
     data::DataModule server(data::Role::Server);
     data::DataModule local(data::Role::Local);
     synchronization::StartupSync localSync(server, local, session, messages);
@@ -85,9 +86,21 @@ int main(int argc, char* argv[])
     forms::ScreenCatalog screens(messages);
     cash::CashRegisterStatus cashRegister(server.connection(), session);
     forms::SearchScreenRegistry searches;
-    app::Services services{server,        local,     session, settings, messages,
-                           root,          rights,    logins,  loginAttempts, screens,
-                           monitor,       &searches, [] { QCoreApplication::exit(0); }, {}, cashRegister};
+    app::Services services{server,
+                           local,
+                           session,
+                           settings,
+                           messages,
+                           root,
+                           rights,
+                           logins,
+                           loginAttempts,
+                           screens,
+                           monitor,
+                           &searches,
+                           [] { QCoreApplication::exit(0); },
+                           {},
+                           cashRegister};
 
     std::unique_ptr<app::TFPrinc> mainWindow;
     const auto showLogin = [&services] { return users::logInAtStartUp(services.loginServices()); };
@@ -95,10 +108,24 @@ int main(int argc, char* argv[])
         if (mainWindow)
             mainWindow->refreshCashRegisterState();
     };
-    startup::StartupContext context{root,    QStringLiteral(BALCORA_VERSION), messages, machine, probe, monitor, session,
-                                connector, localSync, server, local, showLogin, refreshCashRegisterState,
-                                [] { return QDate::currentDate(); }, {}};
-    context.serverReached = [&settings] { settings.setValue(platform::settings::ServerStatus, platform::ServerStatusOnline); };
+    startup::StartupContext context{root,
+                                    QStringLiteral(BALCORA_VERSION),
+                                    messages,
+                                    machine,
+                                    probe,
+                                    monitor,
+                                    session,
+                                    connector,
+                                    localSync,
+                                    server,
+                                    local,
+                                    showLogin,
+                                    refreshCashRegisterState,
+                                    [] { return QDate::currentDate(); },
+                                    {}};
+    context.serverReached = [&settings] {
+        settings.setValue(platform::settings::ServerStatus, platform::ServerStatusOnline);
+    };
     app::registerProgramScreens(screens, services, context);
     app::registerSyncScreens(screens, services, context);
     services.checkReminders = [&services, &context, &mainWindow] {
@@ -113,7 +140,8 @@ int main(int argc, char* argv[])
     cash::addShiftHistoryScreens(screens, server, services.screenServices());
     const auto serverOnline = [&settings] { return platform::serverOnline(settings); };
     const auto printOnReceiptPrinter = [&root, &local, &messages](const QStringList& lines, QWidget* parent) {
-        printers::printOnReceiptPrinter({local, root, messages, parent}, lines, QStringLiteral("ComprovanteQuitacao.pdf"),
+        printers::printOnReceiptPrinter({local, root, messages, parent}, lines,
+                                        QStringLiteral("ComprovanteQuitacao.pdf"),
                                         QStringLiteral("Comprovante de quitação salvo em:"));
     };
     finance::addFinanceScreens(screens, searches, server, services.screenServices(),
@@ -124,13 +152,12 @@ int main(int argc, char* argv[])
     purchasing::addPurchasingScreens(screens, server, root, services.screenServices(), cashRegister);
     stock::addStockScreens(screens, server, services.screenServices());
     maintenance::addMaintenanceScreens(screens, {server, local, root, session, messages, rights, services.endProgram});
-    startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION), monitor,
-                                                                    services.endProgram));
+    startup::addUpdateScreens(screens, startup::updateScreenContext(root, messages, QStringLiteral(BALCORA_VERSION),
+                                                                    monitor, services.endProgram));
     reports::addReportScreens(screens, server, local, root, services.screenServices());
 
-    startup::WidgetStartupScreens startupScreens(context, [&mainWindow, &services] {
-        mainWindow = std::make_unique<app::TFPrinc>(services);
-    });
+    startup::WidgetStartupScreens startupScreens(
+        context, [&mainWindow, &services] { mainWindow = std::make_unique<app::TFPrinc>(services); });
     startup::SplashScreen splash;
     startup::StartupSequence sequence(context, splash, startupScreens);
     // A termination signal ends the login and any other dialog of the start-up.
@@ -143,7 +170,7 @@ int main(int argc, char* argv[])
     if (session.installationMode() == platform::InstallationMode::Client)
         watchdog.emplace(server.connection().database(), [] {
             return platform::QtSettingsStore().value(platform::settings::ServerStatus).toString() ==
-                platform::ServerStatusOffline;
+                   platform::ServerStatusOffline;
         });
     QObject::connect(&application, &QCoreApplication::aboutToQuit, [&monitor] { monitor.stop(); });
     mainWindow->showMaximized();

@@ -69,7 +69,8 @@ TextStyle TextStyle::read(const platform::IniFile& config, const QString& sectio
     text.fontName = config.readString(section, QStringLiteral("FONT.NAME"), QStringLiteral("Tahoma"));
     text.fontSize = config.readInt(section, QStringLiteral("FONT.SIZE"), 8);
     text.fontStyle = decodeFontStyle(config.readString(section, QStringLiteral("FONT.STYLE"), QStringLiteral("FFFF")));
-    text.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0), readGeometry(config, section, QStringLiteral("TOP"), 92),
+    text.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0),
+                          readGeometry(config, section, QStringLiteral("TOP"), 92),
                           readGeometry(config, section, QStringLiteral("WIDTH"), 0),
                           readGeometry(config, section, QStringLiteral("HEIGHT"), 13));
     text.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
@@ -149,13 +150,20 @@ PictureAlign decodePictureAlign(const QString& word)
 QString encodePictureAlign(PictureAlign align)
 {
     switch (align) {
-    case PictureAlign::Top: return QStringLiteral("alTop");
-    case PictureAlign::Bottom: return QStringLiteral("alBottom");
-    case PictureAlign::Left: return QStringLiteral("alLeft");
-    case PictureAlign::Right: return QStringLiteral("alRight");
-    case PictureAlign::Client: return QStringLiteral("alClient");
-    case PictureAlign::Custom: return QStringLiteral("alCustom");
-    case PictureAlign::None: break;
+    case PictureAlign::Top:
+        return QStringLiteral("alTop");
+    case PictureAlign::Bottom:
+        return QStringLiteral("alBottom");
+    case PictureAlign::Left:
+        return QStringLiteral("alLeft");
+    case PictureAlign::Right:
+        return QStringLiteral("alRight");
+    case PictureAlign::Client:
+        return QStringLiteral("alClient");
+    case PictureAlign::Custom:
+        return QStringLiteral("alCustom");
+    case PictureAlign::None:
+        break;
     }
     return QStringLiteral("alNone");
 }
@@ -189,7 +197,8 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
     wallpaper.incrementalDisplay = config.readBool(section, QStringLiteral("INCREMENTALDISPLAY"), false);
     wallpaper.transparent = config.readBool(section, QStringLiteral("TRANSPARENT"), true);
     // The designed box: the top left corner of the surface.
-    wallpaper.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0), readGeometry(config, section, QStringLiteral("TOP"), 0),
+    wallpaper.geometry = QRect(readGeometry(config, section, QStringLiteral("LEFT"), 0),
+                               readGeometry(config, section, QStringLiteral("TOP"), 0),
                                readGeometry(config, section, QStringLiteral("WIDTH"), 105),
                                readGeometry(config, section, QStringLiteral("HEIGHT"), 105));
     if (config.valueExists(section, QStringLiteral("PICTURE")))
@@ -199,15 +208,22 @@ WallpaperStyle WallpaperStyle::read(const platform::IniFile& config)
 
 QRect WallpaperStyle::boxOn(const QSize& surface, const QSize& pictureSize) const
 {
-    const QSize own = autoSize && pictureSize.isValid() ? pictureSize.boundedTo(QSize(MaxGeometry, MaxGeometry)) : geometry.size();
+    const QSize own =
+        autoSize && pictureSize.isValid() ? pictureSize.boundedTo(QSize(MaxGeometry, MaxGeometry)) : geometry.size();
     switch (align) {
-    case PictureAlign::Top: return QRect(0, 0, surface.width(), own.height());
-    case PictureAlign::Bottom: return QRect(0, surface.height() - own.height(), surface.width(), own.height());
-    case PictureAlign::Left: return QRect(0, 0, own.width(), surface.height());
-    case PictureAlign::Right: return QRect(surface.width() - own.width(), 0, own.width(), surface.height());
-    case PictureAlign::Client: return QRect(QPoint(0, 0), surface);
+    case PictureAlign::Top:
+        return QRect(0, 0, surface.width(), own.height());
+    case PictureAlign::Bottom:
+        return QRect(0, surface.height() - own.height(), surface.width(), own.height());
+    case PictureAlign::Left:
+        return QRect(0, 0, own.width(), surface.height());
+    case PictureAlign::Right:
+        return QRect(surface.width() - own.width(), 0, own.width(), surface.height());
+    case PictureAlign::Client:
+        return QRect(QPoint(0, 0), surface);
     case PictureAlign::None:
-    case PictureAlign::Custom: break;
+    case PictureAlign::Custom:
+        break;
     }
     return QRect(geometry.topLeft(), own);
 }
@@ -226,7 +242,8 @@ QPixmap WallpaperStyle::render(const QPixmap& picture, const QSize& box) const
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPoint at = center ? QPoint((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2) : QPoint(0, 0);
+    const QPoint at =
+        center ? QPoint((box.width() - drawn.width()) / 2, (box.height() - drawn.height()) / 2) : QPoint(0, 0);
     painter.drawPixmap(QRect(at, drawn), picture);
     return result;
 }

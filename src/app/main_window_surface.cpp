@@ -23,9 +23,7 @@ QLabel* freeText(const char* name, QWidget* parent)
 
 } // namespace
 
-MainSurface::MainSurface(QWidget* parent)
-    : QWidget(parent)
-    , m_colour(platform::iniColour(12615680))
+MainSurface::MainSurface(QWidget* parent) : QWidget(parent), m_colour(platform::iniColour(12615680))
 {
     setObjectName(QStringLiteral("pnlFundo"));
     m_wallpaper = new QLabel(this);
@@ -38,9 +36,8 @@ MainSurface::MainSurface(QWidget* parent)
     m_machineBadge = new QWidget(this);
     m_machineBadge->setObjectName(QStringLiteral("pnlMaquina"));
     m_machineBadge->setAttribute(Qt::WA_StyledBackground);
-    m_machineBadge->setStyleSheet(QStringLiteral(
-        "#pnlMaquina { background: rgba(0, 0, 0, 70); border-radius: 6px; }"
-        "#pnlMaquina QLabel { color: white; background: transparent; }"));
+    m_machineBadge->setStyleSheet(QStringLiteral("#pnlMaquina { background: rgba(0, 0, 0, 70); border-radius: 6px; }"
+                                                 "#pnlMaquina QLabel { color: white; background: transparent; }"));
     auto* badge = new QVBoxLayout(m_machineBadge);
     badge->setContentsMargins(12, 6, 12, 6);
     badge->setSpacing(0);
@@ -86,9 +83,12 @@ void MainSurface::applyStyle(const platform::IniFile& config)
 QLabel* MainSurface::label(FreeText text) const
 {
     switch (text) {
-    case FreeText::Text1: return m_text1;
-    case FreeText::Text2: return m_text2;
-    case FreeText::CashRegister: break;
+    case FreeText::Text1:
+        return m_text1;
+    case FreeText::Text2:
+        return m_text2;
+    case FreeText::CashRegister:
+        break;
     }
     return m_cashRegister;
 }
@@ -96,9 +96,12 @@ QLabel* MainSurface::label(FreeText text) const
 const style::TextStyle& MainSurface::textStyle(FreeText text) const
 {
     switch (text) {
-    case FreeText::Text1: return m_text1Style;
-    case FreeText::Text2: return m_text2Style;
-    case FreeText::CashRegister: break;
+    case FreeText::Text1:
+        return m_text1Style;
+    case FreeText::Text2:
+        return m_text2Style;
+    case FreeText::CashRegister:
+        break;
     }
     return m_cashRegisterStyle;
 }

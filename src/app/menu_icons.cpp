@@ -59,7 +59,8 @@ void person(QPainter& p, QPointF at, qreal scale)
     p.drawEllipse(at + QPointF(0, -5.5 * scale), 3.6 * scale, 3.6 * scale);
     QPainterPath body;
     body.moveTo(at + QPointF(-7 * scale, 8 * scale));
-    body.cubicTo(at + QPointF(-7 * scale, -1 * scale), at + QPointF(7 * scale, -1 * scale), at + QPointF(7 * scale, 8 * scale));
+    body.cubicTo(at + QPointF(-7 * scale, -1 * scale), at + QPointF(7 * scale, -1 * scale),
+                 at + QPointF(7 * scale, 8 * scale));
     body.closeSubpath();
     p.drawPath(body);
 }
@@ -121,7 +122,8 @@ void padlock(QPainter& p, bool open)
 void cart(QPainter& p)
 {
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(5, 8), QPointF(9, 8), QPointF(12, 20), QPointF(24, 20), QPointF(26.5, 11), QPointF(10, 11)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(5, 8), QPointF(9, 8), QPointF(12, 20), QPointF(24, 20), QPointF(26.5, 11), QPointF(10, 11)}));
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(13.5, 24.5), 1.9, 1.9);
     p.drawEllipse(QPointF(22.5, 24.5), 1.9, 1.9);
@@ -138,7 +140,8 @@ void document(QPainter& p)
 void box(QPainter& p)
 {
     p.setBrush(Qt::NoBrush);
-    p.drawPolygon(QPolygonF({QPointF(16, 6), QPointF(26, 11), QPointF(26, 22), QPointF(16, 27), QPointF(6, 22), QPointF(6, 11)}));
+    p.drawPolygon(
+        QPolygonF({QPointF(16, 6), QPointF(26, 11), QPointF(26, 22), QPointF(16, 27), QPointF(6, 22), QPointF(6, 11)}));
     p.drawPolyline(QPolygonF({QPointF(6, 11), QPointF(16, 16), QPointF(26, 11)}));
     p.drawLine(QPointF(16, 16), QPointF(16, 27));
 }
@@ -163,7 +166,8 @@ void drawGlyph(QPainter& p, MenuIcon icon)
     case MenuIcon::Supplier:
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(4, 9, 15, 12));
-        p.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(24, 12), QPointF(28, 16), QPointF(28, 21), QPointF(19, 21)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(19, 12), QPointF(24, 12), QPointF(28, 16), QPointF(28, 21), QPointF(19, 21)}));
         p.setBrush(Qt::white);
         p.drawEllipse(QPointF(9, 23.5), 2.5, 2.5);
         p.drawEllipse(QPointF(23, 23.5), 2.5, 2.5);
@@ -211,7 +215,8 @@ void drawGlyph(QPainter& p, MenuIcon icon)
     case MenuIcon::PreSale:
         document(p);
         p.setBrush(Qt::white);
-        p.drawPolygon(QPolygonF({QPointF(19, 24), QPointF(27, 15), QPointF(29, 17), QPointF(21, 26), QPointF(18.5, 26.5)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(19, 24), QPointF(27, 15), QPointF(29, 17), QPointF(21, 26), QPointF(18.5, 26.5)}));
         break;
     case MenuIcon::Sale:
         cart(p);

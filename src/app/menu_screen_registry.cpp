@@ -68,12 +68,14 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
     };
     catalog.add(QStringLiteral("TFCadCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
         // Also opened from the shift opening and the company registry.
-        if (!platform::checkRight(services.rights, services.messages, platform::RightKind::Access, QStringLiteral("FCadCaixas")))
+        if (!platform::checkRight(services.rights, services.messages, platform::RightKind::Access,
+                                  QStringLiteral("FCadCaixas")))
             return;
         cash::CashRegisterRegistry registry(services.server.connection(), services.rights);
         cash::TerminalSettings terminal = terminalSettings();
-        showModally<cash::TFCadCaixas>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CADCAIXAS")),
-                                       registry, terminal, services.cashRegister);
+        showModally<cash::TFCadCaixas>(r.parent, services.screenServices(),
+                                       services.server.dataset(QStringLiteral("CADCAIXAS")), registry, terminal,
+                                       services.cashRegister);
     });
     catalog.add(QStringLiteral("TFDefCaixas"), [&services, terminalSettings](const forms::ScreenRequest& r) {
         cash::TerminalSettings terminal = terminalSettings();
@@ -87,16 +89,16 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
         // Anyone may look; only the administrative groups change the numbers.
         users::AdministrationRights administration(services.session);
         cash::TerminalRegistry registry(services.server.connection(), services.session);
-        showModally<cash::TFCadNrMAQ>(r.parent, forms::ScreenServices{services.messages, administration, services.session},
+        showModally<cash::TFCadNrMAQ>(r.parent,
+                                      forms::ScreenServices{services.messages, administration, services.session},
                                       services.server.dataset(QStringLiteral("NRMAQ")), registry);
     });
     catalog.add(QStringLiteral("TFVincNrMAQ"), [&services, terminalSettings](const forms::ScreenRequest& r) {
         cash::TerminalRegistry registry(services.server.connection(), services.session);
         cash::TerminalSettings terminal = terminalSettings();
-        showModally<cash::TFVincNrMAQ>(r.parent, services.messages, services.server.dataset(QStringLiteral("NRMAQ")),
-                                       registry, terminal, services.screens,
-                                       services.root.entry(QStringLiteral("Ajuda/terminal.html")),
-                                       &platform::readComputerName);
+        showModally<cash::TFVincNrMAQ>(
+            r.parent, services.messages, services.server.dataset(QStringLiteral("NRMAQ")), registry, terminal,
+            services.screens, services.root.entry(QStringLiteral("Ajuda/terminal.html")), &platform::readComputerName);
     });
     catalog.add(QStringLiteral("TFAbertCaixa"), [&services](const forms::ScreenRequest& r) {
         cash::ShiftOpening opening(services.server.connection(), services.local.connection(), services.session,
@@ -120,9 +122,8 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
     catalog.add(QStringLiteral("TFFechCaixa"), [&services](const forms::ScreenRequest& r) {
         const auto& shift = services.cashRegister.state().openShift;
         cash::ClosingCompany company;
-        if (!shift || !forms::runScreenAction(services.messages, [&] {
-                company = cash::readClosingCompany(services.server.connection());
-            }))
+        if (!shift || !forms::runScreenAction(
+                          services.messages, [&] { company = cash::readClosingCompany(services.server.connection()); }))
             return;
         cash::ShiftClosing closing(services.server.connection(), services.session, services.rights,
                                    services.cashRegister);
@@ -140,7 +141,8 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
 
 } // namespace
 
-void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext)
+void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services,
+                            startup::StartupContext& startupContext)
 {
     catalog.add(QStringLiteral("TFCadUser"), [&services](const forms::ScreenRequest& r) {
         users::UserAccounts accounts(services.server.connection(), services.session, services.rights);
@@ -150,14 +152,16 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFCAU"), [&services](const forms::ScreenRequest& r) {
         showModally<users::TFCAU>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("CAU")));
     });
-    catalog.add(QStringLiteral("TFLoginAutoriz"),
-                [&services](const forms::ScreenRequest& r) { showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens); });
+    catalog.add(QStringLiteral("TFLoginAutoriz"), [&services](const forms::ScreenRequest& r) {
+        showModally<users::TFLoginAutoriz>(r.parent, services.loginServices(), services.screens);
+    });
     catalog.add(QStringLiteral("TFCadUnidMed"), [&services](const forms::ScreenRequest& r) {
-        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("UNIDMED")));
+        showModally<catalogue::TFCadUnidMed>(r.parent, services.screenServices(),
+                                             services.server.dataset(QStringLiteral("UNIDMED")));
     });
     catalog.add(QStringLiteral("TFCadEmpresa"), [&services](const forms::ScreenRequest& r) {
-        showModally<shop::TFCadEmpresa>(r.parent, services.screenServices(), services.server.connection(), services.screens,
-                                        &shop::TFCadEmpresa::choosePictureFile);
+        showModally<shop::TFCadEmpresa>(r.parent, services.screenServices(), services.server.connection(),
+                                        services.screens, &shop::TFCadEmpresa::choosePictureFile);
     });
     catalog.add(QStringLiteral("TFLembrete"), [&services](const forms::ScreenRequest& r) {
         // Not modal: it stays on top while the user works.
@@ -167,9 +171,9 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
         screen->show();
     });
     catalog.add(QStringLiteral("TFSobre"), [&services](const forms::ScreenRequest& r) {
-        TFSobre screen(QStringLiteral(BALCORA_VERSION), services.server.connection().database().databaseName(),
-                       services.session.machineNumber(), [](const QUrl& url) { QDesktopServices::openUrl(url); },
-                       r.parent);
+        TFSobre screen(
+            QStringLiteral(BALCORA_VERSION), services.server.connection().database().databaseName(),
+            services.session.machineNumber(), [](const QUrl& url) { QDesktopServices::openUrl(url); }, r.parent);
         if (r.parent)
             screen.move(r.parent->geometry().center() - screen.rect().center());
         screen.exec();
@@ -182,9 +186,8 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
         showModally<TFCentralizar>(r.parent, services.messages, *window->surface(), services.root, message,
                                    &TFCentralizar::chooseColourWithDialog, &TFCentralizar::choosePictureWithDialog);
     });
-    catalog.add(QStringLiteral("TFTips"), [](const forms::ScreenRequest& r) {
-        showModally<forms::TFTips>(r.parent, r.title, r.document);
-    });
+    catalog.add(QStringLiteral("TFTips"),
+                [](const forms::ScreenRequest& r) { showModally<forms::TFTips>(r.parent, r.title, r.document); });
     // Every help page, one link each.
     catalog.add(QStringLiteral("TFIndiceAjuda"), [&services](const forms::ScreenRequest& r) {
         showModally<forms::TFTips>(r.parent, QStringLiteral("ÍNDICE DA AJUDA"),
@@ -195,10 +198,12 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     registerReceiptScreens(catalog, services);
     catalog.add(QStringLiteral("TFCadProduto"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadProduto>(r.parent, services.screenServices(), services.screens, services.root,
-                                             catalogue::askForBarcode, services.server.dataset(QStringLiteral("PRODUTO")));
+                                             catalogue::askForBarcode,
+                                             services.server.dataset(QStringLiteral("PRODUTO")));
     });
     catalog.add(QStringLiteral("TFCadGrupo"), [&services](const forms::ScreenRequest& r) {
-        showModally<catalogue::TFCadGrupo>(r.parent, services.screenServices(), services.server.dataset(QStringLiteral("GRUPO")));
+        showModally<catalogue::TFCadGrupo>(r.parent, services.screenServices(),
+                                           services.server.dataset(QStringLiteral("GRUPO")));
     });
     catalog.add(QStringLiteral("TFCadFabricante"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadFabricante>(r.parent, services.screenServices(),
@@ -210,7 +215,8 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     });
     catalog.add(QStringLiteral("TFCadCliente"), [&services](const forms::ScreenRequest& r) {
         showModally<catalogue::TFCadCliente>(r.parent, services.screenServices(),
-                                             services.server.dataset(QStringLiteral("CLIENTE")), catalogue::TFCadCliente::Today{});
+                                             services.server.dataset(QStringLiteral("CLIENTE")),
+                                             catalogue::TFCadCliente::Today{});
     });
     catalog.add(QStringLiteral("TFIPServidor"), [&services, &startupContext](const forms::ScreenRequest& r) {
         startup::TFIPServidor screen(startupContext, r.callerTag, r.parent);

@@ -13,6 +13,7 @@ struct Services;
 
 // Puts every screen this version of the program has into the catalog the
 // main window and the screens open them from.
-void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext);
+void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& services,
+                            startup::StartupContext& startupContext);
 
 } // namespace app

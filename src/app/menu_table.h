@@ -22,15 +22,15 @@ enum class MenuAction {
 
 // One command of the main window: a menu entry, a toolbar-only command, or both.
 struct MenuCommand {
-    QString id;         // object name of its action
-    QStringList path;   // menu titles down to the entry; empty for a toolbar-only command
+    QString id;       // object name of its action
+    QStringList path; // menu titles down to the entry; empty for a toolbar-only command
     QKeySequence shortcut;
     cash::AdmissionRule check = cash::AdmissionRule::None; // checked before it acts
-    QString module;     // the module name its right is asked for
+    QString module;                                        // the module name its right is asked for
     MenuAction action = MenuAction::OpenScreen;
-    QString screen;     // class name in the screen catalog
-    QString callerTag;  // edQuemChamou of the screen
-    QString title;      // the screen's title in report mode
+    QString screen;    // class name in the screen catalog
+    QString callerTag; // edQuemChamou of the screen
+    QString title;     // the screen's title in report mode
     bool hidden = false;
     // A line in the menu above the entry.
     bool separatorBefore = false;

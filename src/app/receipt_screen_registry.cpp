@@ -9,7 +9,10 @@ namespace app {
 
 printers::ReceiptOutput receiptOutput(const Services& services, QWidget* parent)
 {
-    return {.local = services.local, .root = services.root, .messages = services.messages, .parent = parent,
+    return {.local = services.local,
+            .root = services.root,
+            .messages = services.messages,
+            .parent = parent,
             .printers = nullptr};
 }
 

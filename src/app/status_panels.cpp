@@ -14,8 +14,7 @@ constexpr int Spacing = 6;
 
 } // namespace
 
-StatusPanels::StatusPanels(QWidget* parent)
-    : QWidget(parent)
+StatusPanels::StatusPanels(QWidget* parent) : QWidget(parent)
 {
     auto* lines = new QVBoxLayout(this);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -52,10 +51,7 @@ int StatusPanels::oneLineWidth() const
     return width + Spacing * qMax(0, int(m_groups.size()) - 1);
 }
 
-int StatusPanels::rowsFor(int width) const
-{
-    return oneLineWidth() <= width ? 1 : 2;
-}
+int StatusPanels::rowsFor(int width) const { return oneLineWidth() <= width ? 1 : 2; }
 
 QSize StatusPanels::sizeHint() const
 {

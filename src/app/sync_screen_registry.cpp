@@ -29,7 +29,8 @@ TFPrinc* mainWindowOf(QWidget* widget)
 
 } // namespace
 
-void registerSyncScreens(forms::ScreenCatalog& catalog, const Services& services, startup::StartupContext& startupContext)
+void registerSyncScreens(forms::ScreenCatalog& catalog, const Services& services,
+                         startup::StartupContext& startupContext)
 {
     catalog.add(QStringLiteral("TFServDesc"), [&services, &startupContext](const forms::ScreenRequest& r) {
         QPointer<TFPrinc> window = mainWindowOf(r.parent);
@@ -43,7 +44,7 @@ void registerSyncScreens(forms::ScreenCatalog& catalog, const Services& services
             .handBack =
                 [&services](synchronization::SyncProgress& progress) {
                     return synchronization::OfflineHandback(services.server.connection(), services.local.connection(),
-                                                 services.session.machineNumber().toInt(), progress)
+                                                            services.session.machineNumber().toInt(), progress)
                         .run();
                 },
             .synchronized =

@@ -49,9 +49,9 @@ struct Placement {
     style::PictureAlign align;
 };
 const Placement Placements[] = {
-    {"Alinhar à Base", style::PictureAlign::Bottom},    {"Toda a tela", style::PictureAlign::Client},
-    {"Personalizado", style::PictureAlign::Custom},     {"Alinhar à Esquerda", style::PictureAlign::Left},
-    {"Nenhum", style::PictureAlign::None},              {"Alinhar à Direita", style::PictureAlign::Right},
+    {"Alinhar à Base", style::PictureAlign::Bottom}, {"Toda a tela", style::PictureAlign::Client},
+    {"Personalizado", style::PictureAlign::Custom},  {"Alinhar à Esquerda", style::PictureAlign::Left},
+    {"Nenhum", style::PictureAlign::None},           {"Alinhar à Direita", style::PictureAlign::Right},
     {"Alinhar ao Topo", style::PictureAlign::Top},
 };
 
@@ -85,10 +85,7 @@ Qt::Alignment alignmentAt(int index)
     return index == 1 ? Qt::AlignRight : index == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-int geometryValue(int value)
-{
-    return std::clamp(value, 0, style::MaxGeometry);
-}
+int geometryValue(int value) { return std::clamp(value, 0, style::MaxGeometry); }
 
 [[noreturn]] void settingsNotWritten()
 {
@@ -110,13 +107,9 @@ QPushButton* smallButton(const QString& text, const QString& hint, const QString
 TFCentralizar::TFCentralizar(platform::MessageService& messages, MainSurface& surface, platform::InstallRoot root,
                              shop::ReceiptMessage& receiptMessage, ColourChooser chooseColour,
                              PictureChooser choosePicture, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_messages(messages)
-    , m_surface(surface)
-    , m_root(std::move(root))
-    , m_receiptMessage(receiptMessage)
-    , m_chooseColour(std::move(chooseColour))
-    , m_choosePicture(std::move(choosePicture))
+    : ScreenShell(messages, parent), m_messages(messages), m_surface(surface), m_root(std::move(root)),
+      m_receiptMessage(receiptMessage), m_chooseColour(std::move(chooseColour)),
+      m_choosePicture(std::move(choosePicture))
 {
     setObjectName(QStringLiteral("FCentralizar"));
     setTitle(QStringLiteral("CONFIGURAR JANELAS"));
@@ -127,9 +120,8 @@ TFCentralizar::TFCentralizar(platform::MessageService& messages, MainSurface& su
     m_step = new QSlider(Qt::Horizontal);
     m_step->setObjectName(QStringLiteral("tbDeslocamento"));
     m_step->setRange(1, 50);
-    connect(m_step, &QSlider::valueChanged, this, [this](int value) {
-        m_stepCaption->setText(QStringLiteral("Progressão do deslocamento: %1").arg(value));
-    });
+    connect(m_step, &QSlider::valueChanged, this,
+            [this](int value) { m_stepCaption->setText(QStringLiteral("Progressão do deslocamento: %1").arg(value)); });
     m_step->setValue(25);
     m_stepCaption->setText(QStringLiteral("Progressão do deslocamento: 25"));
     sliders->addRow(m_stepCaption, m_step);
@@ -255,10 +247,13 @@ QWidget* TFCentralizar::buildTextGroup(int index)
     form->addRow(c.transparent);
 
     auto* moves = new QGridLayout;
-    c.moveLeft = smallButton(QStringLiteral("◀"), QStringLiteral("Mover para a esquerda"), QStringLiteral("btEsquerda") + suffix);
-    c.moveRight = smallButton(QStringLiteral("▶"), QStringLiteral("Mover para a direita"), QStringLiteral("btDireita") + suffix);
+    c.moveLeft = smallButton(QStringLiteral("◀"), QStringLiteral("Mover para a esquerda"),
+                             QStringLiteral("btEsquerda") + suffix);
+    c.moveRight =
+        smallButton(QStringLiteral("▶"), QStringLiteral("Mover para a direita"), QStringLiteral("btDireita") + suffix);
     c.moveUp = smallButton(QStringLiteral("▲"), QStringLiteral("Mover para cima"), QStringLiteral("btCima") + suffix);
-    c.moveDown = smallButton(QStringLiteral("▼"), QStringLiteral("Mover para baixo"), QStringLiteral("btBaixo") + suffix);
+    c.moveDown =
+        smallButton(QStringLiteral("▼"), QStringLiteral("Mover para baixo"), QStringLiteral("btBaixo") + suffix);
     c.narrower = smallButton(QStringLiteral("Mais estreita"), {}, QStringLiteral("btEstreitar") + suffix);
     c.wider = smallButton(QStringLiteral("Mais larga"), {}, QStringLiteral("btAlargar") + suffix);
     c.shorter = smallButton(QStringLiteral("Mais baixa"), {}, QStringLiteral("btDiminuir") + suffix);
@@ -309,7 +304,8 @@ QWidget* TFCentralizar::buildTextGroup(int index)
     auto colourButton = [this, index](QPushButton* button, bool text) {
         connect(button, &QPushButton::clicked, this, [this, index, text] {
             const style::TextStyle& current = m_surface.textStyle(Texts[index]);
-            const QColor chosen = m_chooseColour ? m_chooseColour(text ? current.fontColour : current.colour, this) : QColor();
+            const QColor chosen =
+                m_chooseColour ? m_chooseColour(text ? current.fontColour : current.colour, this) : QColor();
             if (chosen.isValid())
                 changeText(index, [&](style::TextStyle& s) { (text ? s.fontColour : s.colour) = chosen; });
         });
@@ -320,9 +316,9 @@ QWidget* TFCentralizar::buildTextGroup(int index)
         connect(button, &QPushButton::clicked, this, [this, index, dx, dy, dw, dh] {
             const int step = m_step->value();
             changeText(index, [&](style::TextStyle& s) {
-                s.geometry = QRect(geometryValue(s.geometry.left() + dx * step), geometryValue(s.geometry.top() + dy * step),
-                                   geometryValue(s.geometry.width() + dw * step),
-                                   geometryValue(s.geometry.height() + dh * step));
+                s.geometry = QRect(
+                    geometryValue(s.geometry.left() + dx * step), geometryValue(s.geometry.top() + dy * step),
+                    geometryValue(s.geometry.width() + dw * step), geometryValue(s.geometry.height() + dh * step));
             });
         });
     };
@@ -619,8 +615,8 @@ void TFCentralizar::limitMessage()
     while (excess-- > 0 && cursor.position() > 0)
         cursor.deletePreviousChar();
     // Past the last column of a line the typing goes on in a new line.
-    if (cursor.positionInBlock() > shop::ReceiptMessage::LineWidth - 1
-        && m_message->toPlainText().size() < shop::ReceiptMessage::MaxLength)
+    if (cursor.positionInBlock() > shop::ReceiptMessage::LineWidth - 1 &&
+        m_message->toPlainText().size() < shop::ReceiptMessage::MaxLength)
         cursor.insertText(QStringLiteral("\n"));
     m_message->setTextCursor(cursor);
     m_filling = false;
@@ -631,7 +627,8 @@ void TFCentralizar::saveMessage()
 {
     m_receiptMessage.save(m_message->toPlainText());
     m_saveMessage->setEnabled(false);
-    m_messages.show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Mensagem gravada com sucesso!"));
+    m_messages.show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Mensagem gravada com sucesso!"));
 }
 
 void TFCentralizar::saveSettings()
@@ -656,7 +653,8 @@ void TFCentralizar::saveSettings()
     m_status->clear();
     if (!saved)
         settingsNotWritten();
-    m_messages.show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
+    m_messages.show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Gravação efetuada com sucesso!"));
 }
 
 } // namespace app

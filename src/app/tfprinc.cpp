@@ -65,31 +65,39 @@ const RegistryHint RegistryHints[] = {
 QString panelText(TFPrinc::Panel panel)
 {
     switch (panel) {
-    case TFPrinc::UserCaption: return QStringLiteral("Usuário:");
-    case TFPrinc::GroupCaption: return QStringLiteral("Tipo:");
-    case TFPrinc::CashRegisterCaption: return QStringLiteral("Sit. do Caixa:");
-    case TFPrinc::CashRegisterState: return Closed;
-    case TFPrinc::OpeningCaption: return QStringLiteral("Abert. do Caixa:");
-    case TFPrinc::ClosingCaption: return QStringLiteral("Fech. do Caixa:");
-    case TFPrinc::InstallationCaption: return QStringLiteral("Instalação:");
-    case TFPrinc::Installation: return platform::installationModeName(platform::InstallationMode::Server);
-    case TFPrinc::ShiftCaption: return QStringLiteral("Turno:");
-    default: return {};
+    case TFPrinc::UserCaption:
+        return QStringLiteral("Usuário:");
+    case TFPrinc::GroupCaption:
+        return QStringLiteral("Tipo:");
+    case TFPrinc::CashRegisterCaption:
+        return QStringLiteral("Sit. do Caixa:");
+    case TFPrinc::CashRegisterState:
+        return Closed;
+    case TFPrinc::OpeningCaption:
+        return QStringLiteral("Abert. do Caixa:");
+    case TFPrinc::ClosingCaption:
+        return QStringLiteral("Fech. do Caixa:");
+    case TFPrinc::InstallationCaption:
+        return QStringLiteral("Instalação:");
+    case TFPrinc::Installation:
+        return platform::installationModeName(platform::InstallationMode::Server);
+    case TFPrinc::ShiftCaption:
+        return QStringLiteral("Turno:");
+    default:
+        return {};
     }
 }
 
 bool isCaption(TFPrinc::Panel panel)
 {
-    return panel == TFPrinc::UserCaption || panel == TFPrinc::GroupCaption || panel == TFPrinc::CashRegisterCaption
-           || panel == TFPrinc::OpeningCaption || panel == TFPrinc::ClosingCaption
-           || panel == TFPrinc::InstallationCaption || panel == TFPrinc::ShiftCaption;
+    return panel == TFPrinc::UserCaption || panel == TFPrinc::GroupCaption || panel == TFPrinc::CashRegisterCaption ||
+           panel == TFPrinc::OpeningCaption || panel == TFPrinc::ClosingCaption ||
+           panel == TFPrinc::InstallationCaption || panel == TFPrinc::ShiftCaption;
 }
 
 } // namespace
 
-TFPrinc::TFPrinc(const Services& services, QWidget* parent)
-    : QMainWindow(parent)
-    , m_services(services)
+TFPrinc::TFPrinc(const Services& services, QWidget* parent) : QMainWindow(parent), m_services(services)
 {
     setObjectName(QStringLiteral("FPrinc"));
     setWindowTitle(QStringLiteral("Balcora - Automação Comercial"));
@@ -107,9 +115,8 @@ TFPrinc::TFPrinc(const Services& services, QWidget* parent)
         m_services.settings.setValue(platform::settings::ShowReminders, 1);
     applyConfiguration();
 
-    m_services.server.setCurrentShiftSource([&status = m_services.cashRegister] {
-        return static_cast<int>(status.currentShift());
-    });
+    m_services.server.setCurrentShiftSource(
+        [&status = m_services.cashRegister] { return static_cast<int>(status.currentShift()); });
     connect(&m_services.session, &platform::Session::changed, this, &TFPrinc::sessionChanged);
     connect(&m_services.cashRegister, &cash::CashRegisterStatus::changed, this, &TFPrinc::showCashRegisterState);
     connect(&m_services.cashRegister, &cash::CashRegisterStatus::cashRegisterSaved, this, [this] {
@@ -132,7 +139,7 @@ TFPrinc::TFPrinc(const Services& services, QWidget* parent)
     m_shiftStateTimer->setInterval(5000);
     connect(m_shiftStateTimer, &QTimer::timeout, this, [this] {
         const bool offline = m_services.session.installationMode() == platform::InstallationMode::Client &&
-            !platform::serverOnline(m_services.settings);
+                             !platform::serverOnline(m_services.settings);
         if (m_loggedIn && !offline)
             refreshCashRegisterState();
     });
@@ -218,11 +225,10 @@ void TFPrinc::buildStatusBar()
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("stbPrincipal"));
     bar->setSizeGripEnabled(false);
-    bar->setStyleSheet(QStringLiteral(
-        "QStatusBar { border-top: 1px solid palette(mid); }"
-        "QStatusBar::item { border: none; }"
-        "QLabel[panel=\"caption\"] { color: palette(dark); padding: 2px 0px 2px 4px; }"
-        "QLabel[panel=\"value\"] { font-weight: bold; padding: 2px 4px 2px 0px; }"));
+    bar->setStyleSheet(QStringLiteral("QStatusBar { border-top: 1px solid palette(mid); }"
+                                      "QStatusBar::item { border: none; }"
+                                      "QLabel[panel=\"caption\"] { color: palette(dark); padding: 2px 0px 2px 4px; }"
+                                      "QLabel[panel=\"value\"] { font-weight: bold; padding: 2px 4px 2px 0px; }"));
     auto* panels = new StatusPanels;
     panels->setObjectName(QStringLiteral("pnlStatus"));
     QList<QLabel*> group;
@@ -253,25 +259,13 @@ void TFPrinc::applyConfiguration()
     m_services.session.setMachineNumber(terminal.machineNumber());
 }
 
-QLabel* TFPrinc::statusPanel(Panel panel) const
-{
-    return m_panels.value(panel);
-}
+QLabel* TFPrinc::statusPanel(Panel panel) const { return m_panels.value(panel); }
 
-QAction* TFPrinc::command(const QString& id) const
-{
-    return m_commands.value(id);
-}
+QAction* TFPrinc::command(const QString& id) const { return m_commands.value(id); }
 
-QMenu* TFPrinc::topLevelMenu(const QString& title) const
-{
-    return m_menus.value(title);
-}
+QMenu* TFPrinc::topLevelMenu(const QString& title) const { return m_menus.value(title); }
 
-QAction* TFPrinc::toolbarButton(const QString& commandId) const
-{
-    return m_toolbarButtons.value(commandId);
-}
+QAction* TFPrinc::toolbarButton(const QString& commandId) const { return m_toolbarButtons.value(commandId); }
 
 void TFPrinc::sessionChanged()
 {
@@ -587,8 +581,8 @@ void TFPrinc::openShift()
                                     QStringLiteral("Para realizar essa operação, é necessário ter um\r\n"
                                                    "caixa cadastrado e definido para esta máquina.\r\n"
                                                    "Deseja cadastrar um caixa agora?"),
-                                    platform::DefaultButton::Yes)
-            && platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
+                                    platform::DefaultButton::Yes) &&
+            platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
                                  QStringLiteral("FCadCaixas")))
             m_services.screens.open({QStringLiteral("TFCadCaixas"), this});
         return;
@@ -604,9 +598,8 @@ void TFPrinc::openShift()
 void TFPrinc::printPriceLabels()
 {
     const bool administrative = users::holdsEveryRight(m_services.session.userGroup());
-    if (!administrative
-        && !platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
-                              QStringLiteral("FLocProduto")))
+    if (!administrative && !platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Access,
+                                                 QStringLiteral("FLocProduto")))
         return;
     forms::ScreenRequest request{QStringLiteral("TFLocProduto"), this};
     request.callerTag = QStringLiteral("Etiquetas");

@@ -29,8 +29,22 @@ class TFPrinc final : public QMainWindow {
 public:
     // Status-bar panels, in order; the even ones up to 10 and 13 are captions.
     enum Panel {
-        UserCaption, User, GroupCaption, Group, CashRegisterCaption, CashRegisterState, OpeningCaption, OpeningDate,
-        ClosingCaption, ClosingDate, InstallationCaption, Installation, Version, ShiftCaption, Shift, PanelCount
+        UserCaption,
+        User,
+        GroupCaption,
+        Group,
+        CashRegisterCaption,
+        CashRegisterState,
+        OpeningCaption,
+        OpeningDate,
+        ClosingCaption,
+        ClosingDate,
+        InstallationCaption,
+        Installation,
+        Version,
+        ShiftCaption,
+        Shift,
+        PanelCount
     };
 
     explicit TFPrinc(const Services& services, QWidget* parent = nullptr);

@@ -23,10 +23,7 @@ QLabel* line(const QString& text, QVBoxLayout* layout, const char* name = nullpt
 
 } // namespace
 
-QString TFSobre::makerSite()
-{
-    return QStringLiteral("https://www.fenwaldo.example/balcora");
-}
+QString TFSobre::makerSite() { return QStringLiteral("https://www.fenwaldo.example/balcora"); }
 
 TFSobre::TFSobre(const QString& version, const QString& databaseName, const QString& machineNumber, UrlOpener openUrl,
                  QWidget* parent)

@@ -40,10 +40,7 @@ void requireSound(const CashEntry& entry)
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"), problem->text);
 }
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 } // namespace
 
@@ -61,22 +58,28 @@ std::optional<CashEntryProblem> cashEntryProblem(const CashEntry& entry)
 const QStringList& cashEntryDocumentKinds()
 {
     static const QStringList kinds = {
-        QStringLiteral("Abertura do Caixa"), QStringLiteral("Boleto Bancário"),   QStringLiteral("Carnê"),
-        QStringLiteral("Cartão de Crédito"), QStringLiteral("Cartão de Débito"),  QStringLiteral("Código da Consignação"),
-        QStringLiteral("Duplicata"),         QStringLiteral("Nº da Compra"),      QStringLiteral("Nº da Conta"),
-        QStringLiteral("Nº da Venda"),       QStringLiteral("Nº do Cheque"),      QStringLiteral("Nota Promissória"),
-        QStringLiteral("Notinha"),           QStringLiteral("Outros"),
+        QStringLiteral("Abertura do Caixa"),
+        QStringLiteral("Boleto Bancário"),
+        QStringLiteral("Carnê"),
+        QStringLiteral("Cartão de Crédito"),
+        QStringLiteral("Cartão de Débito"),
+        QStringLiteral("Código da Consignação"),
+        QStringLiteral("Duplicata"),
+        QStringLiteral("Nº da Compra"),
+        QStringLiteral("Nº da Conta"),
+        QStringLiteral("Nº da Venda"),
+        QStringLiteral("Nº do Cheque"),
+        QStringLiteral("Nota Promissória"),
+        QStringLiteral("Notinha"),
+        QStringLiteral("Outros"),
     };
     return kinds;
 }
 
 CashEntries::CashEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -88,12 +91,13 @@ qint64 CashEntries::record(const CashEntry& entry)
     data::UnitOfWork work(m_server);
     const qint64 shift = ShiftGuard(m_server, m_status).hold();
     const qint64 code = m_server.nextKey(QStringLiteral("CAIXA"));
-    m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, DTCAD, "
-                                    "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {code, entry.kind, QVariant::fromValue(entry.amount.roundedTo2()), entry.history.trimmed(),
-                      textOrNull(entry.documentKind), textOrNull(entry.documentNumber), textOrNull(entry.remarks),
-                      now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()),
-                      m_session.login(), shift, m_session.cashRegisterName()});
+    m_server.execute(
+        QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, DTCAD, "
+                       "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {code, entry.kind, QVariant::fromValue(entry.amount.roundedTo2()), entry.history.trimmed(),
+         textOrNull(entry.documentKind), textOrNull(entry.documentNumber), textOrNull(entry.remarks), now.date(),
+         QTime(now.time().hour(), now.time().minute(), now.time().second()), m_session.login(), shift,
+         m_session.cashRegisterName()});
     work.commit();
     return code;
 }
@@ -128,19 +132,17 @@ void CashEntries::holdShiftOf(qint64 code)
         throw shiftBusy();
 }
 
-ShiftBalance CashEntries::balance()
-{
-    return readShiftBalance(m_server, m_status.currentShift());
-}
+ShiftBalance CashEntries::balance() { return readShiftBalance(m_server, m_status.currentShift()); }
 
 ShiftBalance readShiftBalance(data::Connection& server, qint64 shift)
 {
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select "
-                                      "sum(case when TPLANC = 'Entrada' and DESCRLANC = 'SALDO INICIAL' then VLLANC end), "
-                                      "sum(case when TPLANC = 'Entrada' and DESCRLANC <> 'SALDO INICIAL' then VLLANC end), "
-                                      "sum(case when TPLANC = 'Saída' then VLLANC end) "
-                                      "from CAIXA where NRAFCAIXA = ?"));
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select "
+                       "sum(case when TPLANC = 'Entrada' and DESCRLANC = 'SALDO INICIAL' then VLLANC end), "
+                       "sum(case when TPLANC = 'Entrada' and DESCRLANC <> 'SALDO INICIAL' then VLLANC end), "
+                       "sum(case when TPLANC = 'Saída' then VLLANC end) "
+                       "from CAIXA where NRAFCAIXA = ?"));
     st.bindAll({shift});
     st.execute();
     st.next();

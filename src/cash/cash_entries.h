@@ -16,7 +16,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace cash {
 

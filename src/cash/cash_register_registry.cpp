@@ -30,8 +30,7 @@ bool nameInUse(data::Connection& server, const QString& name)
 } // namespace
 
 CashRegisterRegistry::CashRegisterRegistry(data::Connection& server, platform::Rights& rights)
-    : m_server(server)
-    , m_rights(rights)
+    : m_server(server), m_rights(rights)
 {
 }
 
@@ -58,7 +57,8 @@ void CashRegisterRegistry::rename(qint64 code, const QString& name)
     platform::requireRight(m_rights, platform::RightKind::Change, Module);
     const QString checked = checkedName(name);
     data::UnitOfWork work(m_server);
-    const QVariant current = m_server.queryValue(QStringLiteral("select NM_CAIXA from CADCAIXAS where NRCAD = ?"), {code});
+    const QVariant current =
+        m_server.queryValue(QStringLiteral("select NM_CAIXA from CADCAIXAS where NRCAD = ?"), {code});
     if (!current.isValid())
         throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
                              QStringLiteral("O caixa não está mais cadastrado."));

@@ -8,9 +8,10 @@ namespace cash {
 
 std::optional<OpenShift> readOpenShift(data::Connection& connection, const QString& cashRegister)
 {
-    data::Statement open(connection.readTransaction(),
-                         QStringLiteral("select first 1 COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT "
-                                        "from AFCAIXA_TMP where NM_CAIXA = ? order by COD_AFCAIXA"));
+    data::Statement open(
+        connection.readTransaction(),
+        QStringLiteral("select first 1 COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT "
+                       "from AFCAIXA_TMP where NM_CAIXA = ? order by COD_AFCAIXA"));
     open.bindAll({cashRegister});
     open.execute();
     if (!open.next())
@@ -35,7 +36,8 @@ CashRegisterState readCashRegisterState(data::Connection& server, const QString&
     last.bindAll({cashRegister});
     last.execute();
     if (last.next())
-        state.lastClosing = LastClosing{last.value(0).toLongLong(), last.value(1).toDate(), data::moneyOf(last.value(2))};
+        state.lastClosing =
+            LastClosing{last.value(0).toLongLong(), last.value(1).toDate(), data::moneyOf(last.value(2))};
     return state;
 }
 

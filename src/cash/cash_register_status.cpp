@@ -5,9 +5,7 @@
 namespace cash {
 
 CashRegisterStatus::CashRegisterStatus(data::Connection& server, const platform::Session& session, QObject* parent)
-    : QObject(parent)
-    , m_server(server)
-    , m_session(session)
+    : QObject(parent), m_server(server), m_session(session)
 {
 }
 
@@ -31,9 +29,6 @@ void CashRegisterStatus::shiftClosed(const LastClosing& closing)
     Q_EMIT changed();
 }
 
-void CashRegisterStatus::noteCashRegisterSaved()
-{
-    Q_EMIT cashRegisterSaved();
-}
+void CashRegisterStatus::noteCashRegisterSaved() { Q_EMIT cashRegisterSaved(); }
 
 } // namespace cash

@@ -40,14 +40,15 @@ QStringList closingReportLines(const ClosingCompany& company, const ShiftClosing
     const ShiftFigures& f = closing.figures;
     const ShiftTotals& t = f.totals;
     QStringList lines;
-    lines << company.tradeName << company.address + QStringLiteral(", ") + company.number + QStringLiteral("-") + company.district
+    lines << company.tradeName
+          << company.address + QStringLiteral(", ") + company.number + QStringLiteral("-") + company.district
           << QStringLiteral("CNPJ: ") + company.cnpj + QStringLiteral("  I.E: ") + company.stateRegistration
           << QStringLiteral("            FECHAMENTO DO CAIXA           ")
           << QStringLiteral("==========================================")
           << QStringLiteral("TURNO: ") + QString::number(shift.number) + QStringLiteral(" CAIXA: ") + shift.cashRegister
           << QStringLiteral("=================ABERTURA=================")
-          << QStringLiteral("DATA ABERTURA........: ") + core::ptbr::date(shift.openingDate) + QLatin1Char(' ')
-                 + core::ptbr::time(shift.openingTime)
+          << QStringLiteral("DATA ABERTURA........: ") + core::ptbr::date(shift.openingDate) + QLatin1Char(' ') +
+                 core::ptbr::time(shift.openingTime)
           << QStringLiteral("SALDO INICIAL........: ") + amount(shift.openingBalance)
           << QStringLiteral("USUARIO: ") + shift.openedBy;
 
@@ -61,9 +62,10 @@ QStringList closingReportLines(const ClosingCompany& company, const ShiftClosing
     lines << QStringLiteral("2. LANÇAMENTOS DO CAIXA") << QStringLiteral("   Entradas..........: ") + amount(t.entries)
           << QStringLiteral("   Saídas............: ") + amount(t.exits) << SumRule
           << QStringLiteral("   Saldo.............: ") + amount(t.entries - t.exits) << Separator
-          << QStringLiteral("3. CONTAS RECEBIDAS") << QStringLiteral("   Total.............: ") + amount(t.receivedAccounts)
-          << Separator << QStringLiteral("4. CONTAS PAGAS")
-          << QStringLiteral("   Total.............: ") + amount(t.paidAccounts) << Separator;
+          << QStringLiteral("3. CONTAS RECEBIDAS")
+          << QStringLiteral("   Total.............: ") + amount(t.receivedAccounts) << Separator
+          << QStringLiteral("4. CONTAS PAGAS") << QStringLiteral("   Total.............: ") + amount(t.paidAccounts)
+          << Separator;
 
     lines << QStringLiteral("5. CONTAS A RECEBER CADASTRADAS NO TURNO")
           << QStringLiteral("   Total cadastrado..: ") + amount(t.receivables)
@@ -78,14 +80,15 @@ QStringList closingReportLines(const ClosingCompany& company, const ShiftClosing
           << QStringLiteral("   Total a pagar.....: ") + amount(t.netPayables()) << Separator;
 
     lines << QStringLiteral("7. CHEQUES RECEBIDOS CADASTRADOS")
-          << QStringLiteral("   Total.............: ")
-                 + amount(t.pendingCheques + t.depositedCheques, core::ptbr::Grouping::None);
+          << QStringLiteral("   Total.............: ") +
+                 amount(t.pendingCheques + t.depositedCheques, core::ptbr::Grouping::None);
 
     lines << QStringLiteral("================FECHAMENTO================")
-          << QStringLiteral("DATA FECHAMENTO......: ") + core::ptbr::date(closing.closingDate) + QLatin1Char(' ')
-                 + core::ptbr::time(closing.closingTime)
+          << QStringLiteral("DATA FECHAMENTO......: ") + core::ptbr::date(closing.closingDate) + QLatin1Char(' ') +
+                 core::ptbr::time(closing.closingTime)
           << QStringLiteral("SALDO FINAL DO CAIXA.: ") + amount(f.closingBalance)
-          << QStringLiteral("USUARIO: ") + closing.closedBy << QStringLiteral("================FATURAMENTO===============")
+          << QStringLiteral("USUARIO: ") + closing.closedBy
+          << QStringLiteral("================FATURAMENTO===============")
           << QStringLiteral("DINHEIRO.............: ") + amount(f.cashFlow)
           << QStringLiteral("TOTAL................: ") + amount(f.grandTotal)
           << QStringLiteral("==========================================") << QString()

@@ -6,7 +6,7 @@ namespace platform {
 class OperationError;
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace cash {
 

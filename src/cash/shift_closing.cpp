@@ -21,8 +21,8 @@ const QString ClosingScreen = QStringLiteral("FFechCaixa");
 QString shiftColumns()
 {
     return QStringLiteral("COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, HR_FECH, "
-                          "LOGIN_FECH, ")
-           + ShiftFigures::Columns.join(QStringLiteral(", "));
+                          "LOGIN_FECH, ") +
+           ShiftFigures::Columns.join(QStringLiteral(", "));
 }
 
 OpenShift readShiftRow(data::Connection& server, qint64 number)
@@ -60,11 +60,8 @@ void writeClosingColumns(data::Connection& server, qint64 shift, const QVariant&
 
 ShiftClosing::ShiftClosing(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                            CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -132,10 +129,7 @@ void ShiftClosing::cancel()
     work.commit();
 }
 
-bool ShiftClosing::shiftOpen() const
-{
-    return m_status.shiftOpen();
-}
+bool ShiftClosing::shiftOpen() const { return m_status.shiftOpen(); }
 
 QString closingReportText(const ClosingCompany& company, const ShiftClosingFigures& closing)
 {

@@ -17,7 +17,8 @@ ShiftHold lockOpenShift(data::Connection& server, qint64 shift, std::chrono::mil
 {
     // The lock lasts as long as the transaction that takes it: the operation's own.
     if (!server.activeWork())
-        throw data::DbError(QStringLiteral("O turno do caixa só pode ser reservado dentro de uma operação de gravação."));
+        throw data::DbError(
+            QStringLiteral("O turno do caixa só pode ser reservado dentro de uma operação de gravação."));
     using Clock = std::chrono::steady_clock;
     const Clock::time_point giveUp = Clock::now() + patience;
     for (;;) {
@@ -37,11 +38,7 @@ ShiftHold lockOpenShift(data::Connection& server, qint64 shift, std::chrono::mil
     }
 }
 
-ShiftGuard::ShiftGuard(data::Connection& server, CashRegisterStatus& status)
-    : m_server(server)
-    , m_status(status)
-{
-}
+ShiftGuard::ShiftGuard(data::Connection& server, CashRegisterStatus& status) : m_server(server), m_status(status) {}
 
 qint64 ShiftGuard::hold()
 {

@@ -29,10 +29,7 @@ ShiftQuery all(const QString& cashRegister)
     return {Select + QStringLiteral(" where NM_CAIXA = ?") + Order, {cashRegister}};
 }
 
-ShiftQuery none()
-{
-    return {Select + QStringLiteral(" where 1 = 0"), {}};
-}
+ShiftQuery none() { return {Select + QStringLiteral(" where 1 = 0"), {}}; }
 
 std::optional<ShiftQuery> byShift(const QString& number)
 {

@@ -21,7 +21,8 @@ const QString OpenShiftConstraint = QStringLiteral("UNQ1_AFCAIXA_TMP");
 
 OperationError noCashRegisterDefined()
 {
-    return {MessageIcon::Warning, QStringLiteral("Balcora"), QStringLiteral("Nenhum caixa definido para esta máquina!")};
+    return {MessageIcon::Warning, QStringLiteral("Balcora"),
+            QStringLiteral("Nenhum caixa definido para esta máquina!")};
 }
 
 // Another terminal's opening of the same cash register has not committed yet.
@@ -54,12 +55,8 @@ void insertOpeningEntry(data::Connection& server, const OpenShift& shift)
 
 ShiftOpening::ShiftOpening(data::Connection& server, data::Connection& local, const platform::Session& session,
                            platform::Rights& rights, CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_local(local)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_local(local), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -111,9 +108,9 @@ OpeningOutcome ShiftOpening::open(core::Money balance)
         try {
             insertShift(m_server, shift);
         } catch (const data::DbError& error) {
-            raced = error.kind() == data::DbError::Kind::LockConflict
-                    || (error.kind() == data::DbError::Kind::UniqueViolation
-                        && error.constraintName().compare(OpenShiftConstraint, Qt::CaseInsensitive) == 0);
+            raced = error.kind() == data::DbError::Kind::LockConflict ||
+                    (error.kind() == data::DbError::Kind::UniqueViolation &&
+                     error.constraintName().compare(OpenShiftConstraint, Qt::CaseInsensitive) == 0);
             if (!raced)
                 throw;
         }
@@ -157,19 +154,19 @@ void copyOpenShiftToLocal(data::Connection& local, const OpenShift& shift)
 OperationError shiftAlreadyOpen(const OpenShift& shift)
 {
     return {MessageIcon::Warning, QStringLiteral("Atenção"),
-            QStringLiteral("A abertura do caixa já foi realizada!\r\rData da Abertura: ")
-                + core::ptbr::date(shift.openingDate) + QStringLiteral("\rHora da Abertura: ")
-                + core::ptbr::time(shift.openingTime) + QStringLiteral("\rTurno: ") + QString::number(shift.number)};
+            QStringLiteral("A abertura do caixa já foi realizada!\r\rData da Abertura: ") +
+                core::ptbr::date(shift.openingDate) + QStringLiteral("\rHora da Abertura: ") +
+                core::ptbr::time(shift.openingTime) + QStringLiteral("\rTurno: ") + QString::number(shift.number)};
 }
 
 QString openingMessage(const OpenShift& shift)
 {
     return QStringLiteral("Operação realizada com sucesso!\r\r==========DETALHES DA ABERTURA DO CAIXA==========\r\r"
-                          "Turno------------------: ")
-           + QString::number(shift.number) + QStringLiteral("\rData da Abertura-------: ")
-           + core::ptbr::date(shift.openingDate) + QStringLiteral("\rHora da Abertura-------: ")
-           + core::ptbr::time(shift.openingTime) + QStringLiteral("\rSaldo Inicial--------------: ")
-           + currencyText(shift.openingBalance);
+                          "Turno------------------: ") +
+           QString::number(shift.number) + QStringLiteral("\rData da Abertura-------: ") +
+           core::ptbr::date(shift.openingDate) + QStringLiteral("\rHora da Abertura-------: ") +
+           core::ptbr::time(shift.openingTime) + QStringLiteral("\rSaldo Inicial--------------: ") +
+           currencyText(shift.openingBalance);
 }
 
 QString currencyText(core::Money value)

@@ -15,7 +15,7 @@ namespace platform {
 class OperationError;
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace cash {
 

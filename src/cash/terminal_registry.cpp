@@ -28,24 +28,17 @@ OperationError terminalGone()
 }
 
 // NMMAQ holds 20 characters; a longer computer name is kept by its start.
-QString storedName(const QString& computerName)
-{
-    return computerName.left(20);
-}
+QString storedName(const QString& computerName) { return computerName.left(20); }
 
 } // namespace
 
 TerminalRegistry::TerminalRegistry(data::Connection& server, const platform::Session& session, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
-void TerminalRegistry::requireAdministration() const
-{
-    users::requireAdministrativeGroup(m_session.userGroup());
-}
+void TerminalRegistry::requireAdministration() const { users::requireAdministrativeGroup(m_session.userGroup()); }
 
 qint64 TerminalRegistry::add(qint64 number)
 {
@@ -69,7 +62,8 @@ void TerminalRegistry::renumber(qint64 code, qint64 number)
 
 std::optional<QString> TerminalRegistry::boundElsewhere(qint64 code, const QString& computerName)
 {
-    const QVariant found = m_server.queryValue(QStringLiteral("select coalesce(NMMAQ, '') from NRMAQ where NRCAD = ?"), {code});
+    const QVariant found =
+        m_server.queryValue(QStringLiteral("select coalesce(NMMAQ, '') from NRMAQ where NRCAD = ?"), {code});
     if (!found.isValid())
         throw terminalGone();
     const QString bound = found.toString();
@@ -82,8 +76,9 @@ qint64 TerminalRegistry::bind(qint64 code, const QString& computerName, const st
 {
     requireAdministration();
     // Bound meanwhile by another computer: the user was not asked about that one.
-    const QString condition = takenFrom ? QStringLiteral("NMMAQ = ?")
-                                        : QStringLiteral("(NMMAQ is null or trim(NMMAQ) = '' or upper(NMMAQ) = upper(?))");
+    const QString condition = takenFrom
+                                  ? QStringLiteral("NMMAQ = ?")
+                                  : QStringLiteral("(NMMAQ is null or trim(NMMAQ) = '' or upper(NMMAQ) = upper(?))");
     data::UnitOfWork work(m_server);
     m_server.changeStateOnce(QStringLiteral("update NRMAQ set NMMAQ = ? where NRCAD = ? and ") + condition,
                              {storedName(computerName), code, takenFrom ? *takenFrom : storedName(computerName)});

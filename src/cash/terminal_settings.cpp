@@ -23,16 +23,15 @@ OperationError configNotSaved(const platform::InstallRoot& root)
 } // namespace
 
 TerminalSettings::TerminalSettings(platform::InstallRoot root, platform::Session& session, CashRegisterStatus& status)
-    : m_root(std::move(root))
-    , m_session(session)
-    , m_status(status)
+    : m_root(std::move(root)), m_session(session), m_status(status)
 {
 }
 
 void TerminalSettings::defineCashRegister(const QString& name)
 {
     if (name.trimmed().isEmpty())
-        throw OperationError(MessageIcon::Error, QStringLiteral("Balcora"), QStringLiteral("Nenhum caixa selecionado."));
+        throw OperationError(MessageIcon::Error, QStringLiteral("Balcora"),
+                             QStringLiteral("Nenhum caixa selecionado."));
     if (!platform::TerminalConfig(m_root).setCashRegisterName(name))
         throw configNotSaved(m_root);
     m_session.setCashRegisterName(name);

@@ -29,7 +29,7 @@ struct OverdueReceivable {
     core::Money balance; // SLDDEV
 };
 struct OpenReceivables {
-    core::Money total;              // SLDDEV of every open one
+    core::Money total;                // SLDDEV of every open one
     QList<OverdueReceivable> overdue; // those due before today, by due date
 };
 

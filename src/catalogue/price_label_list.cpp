@@ -15,15 +15,18 @@ namespace {
 const QString ProductColumns =
     QStringLiteral("CODPROD, CODBARRAS, CODBARRAS_INTERNO, NMPROD, UNIDMED, TAMANHO, COR, REFERENCIA, VLVENDA");
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 QVariantList productValues(const LabelProduct& p)
 {
-    return {p.code,          textOrNull(p.barcode), textOrNull(p.internalBarcode), p.name,
-            p.unit,          textOrNull(p.size),    textOrNull(p.colour),          textOrNull(p.reference),
+    return {p.code,
+            textOrNull(p.barcode),
+            textOrNull(p.internalBarcode),
+            p.name,
+            p.unit,
+            textOrNull(p.size),
+            textOrNull(p.colour),
+            textOrNull(p.reference),
             QVariant::fromValue(p.price.roundedTo2())};
 }
 
@@ -44,16 +47,13 @@ LabelProduct productAt(const data::Statement& st, int first)
 
 } // namespace
 
-PriceLabelList::PriceLabelList(data::Connection& local)
-    : m_local(local)
-{
-}
+PriceLabelList::PriceLabelList(data::Connection& local) : m_local(local) {}
 
 QList<LabelListItem> PriceLabelList::items()
 {
     QList<LabelListItem> list;
-    data::Statement st(m_local.readTransaction(),
-                       QStringLiteral("select NRCAD, QTD, ") + ProductColumns + QStringLiteral(" from ETQPROD_TMP order by NRCAD"));
+    data::Statement st(m_local.readTransaction(), QStringLiteral("select NRCAD, QTD, ") + ProductColumns +
+                                                      QStringLiteral(" from ETQPROD_TMP order by NRCAD"));
     st.execute();
     while (st.next()) {
         LabelListItem item;

@@ -21,24 +21,17 @@ int scaleLabelPrefix(const platform::InstallRoot& root)
     return platform::IniFile(root.configZozIni()).readInt(QStringLiteral("BALANCA"), QStringLiteral("PREF"), 2);
 }
 
-ProductBarcodes::ProductBarcodes(data::Connection& server)
-    : m_server(server)
-{
-}
+ProductBarcodes::ProductBarcodes(data::Connection& server) : m_server(server) {}
 
 bool ProductBarcodes::taken(const QString& barcode)
 {
     if (barcode.isEmpty())
         return false;
-    return m_server
-        .queryValue(QStringLiteral("select first 1 1 from PRODUTO where CODBARRAS = ?"), {barcode})
+    return m_server.queryValue(QStringLiteral("select first 1 1 from PRODUTO where CODBARRAS = ?"), {barcode})
         .isValid();
 }
 
-int ProductBarcodes::randomDigit()
-{
-    return static_cast<int>(QRandomGenerator::global()->bounded(10));
-}
+int ProductBarcodes::randomDigit() { return static_cast<int>(QRandomGenerator::global()->bounded(10)); }
 
 QString ProductBarcodes::generate(int scalePrefix, const DigitSource& digits)
 {
@@ -53,8 +46,9 @@ QString ProductBarcodes::generate(int scalePrefix, const DigitSource& digits)
         if (!taken(code))
             return code;
     }
-    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                   QStringLiteral("Não foi possível gerar um código de barras livre. Tente novamente."));
+    throw platform::OperationError(
+        platform::MessageIcon::Error, QStringLiteral("Erro"),
+        QStringLiteral("Não foi possível gerar um código de barras livre. Tente novamente."));
 }
 
 } // namespace catalogue

@@ -9,9 +9,10 @@ namespace catalogue {
 QList<Reference> referencesContaining(data::Connection& connection, const ReferencedTable& table, const QString& text,
                                       int limit)
 {
-    data::Statement query(connection.readTransaction(),
-                          QStringLiteral("select first %1 %2, %3 from %4 where %3 like cast(? as varchar(8191)) escape '\\' order by %3")
-                              .arg(QString::number(limit), table.keyColumn, table.nameColumn, table.table));
+    data::Statement query(
+        connection.readTransaction(),
+        QStringLiteral("select first %1 %2, %3 from %4 where %3 like cast(? as varchar(8191)) escape '\\' order by %3")
+            .arg(QString::number(limit), table.keyColumn, table.nameColumn, table.table));
     query.bind(0, QLatin1Char('%') + data::SearchQuery::escapeLike(text) + QLatin1Char('%'));
     query.execute();
     QList<Reference> found;
@@ -31,7 +32,8 @@ std::optional<QString> referenceName(data::Connection& connection, const Referen
 
 QList<UnitOfMeasure> unitsOfMeasure(data::Connection& connection)
 {
-    data::Statement query(connection.readTransaction(), QStringLiteral("select SIGLA, DESCRICAO from UNIDMED order by SIGLA"));
+    data::Statement query(connection.readTransaction(),
+                          QStringLiteral("select SIGLA, DESCRICAO from UNIDMED order by SIGLA"));
     query.execute();
     QList<UnitOfMeasure> units;
     while (query.next())

@@ -34,8 +34,8 @@ bool isValid(QStringView digits)
 {
     if (digits.size() != 14 || digitsOf(digits).size() != 14)
         return false;
-    return digits[12].digitValue() == checkDigit(digits, FirstWeights)
-           && digits[13].digitValue() == checkDigit(digits, SecondWeights);
+    return digits[12].digitValue() == checkDigit(digits, FirstWeights) &&
+           digits[13].digitValue() == checkDigit(digits, SecondWeights);
 }
 
 QString complete(QStringView firstTwelve)

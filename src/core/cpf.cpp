@@ -24,10 +24,7 @@ bool allDigits(QStringView text, qsizetype size)
 
 } // namespace
 
-QString digitsOf(QStringView text)
-{
-    return core::cnpj::digitsOf(text);
-}
+QString digitsOf(QStringView text) { return core::cnpj::digitsOf(text); }
 
 bool isValid(QStringView digits)
 {

@@ -22,9 +22,6 @@ QString complete(QStringView firstTwelve)
     return digit < 0 ? QString() : firstTwelve.toString() + QChar(u'0' + digit);
 }
 
-bool isValid(QStringView code)
-{
-    return code.size() == 13 && checkDigit(code.left(12)) == code[12].unicode() - '0';
-}
+bool isValid(QStringView code) { return code.size() == 13 && checkDigit(code.left(12)) == code[12].unicode() - '0'; }
 
 } // namespace core::ean13

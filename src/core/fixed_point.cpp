@@ -2,10 +2,7 @@
 
 namespace core::detail {
 
-void throwOutOfRange()
-{
-    throw OutOfRange();
-}
+void throwOutOfRange() { throw OutOfRange(); }
 
 std::int64_t pow10(int n)
 {

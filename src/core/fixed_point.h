@@ -33,7 +33,7 @@ constexpr std::int64_t toUnits(__int128 value)
 std::int64_t divideHalfEven(__int128 numerator, __int128 denominator);
 std::int64_t roundUnitsAwayFromZero(std::int64_t units, int places);
 std::int64_t pow10(int n);
-}
+} // namespace detail
 
 // Exact decimal with four places, held as a count of 0.0001 units. Every
 // operation is checked: a result beyond MaxUnits throws OutOfRange.
@@ -53,12 +53,18 @@ public:
         v.m_units = detail::toUnits(units);
         return v;
     }
-    static constexpr FixedPoint fromInt(std::int64_t whole) { return fromUnits(detail::toUnits(static_cast<__int128>(whole) * Scale)); }
+    static constexpr FixedPoint fromInt(std::int64_t whole)
+    {
+        return fromUnits(detail::toUnits(static_cast<__int128>(whole) * Scale));
+    }
     // A value stored with `scale` decimals (e.g. a NUMERIC(18,2) column holds
     // cents); more than four decimals round halves to even.
     static FixedPoint fromScaled(std::int64_t value, int scale);
     template <typename Other>
-    static constexpr FixedPoint from(FixedPoint<Other> other) { return fromUnits(other.units()); }
+    static constexpr FixedPoint from(FixedPoint<Other> other)
+    {
+        return fromUnits(other.units());
+    }
 
     constexpr std::int64_t units() const { return m_units; }
     constexpr bool isZero() const { return m_units == 0; }
@@ -72,18 +78,33 @@ public:
     std::int64_t toScaled(int scale) const;
 
     constexpr FixedPoint operator-() const { return fromUnits(-m_units); }
-    constexpr FixedPoint operator+(FixedPoint o) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) + o.m_units)); }
-    constexpr FixedPoint operator-(FixedPoint o) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) - o.m_units)); }
+    constexpr FixedPoint operator+(FixedPoint o) const
+    {
+        return fromUnits(detail::toUnits(static_cast<__int128>(m_units) + o.m_units));
+    }
+    constexpr FixedPoint operator-(FixedPoint o) const
+    {
+        return fromUnits(detail::toUnits(static_cast<__int128>(m_units) - o.m_units));
+    }
     FixedPoint& operator+=(FixedPoint o) { return *this = *this + o; }
     FixedPoint& operator-=(FixedPoint o) { return *this = *this - o; }
-    constexpr FixedPoint operator*(std::int64_t n) const { return fromUnits(detail::toUnits(static_cast<__int128>(m_units) * n)); }
+    constexpr FixedPoint operator*(std::int64_t n) const
+    {
+        return fromUnits(detail::toUnits(static_cast<__int128>(m_units) * n));
+    }
 
     // Rounded to 0.0001, halves to even.
     template <typename Other>
-    FixedPoint operator*(FixedPoint<Other> o) const { return fromUnits(mulUnits(m_units, o.units())); }
+    FixedPoint operator*(FixedPoint<Other> o) const
+    {
+        return fromUnits(mulUnits(m_units, o.units()));
+    }
     // Rounded to 0.0001, halves to even. Division by zero gives zero.
     template <typename Other>
-    FixedPoint operator/(FixedPoint<Other> o) const { return fromUnits(divUnits(m_units, o.units())); }
+    FixedPoint operator/(FixedPoint<Other> o) const
+    {
+        return fromUnits(divUnits(m_units, o.units()));
+    }
     FixedPoint operator/(std::int64_t n) const { return fromUnits(divRaw(m_units, n)); }
 
     constexpr bool operator==(FixedPoint o) const { return m_units == o.m_units; }

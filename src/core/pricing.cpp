@@ -16,29 +16,14 @@ constexpr std::int64_t Hundred = 100 * Money::Scale;
 
 } // namespace
 
-Money amountOf(Money base, Money percentage)
-{
-    return scaled(base, percentage.units(), Hundred);
-}
+Money amountOf(Money base, Money percentage) { return scaled(base, percentage.units(), Hundred); }
 
-Money percentageOf(Money base, Money amount)
-{
-    return scaled(amount, Hundred, base.units());
-}
+Money percentageOf(Money base, Money amount) { return scaled(amount, Hundred, base.units()); }
 
-Money profitFromPercentage(Money totalCost, Money percentage)
-{
-    return amountOf(totalCost, percentage);
-}
+Money profitFromPercentage(Money totalCost, Money percentage) { return amountOf(totalCost, percentage); }
 
-Money profitFromPrice(Money salePrice, Money totalCost)
-{
-    return salePrice - totalCost;
-}
+Money profitFromPrice(Money salePrice, Money totalCost) { return salePrice - totalCost; }
 
-Money profitPercentage(Money profit, Money totalCost)
-{
-    return percentageOf(totalCost, profit);
-}
+Money profitPercentage(Money profit, Money totalCost) { return percentageOf(totalCost, profit); }
 
 } // namespace core::pricing

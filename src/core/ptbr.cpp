@@ -7,8 +7,8 @@ namespace core::ptbr {
 QString formatDecimal(std::int64_t units4, int decimals, Grouping grouping)
 {
     // Rounded on the magnitude, as unsigned: no value in range can overflow.
-    const unsigned long long magnitude = units4 < 0 ? 0ull - static_cast<unsigned long long>(units4)
-                                                    : static_cast<unsigned long long>(units4);
+    const unsigned long long magnitude =
+        units4 < 0 ? 0ull - static_cast<unsigned long long>(units4) : static_cast<unsigned long long>(units4);
     const int places = decimals < 0 ? 0 : (decimals > 4 ? 4 : decimals);
     const unsigned long long factor = static_cast<unsigned long long>(detail::pow10(4 - places));
     const unsigned long long rounded = (magnitude / factor + (magnitude % factor * 2 >= factor ? 1 : 0)) * factor;
@@ -48,8 +48,8 @@ QString date(const QDate& d)
     d.getDate(&year, &month, &day);
     if (year < 1 || year > 9999)
         return d.toString(QStringLiteral("dd/MM/yyyy"));
-    const char text[] = {char('0' + day / 10),    char('0' + day % 10),         '/',
-                         char('0' + month / 10),  char('0' + month % 10),       '/',
+    const char text[] = {char('0' + day / 10),    char('0' + day % 10),        '/',
+                         char('0' + month / 10),  char('0' + month % 10),      '/',
                          char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
                          char('0' + year % 10)};
     return QString::fromLatin1(text, sizeof text);
@@ -70,10 +70,7 @@ QString longDate(const QDate& d)
         .arg(d.year());
 }
 
-QString time(const QTime& t)
-{
-    return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString();
-}
+QString time(const QTime& t) { return t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QString(); }
 
 QString dateTime(const QDateTime& dt)
 {
@@ -101,8 +98,8 @@ std::optional<std::int64_t> parseDecimalUnits(QStringView text)
     const auto groups = wholePart.split(QLatin1Char('.'));
     std::int64_t units = 0;
     auto addDigit = [&units](QChar c) {
-        return c.isDigit() && c.unicode() <= '9' && !__builtin_mul_overflow(units, 10, &units)
-            && !__builtin_add_overflow(units, c.unicode() - '0', &units);
+        return c.isDigit() && c.unicode() <= '9' && !__builtin_mul_overflow(units, 10, &units) &&
+               !__builtin_add_overflow(units, c.unicode() - '0', &units);
     };
     for (qsizetype i = 0; i < groups.size(); ++i) {
         const QStringView g = groups[i];

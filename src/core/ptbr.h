@@ -22,9 +22,9 @@ QString formatDecimal(std::int64_t units4, int decimals, Grouping grouping = Gro
 inline QString money(Money v, Grouping g = Grouping::Thousands) { return formatDecimal(v.units(), 2, g); }
 inline QString quantity(Quantity v, Grouping g = Grouping::Thousands) { return formatDecimal(v.units(), 3, g); }
 
-QString date(const QDate& d);      // dd/MM/yyyy
-QString longDate(const QDate& d);  // "terça-feira, 10 de março de 2026"
-QString time(const QTime& t);      // HH:mm:ss
+QString date(const QDate& d);          // dd/MM/yyyy
+QString longDate(const QDate& d);      // "terça-feira, 10 de março de 2026"
+QString time(const QTime& t);          // HH:mm:ss
 QString dateTime(const QDateTime& dt); // dd/MM/yyyy HH:mm:ss
 
 // Reads "1.234,56", "1234,56", "-0,5", "12". Dots are thousands separators.

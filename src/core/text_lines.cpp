@@ -14,10 +14,7 @@ QString centre(const QString& s, int width)
     return width - s.size() > 0 && pad > 0 ? QString(pad, QLatin1Char(' ')) + s : s;
 }
 
-QString rule(int n)
-{
-    return QString(n > 0 ? n : 0, QLatin1Char('-'));
-}
+QString rule(int n) { return QString(n > 0 ? n : 0, QLatin1Char('-')); }
 
 QString padRight(const QString& s, int width)
 {

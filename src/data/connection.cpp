@@ -18,16 +18,9 @@ TransactionOptions readOptions()
 
 } // namespace
 
-Connection::Connection(Role role)
-    : m_role(role)
-    , m_db(role)
-{
-}
+Connection::Connection(Role role) : m_role(role), m_db(role) {}
 
-Connection::~Connection()
-{
-    m_read.reset();
-}
+Connection::~Connection() { m_read.reset(); }
 
 void Connection::open(const ConnectionParams& params)
 {
@@ -48,10 +41,7 @@ void Connection::close()
     }
 }
 
-Transaction& Connection::readTransaction()
-{
-    return m_work ? m_work->transaction() : browseTransaction();
-}
+Transaction& Connection::readTransaction() { return m_work ? m_work->transaction() : browseTransaction(); }
 
 Transaction& Connection::browseTransaction()
 {

@@ -5,15 +5,9 @@
 
 namespace data {
 
-DataModule::DataModule(Role role)
-    : m_connection(role)
-{
-}
+DataModule::DataModule(Role role) : m_connection(role) {}
 
-DataModule::~DataModule()
-{
-    disconnect();
-}
+DataModule::~DataModule() { disconnect(); }
 
 void DataModule::connect(const ConnectionParams& params)
 {
@@ -21,10 +15,7 @@ void DataModule::connect(const ConnectionParams& params)
     m_connection.open(params);
 }
 
-void DataModule::disconnect()
-{
-    m_connection.close();
-}
+void DataModule::disconnect() { m_connection.close(); }
 
 std::unique_ptr<Dataset> DataModule::dataset(const QString& table)
 {

@@ -70,7 +70,8 @@ QByteArray databasePath(const ConnectionParams& params)
 {
     QByteArray path = params.database.toUtf8();
     if (path.size() > PathMaxBytes)
-        throw DbError(QStringLiteral("O caminho do banco de dados tem mais de %1 bytes; não é possível abri-lo.").arg(PathMaxBytes));
+        throw DbError(QStringLiteral("O caminho do banco de dados tem mais de %1 bytes; não é possível abri-lo.")
+                          .arg(PathMaxBytes));
     return path;
 }
 
@@ -91,10 +92,7 @@ void checkAttach(const ISC_STATUS* status)
 
 } // namespace
 
-void setAttachObserver(void (*observer)())
-{
-    attachObserver = observer;
-}
+void setAttachObserver(void (*observer)()) { attachObserver = observer; }
 
 Database::~Database()
 {

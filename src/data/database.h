@@ -30,10 +30,7 @@ class Database {
 public:
     // A database opened for one of the program's connections knows its role,
     // so fault injection and step counting can tell the two apart.
-    explicit Database(std::optional<Role> role = std::nullopt)
-        : m_role(role)
-    {
-    }
+    explicit Database(std::optional<Role> role = std::nullopt) : m_role(role) {}
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

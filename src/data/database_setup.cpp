@@ -94,7 +94,8 @@ bool isInterruptedCreation(const ConnectionParams& params)
         // The engine writes a new file's header first and the rest of it
         // afterwards; this is its own (untranslated) text for the header
         // promising more pages than the file holds.
-        return error.hasEngineCode(isc_io_error) && error.text().contains(QLatin1String("File size is less than expected"));
+        return error.hasEngineCode(isc_io_error) &&
+               error.text().contains(QLatin1String("File size is less than expected"));
     }
     Transaction tr(db, {.readOnly = true});
     const QString description = tr.queryValue(QStringLiteral("select RDB$DESCRIPTION from RDB$DATABASE")).toString();
@@ -105,8 +106,8 @@ bool isInterruptedCreation(const ConnectionParams& params)
 
 QString moveAside(const QString& path)
 {
-    const QString target = path + QStringLiteral(".incompleto-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    const QString target = path + QStringLiteral(".incompleto-") +
+                           QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     if (!renameNoReplace(path, target))
         throw DbError(QStringLiteral("Não foi possível mover %1 para %2.").arg(path, target));
     return target;

@@ -32,20 +32,14 @@ bool sameValue(const QVariant& a, const QVariant& b)
 } // namespace
 
 Dataset::Dataset(Connection& connection, TableDefinition definition, QObject* parent)
-    : QObject(parent)
-    , m_connection(connection)
-    , m_definition(std::move(definition))
-    , m_sql(m_definition.designedSql)
+    : QObject(parent), m_connection(connection), m_definition(std::move(definition)), m_sql(m_definition.designedSql)
 {
     setObjectName(QStringLiteral("dts") + m_definition.table);
 }
 
 Dataset::~Dataset() = default;
 
-QString Dataset::keyColumn() const
-{
-    return m_connection.metadata(m_definition.table).keyColumn;
-}
+QString Dataset::keyColumn() const { return m_connection.metadata(m_definition.table).keyColumn; }
 
 void Dataset::setQuery(const QString& sql, const QVariantList& params)
 {
@@ -105,10 +99,7 @@ void Dataset::reopen()
         locate(key, keyValue);
 }
 
-bool Dataset::canFetchMore() const
-{
-    return m_cursor != nullptr;
-}
+bool Dataset::canFetchMore() const { return m_cursor != nullptr; }
 
 int Dataset::fetchMore(int count)
 {
@@ -219,10 +210,7 @@ QVariant Dataset::valueAt(int row, int column) const
     return m_rows[row][column];
 }
 
-QVariant Dataset::valueAt(int row, const QString& column) const
-{
-    return valueAt(row, columnIndex(column));
-}
+QVariant Dataset::valueAt(int row, const QString& column) const { return valueAt(row, columnIndex(column)); }
 
 QVariant Dataset::value(const QString& column) const
 {
@@ -257,7 +245,8 @@ void Dataset::setCalculatedColumn(const QString& column, std::function<QVariant(
 void Dataset::requireEditing(const char* operation) const
 {
     if (m_state != State::Insert && m_state != State::Edit)
-        throw DbError(QStringLiteral("O registro precisa estar em edição para %1.").arg(QString::fromLatin1(operation)));
+        throw DbError(
+            QStringLiteral("O registro precisa estar em edição para %1.").arg(QString::fromLatin1(operation)));
 }
 
 void Dataset::setState(State state)
@@ -352,9 +341,10 @@ void Dataset::post()
             QStringList marks;
             for (qsizetype i = 0; i < columns.size(); ++i)
                 marks << QStringLiteral("?");
-            tr.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                           .arg(m_definition.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                       values);
+            tr.execute(
+                QStringLiteral("insert into %1 (%2) values (%3)")
+                    .arg(m_definition.table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                values);
         } else {
             QStringList sets;
             for (const QString& c : columns)

@@ -31,10 +31,7 @@ bool isNumber(const QVariant& v)
     }
 }
 
-bool isEditing(const Dataset& d)
-{
-    return d.state() == Dataset::State::Edit || d.state() == Dataset::State::Insert;
-}
+bool isEditing(const Dataset& d) { return d.state() == Dataset::State::Edit || d.state() == Dataset::State::Insert; }
 
 // Typed text read as the column's value: nothing when it is not one.
 std::optional<QVariant> valueFromText(const QString& text, const ColumnType& type)
@@ -68,10 +65,7 @@ std::optional<QVariant> valueFromText(const QString& text, const ColumnType& typ
 } // namespace
 
 DatasetModel::DatasetModel(Dataset& dataset, QList<GridColumn> columns, QObject* parent)
-    : QAbstractTableModel(parent)
-    , m_dataset(dataset)
-    , m_columns(std::move(columns))
-    , m_rows(dataset.fetchedCount())
+    : QAbstractTableModel(parent), m_dataset(dataset), m_columns(std::move(columns)), m_rows(dataset.fetchedCount())
 {
     // The dataset signals after its rows have changed; while a view is told
     // about an inserted or removed row, model rows are translated so they
@@ -123,10 +117,7 @@ bool DatasetModel::isCell(const QModelIndex& index) const
     return index.isValid() && index.model() == this && index.row() < m_rows && index.column() < m_columns.size();
 }
 
-int DatasetModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_rows;
-}
+int DatasetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const
 {
@@ -196,8 +187,8 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
     if (!isCell(index))
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
-    if (m_columns[index.column()].editable && m_dataset.state() == Dataset::State::Edit
-        && datasetRow(index.row()) == m_dataset.currentRow())
+    if (m_columns[index.column()].editable && m_dataset.state() == Dataset::State::Edit &&
+        datasetRow(index.row()) == m_dataset.currentRow())
         flags |= Qt::ItemIsEditable;
     return flags;
 }
@@ -209,7 +200,8 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const QString& column = m_columns[index.column()].column;
     QVariant stored = value;
     if (value.typeId() == QMetaType::QString) {
-        const auto typed = valueFromText(value.toString(), m_dataset.connection().metadata(m_dataset.table()).typeOf(column));
+        const auto typed =
+            valueFromText(value.toString(), m_dataset.connection().metadata(m_dataset.table()).typeOf(column));
         if (!typed)
             return false;
         stored = *typed;

@@ -42,9 +42,9 @@ void installDatasetRules(Dataset& dataset, DataModule& module)
             setZero(d, {"VLCAP", "PCTDESC", "VLDESC", "PCTACRES", "VLACRES", "VLPG"});
             shift(d);
         });
-    } else if (server
-               && (table == QLatin1String("CAIXA") || table == QLatin1String("CHQCLI") || table == QLatin1String("LANCCB")
-                   || table == QLatin1String("PEDCOMPRAS") || table == QLatin1String("VENDAS"))) {
+    } else if (server && (table == QLatin1String("CAIXA") || table == QLatin1String("CHQCLI") ||
+                          table == QLatin1String("LANCCB") || table == QLatin1String("PEDCOMPRAS") ||
+                          table == QLatin1String("VENDAS"))) {
         dataset.setNewRowDefaults(shift);
     } else if (table == QLatin1String("PRODUTO")) {
         dataset.setNewRowDefaults([](Dataset& d) {

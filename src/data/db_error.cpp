@@ -16,13 +16,9 @@ const QString RowReferencedException = QStringLiteral("REGISTRO_RELACIONADO");
 } // namespace
 
 DbError::DbError(long sqlCode, std::vector<long> engineCodes, const QString& text)
-    : std::runtime_error(text.toStdString())
-    , m_sqlCode(sqlCode)
-    , m_engineCodes(std::move(engineCodes))
-    , m_text(text)
+    : std::runtime_error(text.toStdString()), m_sqlCode(sqlCode), m_engineCodes(std::move(engineCodes)), m_text(text)
 {
-    static const QRegularExpression constraintRx(
-        QStringLiteral("constraint \"([^\"]+)\" on table \"([^\"]+)\""));
+    static const QRegularExpression constraintRx(QStringLiteral("constraint \"([^\"]+)\" on table \"([^\"]+)\""));
     const auto m = constraintRx.match(m_text);
     if (m.hasMatch()) {
         m_constraint = m.captured(1);
@@ -48,34 +44,34 @@ DbError::DbError(long sqlCode, std::vector<long> engineCodes, const QString& tex
         m_kind = Kind::RowReferenced;
     else if (hasEngineCode(isc_lock_conflict) || hasEngineCode(isc_update_conflict) || hasEngineCode(isc_deadlock))
         m_kind = Kind::LockConflict;
-    else if (hasEngineCode(isc_network_error) || hasEngineCode(isc_net_read_err) || hasEngineCode(isc_net_write_err)
-             || hasEngineCode(isc_lost_db_connection) || hasEngineCode(isc_shutdown) || hasEngineCode(isc_att_shutdown))
+    else if (hasEngineCode(isc_network_error) || hasEngineCode(isc_net_read_err) || hasEngineCode(isc_net_write_err) ||
+             hasEngineCode(isc_lost_db_connection) || hasEngineCode(isc_shutdown) || hasEngineCode(isc_att_shutdown))
         m_kind = Kind::ConnectionLost;
 }
 
-DbError::DbError(const QString& text)
-    : std::runtime_error(text.toStdString())
-    , m_text(text)
-{
-}
+DbError::DbError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
 
 QString userText(const DbError& error)
 {
     QString text;
     if (error.kind() == DbError::Kind::ConnectionLost)
-        text = QStringLiteral("A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
-                              "Verifique a rede e o servidor e tente novamente.");
+        text = QStringLiteral(
+            "A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
+            "Verifique a rede e o servidor e tente novamente.");
     else if (error.kind() == DbError::Kind::LockConflict)
-        text = QStringLiteral("O registro está sendo alterado em outro terminal.\r\nAguarde um instante e tente novamente.");
+        text = QStringLiteral(
+            "O registro está sendo alterado em outro terminal.\r\nAguarde um instante e tente novamente.");
     else if (error.hasEngineCode(isc_string_truncation))
         text = QStringLiteral("Um texto informado é mais longo do que o campo aceita.\r\nEncurte-o e tente novamente.");
     else if (error.hasEngineCode(isc_arith_except) || error.hasEngineCode(isc_numeric_out_of_range))
         text = QStringLiteral("Um número informado é maior do que o campo aceita.\r\nCorrija-o e tente novamente.");
-    else if (error.hasEngineCode(isc_io_error) || error.hasEngineCode(isc_io_write_err) || error.hasEngineCode(isc_io_read_err))
-        text = error.text().contains(QLatin1String("No space left"), Qt::CaseInsensitive)
-            ? QStringLiteral("O disco do banco de dados está cheio.\r\nLibere espaço no disco e tente novamente.")
-            : QStringLiteral("Não foi possível ler ou gravar o arquivo do banco de dados.\r\n"
-                             "Verifique o disco e as permissões do arquivo.");
+    else if (error.hasEngineCode(isc_io_error) || error.hasEngineCode(isc_io_write_err) ||
+             error.hasEngineCode(isc_io_read_err))
+        text =
+            error.text().contains(QLatin1String("No space left"), Qt::CaseInsensitive)
+                ? QStringLiteral("O disco do banco de dados está cheio.\r\nLibere espaço no disco e tente novamente.")
+                : QStringLiteral("Não foi possível ler ou gravar o arquivo do banco de dados.\r\n"
+                                 "Verifique o disco e as permissões do arquivo.");
     if (text.isEmpty())
         return error.text();
     return error.text().isEmpty() ? text : text + QStringLiteral("\r\n\r\nDetalhe: ") + error.text();

@@ -38,10 +38,7 @@ std::mutex& stateMutex()
     return m;
 }
 
-int& countOf(Role role, Step step)
-{
-    return state().counts[role == Role::Server ? 0 : 1][static_cast<int>(step)];
-}
+int& countOf(Role role, Step step) { return state().counts[role == Role::Server ? 0 : 1][static_cast<int>(step)]; }
 
 // A status vector as the engine reports the error; turned into DbError by the
 // same code that handles real failures (texts, SQLCODE and all).
@@ -60,8 +57,8 @@ int& countOf(Role role, Step step)
     case FaultInjection::Error::LockConflict:
         // What a no-wait writer gets when another transaction holds the row.
         status.push_back(isc_deadlock);
-        status.insert(status.end(), {isc_arg_gds, isc_update_conflict, isc_arg_gds, isc_concurrent_transaction,
-                                     isc_arg_number, 1});
+        status.insert(status.end(),
+                      {isc_arg_gds, isc_update_conflict, isc_arg_gds, isc_concurrent_transaction, isc_arg_number, 1});
         break;
     case FaultInjection::Error::ConnectionLost:
         status.push_back(isc_network_error);

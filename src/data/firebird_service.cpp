@@ -18,7 +18,8 @@ constexpr qsizetype LoginItemMaxBytes = 255;
 void appendShortItem(QByteArray& spb, char item, const QByteArray& value)
 {
     if (value.size() > LoginItemMaxBytes)
-        throw DbError(QStringLiteral("Um parâmetro do serviço do banco de dados tem mais de %1 bytes.").arg(LoginItemMaxBytes));
+        throw DbError(
+            QStringLiteral("Um parâmetro do serviço do banco de dados tem mais de %1 bytes.").arg(LoginItemMaxBytes));
     spb.append(item);
     spb.append(static_cast<char>(value.size()));
     spb.append(value);

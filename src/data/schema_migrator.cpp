@@ -12,10 +12,7 @@
 #include <map>
 
 // Resources of a static library must be registered explicitly.
-static void registerSchemaScripts()
-{
-    Q_INIT_RESOURCE(schema);
-}
+static void registerSchemaScripts() { Q_INIT_RESOURCE(schema); }
 
 namespace data {
 
@@ -87,10 +84,7 @@ int SchemaMigrator::latestLevel(SchemaKind kind)
     return all.empty() ? 0 : all.rbegin()->first;
 }
 
-int SchemaMigrator::currentLevel(Database& db, SchemaKind kind)
-{
-    return readProgress(db, kind).level;
-}
+int SchemaMigrator::currentLevel(Database& db, SchemaKind kind) { return readProgress(db, kind).level; }
 
 int SchemaMigrator::migrate(Database& db, SchemaKind kind, int targetLevel)
 {

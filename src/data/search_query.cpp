@@ -18,15 +18,9 @@ using Kind = ColumnType::Kind;
 // Long enough for any escaped value a search field takes.
 const QString PatternParam = QStringLiteral("cast(? as varchar(400))");
 
-bool isNumber(const ColumnType& type)
-{
-    return type.kind == Kind::Integer || type.kind == Kind::Decimal;
-}
+bool isNumber(const ColumnType& type) { return type.kind == Kind::Integer || type.kind == Kind::Decimal; }
 
-bool isMoment(const ColumnType& type)
-{
-    return type.kind == Kind::Date || type.kind == Kind::Timestamp;
-}
+bool isMoment(const ColumnType& type) { return type.kind == Kind::Date || type.kind == Kind::Timestamp; }
 
 // "1.234,5" as the database writes the number: "1234.5". A text without a
 // decimal comma is kept as typed (a code or a fragment of digits).
@@ -65,11 +59,8 @@ QVariant dayStart(const QDate& day, const ColumnType& type)
 
 SearchQuery::SearchQuery(TableMetadata table, QList<SearchColumn> columns, QString standingCondition,
                          QString periodColumn)
-    : m_table(std::move(table))
-    , m_columns(std::move(columns))
-    , m_standingCondition(std::move(standingCondition))
-    , m_periodColumn(std::move(periodColumn))
-    , m_index(TrigramIndex::of(m_table.table))
+    : m_table(std::move(table)), m_columns(std::move(columns)), m_standingCondition(std::move(standingCondition)),
+      m_periodColumn(std::move(periodColumn)), m_index(TrigramIndex::of(m_table.table))
 {
 }
 
@@ -81,13 +72,10 @@ QString SearchQuery::from(const QString& where, bool throughIndex) const
     if (!m_standingCondition.isEmpty())
         conditions << m_standingCondition;
     return QStringLiteral(" from ") + (throughIndex ? m_index->joinedSource() : m_table.table) +
-        (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+           (conditions.isEmpty() ? QString() : QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
 }
 
-ColumnType SearchQuery::typeAt(int position) const
-{
-    return m_table.typeOf(m_columns.at(position).column);
-}
+ColumnType SearchQuery::typeAt(int position) const { return m_table.typeOf(m_columns.at(position).column); }
 
 bool SearchQuery::isDateColumn(int position) const
 {
@@ -142,15 +130,12 @@ QString SearchQuery::orderBy(int order) const
     return QStringLiteral(" order by ") + m_columns.at(position).column;
 }
 
-SearchStatement SearchQuery::build(const SearchCriteria& criteria) const
-{
-    return build(criteria, std::nullopt);
-}
+SearchStatement SearchQuery::build(const SearchCriteria& criteria) const { return build(criteria, std::nullopt); }
 
 SearchStatement SearchQuery::build(const SearchCriteria& criteria, Connection& connection) const
 {
     const bool indexed = m_index && criteria.option == MatchOption::Contains && criteria.column >= 0 &&
-        m_columns.at(criteria.column).column == m_index->column;
+                         m_columns.at(criteria.column).column == m_index->column;
     return build(criteria, indexed ? m_index->rarestPiece(connection, criteria.value) : std::nullopt);
 }
 
@@ -201,7 +186,8 @@ SearchStatement SearchQuery::build(const SearchCriteria& criteria, const std::op
 SearchStatement SearchQuery::all(int order) const
 {
     const QString source = from({});
-    return {QStringLiteral("select *") + source + orderBy(order), QStringLiteral("select count(*)") + source, {}, source};
+    return {
+        QStringLiteral("select *") + source + orderBy(order), QStringLiteral("select count(*)") + source, {}, source};
 }
 
 SearchStatement SearchQuery::none() const

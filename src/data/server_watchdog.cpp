@@ -5,10 +5,7 @@
 namespace data {
 
 ServerWatchdog::ServerWatchdog(Database& server, std::function<bool()> serverGone, std::chrono::milliseconds interval)
-    : m_server(server)
-    , m_serverGone(std::move(serverGone))
-    , m_interval(interval)
-    , m_thread([this] { run(); })
+    : m_server(server), m_serverGone(std::move(serverGone)), m_interval(interval), m_thread([this] { run(); })
 {
 }
 

@@ -60,19 +60,20 @@ void removeEntry(const QString& path)
 }
 
 StagedPath::StagedPath(const QString& destination)
-    : m_destination(QFileInfo(destination).absoluteFilePath())
-    , m_lock(m_destination + QStringLiteral(".part-lock"))
+    : m_destination(QFileInfo(destination).absoluteFilePath()), m_lock(m_destination + QStringLiteral(".part-lock"))
 {
     m_lock.setStaleLockTime(0);
     if (!m_lock.tryLock())
-        throw DbError(m_lock.error() == QLockFile::LockFailedError
-                          ? QStringLiteral("%1 já está sendo criado por outro processo.").arg(m_destination)
-                          : QStringLiteral("Não foi possível gravar em %1.").arg(QFileInfo(m_destination).absolutePath()));
+        throw DbError(
+            m_lock.error() == QLockFile::LockFailedError
+                ? QStringLiteral("%1 já está sendo criado por outro processo.").arg(m_destination)
+                : QStringLiteral("Não foi possível gravar em %1.").arg(QFileInfo(m_destination).absolutePath()));
 
     const QFileInfo info(m_destination);
     QDir folder = info.absoluteDir();
     const QString prefix = info.fileName() + QStringLiteral(".part-");
-    for (const QString& leftover : folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
+    for (const QString& leftover :
+         folder.entryList({prefix + QLatin1Char('*')}, QDir::AllEntries | QDir::Hidden | QDir::System)) {
         if (leftover != prefix + QStringLiteral("lock"))
             removeEntry(folder.filePath(leftover));
     }

@@ -74,9 +74,7 @@ struct Statement::Sqlda {
     std::vector<short> nulls;
 };
 
-Statement::Statement(Transaction& transaction, const QString& sql)
-    : m_tr(transaction)
-    , m_sql(sql)
+Statement::Statement(Transaction& transaction, const QString& sql) : m_tr(transaction), m_sql(sql)
 {
     ISC_STATUS_ARRAY status;
     isc_dsql_allocate_statement(status, m_tr.database().handle(), &m_handle.value);
@@ -151,10 +149,7 @@ void Statement::describeOutput()
     }
 }
 
-int Statement::parameterCount() const
-{
-    return m_in->da->sqld;
-}
+int Statement::parameterCount() const { return m_in->da->sqld; }
 
 void Statement::bind(int index, const QVariant& value)
 {
@@ -198,11 +193,11 @@ void Statement::bind(int index, const QVariant& value)
         setData(SQL_VARYING, 0, varying.constData(), static_cast<int>(varying.size()));
     };
 
-    const bool nullText = (value.typeId() == QMetaType::QString && value.toString().isNull())
-        || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
-    const bool invalidMoment = (value.typeId() == QMetaType::QDate && !value.toDate().isValid())
-        || (value.typeId() == QMetaType::QTime && !value.toTime().isValid())
-        || (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
+    const bool nullText = (value.typeId() == QMetaType::QString && value.toString().isNull()) ||
+                          (value.typeId() == QMetaType::QByteArray && value.toByteArray().isNull());
+    const bool invalidMoment = (value.typeId() == QMetaType::QDate && !value.toDate().isValid()) ||
+                               (value.typeId() == QMetaType::QTime && !value.toTime().isValid()) ||
+                               (value.typeId() == QMetaType::QDateTime && !value.toDateTime().isValid());
     if (!value.isValid() || value.isNull() || nullText || invalidMoment) {
         buf.assign(param.type == SQL_VARYING ? param.length + 2 : std::max<int>(param.length, 1), 0);
         v.sqltype = static_cast<short>(param.type | 1);
@@ -216,8 +211,8 @@ void Statement::bind(int index, const QVariant& value)
     param.bound = true;
 
     if (isMoney(value) || isQuantity(value)) {
-        const std::int64_t units = isMoney(value) ? value.value<core::Money>().units()
-                                                  : value.value<core::Quantity>().units();
+        const std::int64_t units =
+            isMoney(value) ? value.value<core::Money>().units() : value.value<core::Quantity>().units();
         if (isIntegerType(described) && param.scale <= 0)
             setInt64(columnFromUnits(units, -param.scale), param.scale);
         else
@@ -300,8 +295,8 @@ void Statement::execute()
     close();
     FaultInjection::before(m_tr.database().role(), Step::Execute, m_sql);
     ISC_STATUS_ARRAY status;
-    const bool isSelect = m_statementType == isc_info_sql_stmt_select
-        || m_statementType == isc_info_sql_stmt_select_for_upd;
+    const bool isSelect =
+        m_statementType == isc_info_sql_stmt_select || m_statementType == isc_info_sql_stmt_select_for_upd;
     if (!isSelect && m_out->da->sqld > 0) {
         isc_dsql_execute2(status, m_tr.handle(), &m_handle.value, 1, m_in->da, m_out->da);
         detail::check(status);
@@ -353,15 +348,9 @@ void Statement::close()
     detail::check(status);
 }
 
-int Statement::columnCount() const
-{
-    return static_cast<int>(m_columns.size());
-}
+int Statement::columnCount() const { return static_cast<int>(m_columns.size()); }
 
-const ColumnInfo& Statement::column(int index) const
-{
-    return m_columns.at(static_cast<size_t>(index));
-}
+const ColumnInfo& Statement::column(int index) const { return m_columns.at(static_cast<size_t>(index)); }
 
 int Statement::columnIndex(const QString& name) const
 {
@@ -380,10 +369,7 @@ QStringList Statement::columnNames() const
     return names;
 }
 
-bool Statement::isNull(int index) const
-{
-    return m_out->nulls.at(static_cast<size_t>(index)) < 0;
-}
+bool Statement::isNull(int index) const { return m_out->nulls.at(static_cast<size_t>(index)) < 0; }
 
 QVariant Statement::value(int index) const
 {
@@ -558,8 +544,7 @@ qint64 Statement::rowsAffected() const
         p += 2;
         const qint64 count = isc_vax_integer(p, len);
         p += len;
-        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count
-            || kind == isc_info_req_delete_count)
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count || kind == isc_info_req_delete_count)
             total += count;
     }
     return total;

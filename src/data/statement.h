@@ -16,11 +16,11 @@ class Transaction;
 
 // What the database says about a result column.
 struct ColumnInfo {
-    QString name;      // alias as selected
-    short type = 0;    // SQL_* without the nullable bit
+    QString name;   // alias as selected
+    short type = 0; // SQL_* without the nullable bit
     short subType = 0;
     short scale = 0;
-    short length = 0;  // bytes
+    short length = 0; // bytes
     bool nullable = false;
 };
 

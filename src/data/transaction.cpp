@@ -10,12 +10,7 @@
 
 namespace data {
 
-Transaction::Transaction(Database& db, TransactionOptions options)
-    : m_db(db)
-    , m_options(options)
-{
-    start();
-}
+Transaction::Transaction(Database& db, TransactionOptions options) : m_db(db), m_options(options) { start(); }
 
 Transaction::~Transaction()
 {

@@ -35,7 +35,8 @@ std::optional<QString> TrigramIndex::rarestPiece(Connection& connection, const Q
     const QStringList all = trigramsOf(text);
     // Counting stops at a bound, raised only while every piece reaches it, so
     // a text with one rare piece costs little however common the others are.
-    const QString count = QStringLiteral("select count(*) from (select first ? TRIGRAMA from %1 where TRIGRAMA = ?)").arg(pieces);
+    const QString count =
+        QStringLiteral("select count(*) from (select first ? TRIGRAMA from %1 where TRIGRAMA = ?)").arg(pieces);
     for (const int bound : {256, 4096, limit}) {
         std::optional<QString> rarest;
         qlonglong fewest = qMin(bound, limit);

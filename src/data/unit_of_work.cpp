@@ -5,8 +5,7 @@
 
 namespace data {
 
-UnitOfWork::UnitOfWork(Connection& connection)
-    : m_connection(connection)
+UnitOfWork::UnitOfWork(Connection& connection) : m_connection(connection)
 {
     if (m_connection.m_work)
         throw DbError(QStringLiteral("Já existe uma operação em andamento nesta conexão."));

@@ -22,16 +22,19 @@ auto inRange(F convert)
 
 } // namespace
 
-QString outOfRangeText()
-{
-    return QString::fromUtf8(core::OutOfRangeText);
-}
+QString outOfRangeText() { return QString::fromUtf8(core::OutOfRangeText); }
 
 bool isIntegerValue(const QVariant& value)
 {
     switch (value.typeId()) {
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
         return true;
     default:
         return false;
@@ -72,15 +75,9 @@ std::int64_t unitsOf(const QVariant& value)
 
 } // namespace
 
-core::Money moneyOf(const QVariant& value)
-{
-    return core::Money::fromUnits(unitsOf(value));
-}
+core::Money moneyOf(const QVariant& value) { return core::Money::fromUnits(unitsOf(value)); }
 
-core::Quantity quantityOf(const QVariant& value)
-{
-    return core::Quantity::fromUnits(unitsOf(value));
-}
+core::Quantity quantityOf(const QVariant& value) { return core::Quantity::fromUnits(unitsOf(value)); }
 
 std::int64_t unitsFromColumn(std::int64_t stored, int scale)
 {

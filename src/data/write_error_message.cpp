@@ -12,12 +12,14 @@ namespace {
 const QSet<QString>& tablesWithDeleteMessage()
 {
     static const QSet<QString> tables{
-        QStringLiteral("AFCAIXA"), QStringLiteral("AFCAIXA_TMP"), QStringLiteral("AFCAIXA_ULT"), QStringLiteral("CADCAIXAS"),
-        QStringLiteral("CAIXA"), QStringLiteral("CAP"), QStringLiteral("CAR"), QStringLiteral("CB"),
-        QStringLiteral("CHQCLI"), QStringLiteral("CLIENTE"), QStringLiteral("FABRICANTE"), QStringLiteral("FORNECEDOR"),
-        QStringLiteral("GRUPO"), QStringLiteral("LANCCB"), QStringLiteral("LISTAPEDCOMPRAS"), QStringLiteral("MUNICIPIO"),
-        QStringLiteral("OPCARTAO"), QStringLiteral("PEDCOMPRAS"), QStringLiteral("PRODUTO"), QStringLiteral("UNIDMED"),
-        QStringLiteral("USUARIOS"), QStringLiteral("VENDAS"),
+        QStringLiteral("AFCAIXA"),   QStringLiteral("AFCAIXA_TMP"), QStringLiteral("AFCAIXA_ULT"),
+        QStringLiteral("CADCAIXAS"), QStringLiteral("CAIXA"),       QStringLiteral("CAP"),
+        QStringLiteral("CAR"),       QStringLiteral("CB"),          QStringLiteral("CHQCLI"),
+        QStringLiteral("CLIENTE"),   QStringLiteral("FABRICANTE"),  QStringLiteral("FORNECEDOR"),
+        QStringLiteral("GRUPO"),     QStringLiteral("LANCCB"),      QStringLiteral("LISTAPEDCOMPRAS"),
+        QStringLiteral("MUNICIPIO"), QStringLiteral("OPCARTAO"),    QStringLiteral("PEDCOMPRAS"),
+        QStringLiteral("PRODUTO"),   QStringLiteral("UNIDMED"),     QStringLiteral("USUARIOS"),
+        QStringLiteral("VENDAS"),
     };
     return tables;
 }
@@ -61,8 +63,8 @@ std::optional<WriteErrorMessage> writeErrorMessage(const DbError& error, WriteOp
     const QString name = table.toUpper();
 
     if (operation == WriteOperation::Delete) {
-        const bool referenced = error.kind() == DbError::Kind::RowReferenced
-            || error.kind() == DbError::Kind::ForeignKeyViolation;
+        const bool referenced =
+            error.kind() == DbError::Kind::RowReferenced || error.kind() == DbError::Kind::ForeignKeyViolation;
         if (referenced && tablesWithDeleteMessage().contains(name))
             return WriteErrorMessage{
                 QStringLiteral("Erro: Operação não realizada!"),

@@ -10,20 +10,14 @@ namespace devices {
 
 namespace {
 
-QString cut(const QString& text)
-{
-    return text.left(DisplayColumns).leftJustified(DisplayColumns, QLatin1Char(' '));
-}
+QString cut(const QString& text) { return text.left(DisplayColumns).leftJustified(DisplayColumns, QLatin1Char(' ')); }
 
 QString rightAligned(const QString& text)
 {
     return text.right(DisplayColumns).rightJustified(DisplayColumns, QLatin1Char(' '));
 }
 
-QString priceText(core::Money value)
-{
-    return QStringLiteral("R$ ") + core::ptbr::money(value);
-}
+QString priceText(core::Money value) { return QStringLiteral("R$ ") + core::ptbr::money(value); }
 
 // "1,5" for 1,500; "2" for 2,000.
 QString quantityText(core::Quantity q)
@@ -36,10 +30,7 @@ QString quantityText(core::Quantity q)
     return text;
 }
 
-QByteArray moveTo(int column, int line)
-{
-    return QByteArray("\x1F\x24") + char(column) + char(line);
-}
+QByteArray moveTo(int column, int line) { return QByteArray("\x1F\x24") + char(column) + char(line); }
 
 } // namespace
 
@@ -58,20 +49,14 @@ DisplayText itemText(const QString& name, core::Quantity quantity, const QString
     return {name.trimmed(), gap >= 1 ? amount + QString(gap, QLatin1Char(' ')) + price : rightAligned(price)};
 }
 
-DisplayText totalText(core::Money total)
-{
-    return {QStringLiteral("TOTAL"), rightAligned(priceText(total))};
-}
+DisplayText totalText(core::Money total) { return {QStringLiteral("TOTAL"), rightAligned(priceText(total))}; }
 
-DisplayText changeText(core::Money change)
-{
-    return {QStringLiteral("TROCO"), rightAligned(priceText(change))};
-}
+DisplayText changeText(core::Money change) { return {QStringLiteral("TROCO"), rightAligned(priceText(change))}; }
 
 QByteArray displayBytes(const DisplayText& text, printers::CodePage page)
 {
     return moveTo(1, 1) + printers::encodeText(cut(text.top), page) + moveTo(1, 2) +
-        printers::encodeText(cut(text.bottom), page);
+           printers::encodeText(cut(text.bottom), page);
 }
 
 QByteArray displayStart(printers::CodePage page)
@@ -79,10 +64,7 @@ QByteArray displayStart(printers::CodePage page)
     return QByteArray("\x1B\x40\x1B\x74") + char(printers::escPosTableNumber(page));
 }
 
-CustomerDisplay::CustomerDisplay(CustomerDisplaySettings settings)
-    : m_settings(std::move(settings))
-{
-}
+CustomerDisplay::CustomerDisplay(CustomerDisplaySettings settings) : m_settings(std::move(settings)) {}
 
 CustomerDisplay::~CustomerDisplay()
 {
@@ -111,8 +93,8 @@ void CustomerDisplay::show(const DisplayText& text)
                 timeouts.stallMs = 2000;
                 std::shared_ptr<printers::EscPosLink> link =
                     m_settings.kind == CustomerDisplayKind::Device
-                    ? printers::openDeviceLink(m_settings.line.device, timeouts)
-                    : printers::openNetworkLink(m_settings.host, m_settings.port, timeouts);
+                        ? printers::openDeviceLink(m_settings.line.device, timeouts)
+                        : printers::openNetworkLink(m_settings.host, m_settings.port, timeouts);
                 m_send = [link](const QByteArray& bytes) { link->send(bytes); };
                 m_close = [link] { link->close(); };
             }
@@ -123,8 +105,8 @@ void CustomerDisplay::show(const DisplayText& text)
         m_send = {};
         m_close = {};
         const QString where = m_settings.kind == CustomerDisplayKind::Network
-            ? QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port)
-            : m_settings.line.device;
+                                  ? QStringLiteral("%1:%2").arg(m_settings.host).arg(m_settings.port)
+                                  : m_settings.line.device;
         throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Visor do cliente"),
                                        QStringLiteral("O visor do cliente em %1 não respondeu.\r\n"
                                                       "Verifique se ele está ligado e conectado.")

@@ -39,7 +39,9 @@ CustomerDisplaySettings readCustomerDisplaySettings(const platform::IniFile& ini
     s.line = readSerialLine(ini, Section);
     s.host = ini.readString(Section, QStringLiteral("ENDERECO")).trimmed();
     s.port = ini.readInt(Section, QStringLiteral("PORTA"), s.port);
-    if (ini.readString(Section, QStringLiteral("PAGINACODIGO")).trimmed().compare(QStringLiteral("WPC1252"), Qt::CaseInsensitive) == 0)
+    if (ini.readString(Section, QStringLiteral("PAGINACODIGO"))
+            .trimmed()
+            .compare(QStringLiteral("WPC1252"), Qt::CaseInsensitive) == 0)
         s.codePage = printers::CodePage::Wpc1252;
     return s;
 }

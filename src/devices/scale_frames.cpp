@@ -13,10 +13,7 @@ constexpr char Etx = 0x03;
 // A line longer than this without its end is noise, not a frame.
 constexpr qsizetype MaxLine = 64;
 
-bool allOf(const QByteArray& text, char c)
-{
-    return !text.isEmpty() && text.count(c) == text.size();
-}
+bool allOf(const QByteArray& text, char c) { return !text.isEmpty() && text.count(c) == text.size(); }
 
 std::optional<WeightFrame> enquiryFrame(const QByteArray& body, int digits)
 {

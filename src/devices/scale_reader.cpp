@@ -60,7 +60,8 @@ core::Quantity readWeight(SerialPort& port, ScaleProtocol protocol, int timeoutM
             case WeightState::Stable:
                 if (frame->weight.units() > 0)
                     return frame->weight;
-                throw refused(QStringLiteral("A balança está sem peso.\r\nColoque o produto na balança e tente novamente."));
+                throw refused(
+                    QStringLiteral("A balança está sem peso.\r\nColoque o produto na balança e tente novamente."));
             case WeightState::Overload:
                 throw refused(QStringLiteral("Peso acima da capacidade da balança."));
             case WeightState::Negative:

@@ -14,9 +14,12 @@ const QString Section = QStringLiteral("BALANCASERIAL");
 const QList<ScaleProtocolChoice>& scaleProtocols()
 {
     static const QList<ScaleProtocolChoice> choices{
-        {ScaleProtocol::Enquiry5, QStringLiteral("ENQ5"), QStringLiteral("Pedido ENQ, resposta STX + peso (5 dígitos) + ETX")},
-        {ScaleProtocol::Enquiry6, QStringLiteral("ENQ6"), QStringLiteral("Pedido ENQ, resposta STX + peso (6 dígitos) + ETX")},
-        {ScaleProtocol::Continuous, QStringLiteral("CONTINUO"), QStringLiteral("Envio contínuo (ST/US/OL, peso em kg)")},
+        {ScaleProtocol::Enquiry5, QStringLiteral("ENQ5"),
+         QStringLiteral("Pedido ENQ, resposta STX + peso (5 dígitos) + ETX")},
+        {ScaleProtocol::Enquiry6, QStringLiteral("ENQ6"),
+         QStringLiteral("Pedido ENQ, resposta STX + peso (6 dígitos) + ETX")},
+        {ScaleProtocol::Continuous, QStringLiteral("CONTINUO"),
+         QStringLiteral("Envio contínuo (ST/US/OL, peso em kg)")},
     };
     return choices;
 }

@@ -16,22 +16,28 @@ namespace {
 speed_t speedConstant(int baud)
 {
     switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
+    case 1200:
+        return B1200;
+    case 2400:
+        return B2400;
+    case 4800:
+        return B4800;
+    case 9600:
+        return B9600;
+    case 19200:
+        return B19200;
+    case 38400:
+        return B38400;
+    case 57600:
+        return B57600;
+    case 115200:
+        return B115200;
+    default:
+        return B0;
     }
 }
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Waits for `events` until the deadline; the revents seen, 0 at the deadline.
 short waitFor(int fd, short events, QDeadlineTimer deadline)
@@ -49,21 +55,22 @@ short waitFor(int fd, short events, QDeadlineTimer deadline)
 
 } // namespace
 
-SerialPort::SerialPort(const SerialLine& line, const QString& what)
-    : m_path(line.device.trimmed())
-    , m_what(what)
+SerialPort::SerialPort(const SerialLine& line, const QString& what) : m_path(line.device.trimmed()), m_what(what)
 {
     checkSerialLine(line, what);
     m_fd = ::open(m_path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_fd < 0) {
         const int error = errno;
         if (error == ENOENT || error == ENODEV || error == ENXIO)
-            throw failure(QStringLiteral("%1 não foi encontrad%2 em %3.\r\nVerifique se está ligad%2 e conectad%2 a este computador.")
-                              .arg(m_what.at(0).toUpper() + m_what.mid(1), m_what.left(1), m_path));
+            throw failure(
+                QStringLiteral(
+                    "%1 não foi encontrad%2 em %3.\r\nVerifique se está ligad%2 e conectad%2 a este computador.")
+                    .arg(m_what.at(0).toUpper() + m_what.mid(1), m_what.left(1), m_path));
         if (error == EACCES || error == EPERM)
-            throw failure(QStringLiteral("Sem permissão para usar %1 em %2.\r\n"
-                                         "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"dialout\").")
-                              .arg(m_what, m_path));
+            throw failure(
+                QStringLiteral("Sem permissão para usar %1 em %2.\r\n"
+                               "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"dialout\").")
+                    .arg(m_what, m_path));
         throw failure(QStringLiteral("Não foi possível abrir %1 em %2:\r\n%3").arg(m_what, m_path, systemText(error)));
     }
     termios tio{};
@@ -86,7 +93,8 @@ SerialPort::SerialPort(const SerialLine& line, const QString& what)
     if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) {
         const int error = errno;
         ::close(m_fd);
-        throw failure(QStringLiteral("Não foi possível configurar %1 em %2:\r\n%3").arg(m_what, m_path, systemText(error)));
+        throw failure(
+            QStringLiteral("Não foi possível configurar %1 em %2:\r\n%3").arg(m_what, m_path, systemText(error)));
     }
 }
 
@@ -122,7 +130,8 @@ void SerialPort::write(const QByteArray& bytes, int stallMs)
         if (seen & (POLLHUP | POLLERR | POLLNVAL))
             throw lineLost();
         if (seen == 0)
-            throw failure(QStringLiteral("%1 parou de receber dados em %2.").arg(m_what.at(0).toUpper() + m_what.mid(1), m_path));
+            throw failure(
+                QStringLiteral("%1 parou de receber dados em %2.").arg(m_what.at(0).toUpper() + m_what.mid(1), m_path));
     }
 }
 

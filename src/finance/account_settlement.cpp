@@ -38,17 +38,14 @@ void requireAccountsServer(const platform::Session& session, const std::function
                            const QString& action)
 {
     if (session.installationMode() == platform::InstallationMode::Client && serverReachable && !serverReachable())
-        throw warning(QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor para %1.").arg(action));
+        throw warning(
+            QStringLiteral("Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor para %1.").arg(action));
 }
 
 SettlementBook::SettlementBook(data::Connection& server, const platform::Session& session, qint64 shift,
                                const QDateTime& now, Terms terms)
-    : m_server(server)
-    , m_session(session)
-    , m_shift(shift)
-    , m_day(now.date())
-    , m_time(now.time().hour(), now.time().minute(), now.time().second())
-    , m_terms(std::move(terms))
+    : m_server(server), m_session(session), m_shift(shift), m_day(now.date()),
+      m_time(now.time().hour(), now.time().minute(), now.time().second()), m_terms(std::move(terms))
 {
     if (m_terms.target != SettlementTarget::BankAccount)
         return;
@@ -87,8 +84,8 @@ QString SettlementBook::book(qint64 code, const QString& trail, core::Money amou
                                         "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, "
                                         "AGENCIA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), m_terms.documentKind,
-                          number, textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift,
-                          *m_terms.account, m_bank, m_number, m_agency});
+                          number, textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift, *m_terms.account,
+                          m_bank, m_number, m_agency});
     return extended;
 }
 

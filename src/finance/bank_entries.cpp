@@ -66,8 +66,7 @@ void addToBalance(data::Connection& server, qint64 account, core::Money delta)
         return;
     }
     if (server.addTo(QStringLiteral("CB"), QStringLiteral("SALDO"), QVariant::fromValue(delta),
-                     QStringLiteral("ID_CONTA"), account)
-        != 1)
+                     QStringLiteral("ID_CONTA"), account) != 1)
         throw accountMissing();
 }
 
@@ -88,10 +87,7 @@ Account readAccount(data::Connection& server, qint64 id)
     return {read.value(0).toString(), read.value(1).toString(), read.value(2).toString()};
 }
 
-QVariant textOrNull(const QString& text)
-{
-    return text.isEmpty() ? QVariant() : QVariant(text);
-}
+QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); }
 
 QVariantList entryValues(const BankEntry& entry, const Account& account, const EntryStamp& stamp)
 {
@@ -160,10 +156,8 @@ qint64 writeBankEntry(data::Connection& server, const BankEntry& entry, const En
 
 BankEntries::BankEntries(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 

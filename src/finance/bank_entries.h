@@ -14,7 +14,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace finance {
 

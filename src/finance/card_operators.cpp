@@ -5,10 +5,7 @@ namespace finance {
 const QString CreditCard = QStringLiteral("Crédito");
 const QString DebitCard = QStringLiteral("Débito");
 
-bool isCardType(const QString& type)
-{
-    return type == CreditCard || type == DebitCard;
-}
+bool isCardType(const QString& type) { return type == CreditCard || type == DebitCard; }
 
 std::optional<CardOperatorProblem> checkCardOperator(const CardOperatorInput& input)
 {

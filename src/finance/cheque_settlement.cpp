@@ -49,12 +49,9 @@ Stored lock(data::Connection& server, qint64 code)
 
 ChequeSettlement::ChequeSettlement(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                    cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 
@@ -63,7 +60,8 @@ void ChequeSettlement::settle(const ChequeSettlementOrder& order)
     platform::requireRight(m_rights, platform::RightKind::Access, Module);
     requireAccountsServer(m_session, m_serverReachable, QStringLiteral("dar baixa em cheques"));
     if (order.cheques.isEmpty())
-        throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
+        throw OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                             QStringLiteral("Nenhum registro selecionado!"));
     const bool toCash = order.target == SettlementTarget::CashRegister;
     if (!toCash && !order.account)
         throw warning(QStringLiteral("Conta bancária não informada!"));
@@ -93,9 +91,10 @@ void ChequeSettlement::settle(const ChequeSettlementOrder& order)
                                                     "where COD_CHQ = ? and coalesce(SITUACAO_CHEQUE, '') = ''"),
                                      {toCash ? ChequeInCash : ChequeInBank, trail, code});
             if (c.issuer != 0)
-                m_server.execute(QStringLiteral("update CLIENTE set VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ? "
-                                                "where CODCLI = ?"),
-                                 {QVariant::fromValue(c.value), c.issuer});
+                m_server.execute(
+                    QStringLiteral("update CLIENTE set VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ? "
+                                   "where CODCLI = ?"),
+                    {QVariant::fromValue(c.value), c.issuer});
         }
         work.commit();
     });

@@ -52,20 +52,17 @@ void requireSound(const ChequeInput& input)
 
 std::optional<QString> checkCheque(const ChequeInput& in)
 {
-    if (in.issuerName.trimmed().isEmpty() || in.value.roundedTo2().isZero() || in.bank.trimmed().isEmpty()
-        || in.agency.trimmed().isEmpty() || in.account.trimmed().isEmpty() || in.number == 0)
+    if (in.issuerName.trimmed().isEmpty() || in.value.roundedTo2().isZero() || in.bank.trimmed().isEmpty() ||
+        in.agency.trimmed().isEmpty() || in.account.trimmed().isEmpty() || in.number == 0)
         return QStringLiteral("Campos em destaque obrigatórios!");
     return std::nullopt;
 }
 
 Cheques::Cheques(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                  cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 
@@ -116,8 +113,9 @@ void Cheques::change(qint64 code, const ChequeInput& input)
             work.commit();
         });
     } catch (const data::StateConflict&) {
-        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                                       QStringLiteral("Este cheque já foi baixado ou excluído e não pode ser alterado!"));
+        throw platform::OperationError(
+            platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Este cheque já foi baixado ou excluído e não pode ser alterado!"));
     }
 }
 

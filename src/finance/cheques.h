@@ -18,7 +18,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace finance {
 
@@ -28,19 +28,19 @@ extern const QString ChequeInBank; // "DEPOSITADO EM CONTA"
 
 // A received cheque (CHQCLI row) as its registry types it.
 struct ChequeInput {
-    int issuer = 0; // COD_EMIT: the customer who issued it, 0 when not registered
-    QString issuerName; // NM_EMIT
-    core::Money value; // VL_CHQ
-    qint64 number = 0; // NR_CHEQUE
-    QString bank; // NM_BANCO
-    QString agency; // AGENCIA
-    QString account; // NR_CONTA
+    int issuer = 0;                   // COD_EMIT: the customer who issued it, 0 when not registered
+    QString issuerName;               // NM_EMIT
+    core::Money value;                // VL_CHQ
+    qint64 number = 0;                // NR_CHEQUE
+    QString bank;                     // NM_BANCO
+    QString agency;                   // AGENCIA
+    QString account;                  // NR_CONTA
     std::optional<QDate> depositFrom; // DT_PARA_DEP
-    std::optional<int> daysToClear; // NR_DIAS_P_COMP
-    QString documentKind; // TPDOC
-    QString documentNumber; // NRDOC
-    QString history; // DESCRICAO
-    QString notes; // OBS
+    std::optional<int> daysToClear;   // NR_DIAS_P_COMP
+    QString documentKind;             // TPDOC
+    QString documentNumber;           // NRDOC
+    QString history;                  // DESCRICAO
+    QString notes;                    // OBS
 };
 
 // What the registry refuses to save: the issuer's name, the value, the

@@ -22,8 +22,8 @@ QDate instalmentDue(const QDate& first, int k)
 
 QString splitNotes(const QString& notes, Money value)
 {
-    const QString original = QStringLiteral("Valor Original da Conta: ") +
-        core::ptbr::money(value.roundedTo2(), core::ptbr::Grouping::None);
+    const QString original =
+        QStringLiteral("Valor Original da Conta: ") + core::ptbr::money(value.roundedTo2(), core::ptbr::Grouping::None);
     if (notes.trimmed().isEmpty())
         return original;
     return notes + QStringLiteral("\r\n=========================\r\n") + original;

@@ -17,10 +17,7 @@ data::SearchStatement statement(const QString& where, const QVariantList& params
 
 } // namespace
 
-data::SearchStatement onePayable(qint64 code)
-{
-    return statement(QStringLiteral("CODCAP = ?"), {code});
-}
+data::SearchStatement onePayable(qint64 code) { return statement(QStringLiteral("CODCAP = ?"), {code}); }
 
 data::SearchStatement instalmentsOfPayable(const QString& document, const QVariant& supplier)
 {

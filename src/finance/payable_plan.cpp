@@ -7,10 +7,7 @@ namespace finance {
 
 using core::Money;
 
-Money planInstalment(Money charged, int instalments)
-{
-    return instalments > 0 ? charged / instalments : charged;
-}
+Money planInstalment(Money charged, int instalments) { return instalments > 0 ? charged / instalments : charged; }
 
 PlanAmounts planBySurchargePercent(Money value, Money percent, int instalments)
 {
@@ -36,8 +33,8 @@ void PayablePlan::generate(const PayablePlanTerms& terms, const QDateTime& now)
     const QDate first = terms.issue.addDays(terms.firstDays);
     const Money value = terms.instalmentValue; // Money keeps four decimals
     for (int k = 1; k <= terms.instalments; ++k)
-        m_instalments.append({k, terms.instalments, first.addDays(qint64(terms.intervalDays) * (k - 1)), value,
-                              value.roundedTo2()});
+        m_instalments.append(
+            {k, terms.instalments, first.addDays(qint64(terms.intervalDays) * (k - 1)), value, value.roundedTo2()});
 }
 
 void PayablePlan::propose(const PayablePlanTerms& terms, const QDateTime& now)
@@ -59,9 +56,6 @@ void PayablePlan::setDue(int index, const QDate& due)
         m_instalments[index].due = due;
 }
 
-void PayablePlan::clear()
-{
-    m_instalments.clear();
-}
+void PayablePlan::clear() { m_instalments.clear(); }
 
 } // namespace finance

@@ -61,12 +61,9 @@ std::optional<QString> checkPayment(const PaymentOrder& order)
 PayableSettlement::PayableSettlement(data::Connection& server, const platform::Session& session,
                                      platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
                                      Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 

@@ -38,10 +38,11 @@ data::Statement newPayable(data::Connection& server)
 const QStringList& payableDocumentKinds()
 {
     static const QStringList kinds = {
-        QStringLiteral("Boleto Bancário"),  QStringLiteral("Carnê"),             QStringLiteral("Cartão de Crédito"),
-        QStringLiteral("Cartão de Débito"), QStringLiteral("Cheque Pré-Datado"), QStringLiteral("Duplicata"),
-        QStringLiteral("Nota Promissória"), QStringLiteral("Notinha"),           QStringLiteral("Nº da Compra"),
-        QStringLiteral("Outros"),
+        QStringLiteral("Boleto Bancário"),   QStringLiteral("Carnê"),
+        QStringLiteral("Cartão de Crédito"), QStringLiteral("Cartão de Débito"),
+        QStringLiteral("Cheque Pré-Datado"), QStringLiteral("Duplicata"),
+        QStringLiteral("Nota Promissória"),  QStringLiteral("Notinha"),
+        QStringLiteral("Nº da Compra"),      QStringLiteral("Outros"),
     };
     return kinds;
 }
@@ -80,12 +81,9 @@ std::optional<QString> supplierName(data::Connection& server, int supplier)
 
 Payables::Payables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                    cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 
@@ -118,11 +116,26 @@ qint64 Payables::add(const PayableInput& input)
         const qint64 key = m_server.nextKey(QStringLiteral("CAP"));
         if (k == 1)
             first = key;
-        insert.bindAll({key, split ? QVariant(QStringLiteral("Sim")) : QVariant(), k, n, money(rowValue),
-                        money(input.discount), money(input.surcharge), money(charged), money(charged),
-                        input.history.trimmed().left(255), input.documentKind, input.documentNumber.trimmed().left(50),
-                        input.supplier, input.supplierName.left(50), instalmentDue(*input.due, k),
-                        textOrNull(notes.left(255)), now.date(), time, m_session.login().left(15), shift});
+        insert.bindAll({key,
+                        split ? QVariant(QStringLiteral("Sim")) : QVariant(),
+                        k,
+                        n,
+                        money(rowValue),
+                        money(input.discount),
+                        money(input.surcharge),
+                        money(charged),
+                        money(charged),
+                        input.history.trimmed().left(255),
+                        input.documentKind,
+                        input.documentNumber.trimmed().left(50),
+                        input.supplier,
+                        input.supplierName.left(50),
+                        instalmentDue(*input.due, k),
+                        textOrNull(notes.left(255)),
+                        now.date(),
+                        time,
+                        m_session.login().left(15),
+                        shift});
         insert.execute();
     }
     work.commit();
@@ -171,10 +184,26 @@ QList<qint64> Payables::addPlan(const PayablePlan& plan)
     data::Statement insert = newPayable(m_server);
     for (const PreparedInstalment& i : plan.instalments()) {
         const qint64 key = m_server.nextKey(QStringLiteral("CAP"));
-        insert.bindAll({key, QStringLiteral("Sim"), i.number, i.count, money(i.value), money(Money()), money(Money()),
-                        money(i.charged), money(i.charged), t.history.trimmed().left(255), t.documentKind,
-                        t.documentNumber.trimmed().left(50), t.supplier, t.supplierName.left(50), i.due, QVariant(),
-                        at.date(), time, m_session.login().left(15), shift});
+        insert.bindAll({key,
+                        QStringLiteral("Sim"),
+                        i.number,
+                        i.count,
+                        money(i.value),
+                        money(Money()),
+                        money(Money()),
+                        money(i.charged),
+                        money(i.charged),
+                        t.history.trimmed().left(255),
+                        t.documentKind,
+                        t.documentNumber.trimmed().left(50),
+                        t.supplier,
+                        t.supplierName.left(50),
+                        i.due,
+                        QVariant(),
+                        at.date(),
+                        time,
+                        m_session.login().left(15),
+                        shift});
         insert.execute();
         keys << key;
     }

@@ -22,7 +22,7 @@ namespace platform {
 class Session;
 class Rights;
 enum class RightKind;
-}
+} // namespace platform
 
 namespace finance {
 
@@ -31,11 +31,11 @@ const QStringList& payableDocumentKinds();
 
 // A payable (CAP row) as its registry types it.
 struct PayableInput {
-    int supplier = 0; // CODFORN
-    QString supplierName; // NMFANTFORN
-    QString history;  // DESCRCAP
-    core::Money value; // VLCAP
-    core::Money discount; // VLDESC
+    int supplier = 0;      // CODFORN
+    QString supplierName;  // NMFANTFORN
+    QString history;       // DESCRCAP
+    core::Money value;     // VLCAP
+    core::Money discount;  // VLDESC
     core::Money surcharge; // VLACRES
     QString documentKind;
     QString documentNumber;

@@ -17,10 +17,7 @@ data::SearchStatement statement(const QString& where, const QVariantList& params
 
 } // namespace
 
-data::SearchStatement oneReceivable(qint64 code)
-{
-    return statement(QStringLiteral("CODCAR = ?"), {code});
-}
+data::SearchStatement oneReceivable(qint64 code) { return statement(QStringLiteral("CODCAR = ?"), {code}); }
 
 data::SearchStatement instalmentsOfAccount(const QString& document, const QVariant& customer)
 {

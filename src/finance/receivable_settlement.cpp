@@ -93,12 +93,9 @@ std::optional<QString> checkSettlement(const SettlementOrder& order)
 ReceivableSettlement::ReceivableSettlement(data::Connection& server, const platform::Session& session,
                                            platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock,
                                            Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 
@@ -141,8 +138,9 @@ void ReceivableSettlement::settle(const SettlementOrder& order)
             const bool closed = due <= Money();
             // Changed only as it was read: paid by nobody else meanwhile.
             m_server.changeStateOnce(
-                QStringLiteral("update CAR set VLPG = ?, SLDDEV = ?, SITCAR = ?, DTPGTO = ?, CODLANCCAIXA = ? "
-                               "where CODCAR = ? and SITCAR = 'ABERTA' and CANCELADO is null and coalesce(VLPG, 0) = ?"),
+                QStringLiteral(
+                    "update CAR set VLPG = ?, SLDDEV = ?, SITCAR = ?, DTPGTO = ?, CODLANCCAIXA = ? "
+                    "where CODCAR = ? and SITCAR = 'ABERTA' and CANCELADO is null and coalesce(VLPG, 0) = ?"),
                 {money(paid), money(due), closed ? QStringLiteral("FECHADA") : QStringLiteral("ABERTA"),
                  closed ? QVariant(today) : QVariant(), trail, code, money(r.paid)});
 

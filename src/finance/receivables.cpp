@@ -32,10 +32,11 @@ void requireSound(const ReceivableInput& input)
 const QStringList& receivableDocumentKinds()
 {
     static const QStringList kinds = {
-        QStringLiteral("Boleto Bancário"),   QStringLiteral("Carnê"),        QStringLiteral("Cartão de Crédito"),
-        QStringLiteral("Cartão de Débito"),  QStringLiteral("Cheque Pré-Datado"), QStringLiteral("Duplicata"),
-        QStringLiteral("Nota Promissória"),  QStringLiteral("Notinha"),      QStringLiteral("Nº da Venda"),
-        QStringLiteral("Outros"),
+        QStringLiteral("Boleto Bancário"),   QStringLiteral("Carnê"),
+        QStringLiteral("Cartão de Crédito"), QStringLiteral("Cartão de Débito"),
+        QStringLiteral("Cheque Pré-Datado"), QStringLiteral("Duplicata"),
+        QStringLiteral("Nota Promissória"),  QStringLiteral("Notinha"),
+        QStringLiteral("Nº da Venda"),       QStringLiteral("Outros"),
     };
     return kinds;
 }
@@ -66,12 +67,9 @@ std::optional<ReceivableProblem> checkReceivable(const ReceivableInput& input)
 
 Receivables::Receivables(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                          cash::CashRegisterStatus& status, Clock clock, Reachable serverReachable)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
-    , m_serverReachable(std::move(serverReachable))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      m_serverReachable(std::move(serverReachable))
 {
 }
 
@@ -102,21 +100,39 @@ qint64 Receivables::add(const ReceivableInput& input)
                      {money(charged * n), money(charged * n), input.customer});
     data::Statement insert(
         m_server.readTransaction(),
-        QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, VLACRES, "
-                       "VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, OBS, DTCAD, HRCAD, "
-                       "USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO) "
-                       "values (?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        QStringLiteral(
+            "insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, VLACRES, "
+            "VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, OBS, DTCAD, HRCAD, "
+            "USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO) "
+            "values (?, ?, ?, ?, ?, 0, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     qint64 first = 0;
     for (int k = 1; k <= (split ? n : 1); ++k) {
         const qint64 key = m_server.nextKey(QStringLiteral("CAR"));
         if (k == 1)
             first = key;
-        insert.bindAll({key, split ? QVariant(QStringLiteral("Sim")) : QVariant(), k == 1 ? input.instalment : k, n,
-                        money(rowValue), money(input.discount), money(input.surcharge), money(charged), money(charged),
-                        input.history.trimmed().left(255), input.documentKind, input.documentNumber.trimmed().left(50),
-                        input.customer, input.customerName.left(50), instalmentDue(*input.due, k), textOrNull(notes.left(255)),
-                        now.date(), time, user, shift, input.cardOperator ? QVariant(*input.cardOperator) : QVariant(),
-                        textOrNull(input.cardOperatorName.left(50)), textOrNull(input.cardNumber.left(30))});
+        insert.bindAll({key,
+                        split ? QVariant(QStringLiteral("Sim")) : QVariant(),
+                        k == 1 ? input.instalment : k,
+                        n,
+                        money(rowValue),
+                        money(input.discount),
+                        money(input.surcharge),
+                        money(charged),
+                        money(charged),
+                        input.history.trimmed().left(255),
+                        input.documentKind,
+                        input.documentNumber.trimmed().left(50),
+                        input.customer,
+                        input.customerName.left(50),
+                        instalmentDue(*input.due, k),
+                        textOrNull(notes.left(255)),
+                        now.date(),
+                        time,
+                        user,
+                        shift,
+                        input.cardOperator ? QVariant(*input.cardOperator) : QVariant(),
+                        textOrNull(input.cardOperatorName.left(50)),
+                        textOrNull(input.cardNumber.left(30))});
         insert.execute();
     }
     work.commit();
@@ -133,14 +149,15 @@ void Receivables::change(qint64 code, const ReceivableInput& input)
     const Money charged = chargedPerInstalment(input.value, input.discount, input.surcharge, 1);
     data::UnitOfWork work(m_server);
     m_server.changeStateOnce(
-        QStringLiteral("update CAR set VLCAR = ?, VLDESC = ?, VLACRES = ?, VLCOBRADO = ?, SLDDEV = ? - coalesce(VLPG, 0), "
-                       "DESCRCAR = ?, TPDOC = ?, NRDOC = ?, CODCLI = ?, NMCLI = ?, DTVENC = ?, NRPARC = ?, QTDPARC = ?, "
-                       "OBS = ?, CODBANDCARTAO = ?, NMBANDCARTAO = ?, NRCARTAOCREDITO = ? where CODCAR = ?"),
+        QStringLiteral(
+            "update CAR set VLCAR = ?, VLDESC = ?, VLACRES = ?, VLCOBRADO = ?, SLDDEV = ? - coalesce(VLPG, 0), "
+            "DESCRCAR = ?, TPDOC = ?, NRDOC = ?, CODCLI = ?, NMCLI = ?, DTVENC = ?, NRPARC = ?, QTDPARC = ?, "
+            "OBS = ?, CODBANDCARTAO = ?, NMBANDCARTAO = ?, NRCARTAOCREDITO = ? where CODCAR = ?"),
         {money(input.value), money(input.discount), money(input.surcharge), money(charged), money(charged),
          input.history.trimmed().left(255), input.documentKind, input.documentNumber.trimmed().left(50), input.customer,
-         input.customerName.left(50), *input.due, input.instalment, input.instalments, textOrNull(input.notes.left(255)),
-         input.cardOperator ? QVariant(*input.cardOperator) : QVariant(), textOrNull(input.cardOperatorName.left(50)),
-         textOrNull(input.cardNumber.left(30)), code});
+         input.customerName.left(50), *input.due, input.instalment, input.instalments,
+         textOrNull(input.notes.left(255)), input.cardOperator ? QVariant(*input.cardOperator) : QVariant(),
+         textOrNull(input.cardOperatorName.left(50)), textOrNull(input.cardNumber.left(30)), code});
     work.commit();
 }
 

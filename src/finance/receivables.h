@@ -20,7 +20,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace finance {
 
@@ -31,14 +31,14 @@ const QStringList& receivableDocumentKinds();
 struct ReceivableInput {
     int customer = 0; // CODCLI
     QString customerName;
-    QString history; // DESCRCAR
-    core::Money value; // VLCAR
-    core::Money discount; // VLDESC
+    QString history;       // DESCRCAR
+    core::Money value;     // VLCAR
+    core::Money discount;  // VLDESC
     core::Money surcharge; // VLACRES
     QString documentKind;
     QString documentNumber;
     std::optional<QDate> due;
-    int instalment = 1; // NRPARC
+    int instalment = 1;  // NRPARC
     int instalments = 1; // QTDPARC
     QString notes;
     std::optional<int> cardOperator; // CODBANDCARTAO

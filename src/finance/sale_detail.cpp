@@ -21,11 +21,15 @@ data::SearchStatement saleItemsStatement(const QString& document)
 {
     const std::optional<qint32> number = saleNumberOf(document);
     if (!number)
-        return {QStringLiteral("select * from VENDAS where 1 = 0"), QStringLiteral("select 0 from RDB$DATABASE"), {},
+        return {QStringLiteral("select * from VENDAS where 1 = 0"),
+                QStringLiteral("select 0 from RDB$DATABASE"),
+                {},
                 QStringLiteral(" from VENDAS where 1 = 0")};
     const QString source = QStringLiteral(" from VENDAS where NRVENDA = ?");
     return {QStringLiteral("select *") + source + QStringLiteral(" order by NRCAD"),
-            QStringLiteral("select count(*)") + source, {*number}, source};
+            QStringLiteral("select count(*)") + source,
+            {*number},
+            source};
 }
 
 SaleSummary readSaleSummary(data::Connection& server, const QString& document)

@@ -33,9 +33,10 @@ QStringList settlementReceipt(data::Connection& server, const QList<qint64>& rec
     Money due;
     std::optional<QVariant> customer;
     for (const qint64 code : receivables) {
-        data::Statement st(server.readTransaction(),
-                           QStringLiteral("select CODCLI, NMCLI, DESCRCAR, TPDOC, NRDOC, NRPARC, QTDPARC, VLCOBRADO, VLPG, "
-                                          "SLDDEV, SITCAR, DTVENC, DTPGTO, CODLANCCAIXA from CAR where CODCAR = ?"));
+        data::Statement st(
+            server.readTransaction(),
+            QStringLiteral("select CODCLI, NMCLI, DESCRCAR, TPDOC, NRDOC, NRPARC, QTDPARC, VLCOBRADO, VLPG, "
+                           "SLDDEV, SITCAR, DTVENC, DTPGTO, CODLANCCAIXA from CAR where CODCAR = ?"));
         st.bindAll({code});
         st.execute();
         if (!st.next())
@@ -53,9 +54,11 @@ QStringList settlementReceipt(data::Connection& server, const QList<qint64>& rec
         due += rowDue;
         lines << line(QStringLiteral("CÓDIGO DA CONTA"), QString::number(code))
               << line(QStringLiteral("HISTÓRICO"), st.value(2).toString().trimmed().left(30))
-              << line(QStringLiteral("DOCUMENTO"), (st.value(3).toString().trimmed() + QStringLiteral("  ") +
-                                                    st.value(4).toString().trimmed()).left(30))
-              << line(QStringLiteral("PARCELA"), st.value(5).toString() + QStringLiteral(" / ") + st.value(6).toString())
+              << line(QStringLiteral("DOCUMENTO"),
+                      (st.value(3).toString().trimmed() + QStringLiteral("  ") + st.value(4).toString().trimmed())
+                          .left(30))
+              << line(QStringLiteral("PARCELA"),
+                      st.value(5).toString() + QStringLiteral(" / ") + st.value(6).toString())
               << line(QStringLiteral("VALOR COBRADO"), amount(rowCharged))
               << line(QStringLiteral("TOTAL PAGO"), amount(rowPaid))
               << line(QStringLiteral("SALDO DEVEDOR"), amount(rowDue))

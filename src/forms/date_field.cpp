@@ -19,8 +19,7 @@ QLineEdit* periodDateEdit(const char* objectName)
 
 DateField::DateField(data::Dataset& dataset, const QString& column, const QString& label, Kind kind,
                      FieldOptions options, QWidget* parent)
-    : ParsedField(dataset, column, label, options, parent)
-    , m_kind(kind)
+    : ParsedField(dataset, column, label, options, parent), m_kind(kind)
 {
     lineEdit()->setPlaceholderText(kind == Kind::Date ? QStringLiteral("dd/mm/aaaa")
                                                       : QStringLiteral("dd/mm/aaaa hh:mm:ss"));

@@ -10,17 +10,13 @@ namespace forms {
 
 DecimalField::DecimalField(data::Dataset& dataset, const QString& column, const QString& label, DecimalKind kind,
                            FieldOptions options, QWidget* parent)
-    : ParsedField(dataset, column, label, options, parent)
-    , m_kind(kind)
+    : ParsedField(dataset, column, label, options, parent), m_kind(kind)
 {
     lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineEdit()->setFixedWidth(boxWidth(lineEdit(), 14));
 }
 
-int DecimalField::decimals() const
-{
-    return m_kind == DecimalKind::Quantity ? 3 : 2;
-}
+int DecimalField::decimals() const { return m_kind == DecimalKind::Quantity ? 3 : 2; }
 
 QString DecimalField::format(const QVariant& value) const
 {

@@ -7,10 +7,7 @@
 namespace forms {
 
 Field::Field(data::Dataset& dataset, QString column, QString label, FieldOptions options)
-    : m_dataset(dataset)
-    , m_column(std::move(column))
-    , m_label(std::move(label))
-    , m_options(options)
+    : m_dataset(dataset), m_column(std::move(column)), m_label(std::move(label)), m_options(options)
 {
 }
 
@@ -29,15 +26,9 @@ QString Field::requiredText() const
     return QStringLiteral("O campo \"%1\" é obrigatório!").arg(m_label);
 }
 
-void Field::load()
-{
-    display(m_dataset.value(m_column));
-}
+void Field::load() { display(m_dataset.value(m_column)); }
 
-void Field::setEditable(bool editable)
-{
-    editor()->setEnabled(editable && !isReadOnly());
-}
+void Field::setEditable(bool editable) { editor()->setEnabled(editable && !isReadOnly()); }
 
 void Field::store(const QVariant& value)
 {

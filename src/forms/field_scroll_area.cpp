@@ -4,8 +4,7 @@
 
 namespace forms {
 
-FieldScrollArea::FieldScrollArea(QWidget* panel, QWidget* parent)
-    : QScrollArea(parent)
+FieldScrollArea::FieldScrollArea(QWidget* panel, QWidget* parent) : QScrollArea(parent)
 {
     setObjectName(QStringLiteral("sbCampos"));
     setFrameShape(QFrame::NoFrame);

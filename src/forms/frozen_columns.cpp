@@ -7,9 +7,7 @@
 
 namespace forms {
 
-FrozenColumns::FrozenColumns(QTableView* grid)
-    : m_grid(grid)
-    , m_frozen(new QTableView(grid))
+FrozenColumns::FrozenColumns(QTableView* grid) : m_grid(grid), m_frozen(new QTableView(grid))
 {
     m_frozen->setObjectName(QStringLiteral("dbgColunasFixas"));
     m_frozen->setModel(grid->model());

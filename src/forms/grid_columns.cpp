@@ -56,8 +56,8 @@ int fitGridColumnsWithin(QTableView* grid, const QList<data::GridColumn>& column
     int needed = 0;
     for (int c = 0; c < columns.size(); ++c) {
         if (c != widest && table.typeOf(columns[c].column).kind == data::ColumnType::Kind::Text)
-            grid->setColumnWidth(c, qMin(grid->columnWidth(c),
-                                         qMax(metrics.horizontalAdvance(columns[c].caption) + 16, m * 9)));
+            grid->setColumnWidth(
+                c, qMin(grid->columnWidth(c), qMax(metrics.horizontalAdvance(columns[c].caption) + 16, m * 9)));
         if (c != widest)
             needed += grid->columnWidth(c);
     }

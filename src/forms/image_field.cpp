@@ -22,13 +22,9 @@ constexpr QSize FrameSize(160, 120);
 
 ImageField::ImageField(data::Dataset& dataset, const QString& column, const QString& label, FileChooser chooser,
                        platform::MessageService& messages, FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_chooseFile(std::move(chooser))
-    , m_messages(messages)
-    , m_editor(new QWidget(parent))
-    , m_picture(new QLabel)
-    , m_choose(new QPushButton(QStringLiteral("Carregar...")))
-    , m_remove(new QPushButton(QStringLiteral("Remover")))
+    : Field(dataset, column, label, options), m_chooseFile(std::move(chooser)), m_messages(messages),
+      m_editor(new QWidget(parent)), m_picture(new QLabel), m_choose(new QPushButton(QStringLiteral("Carregar..."))),
+      m_remove(new QPushButton(QStringLiteral("Remover")))
 {
     m_editor->setObjectName(QStringLiteral("im") + column);
     m_picture->setObjectName(QStringLiteral("img") + column);
@@ -43,7 +39,8 @@ ImageField::ImageField(data::Dataset& dataset, const QString& column, const QStr
     grid->addWidget(m_choose, 0, 1, Qt::AlignTop);
     grid->addWidget(m_remove, 1, 1, Qt::AlignTop);
     setEditable(true);
-    QObject::connect(m_choose, &QPushButton::clicked, m_editor, [this] { runScreenAction(m_messages, [this] { chooseFile(); }); });
+    QObject::connect(m_choose, &QPushButton::clicked, m_editor,
+                     [this] { runScreenAction(m_messages, [this] { chooseFile(); }); });
     QObject::connect(m_remove, &QPushButton::clicked, m_editor, [this] { remove(); });
 }
 
@@ -53,15 +50,9 @@ QString ImageField::choosePictureFile(QWidget* parent)
                                         QStringLiteral("Imagens (*.png *.jpg *.jpeg *.bmp *.gif)"));
 }
 
-QWidget* ImageField::editor() const
-{
-    return m_editor;
-}
+QWidget* ImageField::editor() const { return m_editor; }
 
-QWidget* ImageField::focusTarget() const
-{
-    return m_choose;
-}
+QWidget* ImageField::focusTarget() const { return m_choose; }
 
 void ImageField::display(const QVariant& value)
 {
@@ -75,8 +66,8 @@ void ImageField::show(const QByteArray& bytes)
         m_picture->clear();
         return;
     }
-    m_picture->setPixmap(QPixmap::fromImage(image.scaled(FrameSize - QSize(4, 4), Qt::KeepAspectRatio,
-                                                         Qt::SmoothTransformation)));
+    m_picture->setPixmap(
+        QPixmap::fromImage(image.scaled(FrameSize - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void ImageField::chooseFile()

@@ -8,8 +8,7 @@ namespace forms {
 
 ListField::ListField(data::Dataset& dataset, const QString& column, const QString& label, const QStringList& items,
                      FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_box(new QComboBox(parent))
+    : Field(dataset, column, label, options), m_box(new QComboBox(parent))
 {
     m_box->setObjectName(QStringLiteral("cb") + column);
     m_box->addItems(items);
@@ -28,10 +27,7 @@ void ListField::setItems(const QStringList& items)
     load();
 }
 
-QWidget* ListField::editor() const
-{
-    return m_box;
-}
+QWidget* ListField::editor() const { return m_box; }
 
 void ListField::display(const QVariant& value)
 {

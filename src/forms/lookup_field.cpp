@@ -16,14 +16,8 @@ namespace forms {
 LookupField::LookupField(data::Dataset& dataset, const QString& column, const QString& label, LookupSource source,
                          SearchScreens* searches, platform::MessageService& messages, FieldOptions options,
                          QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_source(std::move(source))
-    , m_searches(searches)
-    , m_messages(messages)
-    , m_editor(new QWidget(parent))
-    , m_code(new QLineEdit)
-    , m_name(new QLabel)
-    , m_searchButton(new QToolButton)
+    : Field(dataset, column, label, options), m_source(std::move(source)), m_searches(searches), m_messages(messages),
+      m_editor(new QWidget(parent)), m_code(new QLineEdit), m_name(new QLabel), m_searchButton(new QToolButton)
 {
     m_editor->setObjectName(QStringLiteral("lk") + column);
     m_code->setObjectName(QStringLiteral("ed") + column);
@@ -40,21 +34,15 @@ LookupField::LookupField(data::Dataset& dataset, const QString& column, const QS
     row->addWidget(m_searchButton);
     row->addWidget(m_name, 1);
     setEditable(true);
-    QObject::connect(m_code, &QLineEdit::textChanged, m_code, [this](const QString& text) {
-        runScreenAction(m_messages, [&] { changed(text); });
-    });
-    QObject::connect(m_searchButton, &QToolButton::clicked, m_code, [this] { runScreenAction(m_messages, [this] { search(); }); });
+    QObject::connect(m_code, &QLineEdit::textChanged, m_code,
+                     [this](const QString& text) { runScreenAction(m_messages, [&] { changed(text); }); });
+    QObject::connect(m_searchButton, &QToolButton::clicked, m_code,
+                     [this] { runScreenAction(m_messages, [this] { search(); }); });
 }
 
-QWidget* LookupField::editor() const
-{
-    return m_editor;
-}
+QWidget* LookupField::editor() const { return m_editor; }
 
-QWidget* LookupField::focusTarget() const
-{
-    return m_code;
-}
+QWidget* LookupField::focusTarget() const { return m_code; }
 
 QVariant LookupField::keyOf(const QString& text) const
 {

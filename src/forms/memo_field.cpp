@@ -9,8 +9,7 @@ namespace forms {
 
 MemoField::MemoField(data::Dataset& dataset, const QString& column, const QString& label, FieldOptions options,
                      QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_edit(new QPlainTextEdit(parent))
+    : Field(dataset, column, label, options), m_edit(new QPlainTextEdit(parent))
 {
     m_edit->setObjectName(QStringLiteral("mm") + column);
     m_edit->setTabChangesFocus(true);
@@ -23,10 +22,7 @@ MemoField::MemoField(data::Dataset& dataset, const QString& column, const QStrin
     QObject::connect(m_edit, &QPlainTextEdit::textChanged, m_edit, [this] { changed(); });
 }
 
-QWidget* MemoField::editor() const
-{
-    return m_edit;
-}
+QWidget* MemoField::editor() const { return m_edit; }
 
 void MemoField::display(const QVariant& value)
 {

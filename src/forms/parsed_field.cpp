@@ -6,18 +6,14 @@ namespace forms {
 
 ParsedField::ParsedField(data::Dataset& dataset, const QString& column, const QString& label, FieldOptions options,
                          QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_edit(new QLineEdit(parent))
+    : Field(dataset, column, label, options), m_edit(new QLineEdit(parent))
 {
     m_edit->setObjectName(QStringLiteral("ed") + column);
     setEditable(true);
     QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this](const QString& text) { changed(text); });
 }
 
-QWidget* ParsedField::editor() const
-{
-    return m_edit;
-}
+QWidget* ParsedField::editor() const { return m_edit; }
 
 void ParsedField::display(const QVariant& value)
 {

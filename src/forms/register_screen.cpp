@@ -46,11 +46,8 @@ constexpr int MaxGridWidth = 960;
 
 RegisterScreen::RegisterScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
                                QString screenName, QWidget* parent)
-    : ScreenShell(services.messages, parent)
-    , m_services(services)
-    , m_dataset(std::move(dataset))
-    , m_screenName(std::move(screenName))
-    , m_shownButtons(DefaultButtons)
+    : ScreenShell(services.messages, parent), m_services(services), m_dataset(std::move(dataset)),
+      m_screenName(std::move(screenName)), m_shownButtons(DefaultButtons)
 {
     m_fieldPanel = new QGroupBox;
     m_fieldPanel->setObjectName(QStringLiteral("pnlCampos"));
@@ -123,10 +120,7 @@ QWidget* RegisterScreen::editorOf(const QString& column) const
     return field ? field->editor() : nullptr;
 }
 
-QPushButton* RegisterScreen::button(Button which) const
-{
-    return m_standardButtons[static_cast<int>(which)];
-}
+QPushButton* RegisterScreen::button(Button which) const { return m_standardButtons[static_cast<int>(which)]; }
 
 TextField& RegisterScreen::addTextField(const QString& column, const QString& label, FieldOptions options)
 {
@@ -145,10 +139,7 @@ Field& RegisterScreen::addImageField(const QString& column, const QString& label
                                 m_services.messages, options);
 }
 
-QWidget* RegisterScreen::fieldPanel() const
-{
-    return m_fieldPanel;
-}
+QWidget* RegisterScreen::fieldPanel() const { return m_fieldPanel; }
 
 void RegisterScreen::placeField(std::unique_ptr<Field> field)
 {
@@ -165,10 +156,7 @@ void RegisterScreen::addPanelRow(const QString& label, QWidget* control)
     m_panelControls << control;
 }
 
-void RegisterScreen::setPanelTitle(const QString& title)
-{
-    m_fieldPanel->setTitle(title);
-}
+void RegisterScreen::setPanelTitle(const QString& title) { m_fieldPanel->setTitle(title); }
 
 void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement placement)
 {
@@ -179,11 +167,12 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this, &RegisterScreen::showDatabaseError);
     setUpRowGrid(m_grid);
-    const int width = 2 * m_grid->frameWidth() +
+    const int width =
+        2 * m_grid->frameWidth() +
         fitGridColumnsWithin(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()), MaxGridWidth);
     m_grid->setMinimumWidth(qMax(width, m_fieldPanel->sizeHint().width()));
-    m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9
-                             + m_grid->horizontalHeader()->sizeHint().height());
+    m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9 +
+                             m_grid->horizontalHeader()->sizeHint().height());
 
     if (placement == GridPlacement::AboveFields) {
         body()->insertWidget(0, m_grid, 1);
@@ -379,15 +368,13 @@ void RegisterScreen::deleteRow()
     if (!platform::checkRight(m_services.rights, m_services.messages, platform::RightKind::Delete, m_screenName))
         return;
     if (!m_services.messages.ask(MessageIcon::Warning, QStringLiteral("Atenção"), m_deleteQuestion,
-                                 m_deleteConfirmedByDefault ? platform::DefaultButton::Yes : platform::DefaultButton::No))
+                                 m_deleteConfirmedByDefault ? platform::DefaultButton::Yes
+                                                            : platform::DefaultButton::No))
         return;
     attempt([this] { removeRow(); }, data::WriteOperation::Delete);
 }
 
-void RegisterScreen::removeRow()
-{
-    m_dataset->remove();
-}
+void RegisterScreen::removeRow() { m_dataset->remove(); }
 
 void RegisterScreen::saveRow()
 {
@@ -433,10 +420,7 @@ void RegisterScreen::cancelEdits()
     button(Button::Insert)->setFocus();
 }
 
-void RegisterScreen::discardChanges()
-{
-    m_dataset->cancel();
-}
+void RegisterScreen::discardChanges() { m_dataset->cancel(); }
 
 void RegisterScreen::search()
 {

@@ -79,8 +79,8 @@ protected:
     template <typename Kind, typename... Arguments>
     Kind& addField(const QString& column, const QString& label, Arguments&&... arguments)
     {
-        auto field = std::make_unique<Kind>(*m_dataset, column, label, std::forward<Arguments>(arguments)...,
-                                            fieldPanel());
+        auto field =
+            std::make_unique<Kind>(*m_dataset, column, label, std::forward<Arguments>(arguments)..., fieldPanel());
         Kind& added = *field;
         placeField(std::move(field));
         return added;
@@ -120,8 +120,8 @@ protected:
 
     // Hooks of the registries with rules.
     struct Refusal {
-        QString text;              // shown as a warning under "Atenção"
-        QWidget* focus = nullptr;  // the control that gets the focus
+        QString text;             // shown as a warning under "Atenção"
+        QWidget* focus = nullptr; // the control that gets the focus
     };
     // Before a new row is started, once the right was granted: false stops
     // "Inserir" (the registry has told the user why).

@@ -5,11 +5,7 @@
 
 namespace forms {
 
-RowLookDelegate::RowLookDelegate(Rule rule, QObject* parent)
-    : QStyledItemDelegate(parent)
-    , m_rule(std::move(rule))
-{
-}
+RowLookDelegate::RowLookDelegate(Rule rule, QObject* parent) : QStyledItemDelegate(parent), m_rule(std::move(rule)) {}
 
 void RowLookDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
@@ -28,8 +24,8 @@ RowLookDelegate* cancelledRowsLook(const data::Dataset& rows, QObject* parent)
     return new RowLookDelegate(
         [&rows](int row) {
             return data::integerOf(rows.valueAt(row, QStringLiteral("CANCELADO"))) == 1
-                ? RowLook{QColor(150, 150, 150), true}
-                : RowLook{};
+                       ? RowLook{QColor(150, 150, 150), true}
+                       : RowLook{};
         },
         parent);
 }

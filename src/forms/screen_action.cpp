@@ -21,8 +21,9 @@ bool runScreenAction(platform::MessageService& messages, const std::function<voi
         messages.show(MessageIcon::Error, QStringLiteral("Erro"), data::userText(error));
     } catch (const std::exception& mistake) {
         qCritical("Erro interno: %s", mistake.what());
-        messages.show(MessageIcon::Error, QStringLiteral("Erro interno"),
-                      QStringLiteral("Ocorreu um erro interno do programa:\r\n%1").arg(QString::fromLocal8Bit(mistake.what())));
+        messages.show(
+            MessageIcon::Error, QStringLiteral("Erro interno"),
+            QStringLiteral("Ocorreu um erro interno do programa:\r\n%1").arg(QString::fromLocal8Bit(mistake.what())));
     }
     return false;
 }

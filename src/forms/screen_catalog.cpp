@@ -4,20 +4,11 @@
 
 namespace forms {
 
-QString unavailableModuleText()
-{
-    return QStringLiteral("Módulo ainda não disponível nesta versão.");
-}
+QString unavailableModuleText() { return QStringLiteral("Módulo ainda não disponível nesta versão."); }
 
-ScreenCatalog::ScreenCatalog(platform::MessageService& messages)
-    : m_messages(messages)
-{
-}
+ScreenCatalog::ScreenCatalog(platform::MessageService& messages) : m_messages(messages) {}
 
-void ScreenCatalog::add(const QString& screen, Opener opener)
-{
-    m_openers.insert(screen, std::move(opener));
-}
+void ScreenCatalog::add(const QString& screen, Opener opener) { m_openers.insert(screen, std::move(opener)); }
 
 QStringList ScreenCatalog::names() const
 {

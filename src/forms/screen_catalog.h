@@ -16,14 +16,13 @@ namespace forms {
 
 // What a screen is opened with.
 struct ScreenRequest {
-    ScreenRequest(QString screenClass, QWidget* parentWindow)
-        : screen(std::move(screenClass)), parent(parentWindow) {}
+    ScreenRequest(QString screenClass, QWidget* parentWindow) : screen(std::move(screenClass)), parent(parentWindow) {}
 
-    QString screen;             // class name: "TFCadUser", "TFLocProduto", ...
+    QString screen; // class name: "TFCadUser", "TFLocProduto", ...
     QWidget* parent;
-    QString callerTag;          // put into the screen's edQuemChamou
-    QString title;              // replaces the screen's own title when set
-    QString document;           // the file a help screen shows
+    QString callerTag;              // put into the screen's edQuemChamou
+    QString title;                  // replaces the screen's own title when set
+    QString document;               // the file a help screen shows
     bool explanationHidden = false; // the resynchronisation screen opened by hand
 };
 

@@ -4,7 +4,7 @@ namespace platform {
 class MessageService;
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace forms {
 

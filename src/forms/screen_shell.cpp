@@ -17,9 +17,7 @@
 
 namespace forms {
 
-ScreenShell::ScreenShell(platform::MessageService& messages, QWidget* parent)
-    : QDialog(parent)
-    , m_messages(messages)
+ScreenShell::ScreenShell(platform::MessageService& messages, QWidget* parent) : QDialog(parent), m_messages(messages)
 {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 12);
@@ -59,10 +57,7 @@ void ScreenShell::setTitle(const QString& title)
     m_title->setText(title);
 }
 
-void ScreenShell::setSeparatorVisible(bool visible)
-{
-    m_separator->setVisible(visible);
-}
+void ScreenShell::setSeparatorVisible(bool visible) { m_separator->setVisible(visible); }
 
 void ScreenShell::fitToScreen()
 {
@@ -92,8 +87,8 @@ QPushButton* ScreenShell::makeButton(const QString& text, const char* objectName
     auto* button = new QPushButton(text);
     button->setObjectName(QString::fromLatin1(objectName));
     const QFontMetrics metrics = button->fontMetrics();
-    button->setMinimumWidth(qMax(metrics.horizontalAdvance(QStringLiteral("Localizar")), metrics.horizontalAdvance(text))
-                            + 32);
+    button->setMinimumWidth(
+        qMax(metrics.horizontalAdvance(QStringLiteral("Localizar")), metrics.horizontalAdvance(text)) + 32);
     return button;
 }
 
@@ -105,10 +100,7 @@ QPushButton* ScreenShell::addButton(const QString& text, const char* objectName,
     return button;
 }
 
-bool ScreenShell::run(const std::function<void()>& action)
-{
-    return runScreenAction(m_messages, action);
-}
+bool ScreenShell::run(const std::function<void()>& action) { return runScreenAction(m_messages, action); }
 
 void ScreenShell::reject()
 {
@@ -137,7 +129,8 @@ void ScreenShell::addRecordNavigator(data::Dataset& dataset)
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons->addWidget(b);
         const auto move = moves[i].second;
-        connect(b, &QPushButton::clicked, this, [this, &dataset, move] { run([&dataset, move] { (dataset.*move)(); }); });
+        connect(b, &QPushButton::clicked, this,
+                [this, &dataset, move] { run([&dataset, move] { (dataset.*move)(); }); });
     }
 }
 

@@ -38,10 +38,7 @@ using platform::MessageIcon;
 
 namespace {
 
-QString noRowText()
-{
-    return QStringLiteral("Nenhum registro selecionado!");
-}
+QString noRowText() { return QStringLiteral("Nenhum registro selecionado!"); }
 
 QString systemSavePath(QWidget* parent, const QString& suggestedName)
 {
@@ -55,7 +52,8 @@ void narrowStatement(data::SearchStatement& s, const QString& condition, const Q
 {
     const qsizetype at = s.select.lastIndexOf(QStringLiteral(" order by "));
     const QString select = at < 0 ? s.select : s.select.left(at);
-    const QString joint = s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString joint =
+        s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     const QString more = condition.isEmpty() ? QString() : joint + condition;
     s.select = select + more + order;
     s.count += more;
@@ -66,13 +64,10 @@ void narrowStatement(data::SearchStatement& s, const QString& condition, const Q
 
 SearchScreen::SearchScreen(const ScreenServices& services, std::unique_ptr<data::Dataset> dataset,
                            SearchScreenLayout screenLayout, SavePathQuestion askExportPath, QWidget* parent)
-    : ScreenShell(services.messages, parent)
-    , m_services(services)
-    , m_dataset(std::move(dataset))
-    , m_layout(std::move(screenLayout))
-    , m_query(m_dataset->connection().metadata(m_dataset->table()), m_layout.columns, m_layout.standingCondition,
-              m_layout.periodColumn)
-    , m_askExportPath(askExportPath ? std::move(askExportPath) : SavePathQuestion(&systemSavePath))
+    : ScreenShell(services.messages, parent), m_services(services), m_dataset(std::move(dataset)),
+      m_layout(std::move(screenLayout)), m_query(m_dataset->connection().metadata(m_dataset->table()), m_layout.columns,
+                                                 m_layout.standingCondition, m_layout.periodColumn),
+      m_askExportPath(askExportPath ? std::move(askExportPath) : SavePathQuestion(&systemSavePath))
 {
     auto* filters = new QGroupBox;
     filters->setObjectName(QStringLiteral("pnlFiltro"));
@@ -271,8 +266,8 @@ bool SearchScreen::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down
-        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
         m_grid->setFocus();
         return true;
     }
@@ -302,10 +297,7 @@ void SearchScreen::columnChosen(int position)
     m_to->setEnabled(dates);
 }
 
-std::optional<QDate> SearchScreen::dateOf(const QLineEdit* edit) const
-{
-    return core::ptbr::parseDate(edit->text());
-}
+std::optional<QDate> SearchScreen::dateOf(const QLineEdit* edit) const { return core::ptbr::parseDate(edit->text()); }
 
 data::SearchCriteria SearchScreen::criteria() const
 {
@@ -333,8 +325,8 @@ void SearchScreen::search()
     const data::SearchCriteria c = criteria();
     if (const std::optional<data::SearchProblem> problem = checkCriteria(c)) {
         using Input = data::SearchProblem::Input;
-        QWidget* focus = problem->input == Input::Column  ? static_cast<QWidget*>(m_column)
-                         : problem->input == Input::Value ? static_cast<QWidget*>(m_value)
+        QWidget* focus = problem->input == Input::Column      ? static_cast<QWidget*>(m_column)
+                         : problem->input == Input::Value     ? static_cast<QWidget*>(m_value)
                          : problem->input == Input::StartDate ? static_cast<QWidget*>(m_from)
                                                               : static_cast<QWidget*>(m_to);
         refuse(problem->input == Input::Column ? m_layout.noColumnText : problem->text, problem->isError, focus);
@@ -401,10 +393,7 @@ void SearchScreen::sum()
                            core::ptbr::money(total.roundedTo2()));
 }
 
-bool SearchScreen::hasRow()
-{
-    return m_dataset->isOpen() && !m_dataset->isEmpty() && m_dataset->currentRow() >= 0;
-}
+bool SearchScreen::hasRow() { return m_dataset->isOpen() && !m_dataset->isEmpty() && m_dataset->currentRow() >= 0; }
 
 void SearchScreen::rowDoubleClicked()
 {

@@ -33,23 +33,23 @@ using SavePathQuestion = std::function<QString(QWidget* parent, const QString& s
 // What a search screen searches and shows, declared by each screen.
 struct SearchScreenLayout {
     QList<data::SearchColumn> columns; // "Localizar por:", by position
-    int preselectedColumn = -1;         // none by default
+    int preselectedColumn = -1;        // none by default
     // Opens in the value of the preselected column; Enter there searches.
     bool quickSearch = false;
     // "Opção de Filtro:" in the order listed; the first is preselected.
     // None: the choice is not shown (the screen matches by its own rule).
     QList<std::pair<data::MatchOption, QString>> options;
-    bool orderChoice = false;   // "Ordenar por:" over the same list; otherwise by the first column
+    bool orderChoice = false; // "Ordenar por:" over the same list; otherwise by the first column
     QString countSuffix = QStringLiteral(" registro(s) localizado(s).");
     // When set, "Todos" shows this followed by the count instead.
     QString allCountPrefix;
     QList<data::GridColumn> grid;
-    QString reportTag;          // the caller tag whose "Imprimir" prints
-    QStringList reportChoices;  // "Relatório:" beside "Imprimir"; empty: no choice
-    bool exportable = false;    // "Exportar" (to an .xlsx file)
-    bool fixedColumns = false;  // "Colunas Fixas:"
-    bool navigator = false;     // first / prior / next / last buttons
-    QString exportName;         // suggested file name, without ".xlsx"
+    QString reportTag;         // the caller tag whose "Imprimir" prints
+    QStringList reportChoices; // "Relatório:" beside "Imprimir"; empty: no choice
+    bool exportable = false;   // "Exportar" (to an .xlsx file)
+    bool fixedColumns = false; // "Colunas Fixas:"
+    bool navigator = false;    // first / prior / next / last buttons
+    QString exportName;        // suggested file name, without ".xlsx"
     QString searchCaption = QStringLiteral("Localizar");
     // "Selecionar" and "Imprimir" without a row ("Exportar" always says it without the "!!").
     QString noRowText = QStringLiteral("Nenhum registro selecionado!");
@@ -147,7 +147,7 @@ private:
     SavePathQuestion m_askExportPath;
     QString m_callerTag;
     std::optional<QVariant> m_chosen;
-    int m_searches = 0; // searches run, so a late count knows whether it is still wanted
+    int m_searches = 0;                           // searches run, so a late count knows whether it is still wanted
     std::optional<data::SearchStatement> m_shown; // what the grid shows, for "Somar"
 
     QComboBox* m_column;

@@ -35,8 +35,7 @@ int boxWidth(const QWidget* box, int characters)
 
 TextField::TextField(data::Dataset& dataset, const QString& column, const QString& label, FieldOptions options,
                      QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_edit(new QLineEdit(parent))
+    : Field(dataset, column, label, options), m_edit(new QLineEdit(parent))
 {
     m_edit->setObjectName(QStringLiteral("ed") + column);
     const data::ColumnType type = dataset.connection().metadata(dataset.table()).typeOf(column);
@@ -47,10 +46,7 @@ TextField::TextField(data::Dataset& dataset, const QString& column, const QStrin
     QObject::connect(m_edit, &QLineEdit::textChanged, m_edit, [this](const QString& text) { changed(text); });
 }
 
-QWidget* TextField::editor() const
-{
-    return m_edit;
-}
+QWidget* TextField::editor() const { return m_edit; }
 
 void TextField::display(const QVariant& value)
 {

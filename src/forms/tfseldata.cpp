@@ -8,9 +8,8 @@
 namespace forms {
 
 TFSelData::TFSelData(Picked picked, std::function<QDate()> today, QWidget* parent)
-    : QDialog(parent)
-    , m_picked(std::move(picked))
-    , m_today(today ? std::move(today) : std::function<QDate()>([] { return QDate::currentDate(); }))
+    : QDialog(parent), m_picked(std::move(picked)),
+      m_today(today ? std::move(today) : std::function<QDate()>([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FSelData"));
     setWindowTitle(QStringLiteral("Selecione uma Data"));

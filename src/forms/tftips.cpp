@@ -20,8 +20,7 @@ constexpr qint64 MaxHelpFileBytes = 4 * 1024 * 1024;
 
 } // namespace
 
-TFTips::TFTips(const QString& title, const QString& helpFile, QWidget* parent)
-    : QDialog(parent)
+TFTips::TFTips(const QString& title, const QString& helpFile, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FTips"));
     setWindowTitle(QStringLiteral("Balcora"));
@@ -90,10 +89,7 @@ TFTips::TFTips(const QString& title, const QString& helpFile, QWidget* parent)
     ok->setFocus();
 }
 
-QString TFTips::loadFailedText()
-{
-    return QStringLiteral("***NÃO FOI POSSÍVEL CARREGAR A AJUDA***");
-}
+QString TFTips::loadFailedText() { return QStringLiteral("***NÃO FOI POSSÍVEL CARREGAR A AJUDA***"); }
 
 void TFTips::load(const QString& helpFile)
 {

@@ -5,10 +5,7 @@
 
 namespace maintenance {
 
-QString defaultBackupName(const QDate& today)
-{
-    return today.toString(QStringLiteral("yyyyMMdd"));
-}
+QString defaultBackupName(const QDate& today) { return today.toString(QStringLiteral("yyyyMMdd")); }
 
 QString backupDestination(const QString& folder, const QString& name)
 {
@@ -24,7 +21,7 @@ QString backupReportPath(const platform::InstallRoot& root, const QString& name)
 QString restoreReportPath(const platform::InstallRoot& root, const QDate& day)
 {
     return root.backupsDir() + QStringLiteral("/RelRes_") + day.toString(QStringLiteral("dd.MM.yyyy")) +
-        QStringLiteral(".txt");
+           QStringLiteral(".txt");
 }
 
 } // namespace maintenance

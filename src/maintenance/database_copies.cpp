@@ -38,10 +38,7 @@ void verifyRestored(const data::ConnectionParams& restored)
 
 } // namespace
 
-QString restoreStagingPath(const QString& databasePath)
-{
-    return databasePath + QStringLiteral(".restauracao");
-}
+QString restoreStagingPath(const QString& databasePath) { return databasePath + QStringLiteral(".restauracao"); }
 
 void backUpDatabase(const data::ConnectionParams& database, const QString& backupFile, const ReportSink& sink)
 {

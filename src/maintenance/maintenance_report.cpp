@@ -30,7 +30,8 @@ QString userLine(data::Connection& server, const QString& login)
 QStringList reportOpening(const QString& title, const QString& startedLabel, const QString& user, const QDateTime& at,
                           const QString& banner)
 {
-    return {QStringLiteral("Balcora v1.5"), title, QString(), banner, QString(), startedLabel + stamp(at), user, QString()};
+    return {QStringLiteral("Balcora v1.5"), title, QString(), banner, QString(),
+            startedLabel + stamp(at),       user,  QString()};
 }
 
 QStringList reportClosing(const QDateTime& at, const QString& banner)
@@ -45,9 +46,9 @@ void saveReport(const QString& path, const QStringList& lines)
     for (const QString& line : lines)
         written = written && file.write((line + QLatin1Char('\n')).toUtf8()) >= 0;
     if (!written || !file.commit())
-        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Não foi possível gravar o relatório em %1:\r\n%2")
-                                           .arg(path, file.errorString()));
+        throw platform::OperationError(
+            platform::MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("Não foi possível gravar o relatório em %1:\r\n%2").arg(path, file.errorString()));
 }
 
 } // namespace maintenance

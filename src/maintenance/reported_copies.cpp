@@ -13,10 +13,7 @@ namespace {
 // Passes each line on and keeps it for the report file.
 class Report {
 public:
-    explicit Report(const ReportSink& sink)
-        : m_sink(sink)
-    {
-    }
+    explicit Report(const ReportSink& sink) : m_sink(sink) {}
 
     void add(const QStringList& lines)
     {

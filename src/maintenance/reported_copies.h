@@ -18,15 +18,16 @@ namespace maintenance {
 
 // Backs up the server database into destination and saves the backup report
 // at reportPath. Needs the access right of the backup screen.
-void runServerBackup(platform::Rights& rights, const data::ConnectionParams& server, const QString& destination, const QString& reportPath,
-                     const ReportStamp& stamp, const ReportSink& sink);
+void runServerBackup(platform::Rights& rights, const data::ConnectionParams& server, const QString& destination,
+                     const QString& reportPath, const ReportStamp& stamp, const ReportSink& sink);
 
 // Restores backupFile over the server database and saves the restore report
 // at reportPath. Needs the access right of the restore screen; then closes
 // `open`, the program's connection to that database, which stays closed (no
 // other terminal may hold it either).
-void runServerRestore(platform::Rights& rights, data::Connection& open, const data::ConnectionParams& server, const QString& backupFile, const QString& reportPath,
-                      const ReportStamp& stamp, const ReportSink& sink);
+void runServerRestore(platform::Rights& rights, data::Connection& open, const data::ConnectionParams& server,
+                      const QString& backupFile, const QString& reportPath, const ReportStamp& stamp,
+                      const ReportSink& sink);
 
 // The work this terminal did without the server and has not handed back yet
 // would be lost by rebuilding the local database.

@@ -7,8 +7,9 @@ namespace platform {
 
 QString accessDeniedText()
 {
-    return QStringLiteral("Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso de Usuários,\r\n"
-                          "você não possui permissão para esta opção.\r\n\r\nEntre em contato com o Administrador do sistema!");
+    return QStringLiteral(
+        "Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso de Usuários,\r\n"
+        "você não possui permissão para esta opção.\r\n\r\nEntre em contato com o Administrador do sistema!");
 }
 
 bool checkRight(Rights& rights, MessageService& messages, RightKind kind, const QString& screenName)

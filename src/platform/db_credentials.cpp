@@ -22,9 +22,7 @@ QString valueOr(const IniFile& config, const QString& key, const QString& fallba
 
 } // namespace
 
-DbCredentials::DbCredentials(QString user, QString password)
-    : m_user(std::move(user))
-    , m_password(std::move(password))
+DbCredentials::DbCredentials(QString user, QString password) : m_user(std::move(user)), m_password(std::move(password))
 {
 }
 
@@ -37,10 +35,7 @@ DbCredentials DbCredentials::withRandomPassword() const
     return {m_user, password};
 }
 
-bool DbCredentials::usesBuiltInPassword() const
-{
-    return m_password == DefaultPassword;
-}
+bool DbCredentials::usesBuiltInPassword() const { return m_password == DefaultPassword; }
 
 bool DbCredentials::write(const InstallRoot& root, QString* errorMessage) const
 {
@@ -56,10 +51,7 @@ bool DbCredentials::readableByOthers(const InstallRoot& root)
     return file.exists() && (file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
 }
 
-DbCredentials DbCredentials::read(const InstallRoot& root)
-{
-    return read(IniFile(root.configFile()));
-}
+DbCredentials DbCredentials::read(const InstallRoot& root) { return read(IniFile(root.configFile())); }
 
 DbCredentials DbCredentials::read(const IniFile& config)
 {

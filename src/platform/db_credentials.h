@@ -41,7 +41,6 @@ public:
     static bool readableByOthers(const InstallRoot& root);
 
 private:
-
     QString m_user;
     QString m_password;
 };

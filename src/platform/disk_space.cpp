@@ -6,10 +6,7 @@
 
 namespace platform {
 
-QString firebirdLockFolder()
-{
-    return qEnvironmentVariable("FIREBIRD_LOCK", QStringLiteral("/tmp/firebird"));
-}
+QString firebirdLockFolder() { return qEnvironmentVariable("FIREBIRD_LOCK", QStringLiteral("/tmp/firebird")); }
 
 std::optional<QString> folderShortOfSpace(const QStringList& folders, qint64 minimumBytes)
 {

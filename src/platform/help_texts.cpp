@@ -5,10 +5,7 @@
 #include <QFileInfo>
 
 // Resources of a static library must be registered explicitly.
-static void registerHelpTexts()
-{
-    Q_INIT_RESOURCE(help_texts);
-}
+static void registerHelpTexts() { Q_INIT_RESOURCE(help_texts); }
 
 namespace platform {
 
@@ -28,14 +25,14 @@ bool installHelpTexts(const InstallRoot& root, QString* errorMessage)
             continue;
         QFile source(shipped.filePath(name));
         QFile out(target);
-        if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            || out.write(source.readAll()) < 0 || !out.flush()) {
+        if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly) ||
+            out.write(source.readAll()) < 0 || !out.flush()) {
             if (errorMessage)
                 *errorMessage = QStringLiteral("Não foi possível gravar %1.").arg(target);
             return false;
         }
-        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
+        out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::ReadOther);
     }
     return true;
 }

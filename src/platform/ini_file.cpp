@@ -22,10 +22,7 @@ namespace {
 
 const QByteArray Utf8ByteOrderMark("\xEF\xBB\xBF");
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString oneLine(QString value)
 {
@@ -55,7 +52,8 @@ bool saveOwnerOnly(const QString& path, const QByteArray& bytes, QString* errorM
     }
     const auto fail = [&](int error) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("Não foi possível gravar %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error)));
+            *errorMessage = QStringLiteral("Não foi possível gravar %1: %2")
+                                .arg(path, QString::fromLocal8Bit(std::strerror(error)));
         if (fd >= 0)
             ::close(fd);
         ::unlink(temporary.constData());
@@ -83,8 +81,7 @@ bool saveOwnerOnly(const QString& path, const QByteArray& bytes, QString* errorM
 
 } // namespace
 
-IniFile::IniFile(const QString& path)
-    : m_path(path)
+IniFile::IniFile(const QString& path) : m_path(path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -219,8 +216,8 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
         }
     }
 
-    auto target = std::find_if(m_sections.begin(), m_sections.end(),
-                               [&](const Section& s) { return sameName(s.name, section); });
+    auto target =
+        std::find_if(m_sections.begin(), m_sections.end(), [&](const Section& s) { return sameName(s.name, section); });
     if (target == m_sections.end()) {
         m_sections.append(Section{section, QLatin1Char('[') + section + QLatin1Char(']'), {}});
         target = std::prev(m_sections.end());
@@ -266,7 +263,8 @@ QByteArray IniFile::toBytes() const
     };
     const auto appendLines = [&](const QList<Line>& lines) {
         for (const Line& line : lines)
-            appendLine(line.key.isEmpty() || !line.text.isEmpty() ? line.text : line.key + QLatin1Char('=') + line.value);
+            appendLine(line.key.isEmpty() || !line.text.isEmpty() ? line.text
+                                                                  : line.key + QLatin1Char('=') + line.value);
     };
     appendLines(m_preamble);
     for (const Section& section : m_sections) {

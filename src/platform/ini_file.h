@@ -60,9 +60,9 @@ public:
 
 private:
     struct Line {
-        QString key;   // empty for a line that is not an entry
+        QString key; // empty for a line that is not an entry
         QString value;
-        QString text;  // as read; empty once the entry was rewritten
+        QString text; // as read; empty once the entry was rewritten
     };
     struct Section {
         QString name;

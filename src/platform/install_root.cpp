@@ -23,10 +23,7 @@ QString matchingName(const QDir& dir, const QString& name)
 
 } // namespace
 
-InstallRoot::InstallRoot(const QString& path)
-    : m_path(QDir::cleanPath(QDir(path).absolutePath()))
-{
-}
+InstallRoot::InstallRoot(const QString& path) : m_path(QDir::cleanPath(QDir(path).absolutePath())) {}
 
 InstallRoot InstallRoot::fromEnvironment()
 {

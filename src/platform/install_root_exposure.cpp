@@ -20,7 +20,7 @@ bool othersMayWrite(const QString& path)
 
 QStringList writableByOthers(const InstallRoot& root)
 {
-    const QStringList candidates{root.path(),   root.dbIni(),  root.configZozIni(), root.pingIni(),
+    const QStringList candidates{root.path(),       root.dbIni(),   root.configZozIni(), root.pingIni(),
                                  root.nrVendaIni(), root.tempIni(), root.vnvIni(),       root.configFile()};
     QStringList exposed;
     for (const QString& path : candidates) {

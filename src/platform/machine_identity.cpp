@@ -26,14 +26,8 @@ bool MachineIdentity::isThisMachine(const QString& server) const
     return !name.isEmpty() && name.compare(trimmed, Qt::CaseInsensitive) == 0;
 }
 
-QString SystemMachineIdentity::hostName() const
-{
-    return QHostInfo::localHostName();
-}
+QString SystemMachineIdentity::hostName() const { return QHostInfo::localHostName(); }
 
-QList<QHostAddress> SystemMachineIdentity::addresses() const
-{
-    return QNetworkInterface::allAddresses();
-}
+QList<QHostAddress> SystemMachineIdentity::addresses() const { return QNetworkInterface::allAddresses(); }
 
 } // namespace platform

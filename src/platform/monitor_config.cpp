@@ -26,8 +26,9 @@ MonitorConfig MonitorConfig::read(const InstallRoot& root)
 {
     const IniFile ini(root.pingIni());
     MonitorConfig config;
-    config.intervalSeconds = static_cast<int>(std::clamp<qint64>(ini.readInt64(Settings, QStringLiteral("time"), config.intervalSeconds),
-                                                                 MinIntervalSeconds, MaxIntervalSeconds));
+    config.intervalSeconds =
+        static_cast<int>(std::clamp<qint64>(ini.readInt64(Settings, QStringLiteral("time"), config.intervalSeconds),
+                                            MinIntervalSeconds, MaxIntervalSeconds));
     config.active = ini.readBool(Settings, QStringLiteral("active"), config.active);
     config.failCount = ini.readInt(Fail, QStringLiteral("failcount"), config.failCount);
     config.site = ini.readString(Sites, Site1);

@@ -56,15 +56,11 @@ void closeAtExec()
 
 } // namespace
 
-QString monitorLockFile(const InstallRoot& root)
-{
-    return root.entry(QStringLiteral("balcora-monitor.lock"));
-}
+QString monitorLockFile(const InstallRoot& root) { return root.entry(QStringLiteral("balcora-monitor.lock")); }
 
 MonitorProcess::MonitorProcess(const InstallRoot& root, QString program)
-    : m_rootPath(root.path())
-    , m_lockFile(monitorLockFile(root))
-    , m_program(program.isEmpty() ? defaultProgram() : std::move(program))
+    : m_rootPath(root.path()), m_lockFile(monitorLockFile(root)),
+      m_program(program.isEmpty() ? defaultProgram() : std::move(program))
 {
 }
 

@@ -13,10 +13,7 @@ namespace platform {
 class OperationError : public std::runtime_error {
 public:
     OperationError(MessageIcon icon, QString caption, QString text)
-        : std::runtime_error(text.toStdString())
-        , m_icon(icon)
-        , m_caption(std::move(caption))
-        , m_text(std::move(text))
+        : std::runtime_error(text.toStdString()), m_icon(icon), m_caption(std::move(caption)), m_text(std::move(text))
     {
     }
 

@@ -3,8 +3,7 @@
 namespace platform {
 
 QtSettingsStore::QtSettingsStore()
-    : m_settings(QSettings::NativeFormat, QSettings::UserScope,
-                 QStringLiteral("Fenwaldo"), QStringLiteral("Korvalim"))
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Fenwaldo"), QStringLiteral("Korvalim"))
 {
 }
 

@@ -7,10 +7,7 @@ QString installationModeName(InstallationMode mode)
     return mode == InstallationMode::Server ? QStringLiteral("Servidor") : QStringLiteral("Cliente");
 }
 
-Session::Session(QObject* parent)
-    : QObject(parent)
-{
-}
+Session::Session(QObject* parent) : QObject(parent) {}
 
 template <typename T>
 void Session::assign(T& field, const T& value)

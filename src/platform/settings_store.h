@@ -31,10 +31,7 @@ inline const QString ShowReminders = QStringLiteral("FPrinc/MostraLembrete");
 
 // A value of the main window's subkey, such as the older main-screen texts
 // ("txt1TEXTO", "FORMCOLOR", ...).
-inline QString mainWindowValue(const QString& name)
-{
-    return QStringLiteral("FPrinc/") + name;
-}
+inline QString mainWindowValue(const QString& name) { return QStringLiteral("FPrinc/") + name; }
 
 } // namespace settings
 

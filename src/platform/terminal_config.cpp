@@ -25,10 +25,7 @@ void changeConfigZoz(const InstallRoot& root, const std::function<void(IniFile&)
                              QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(root.configZozIni(), why));
 }
 
-TerminalConfig::TerminalConfig(InstallRoot root)
-    : m_root(std::move(root))
-{
-}
+TerminalConfig::TerminalConfig(InstallRoot root) : m_root(std::move(root)) {}
 
 QString TerminalConfig::cashRegisterName() const
 {

@@ -20,9 +20,9 @@ class TerminalConfig {
 public:
     explicit TerminalConfig(InstallRoot root);
 
-    QString cashRegisterName() const;  // [TEXTO3] CAPTION
+    QString cashRegisterName() const; // [TEXTO3] CAPTION
     bool setCashRegisterName(const QString& name);
-    QString machineNumber() const;     // [MAQUINA] NRMAQUINA
+    QString machineNumber() const; // [MAQUINA] NRMAQUINA
     // [MAQUINA] NRMAQUINA and NMMAQUINA, the computer bound to the number, saved together.
     bool setMachine(const QString& number, const QString& computerName);
 

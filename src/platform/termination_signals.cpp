@@ -68,9 +68,6 @@ void reinstallTerminationHandlers()
         installHandlers();
 }
 
-bool terminationRequested()
-{
-    return received.load(std::memory_order_relaxed);
-}
+bool terminationRequested() { return received.load(std::memory_order_relaxed); }
 
 } // namespace platform

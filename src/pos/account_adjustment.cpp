@@ -36,7 +36,10 @@ QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None)
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 QVariant stored(Money m) { return QVariant::fromValue(m.roundedTo2()); }
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 struct Change {
@@ -49,14 +52,10 @@ struct Change {
 
 } // namespace
 
-AccountAdjustment::AccountAdjustment(data::Connection& server, AccountKind kind)
-    : m_server(server)
-    , m_kind(kind)
-{
-}
+AccountAdjustment::AccountAdjustment(data::Connection& server, AccountKind kind) : m_server(server), m_kind(kind) {}
 
-Money AccountAdjustment::apply(const QList<qint64>& accounts, DiscountOperation operation, std::optional<DiscountUnit> unit,
-                               Money amount)
+Money AccountAdjustment::apply(const QList<qint64>& accounts, DiscountOperation operation,
+                               std::optional<DiscountUnit> unit, Money amount)
 {
     if (!unit)
         throw warning(QStringLiteral("Informe o tipo de desconto"));
@@ -93,7 +92,8 @@ Money AccountAdjustment::apply(const QList<qint64>& accounts, DiscountOperation 
         c.account = account;
         if (*unit == DiscountUnit::Percentage) {
             c.percent = amount.roundedTo2();
-            c.value = (m_kind == AccountKind::Payable ? core::pricing::amountOf(base, amount) : base * amount / 100).roundedTo2();
+            c.value = (m_kind == AccountKind::Payable ? core::pricing::amountOf(base, amount) : base * amount / 100)
+                          .roundedTo2();
         } else {
             c.value = amount.roundedTo2();
             // A zero base has no percentage (0).
@@ -129,15 +129,14 @@ Money AccountAdjustment::apply(const QList<qint64>& accounts, DiscountOperation 
 AccountAdjustmentMode::AccountAdjustmentMode(data::Connection& server, AccountKind kind,
                                              std::function<QList<qint64>()> selected,
                                              std::function<void(Money)> selectedSum)
-    : m_adjustment(server, kind)
-    , m_selected(std::move(selected))
-    , m_selectedSum(std::move(selectedSum))
+    : m_adjustment(server, kind), m_selected(std::move(selected)), m_selectedSum(std::move(selectedSum))
 {
 }
 
 DiscountSetup AccountAdjustmentMode::setup() const
 {
-    return {.operation = DiscountOperation::Discount, .operationEnabled = true, .unit = std::nullopt, .unitEnabled = true};
+    return {
+        .operation = DiscountOperation::Discount, .operationEnabled = true, .unit = std::nullopt, .unitEnabled = true};
 }
 
 DiscountNext AccountAdjustmentMode::apply(const DiscountRequest& request, platform::MessageService& messages)

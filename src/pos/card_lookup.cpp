@@ -17,17 +17,15 @@ QString startsWith(QString text)
 
 } // namespace
 
-CardLookup::CardLookup(data::Connection& connection)
-    : m_connection(connection)
-{
-}
+CardLookup::CardLookup(data::Connection& connection) : m_connection(connection) {}
 
 QList<CardOperator> CardLookup::operators(const QString& nameStart)
 {
-    data::Statement st(m_connection.readTransaction(),
-                       QStringLiteral("select first %1 CODOPCARTAO, NMBANDEIRA, TPCARTAO, TX_ADM, NR_DIAS from OPCARTAO "
-                                      "where NMBANDEIRA like ? escape '\\' order by NMBANDEIRA")
-                           .arg(ListLimit));
+    data::Statement st(
+        m_connection.readTransaction(),
+        QStringLiteral("select first %1 CODOPCARTAO, NMBANDEIRA, TPCARTAO, TX_ADM, NR_DIAS from OPCARTAO "
+                       "where NMBANDEIRA like ? escape '\\' order by NMBANDEIRA")
+            .arg(ListLimit));
     st.bind(0, startsWith(nameStart));
     st.execute();
     QList<CardOperator> list;

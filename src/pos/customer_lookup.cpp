@@ -7,7 +7,8 @@ namespace pos {
 
 namespace {
 
-const QString Select = QStringLiteral("CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, CODBARRAS from CLIENTE");
+const QString Select =
+    QStringLiteral("CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, CODBARRAS from CLIENTE");
 
 core::Money moneyAt(const data::Statement& st, int i)
 {
@@ -16,7 +17,12 @@ core::Money moneyAt(const data::Statement& st, int i)
 
 CustomerCredit customerAt(const data::Statement& st)
 {
-    return {st.value(0).toInt(), st.value(1).toString(), moneyAt(st, 2), moneyAt(st, 3), moneyAt(st, 4), moneyAt(st, 5),
+    return {st.value(0).toInt(),
+            st.value(1).toString(),
+            moneyAt(st, 2),
+            moneyAt(st, 3),
+            moneyAt(st, 4),
+            moneyAt(st, 5),
             st.isNull(6) ? QString() : st.value(6).toString()};
 }
 
@@ -30,10 +36,7 @@ QString likeLiteral(QString text)
 
 } // namespace
 
-CustomerLookup::CustomerLookup(data::Connection& connection)
-    : m_connection(connection)
-{
-}
+CustomerLookup::CustomerLookup(data::Connection& connection) : m_connection(connection) {}
 
 std::optional<CustomerCredit> CustomerLookup::byCode(const QString& codeText)
 {
@@ -41,7 +44,8 @@ std::optional<CustomerCredit> CustomerLookup::byCode(const QString& codeText)
     const int code = codeText.trimmed().toInt(&ok);
     if (!ok)
         return std::nullopt;
-    data::Statement st(m_connection.readTransaction(), QStringLiteral("select ") + Select + QStringLiteral(" where CODCLI = ?"));
+    data::Statement st(m_connection.readTransaction(),
+                       QStringLiteral("select ") + Select + QStringLiteral(" where CODCLI = ?"));
     st.bind(0, code);
     st.execute();
     if (!st.next())

@@ -29,7 +29,7 @@ struct DiscountRequest {
 struct DiscountSetup {
     std::optional<DiscountOperation> operation; // preselected
     bool operationEnabled = true;
-    std::optional<DiscountUnit> unit;           // preselected
+    std::optional<DiscountUnit> unit; // preselected
     bool unitEnabled = true;
 };
 

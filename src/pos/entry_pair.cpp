@@ -38,14 +38,17 @@ platform::OperationError entryPairError(EntryResult result)
     using platform::MessageIcon;
     switch (result) {
     case EntryResult::Empty:
-        return {MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Nenhum código informado!") + Explanation};
+        return {MessageIcon::Warning, QStringLiteral("Atenção"),
+                QStringLiteral("Nenhum código informado!") + Explanation};
     case EntryResult::MalformedStars:
-        return {MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Estrutura de inclusão inválida!") + Explanation};
+        return {MessageIcon::Error, QStringLiteral("Erro"),
+                QStringLiteral("Estrutura de inclusão inválida!") + Explanation};
     case EntryResult::QuantityMissing:
         return {MessageIcon::Error, QStringLiteral("Erro"),
                 QStringLiteral("Quantidade não informada!") + Explanation + SingleUnit};
     case EntryResult::CodeMissing:
-        return {MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Código não informado!") + Explanation + SingleUnit};
+        return {MessageIcon::Error, QStringLiteral("Erro"),
+                QStringLiteral("Código não informado!") + Explanation + SingleUnit};
     case EntryResult::Valid:
         break;
     }

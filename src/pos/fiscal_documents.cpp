@@ -28,10 +28,11 @@ void tellFiscalDocuments(FiscalDocuments& documents, platform::MessageService& m
     }
     qWarning() << "fiscal document of sale" << sale << (recorded ? "recorded" : "cancelled") << "failed:" << why;
     messages.show(platform::MessageIcon::Warning, QStringLiteral("Documento fiscal"),
-                  (recorded ? QStringLiteral("A venda nº %1 está gravada, mas o documento fiscal não foi emitido:\r\n%2\r\n"
-                                             "Emita o documento fiscal desta venda mais tarde.")
-                            : QStringLiteral("O cancelamento da venda nº %1 está gravado, mas o documento fiscal não foi "
-                                             "cancelado:\r\n%2\r\nCancele o documento fiscal desta venda mais tarde."))
+                  (recorded
+                       ? QStringLiteral("A venda nº %1 está gravada, mas o documento fiscal não foi emitido:\r\n%2\r\n"
+                                        "Emita o documento fiscal desta venda mais tarde.")
+                       : QStringLiteral("O cancelamento da venda nº %1 está gravado, mas o documento fiscal não foi "
+                                        "cancelado:\r\n%2\r\nCancele o documento fiscal desta venda mais tarde."))
                       .arg(sale)
                       .arg(why));
 }

@@ -34,6 +34,7 @@ enum class FiscalEvent { SaleRecorded, SaleCancelled };
 // Tells `documents` of a committed sale or cancellation: whatever they
 // throw becomes a warning to the operator and goes no further, so the
 // caller carries on with the sale as committed.
-void tellFiscalDocuments(FiscalDocuments& documents, platform::MessageService& messages, FiscalEvent event, qint32 sale);
+void tellFiscalDocuments(FiscalDocuments& documents, platform::MessageService& messages, FiscalEvent event,
+                         qint32 sale);
 
 } // namespace pos

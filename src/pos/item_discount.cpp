@@ -23,9 +23,10 @@ QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None)
 QString question(const QString& reason, Money percent, Money value)
 {
     return reason + QStringLiteral("\r\r======DESCONTOS PERMITIDOS PARA ESTE ITEM======\r\r") +
-        QStringLiteral("Desconto Máximo Permitido em %..............: ") + plain(percent) + QStringLiteral("%") +
-        QStringLiteral("\r\r") + QStringLiteral("Desconto Máximo Permitido em R$:.............: ") + plain(value) +
-        QStringLiteral("\r\r") + QStringLiteral("Caso confirme a operação, não haverá lucro nesta venda. Confirma a Operação?");
+           QStringLiteral("Desconto Máximo Permitido em %..............: ") + plain(percent) + QStringLiteral("%") +
+           QStringLiteral("\r\r") + QStringLiteral("Desconto Máximo Permitido em R$:.............: ") + plain(value) +
+           QStringLiteral("\r\r") +
+           QStringLiteral("Caso confirme a operação, não haverá lucro nesta venda. Confirma a Operação?");
 }
 
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
@@ -45,7 +46,8 @@ void refuseOutOfRange(Money price, DiscountUnit unit, Money amount)
         throw refusal(QStringLiteral("O desconto informado (R$ %1) é maior que o preço unitário do item (R$ %2)!")
                           .arg(plain(amount), plain(price)));
     if (unit == DiscountUnit::Percentage && amount > Hundred)
-        throw refusal(QStringLiteral("O desconto informado (%1%) é maior que o preço do item (100%)!").arg(plain(amount)));
+        throw refusal(
+            QStringLiteral("O desconto informado (%1%) é maior que o preço do item (100%)!").arg(plain(amount)));
 }
 
 } // namespace
@@ -65,9 +67,10 @@ ItemDiscountCheck checkItemDiscount(const ItemDiscountLimits& l, DiscountUnit un
     if (amount < profit)
         return {};
     if (amount == profit)
-        return {ItemDiscountVerdict::AskEqualsProfit, QStringLiteral("Atenção"),
-                question(QStringLiteral("O Valor Informado do Desconto é igual ao Valor do Lucro por Unidade deste Item!"),
-                         l.profitPercent, l.profitValue)};
+        return {
+            ItemDiscountVerdict::AskEqualsProfit, QStringLiteral("Atenção"),
+            question(QStringLiteral("O Valor Informado do Desconto é igual ao Valor do Lucro por Unidade deste Item!"),
+                     l.profitPercent, l.profitValue)};
     return {ItemDiscountVerdict::AskAboveProfit, QStringLiteral("Operação não realizada"),
             question(QStringLiteral("Motivo: Valor do Desconto maior que o lucro por unidade!"), l.profitPercent,
                      l.profitValue)};
@@ -90,15 +93,13 @@ ItemDiscountAmounts itemDiscountAmounts(Money price, Quantity quantity, Money su
     return a;
 }
 
-ItemDiscount::ItemDiscount(SaleDatabases& databases)
-    : m_db(databases)
-{
-}
+ItemDiscount::ItemDiscount(SaleDatabases& databases) : m_db(databases) {}
 
 ItemDiscount::Row ItemDiscount::read(qint64 row)
 {
-    data::Statement st(m_db.local().readTransaction(),
-                       QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL, NRVENDA from VENDASTMP where NRCAD = ?"));
+    data::Statement st(
+        m_db.local().readTransaction(),
+        QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL, NRVENDA from VENDASTMP where NRCAD = ?"));
     st.bind(0, row);
     st.execute();
     if (row == 0 || !st.next())
@@ -122,9 +123,10 @@ ItemDiscountCheck ItemDiscount::check(qint64 row, DiscountUnit unit, Money amoun
     st.bind(0, item.productCode);
     st.execute();
     if (!st.next())
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Produto não localizado no cadastro!\r\rNão é possível conferir o "
-                                                      "desconto permitido para este item."));
+        throw platform::OperationError(
+            MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("Produto não localizado no cadastro!\r\rNão é possível conferir o "
+                           "desconto permitido para este item."));
     return checkItemDiscount({moneyOf(st, 0), moneyOf(st, 1), moneyOf(st, 2), moneyOf(st, 3)}, unit, amount);
 }
 
@@ -143,15 +145,14 @@ ItemDiscountAmounts ItemDiscount::apply(qint64 row, DiscountUnit unit, Money amo
 
 SaleItemDiscountMode::SaleItemDiscountMode(SaleDatabases& databases, std::function<qint64()> currentRow,
                                            std::function<void(qint64)> applied)
-    : m_discount(databases)
-    , m_currentRow(std::move(currentRow))
-    , m_applied(std::move(applied))
+    : m_discount(databases), m_currentRow(std::move(currentRow)), m_applied(std::move(applied))
 {
 }
 
 DiscountSetup SaleItemDiscountMode::setup() const
 {
-    return {.operation = DiscountOperation::Discount, .operationEnabled = false, .unit = std::nullopt, .unitEnabled = true};
+    return {
+        .operation = DiscountOperation::Discount, .operationEnabled = false, .unit = std::nullopt, .unitEnabled = true};
 }
 
 DiscountNext SaleItemDiscountMode::apply(const DiscountRequest& request, platform::MessageService& messages)

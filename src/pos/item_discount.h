@@ -41,8 +41,8 @@ struct ItemDiscountAmounts {
     core::Money charged;
 };
 
-ItemDiscountAmounts itemDiscountAmounts(core::Money price, core::Quantity quantity, core::Money subtotal, DiscountUnit unit,
-                                        core::Money amount);
+ItemDiscountAmounts itemDiscountAmounts(core::Money price, core::Quantity quantity, core::Money subtotal,
+                                        DiscountUnit unit, core::Money amount);
 
 // The discount of one item of the sale in progress (a VENDASTMP row), checked
 // against its product in the product database. A negative discount, or one
@@ -73,7 +73,8 @@ private:
 // applied() runs after each discount so the screen shows it.
 class SaleItemDiscountMode final : public DiscountMode {
 public:
-    SaleItemDiscountMode(SaleDatabases& databases, std::function<qint64()> currentRow, std::function<void(qint64)> applied);
+    SaleItemDiscountMode(SaleDatabases& databases, std::function<qint64()> currentRow,
+                         std::function<void(qint64)> applied);
 
     DiscountSetup setup() const override;
     DiscountNext apply(const DiscountRequest& request, platform::MessageService& messages) override;

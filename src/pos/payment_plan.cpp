@@ -60,7 +60,8 @@ PaymentPlan PaymentPlan::generate(const Terms& terms)
 {
     using platform::MessageIcon;
     if (terms.count < 1)
-        throw refusal(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Número de parcelas não pode ser igual a 0."));
+        throw refusal(MessageIcon::Error, QStringLiteral("Erro"),
+                      QStringLiteral("Número de parcelas não pode ser igual a 0."));
     if (terms.amount <= Money())
         throw refusal(MessageIcon::Error, QStringLiteral("Erro"),
                       QStringLiteral("Não há valor a parcelar: o valor deve ser maior que zero."));
@@ -158,9 +159,9 @@ QString PaymentPlan::notes() const
 {
     using core::ptbr::money;
     return QStringLiteral("Total da Venda: ") + money(m_terms.amount) + QStringLiteral(" Acréscimo: ") +
-        money(m_terms.surchargePercent) + QStringLiteral("% / ") + money(m_terms.surchargeValue) +
-        QStringLiteral(" Desconto: ") + money(Money()) + QStringLiteral("% / ") + money(Money()) +
-        QStringLiteral(" Total Cobrado: ") + money(total());
+           money(m_terms.surchargePercent) + QStringLiteral("% / ") + money(m_terms.surchargeValue) +
+           QStringLiteral(" Desconto: ") + money(Money()) + QStringLiteral("% / ") + money(Money()) +
+           QStringLiteral(" Total Cobrado: ") + money(total());
 }
 
 } // namespace pos

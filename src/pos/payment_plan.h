@@ -16,11 +16,11 @@ QString cardTypeText(CardType type);
 
 // A card operator (OPCARTAO) as the card payment uses it.
 struct CardOperator {
-    int code = 0;      // CODOPCARTAO
-    QString name;      // NMBANDEIRA
+    int code = 0; // CODOPCARTAO
+    QString name; // NMBANDEIRA
     CardType type = CardType::Other;
-    core::Money fee;   // TX_ADM, percent
-    int days = 0;      // NR_DIAS: days until the operator pays
+    core::Money fee; // TX_ADM, percent
+    int days = 0;    // NR_DIAS: days until the operator pays
 };
 
 // The first due date of a card payment: today + the operator's days.

@@ -23,10 +23,11 @@ QString PixReceiver::code(core::Money amount, qint32 saleNumber) const
 
 PixReceiver readPixReceiver(data::Connection& sales)
 {
-    data::Statement st(sales.readTransaction(),
-                       QStringLiteral("select first 1 e.PIX_TPCHAVE, e.PIX_CHAVE, e.PIX_NOME, e.PIX_CIDADE, e.PIX_ID_CONTA, "
-                                      "c.NM_BANCO, c.NR_CONTA, c.AGENCIA from EMPRESA e "
-                                      "left join CB c on c.ID_CONTA = e.PIX_ID_CONTA order by e.CODEMP"));
+    data::Statement st(
+        sales.readTransaction(),
+        QStringLiteral("select first 1 e.PIX_TPCHAVE, e.PIX_CHAVE, e.PIX_NOME, e.PIX_CIDADE, e.PIX_ID_CONTA, "
+                       "c.NM_BANCO, c.NR_CONTA, c.AGENCIA from EMPRESA e "
+                       "left join CB c on c.ID_CONTA = e.PIX_ID_CONTA order by e.CODEMP"));
     st.execute();
     if (!st.next())
         throw notSet(QStringLiteral("a empresa não está cadastrada."));

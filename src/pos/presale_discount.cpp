@@ -37,7 +37,10 @@ QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None)
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 QVariant stored(Money m) { return QVariant::fromValue(m.roundedTo2()); }
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 
 struct Row {
     qint64 key = 0;
@@ -58,7 +61,8 @@ QList<Row> readRows(data::Connection& server, qint32 preSale, bool* closed, bool
     st.bind(0, preSale);
     st.execute();
     while (st.next()) {
-        rows.append({st.value(0).toLongLong(), st.value(1).value<Quantity>(), moneyOf(st, 2), moneyOf(st, 3), moneyOf(st, 4)});
+        rows.append(
+            {st.value(0).toLongLong(), st.value(1).value<Quantity>(), moneyOf(st, 2), moneyOf(st, 3), moneyOf(st, 4)});
         if (closed && st.value(5).toString().trimmed() == QLatin1String("FECHADA"))
             *closed = true;
         if (taken && !st.isNull(6))
@@ -102,13 +106,11 @@ private:
 
 platform::OperationError preSaleInSale(qint32 preSale)
 {
-    return warning(QStringLiteral("A pré-venda nº %1 está carregada em uma venda do caixa e não pode ser alterada.").arg(preSale));
+    return warning(
+        QStringLiteral("A pré-venda nº %1 está carregada em uma venda do caixa e não pode ser alterada.").arg(preSale));
 }
 
-PreSaleDiscount::PreSaleDiscount(data::Connection& server)
-    : m_server(server)
-{
-}
+PreSaleDiscount::PreSaleDiscount(data::Connection& server) : m_server(server) {}
 
 PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, Money amount)
 {
@@ -120,7 +122,8 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
     bool taken = false;
     QList<Row> rows = readRows(m_server, preSale, &closed, &taken);
     if (rows.isEmpty())
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Nenhum registro selecionado!"));
     if (closed)
         throw warning(QStringLiteral("Não é permitida a alteração de pré-vendas fechadas!"));
     if (taken)
@@ -132,7 +135,8 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
     if (amount.isNegative())
         throw warning(QStringLiteral("Informe um valor de desconto válido!\r\rO desconto não pode ser negativo."));
     if (unit == DiscountUnit::Percentage && amount > Hundred)
-        throw warning(QStringLiteral("O desconto informado (%1%) é maior que o total da pré-venda (100%)!").arg(plain(amount)));
+        throw warning(
+            QStringLiteral("O desconto informado (%1%) é maior que o total da pré-venda (100%)!").arg(plain(amount)));
     if (unit == DiscountUnit::Value && amount > r.subtotal)
         throw warning(QStringLiteral("O desconto informado (R$ %1) é maior que o total da pré-venda (R$ %2)!")
                           .arg(plain(amount), plain(r.subtotal)));
@@ -145,25 +149,28 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
         r.percent = amount.roundedTo2();
         r.discount = (r.subtotal * r.percent / 100).roundedTo2();
         r.totalToPay = r.subtotal - r.discount;
-        m_server.execute(QStringLiteral("update PREVENDA set PCTDESC = ? where NRPREVENDA = ?"), {stored(r.percent), preSale});
-        log.script(QStringLiteral("update PREVENDA set PCTDESC = '") + sqlNumber(r.percent) +
-                   QLatin1Char('\'') + where());
+        m_server.execute(QStringLiteral("update PREVENDA set PCTDESC = ? where NRPREVENDA = ?"),
+                         {stored(r.percent), preSale});
+        log.script(QStringLiteral("update PREVENDA set PCTDESC = '") + sqlNumber(r.percent) + QLatin1Char('\'') +
+                   where());
         const QString expressions[][2] = {{QStringLiteral("VLUNITDESC"), QStringLiteral("(VLPROD*PCTDESC)/100")},
                                           {QStringLiteral("VLTOTDESC"), QStringLiteral("QTD*VLUNITDESC")},
                                           {QStringLiteral("VLTOTALCOBRADO"), charge}};
         for (const auto& e : expressions) {
-            m_server.execute(QStringLiteral("update PREVENDA set %1 = %2 where NRPREVENDA = ?").arg(e[0], e[1]), {preSale});
+            m_server.execute(QStringLiteral("update PREVENDA set %1 = %2 where NRPREVENDA = ?").arg(e[0], e[1]),
+                             {preSale});
             log.script(QStringLiteral("update PREVENDA set ") + e[0] + QStringLiteral(" = ") + e[1] + where());
         }
         rows = readRows(m_server, preSale, nullptr);
-        const QVariant sum = m_server.queryValue(QStringLiteral("select sum(VLTOTALCOBRADO) from PREVENDA where NRPREVENDA = ?"),
-                                                 {preSale});
+        const QVariant sum = m_server.queryValue(
+            QStringLiteral("select sum(VLTOTALCOBRADO) from PREVENDA where NRPREVENDA = ?"), {preSale});
         r.residue = r.totalToPay - (sum.isValid() ? sum.value<Money>() : Money());
         log.residue(r.residue, int(rows.size()));
         if (!r.residue.isZero())
             m_server.execute(QStringLiteral("update PREVENDA set VLTOTDESC = VLTOTDESC - ? where NRCAD = ?"),
                              {stored(r.residue), rows[residueRow(rows, r.residue)].key});
-        m_server.execute(QStringLiteral("update PREVENDA set VLTOTALCOBRADO = %1 where NRPREVENDA = ?").arg(charge), {preSale});
+        m_server.execute(QStringLiteral("update PREVENDA set VLTOTALCOBRADO = %1 where NRPREVENDA = ?").arg(charge),
+                         {preSale});
         log.script(QStringLiteral("update PREVENDA set VLTOTALCOBRADO = ") + charge + where());
     } else {
         // A value is shared out by subtotal; its percentage is what the
@@ -186,10 +193,11 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
             m_server.execute(QStringLiteral("update PREVENDA set PCTDESC = ?, VLUNITDESC = ?, VLTOTDESC = ?, "
                                             "VLTOTALCOBRADO = ? where NRCAD = ?"),
                              {stored(r.percent), stored(unitDiscount), stored(row.discount), stored(charged), row.key});
-            log.script(QStringLiteral("update PREVENDA set PCTDESC = '%1', VLUNITDESC = '%2', VLTOTDESC = '%3', "
-                                      "VLTOTALCOBRADO = '%4' where NRCAD = '%5';")
-                           .arg(sqlNumber(r.percent), sqlNumber(unitDiscount), sqlNumber(row.discount), sqlNumber(charged))
-                           .arg(row.key));
+            log.script(
+                QStringLiteral("update PREVENDA set PCTDESC = '%1', VLUNITDESC = '%2', VLTOTDESC = '%3', "
+                               "VLTOTALCOBRADO = '%4' where NRCAD = '%5';")
+                    .arg(sqlNumber(r.percent), sqlNumber(unitDiscount), sqlNumber(row.discount), sqlNumber(charged))
+                    .arg(row.key));
         }
     }
     if (work)
@@ -200,9 +208,7 @@ PreSaleDiscountResult PreSaleDiscount::apply(qint32 preSale, DiscountUnit unit, 
 
 PreSaleDiscountMode::PreSaleDiscountMode(data::Connection& server, std::function<qint32()> preSale,
                                          std::function<void(const PreSaleDiscountResult&)> applied)
-    : m_discount(server)
-    , m_preSale(std::move(preSale))
-    , m_applied(std::move(applied))
+    : m_discount(server), m_preSale(std::move(preSale)), m_applied(std::move(applied))
 {
 }
 
@@ -223,7 +229,8 @@ DiscountNext PreSaleDiscountMode::apply(const DiscountRequest& request, platform
     const PreSaleDiscountResult result = m_discount.apply(m_preSale(), *request.unit, request.amount);
     if (m_applied)
         m_applied(result);
-    messages.show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Desconto aplicado com sucesso!"));
+    messages.show(MessageIcon::Information, QStringLiteral("Informação"),
+                  QStringLiteral("Desconto aplicado com sucesso!"));
     return DiscountNext::Close;
 }
 

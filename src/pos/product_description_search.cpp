@@ -15,10 +15,11 @@ QList<SaleProduct> findProductsByDescription(data::Connection& products, const Q
     // text never overflow it.
     const data::TrigramIndex index = data::TrigramIndex::productNames();
     const std::optional<QString> piece = index.rarestPiece(products, text);
-    data::Statement st(products.readTransaction(),
-                       QStringLiteral("select first ? %1 from %2 where NMPROD like cast(? as varchar(8191)) escape '\\' "
-                                      "order by NMPROD")
-                           .arg(SaleProductColumns, piece ? index.joinedSource() : QStringLiteral("PRODUTO")));
+    data::Statement st(
+        products.readTransaction(),
+        QStringLiteral("select first ? %1 from %2 where NMPROD like cast(? as varchar(8191)) escape '\\' "
+                       "order by NMPROD")
+            .arg(SaleProductColumns, piece ? index.joinedSource() : QStringLiteral("PRODUTO")));
     QVariantList params{limit};
     if (piece)
         params << *piece;

@@ -13,8 +13,9 @@ using core::text::rule;
 
 ReceiptCompany readReceiptCompany(data::Connection& connection)
 {
-    data::Statement st(connection.readTransaction(),
-                       QStringLiteral("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL from EMPRESA order by CODEMP"));
+    data::Statement st(
+        connection.readTransaction(),
+        QStringLiteral("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL from EMPRESA order by CODEMP"));
     st.execute();
     if (!st.next())
         return {};
@@ -46,13 +47,12 @@ QStringList companyLines(const ReceiptCompany& c)
 
 QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer)
 {
-    return companyLines(c) + QStringList{
-            QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
-            QStringLiteral("CLIENTE: ") + customer,
-            rule(),
-            QStringLiteral("ITEM  CÓDIGO       DESCRIÇÃO"),
-            QStringLiteral("       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
-            rule()};
+    return companyLines(c) + QStringList{QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
+                                         QStringLiteral("CLIENTE: ") + customer,
+                                         rule(),
+                                         QStringLiteral("ITEM  CÓDIGO       DESCRIÇÃO"),
+                                         QStringLiteral("       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
+                                         rule()};
 }
 
 QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
@@ -60,19 +60,21 @@ QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
     QStringList lines;
     if (itemNumber >= 1)
         lines << QStringLiteral("%1").arg(itemNumber, 3, 10, QLatin1Char('0')) + QStringLiteral("   ") +
-                (item.barcode.isEmpty() ? QString() : padRight(item.barcode, 13)) + QLatin1Char(' ') + item.name.left(23);
+                     (item.barcode.isEmpty() ? QString() : padRight(item.barcode, 13)) + QLatin1Char(' ') +
+                     item.name.left(23);
     const QString qty = core::ptbr::quantity(item.quantity, core::ptbr::Grouping::None);
     const QString price = plain(item.unitPrice);
     const QString sub = plain(item.subtotal);
     lines << alignWithin(qty, 12, 1, 8) + QStringLiteral(" x ") +
-            (price.size() >= 4 && price.size() <= 8 ? padRight(price, 14) : price) + QStringLiteral("I1") +
-            alignWithin(sub, 9, 4, 9);
+                 (price.size() >= 4 && price.size() <= 8 ? padRight(price, 14) : price) + QStringLiteral("I1") +
+                 alignWithin(sub, 9, 4, 9);
     if (withDiscount && item.totalDiscount.units() > 0) {
         const QString discount = plain(item.totalDiscount);
         const QString total = plain(item.total);
         lines << QStringLiteral("desconto") +
-                (discount.size() >= 4 && discount.size() <= 8 ? rightAlign(QLatin1Char('-') + discount, 15) : discount) +
-                alignWithin(total, 17, 4, 10);
+                     (discount.size() >= 4 && discount.size() <= 8 ? rightAlign(QLatin1Char('-') + discount, 15)
+                                                                   : discount) +
+                     alignWithin(total, 17, 4, 10);
     }
     return lines;
 }
@@ -119,19 +121,17 @@ QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale)
 {
     QStringList lines = companyLines(company);
     lines << core::text::centre(QStringLiteral("2a Via"), 41)
-          << QStringLiteral("VENDA Nº: ") + QString::number(sale.number) + QLatin1Char(' ') + core::ptbr::date(sale.date) +
-                    QLatin1Char(' ') + core::ptbr::time(sale.time)
-          << QStringLiteral("CLIENTE: ") + sale.customer << rule()
-          << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO") << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)")
-          << rule();
+          << QStringLiteral("VENDA Nº: ") + QString::number(sale.number) + QLatin1Char(' ') +
+                 core::ptbr::date(sale.date) + QLatin1Char(' ') + core::ptbr::time(sale.time)
+          << QStringLiteral("CLIENTE: ") + sale.customer << rule() << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO")
+          << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)") << rule();
     return lines + recordedBody(sale);
 }
 
 QStringList recordedBody(const ReprintedSale& sale)
 {
     QStringList lines = items(sale.items);
-    lines << rule()
-          << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
+    lines << rule() << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
           << QStringLiteral("Desconto................:") + rightAlign(grouped(sale.discount), 15)
           << QString(25, QLatin1Char(' ')) + rule(15)
           << QStringLiteral("Total...................:") + rightAlign(grouped(sale.total), 15) << rule()

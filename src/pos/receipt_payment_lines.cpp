@@ -60,7 +60,7 @@ QStringList dueLines(const PaymentPlan& plan)
     QStringList lines;
     for (const Instalment& i : plan.instalments())
         lines << QString::number(i.number) + QStringLiteral("º ") + QStringLiteral("Vencimento.................: ") +
-                core::ptbr::date(i.due);
+                     core::ptbr::date(i.due);
     return lines;
 }
 
@@ -97,7 +97,8 @@ QStringList creditPlanLines(const PaymentPlan& plan, PaymentKind kind, const QSt
 
 QStringList cardPlanLines(const CardPayment& card, PaymentKind kind, const QString& customerName)
 {
-    QStringList lines{card.debit() ? QStringLiteral("Forma de Pgto: Cartão Débito") : QStringLiteral("Forma de Pgto: Cartão")};
+    QStringList lines{card.debit() ? QStringLiteral("Forma de Pgto: Cartão Débito")
+                                   : QStringLiteral("Forma de Pgto: Cartão")};
     lines << surchargeLines(card.plan);
     if (!card.authorisation.isEmpty())
         lines << QStringLiteral("Autoriz.: ") + card.authorisation;

@@ -7,22 +7,13 @@ namespace pos {
 
 SaleDatabases::SaleDatabases(data::Connection& server, data::Connection& local, const platform::Session& session,
                              std::function<bool()> serverOnline)
-    : m_server(server)
-    , m_local(local)
-    , m_session(session)
-    , m_serverOnline(std::move(serverOnline))
+    : m_server(server), m_local(local), m_session(session), m_serverOnline(std::move(serverOnline))
 {
 }
 
-data::Connection& SaleDatabases::connection(data::Role role)
-{
-    return role == data::Role::Server ? m_server : m_local;
-}
+data::Connection& SaleDatabases::connection(data::Role role) { return role == data::Role::Server ? m_server : m_local; }
 
-bool SaleDatabases::clientInstall() const
-{
-    return m_session.installationMode() == platform::InstallationMode::Client;
-}
+bool SaleDatabases::clientInstall() const { return m_session.installationMode() == platform::InstallationMode::Client; }
 
 bool SaleDatabases::clientOffline() const
 {
@@ -30,10 +21,7 @@ bool SaleDatabases::clientOffline() const
     return clientInstall() && !(m_serverOnline && m_serverOnline());
 }
 
-data::Role SaleDatabases::productsRole() const
-{
-    return clientOffline() ? data::Role::Local : data::Role::Server;
-}
+data::Role SaleDatabases::productsRole() const { return clientOffline() ? data::Role::Local : data::Role::Server; }
 
 int SaleDatabases::machine() const { return m_session.machineNumber().toInt(); }
 

@@ -104,11 +104,7 @@ SaleDiscountPlan discountByValue(const QList<SaleItem>& items, Money value)
     return finish(plan);
 }
 
-SaleDiscount::SaleDiscount(SaleInProgress& sale, data::Connection& local)
-    : m_sale(sale)
-    , m_local(local)
-{
-}
+SaleDiscount::SaleDiscount(SaleInProgress& sale, data::Connection& local) : m_sale(sale), m_local(local) {}
 
 SaleDiscountPlan SaleDiscount::byPercentage(Money percent)
 {

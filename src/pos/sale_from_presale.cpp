@@ -28,10 +28,10 @@ const QString Open = QStringLiteral("ABERTA");
 // The PREVENDA columns a sale item is copied from, and the VENDASTMP
 // columns they go to, in the same order. A pre-sale row may leave its
 // surcharge and discount empty; an item holds 0 there.
-const QString PreSaleColumns = QStringLiteral(
-    "CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, "
-    "coalesce(VLUNITACRES, 0), coalesce(VLTOTACRES, 0), coalesce(PCTACRES, 0), coalesce(VLUNITDESC, 0), "
-    "coalesce(VLTOTDESC, 0), coalesce(PCTDESC, 0), VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");
+const QString PreSaleColumns =
+    QStringLiteral("CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, "
+                   "coalesce(VLUNITACRES, 0), coalesce(VLTOTACRES, 0), coalesce(PCTACRES, 0), coalesce(VLUNITDESC, 0), "
+                   "coalesce(VLTOTDESC, 0), coalesce(PCTDESC, 0), VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");
 const QString ItemColumns = QStringLiteral(
     "CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, "
     "VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO");
@@ -45,7 +45,10 @@ struct Row {
     qint64 id = 0;       // the item's key and reservation id
 };
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 
 // Why pre-sale `number` cannot be loaded now; nothing when it can.
 std::optional<platform::OperationError> unavailable(data::Connection& server, qint32 number)
@@ -90,10 +93,10 @@ void SaleInProgress::loadPreSale(qint32 preSale)
         data::retryOnLockConflict([&] {
             rows.clear();
             data::UnitOfWork work(server);
-            const qint64 taken =
-                server.execute(QStringLiteral("update PREVENDA set NRMAQ_VENDA = ?, NRVENDA_ANDAMENTO = ? "
-                                              "where NRPREVENDA = ? and SITUACAO = 'ABERTA' and NRVENDA_ANDAMENTO is null"),
-                               {machine(), m_number, preSale});
+            const qint64 taken = server.execute(
+                QStringLiteral("update PREVENDA set NRMAQ_VENDA = ?, NRVENDA_ANDAMENTO = ? "
+                               "where NRPREVENDA = ? and SITUACAO = 'ABERTA' and NRVENDA_ANDAMENTO is null"),
+                {machine(), m_number, preSale});
             {
                 data::Statement st(server.readTransaction(), QStringLiteral("select ") + PreSaleColumns +
                                                                  QStringLiteral(" from PREVENDA where NRPREVENDA = ? "
@@ -111,8 +114,10 @@ void SaleInProgress::loadPreSale(qint32 preSale)
             // came first.
             if (taken == 0 || taken != rows.size()) {
                 work.rollback();
-                throw unavailable(server, preSale).value_or(
-                    warning(QStringLiteral("A pré-venda nº %1 foi alterada por outro terminal. Tente novamente.").arg(preSale)));
+                throw unavailable(server, preSale)
+                    .value_or(
+                        warning(QStringLiteral("A pré-venda nº %1 foi alterada por outro terminal. Tente novamente.")
+                                    .arg(preSale)));
             }
             for (Row& r : rows) {
                 r.id = local.nextKey(QStringLiteral("VENDASTMP"));
@@ -123,11 +128,13 @@ void SaleInProgress::loadPreSale(qint32 preSale)
                                    {q, product, q}) != 1) {
                     const QVariant stock =
                         server.queryValue(QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product});
-                    throw stockShortage(r.values[NameColumn].toString(), stock.isValid() ? stock.value<Quantity>() : Quantity());
+                    throw stockShortage(r.values[NameColumn].toString(),
+                                        stock.isValid() ? stock.value<Quantity>() : Quantity());
                 }
-                server.execute(QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
-                                              "values (?, ?, ?, ?, ?, ?)"),
-                               {machine(), m_number, r.id, product, q, m_clock()});
+                server.execute(
+                    QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
+                                   "values (?, ?, ?, ?, ?, ?)"),
+                    {machine(), m_number, r.id, product, q, m_clock()});
             }
             work.commit();
         });
@@ -142,10 +149,11 @@ void SaleInProgress::loadPreSale(qint32 preSale)
 
     try {
         data::UnitOfWork work(local);
-        data::Statement insert(local.readTransaction(),
-                               QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, RESERVA_ESTQ, ID_RESERVA, NRAFCAIXA, ") +
-                                   ItemColumns + QStringLiteral(") values (?, ?, 'S', ?, ?") +
-                                   QStringLiteral(", ?").repeated(ColumnCount) + QLatin1Char(')'));
+        data::Statement insert(
+            local.readTransaction(),
+            QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, RESERVA_ESTQ, ID_RESERVA, NRAFCAIXA, ") +
+                ItemColumns + QStringLiteral(") values (?, ?, 'S', ?, ?") +
+                QStringLiteral(", ?").repeated(ColumnCount) + QLatin1Char(')'));
         for (const Row& r : rows) {
             insert.bindAll(QVariantList{r.id, m_number, r.id, m_shift} + r.values);
             insert.execute();
@@ -155,7 +163,8 @@ void SaleInProgress::loadPreSale(qint32 preSale)
         // The items may have been written all the same (the answer lost).
         bool written = false;
         try {
-            written = local.queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ?"), {m_number}).isValid();
+            written = local.queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ?"), {m_number})
+                          .isValid();
         } catch (const data::DbError&) {
         }
         if (!written)
@@ -193,9 +202,10 @@ void SaleInProgress::releasePreSales()
     data::Connection& server = m_db.connection(Role::Server);
     QList<qint32> taken;
     {
-        data::Statement st(server.readTransaction(),
-                           QStringLiteral("select distinct NRVENDA_ANDAMENTO from PREVENDA "
-                                          "where NRMAQ_VENDA = ? and SITUACAO = 'ABERTA' and NRVENDA_ANDAMENTO is not null"));
+        data::Statement st(
+            server.readTransaction(),
+            QStringLiteral("select distinct NRVENDA_ANDAMENTO from PREVENDA "
+                           "where NRMAQ_VENDA = ? and SITUACAO = 'ABERTA' and NRVENDA_ANDAMENTO is not null"));
         st.bind(0, machine());
         st.execute();
         while (st.next())
@@ -205,15 +215,20 @@ void SaleInProgress::releasePreSales()
         // Still being sold here, or recorded (a sale recorded while the
         // server was away keeps its pre-sale until someone closes it).
         const QVariantList key{sale};
-        if (m_db.local().queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ?"), key).isValid() ||
+        if (m_db.local()
+                .queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ?"), key)
+                .isValid() ||
             m_db.local().queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), key).isValid() ||
-            server.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ? and NRMAQ = ?"), {sale, machine()})
+            server
+                .queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ? and NRMAQ = ?"),
+                            {sale, machine()})
                 .isValid())
             continue;
         data::retryOnLockConflict([&] {
-            return server.execute(QStringLiteral("update PREVENDA set NRMAQ_VENDA = null, NRVENDA_ANDAMENTO = null "
-                                                 "where NRMAQ_VENDA = ? and NRVENDA_ANDAMENTO = ? and SITUACAO = 'ABERTA'"),
-                                  {machine(), sale});
+            return server.execute(
+                QStringLiteral("update PREVENDA set NRMAQ_VENDA = null, NRVENDA_ANDAMENTO = null "
+                               "where NRMAQ_VENDA = ? and NRVENDA_ANDAMENTO = ? and SITUACAO = 'ABERTA'"),
+                {machine(), sale});
         });
     }
 }

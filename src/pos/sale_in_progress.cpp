@@ -44,23 +44,18 @@ platform::OperationError error(const QString& text)
 // Reading a NUMERIC column that may hold NULL.
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 
-
 } // namespace
 
 SaleInProgress::SaleInProgress(SaleDatabases& databases, const platform::Session& session,
                                const cash::CashRegisterStatus& cash, platform::InstallRoot root, Clock clock)
-    : m_db(databases)
-    , m_session(session)
-    , m_cash(cash)
-    , m_root(std::move(root))
-    , m_clock(std::move(clock))
+    : m_db(databases), m_session(session), m_cash(cash), m_root(std::move(root)), m_clock(std::move(clock))
 {
 }
 
 platform::OperationError SaleInProgress::stockShortage(const QString& productName, Quantity stock)
 {
-    return error(QStringLiteral("Quantidade não disponível no estoque\r\rProduto: ") + productName + QStringLiteral("\r") +
-                 QStringLiteral("Estoque atual: ") + shortQuantityText(stock));
+    return error(QStringLiteral("Quantidade não disponível no estoque\r\rProduto: ") + productName +
+                 QStringLiteral("\r") + QStringLiteral("Estoque atual: ") + shortQuantityText(stock));
 }
 
 void SaleInProgress::start()
@@ -107,8 +102,9 @@ bool SaleInProgress::reserve(Role where, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(where);
     return data::retryOnLockConflict([&] {
-        return c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
-                         {quantity(q), productCode, quantity(q)}) == 1;
+        return c.execute(
+                   QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
+                   {quantity(q), productCode, quantity(q)}) == 1;
     });
 }
 
@@ -128,10 +124,12 @@ bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
     data::Connection& c = m_db.connection(Role::Server);
     return data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
-        if (c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
-                      {quantity(q), productCode, quantity(q)}) != 1)
+        if (c.execute(
+                QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
+                {quantity(q), productCode, quantity(q)}) != 1)
             return false;
-        if (c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
+        if (c.execute(QStringLiteral(
+                          "update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
                       {quantity(q), machine(), m_number, id}) == 0)
             c.execute(QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
                                      "values (?, ?, ?, ?, ?, ?)"),
@@ -162,12 +160,15 @@ void SaleInProgress::settleEntry(qint32 sale, qint64 id, Quantity keep)
         // after its entry was committed.
         if (held <= keep)
             return;
-        const qint64 changed = keep.isZero()
-            ? c.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
-                        {machine(), sale, id, quantity(held)})
-            : c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = ? "
-                                       "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
-                        {quantity(keep), machine(), sale, id, quantity(held)});
+        const qint64 changed =
+            keep.isZero()
+                ? c.execute(
+                      QStringLiteral(
+                          "delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+                      {machine(), sale, id, quantity(held)})
+                : c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = ? "
+                                           "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+                            {quantity(keep), machine(), sale, id, quantity(held)});
         if (changed != 1)
             return;
         c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
@@ -194,7 +195,8 @@ void SaleInProgress::settle()
                                           "where RESERVA_ESTQ = 'S' and ID_RESERVA is not null"));
         st.execute();
         while (st.next())
-            rows.insert({st.value(0).toInt(), st.value(1).toLongLong()}, {st.value(2).toLongLong(), st.value(3).value<Quantity>()});
+            rows.insert({st.value(0).toInt(), st.value(1).toLongLong()},
+                        {st.value(2).toLongLong(), st.value(3).value<Quantity>()});
     }
     // Items of sales recorded here while the server was away: their entries
     // end with the hand-back of the sale, which keeps their stock taken.
@@ -244,7 +246,8 @@ void SaleInProgress::settleAfterFailure()
     }
 }
 
-std::optional<SaleInProgress::Added> SaleInProgress::addItem(const QString& quantityText, const QString& code, LookupKey key)
+std::optional<SaleInProgress::Added> SaleInProgress::addItem(const QString& quantityText, const QString& code,
+                                                             LookupKey key)
 {
     const std::optional<Quantity> q = parseSaleQuantity(quantityText);
     if (!q)
@@ -310,7 +313,8 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
 
 // Writes the item's row in the unit of work open on the terminal's database.
 // Server stock is held under id, which is also a new row's key.
-SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where, std::optional<qint64> id)
+SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where,
+                                               std::optional<qint64> id)
 {
     data::Connection& local = m_db.local();
     const QDateTime now = m_clock();
@@ -347,24 +351,44 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
         const Money subtotal = (price * q).roundedTo2();
         const Money discount = (unitDiscount * q).roundedTo2();
         local.execute(
-            QStringLiteral("insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
-                           "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
-                           "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA, "
-                           "ID_RESERVA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {added.row, m_number, product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode), product.code,
-             product.name, product.unit, product.groupCode, product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
-             product.makerCode, product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName), quantity(q),
-             money(price), money(subtotal), money(unitDiscount), money(discount), money(percent),
-             money(subtotal - discount), now.date(), now.time(), m_session.login().left(15), product.historyCode,
-             placeCode(where), m_shift, id ? QVariant(*id) : QVariant()});
+            QStringLiteral(
+                "insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
+                "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
+                "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA, "
+                "ID_RESERVA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {added.row,
+             m_number,
+             product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode),
+             product.code,
+             product.name,
+             product.unit,
+             product.groupCode,
+             product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
+             product.makerCode,
+             product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName),
+             quantity(q),
+             money(price),
+             money(subtotal),
+             money(unitDiscount),
+             money(discount),
+             money(percent),
+             money(subtotal - discount),
+             now.date(),
+             now.time(),
+             m_session.login().left(15),
+             product.historyCode,
+             placeCode(where),
+             m_shift,
+             id ? QVariant(*id) : QVariant()});
     }
     return added;
 }
 
 void SaleInProgress::removeItem(qint64 row)
 {
-    requireChangeable(m_db.local().queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt(),
-                      SaleChange::Alter);
+    requireChangeable(
+        m_db.local().queryValue(QStringLiteral("select NRVENDA from VENDASTMP where NRCAD = ?"), {row}).toInt(),
+        SaleChange::Alter);
     removeRow(row);
 }
 
@@ -478,9 +502,10 @@ void SaleInProgress::requireChangeable(qint32 sale, SaleChange change)
 QList<SaleItem> SaleInProgress::items()
 {
     QList<SaleItem> list;
-    data::Statement st(m_db.local().readTransaction(), QStringLiteral("select ") + SaleItemColumns +
-                                                           QStringLiteral(", RESERVA_ESTQ from VENDASTMP where NRVENDA = ? "
-                                                                          "order by NRCAD"));
+    data::Statement st(m_db.local().readTransaction(),
+                       QStringLiteral("select ") + SaleItemColumns +
+                           QStringLiteral(", RESERVA_ESTQ from VENDASTMP where NRVENDA = ? "
+                                          "order by NRCAD"));
     st.bind(0, m_number);
     st.execute();
     while (st.next())
@@ -491,7 +516,8 @@ QList<SaleItem> SaleInProgress::items()
 std::optional<SaleItem> SaleInProgress::item(qint64 row)
 {
     data::Statement st(m_db.local().readTransaction(),
-                       QStringLiteral("select ") + SaleItemColumns + QStringLiteral(", RESERVA_ESTQ from VENDASTMP where NRCAD = ?"));
+                       QStringLiteral("select ") + SaleItemColumns +
+                           QStringLiteral(", RESERVA_ESTQ from VENDASTMP where NRCAD = ?"));
     st.bind(0, row);
     st.execute();
     if (!st.next())
@@ -505,9 +531,9 @@ SaleItem SaleInProgress::itemAt(const data::Statement& st) const
     // Rows written before the place was recorded were reserved where
     // products are read now.
     const QString place = st.value(14).toString().trimmed();
-    i.reservedIn = place == QLatin1String("L") ? Role::Local
-        : place == QLatin1String("S")          ? Role::Server
-                                               : m_db.productsRole();
+    i.reservedIn = place == QLatin1String("L")   ? Role::Local
+                   : place == QLatin1String("S") ? Role::Server
+                                                 : m_db.productsRole();
     return i;
 }
 

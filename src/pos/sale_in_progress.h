@@ -22,7 +22,7 @@ class Statement;
 namespace platform {
 class OperationError;
 class Session;
-}
+} // namespace platform
 
 namespace pos {
 

@@ -6,8 +6,9 @@ namespace pos {
 
 using core::Money;
 
-const QString SaleItemColumns = QStringLiteral("NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
-                                               "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO");
+const QString SaleItemColumns =
+    QStringLiteral("NRCAD, CODPROD, CODBARRAS, NMPROD, UNIDMED, NMGRUPO, NMFABR, QTD, VLPROD, "
+                   "VLSUBTOTAL, VL_UNIT_DESC, PCTDESC, VL_TOT_DESC, VLTOTALCOBRADO");
 
 SaleItem saleItemAt(const data::Statement& st)
 {

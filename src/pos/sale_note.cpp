@@ -43,15 +43,17 @@ QStringList instalmentNotes(data::Connection& connection, qint32 saleNumber)
 reports::LaidOutDocument saleNoteDocument(data::Connection& connection, SaleNoteSource source, qint32 saleNumber)
 {
     static const QStringList columns{
-        QStringLiteral("NRVENDA"),     QStringLiteral("USUARIO"), QStringLiteral("TPPGTO"),     QStringLiteral("DTCAD"),
-        QStringLiteral("CODBARRAS"),   QStringLiteral("NMPROD"),  QStringLiteral("VLPROD"),     QStringLiteral("QTD"),
-        QStringLiteral("UNIDMED"),     QStringLiteral("VLSUBTOTAL"), QStringLiteral("PCTDESC"), QStringLiteral("VL_TOT_DESC"),
+        QStringLiteral("NRVENDA"),        QStringLiteral("USUARIO"),   QStringLiteral("TPPGTO"),
+        QStringLiteral("DTCAD"),          QStringLiteral("CODBARRAS"), QStringLiteral("NMPROD"),
+        QStringLiteral("VLPROD"),         QStringLiteral("QTD"),       QStringLiteral("UNIDMED"),
+        QStringLiteral("VLSUBTOTAL"),     QStringLiteral("PCTDESC"),   QStringLiteral("VL_TOT_DESC"),
         QStringLiteral("VLTOTALCOBRADO"),
     };
     reports::MemoryRows rows;
     {
-        data::Statement st(connection.readTransaction(), QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
-                                                              QStringLiteral(" from VENDAS where NRVENDA = ? order by NRCAD"));
+        data::Statement st(connection.readTransaction(),
+                           QStringLiteral("select ") + columns.join(QStringLiteral(", ")) +
+                               QStringLiteral(" from VENDAS where NRVENDA = ? order by NRCAD"));
         st.bind(0, saleNumber);
         st.execute();
         while (st.next()) {

@@ -37,10 +37,11 @@ qint32 drawSaleNumber(SaleDatabases& databases, const platform::Session& session
     QVariant cashRegister;
     try {
         cashRegister = databases.products().queryValue(QStringLiteral("select NRCAD from CADCAIXAS where NM_CAIXA = ?"),
-                                                  {session.cashRegisterName()});
+                                                       {session.cashRegisterName()});
     } catch (const data::DbError&) {
         if (databases.clientInstall() && !databases.clientOffline())
-            throw error(QStringLiteral("Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
+            throw error(QStringLiteral(
+                "Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
         throw;
     }
     if (!cashRegister.isValid())
@@ -55,7 +56,8 @@ qint32 drawSaleNumber(SaleDatabases& databases, const platform::Session& session
         if (local.execute(QStringLiteral("update NRVENDA set NRVENDA = NRVENDA + 1")) == 0)
             local.execute(QStringLiteral("insert into NRVENDA (NRVENDA) values (1)"));
         const qint64 counter = local.queryValue(QStringLiteral("select max(NRVENDA) from NRVENDA")).toLongLong();
-        const std::optional<qint32> composed = composeSaleNumber(session.machineNumber(), cashRegister.toLongLong(), counter);
+        const std::optional<qint32> composed =
+            composeSaleNumber(session.machineNumber(), cashRegister.toLongLong(), counter);
         if (!composed)
             throw error(QStringLiteral("O número da venda (máquina %1, caixa %2, contador %3) ultrapassa o limite de "
                                        "2147483647.\r\nNenhuma venda foi iniciada: reinicie o contador de vendas do "

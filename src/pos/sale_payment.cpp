@@ -32,7 +32,10 @@ const std::array<KindRow, PaymentKindCount> Kinds{{
 
 const KindRow& row(PaymentKind kind) { return Kinds[std::size_t(kind)]; }
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 // Single-part kinds carry the whole total in their one part.
@@ -158,7 +161,7 @@ void checkPayment(const SalePayment& p)
     using core::ptbr::money;
     const PaymentSplit& s = p.split;
     const bool partsTaken = (takesCash(p.kind) || s.cash.isZero()) && (takesCredit(p.kind) || s.credit.isZero()) &&
-        (takesCard(p.kind) || s.card.isZero()) && (takesPix(p.kind) || s.pix.isZero());
+                            (takesCard(p.kind) || s.card.isZero()) && (takesPix(p.kind) || s.pix.isZero());
     if (s.cash.isNegative() || s.credit.isNegative() || s.card.isNegative() || s.pix.isNegative() || !partsTaken ||
         s.sum() != p.total || p.total.isNegative()) {
         if (takesPix(p.kind))

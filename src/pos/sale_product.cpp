@@ -52,9 +52,9 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
     return std::nullopt;
 }
 
-const QString SaleProductColumns =
-    QStringLiteral("CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTDESTATU, VLVENDA, VLVENDA2, "
-                   "VLVENDA3, APLICAR_DESCONTO, DATA_LIMITE_DESCONTO, VLDESC, PCTDESC, TEMAJUSTE, CODHIST");
+const QString SaleProductColumns = QStringLiteral(
+    "CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTDESTATU, VLVENDA, VLVENDA2, "
+    "VLVENDA3, APLICAR_DESCONTO, DATA_LIMITE_DESCONTO, VLDESC, PCTDESC, TEMAJUSTE, CODHIST");
 
 SaleProduct saleProductAt(const data::Statement& st)
 {

@@ -13,7 +13,7 @@
 namespace data {
 class Connection;
 class Statement;
-}
+} // namespace data
 
 namespace pos {
 

@@ -37,7 +37,10 @@ QVariant quantity(Quantity q) { return QVariant::fromValue(q); }
 QVariant textOrNull(const QString& s) { return s.trimmed().isEmpty() ? QVariant() : QVariant(s); }
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 
-platform::OperationError error(const QString& text) { return {platform::MessageIcon::Error, QStringLiteral("Erro"), text}; }
+platform::OperationError error(const QString& text)
+{
+    return {platform::MessageIcon::Error, QStringLiteral("Erro"), text};
+}
 platform::OperationError warning(const QString& text)
 {
     return {platform::MessageIcon::Warning, QStringLiteral("Atenção"), text};
@@ -50,19 +53,34 @@ struct Column {
     const char* type;
 };
 const Column ItemColumns[] = {
-    {"NRVENDA", "integer"},          {"CODBARRAS", "varchar(25)"},    {"CODPROD", "integer"},
-    {"NMPROD", "varchar(70)"},       {"UNIDMED", "varchar(4)"},       {"CODGRUPO", "integer"},
-    {"NMGRUPO", "varchar(20)"},      {"CODFABR", "integer"},          {"NMFABR", "varchar(30)"},
-    {"QTD", "numeric(18,3)"},        {"VLPROD", "numeric(18,2)"},     {"VLSUBTOTAL", "numeric(18,2)"},
-    {"VL_UNIT_ACRES", "numeric(18,2)"}, {"VL_TOT_ACRES", "numeric(18,2)"}, {"PCT_ACRES", "numeric(18,2)"},
-    {"VL_UNIT_DESC", "numeric(18,2)"}, {"VL_TOT_DESC", "numeric(18,2)"}, {"PCTDESC", "numeric(18,2)"},
-    {"VLTOTALCOBRADO", "numeric(18,2)"}, {"CODHIST", "integer"},      {"DTCAD", "date"},
-    {"HRCAD", "time"},               {"USUARIO", "varchar(15)"},
+    {"NRVENDA", "integer"},
+    {"CODBARRAS", "varchar(25)"},
+    {"CODPROD", "integer"},
+    {"NMPROD", "varchar(70)"},
+    {"UNIDMED", "varchar(4)"},
+    {"CODGRUPO", "integer"},
+    {"NMGRUPO", "varchar(20)"},
+    {"CODFABR", "integer"},
+    {"NMFABR", "varchar(30)"},
+    {"QTD", "numeric(18,3)"},
+    {"VLPROD", "numeric(18,2)"},
+    {"VLSUBTOTAL", "numeric(18,2)"},
+    {"VL_UNIT_ACRES", "numeric(18,2)"},
+    {"VL_TOT_ACRES", "numeric(18,2)"},
+    {"PCT_ACRES", "numeric(18,2)"},
+    {"VL_UNIT_DESC", "numeric(18,2)"},
+    {"VL_TOT_DESC", "numeric(18,2)"},
+    {"PCTDESC", "numeric(18,2)"},
+    {"VLTOTALCOBRADO", "numeric(18,2)"},
+    {"CODHIST", "integer"},
+    {"DTCAD", "date"},
+    {"HRCAD", "time"},
+    {"USUARIO", "varchar(15)"},
 };
 constexpr int ItemColumnCount = int(std::size(ItemColumns));
 // The payment columns each VENDAS row repeats.
 const Column PaymentColumns[] = {
-    {"TPPGTO", "varchar(35)"},         {"NRAFCAIXA", "integer"},          {"VLPGDIN", "numeric(18,2)"},
+    {"TPPGTO", "varchar(35)"},          {"NRAFCAIXA", "integer"},        {"VLPGDIN", "numeric(18,2)"},
     {"VLPGCREDIARIO", "numeric(18,2)"}, {"VLPGCARTAO", "numeric(18,2)"}, {"VLPGCARTAODEB", "numeric(18,2)"},
     {"VLPGPIX", "numeric(18,2)"},
 };
@@ -89,7 +107,8 @@ const Column TerminalColumn{"NRMAQ", "integer"};
 // Written on an offline terminal's VENDAS rows for the hand-back to the
 // server: where each item's stock was reserved (from its VENDASTMP row).
 const Column OriginColumns[] = {
-    {"RESERVA_ESTQ", "char(1)"}, {"ID_RESERVA", "integer"},
+    {"RESERVA_ESTQ", "char(1)"},
+    {"ID_RESERVA", "integer"},
 };
 
 // One item's VENDAS row and its product's statistics in one statement (one
@@ -117,10 +136,11 @@ QString itemStatement(bool profit, bool origin)
     params << QStringLiteral("D_QTD numeric(18,3) = ?") << QStringLiteral("D_VALOR numeric(18,2) = ?")
            << QStringLiteral("D_DESC numeric(18,2) = ?") << QStringLiteral("D_ACRES numeric(18,2) = ?")
            << QStringLiteral("D_LUCRO numeric(18,2) = ?");
-    return QStringLiteral("execute block (%1) as begin insert into VENDAS (%2) values (%3); "
-                          "update PRODUTO set QTDVENDIDA = QTDVENDIDA + :D_QTD, VLVZSVENDIDO = VLVZSVENDIDO + :D_VALOR, "
-                          "SOMADESCAPLIC = SOMADESCAPLIC + :D_DESC, SOMAACRESAPLIC = SOMAACRESAPLIC + :D_ACRES%4 "
-                          "where CODPROD = :P_CODPROD; end")
+    return QStringLiteral(
+               "execute block (%1) as begin insert into VENDAS (%2) values (%3); "
+               "update PRODUTO set QTDVENDIDA = QTDVENDIDA + :D_QTD, VLVZSVENDIDO = VLVZSVENDIDO + :D_VALOR, "
+               "SOMADESCAPLIC = SOMADESCAPLIC + :D_DESC, SOMAACRESAPLIC = SOMAACRESAPLIC + :D_ACRES%4 "
+               "where CODPROD = :P_CODPROD; end")
         .arg(params.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
              profit ? QStringLiteral(", VLLUCROVENDIDO = VLLUCROVENDIDO + :D_LUCRO") : QString());
 }
@@ -138,7 +158,7 @@ struct Item {
     qint64 reservation = 0;
     QVariant reservedIn;    // RESERVA_ESTQ as the row holds it
     QVariant reservationId; // ID_RESERVA as the row holds it
-    bool sent = false; // marked before booking on the other database
+    bool sent = false;      // marked before booking on the other database
 };
 
 QList<Item> readItems(data::Connection& local, qint32 number)
@@ -178,9 +198,10 @@ QList<Item> readItems(data::Connection& local, qint32 number)
 // terminal, or a terminal without a number, cannot tell and count as recorded.
 bool recordedIn(data::Connection& c, qint32 number, int machine)
 {
-    data::Statement st(c.readTransaction(),
-                       QStringLiteral("select count(*), max(case when NRMAQ is null or NRMAQ = ? or ? = 0 then 1 else 0 end) "
-                                      "from VENDAS where NRVENDA = ?"));
+    data::Statement st(
+        c.readTransaction(),
+        QStringLiteral("select count(*), max(case when NRMAQ is null or NRMAQ = ? or ? = 0 then 1 else 0 end) "
+                       "from VENDAS where NRVENDA = ?"));
     st.bindAll({machine, machine, number});
     st.execute();
     st.next();
@@ -202,10 +223,10 @@ void removeItems(data::Connection& local, qint32 number)
 // Keys for `count` new rows, drawn at once.
 qint64 firstKey(data::Connection& c, const QString& generator, int count)
 {
-    const qint64 last = c.queryValue(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE").arg(generator).arg(count)).toLongLong();
+    const qint64 last =
+        c.queryValue(QStringLiteral("select gen_id(%1, %2) from RDB$DATABASE").arg(generator).arg(count)).toLongLong();
     return last - count + 1;
 }
-
 
 struct Booking {
     data::Connection& sales;
@@ -225,8 +246,9 @@ void endReservations(data::Connection& server, int machine, qint32 number, const
     };
     QHash<qint64, Entry> entries;
     {
-        data::Statement st(server.readTransaction(),
-                           QStringLiteral("select ID_RESERVA, CODPROD, QTD from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ?"));
+        data::Statement st(
+            server.readTransaction(),
+            QStringLiteral("select ID_RESERVA, CODPROD, QTD from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ?"));
         st.bindAll({machine, number});
         st.execute();
         while (st.next())
@@ -264,9 +286,11 @@ void closePreSale(data::Connection& server, qint32 preSale, qint32 number, int m
                        {number, preSale, machine, number}) > 0)
         return;
     const QVariant other = server.queryValue(
-        QStringLiteral("select first 1 NRDAVENDA from PREVENDA where NRPREVENDA = ? and SITUACAO = 'FECHADA'"), {preSale});
+        QStringLiteral("select first 1 NRDAVENDA from PREVENDA where NRPREVENDA = ? and SITUACAO = 'FECHADA'"),
+        {preSale});
     if (other.isValid())
-        throw warning(QStringLiteral("A pré-venda nº %1 já foi fechada pela venda nº %2!").arg(preSale).arg(other.toInt()));
+        throw warning(
+            QStringLiteral("A pré-venda nº %1 já foi fechada pela venda nº %2!").arg(preSale).arg(other.toInt()));
     throw warning(QStringLiteral("A pré-venda nº %1 não está mais carregada nesta venda.\r\n"
                                  "Cancele a venda e carregue a pré-venda novamente.")
                       .arg(preSale));
@@ -300,28 +324,45 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
     const QString document = QString::number(sale.number);
 
     if (takesCash(p.kind))
-        c.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
-                                 "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("CAIXA")), money(p.split.cash), SaleDocument, document, today, time, user, shift,
-                   b.session.cashRegisterName().left(15)});
+        c.execute(
+            QStringLiteral(
+                "insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
+                "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', ?, ?, ?, ?, ?, ?, ?)"),
+            {c.nextKey(QStringLiteral("CAIXA")), money(p.split.cash), SaleDocument, document, today, time, user, shift,
+             b.session.cashRegisterName().left(15)});
 
     // Receivables; returns what they add to the customer's used credit.
     const auto receivables = [&](const PaymentPlan& plan, const QString& description, const CardPayment* card) {
         const qint64 first = firstKey(c, QStringLiteral("CAR"), plan.count());
-        data::Statement st(c.readTransaction(),
-                           QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
-                                          "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
-                                          "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
-                                          "NROPERACARTAO) values (?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, "
-                                          "?, ?, ?, ?, ?, ?, ?, ?)"));
+        data::Statement st(
+            c.readTransaction(),
+            QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
+                           "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
+                           "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
+                           "NROPERACARTAO) values (?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?)"));
         const bool customer = p.customer.identified();
         int k = 0;
         for (const Instalment& i : plan.instalments()) {
-            st.bindAll({first + k++, plan.split() ? QStringLiteral("Sim") : QStringLiteral("Não"), i.number, plan.count(),
-                        money(i.value), money(i.value), money(i.value), description, SaleDocument, document,
+            st.bindAll({first + k++,
+                        plan.split() ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                        i.number,
+                        plan.count(),
+                        money(i.value),
+                        money(i.value),
+                        money(i.value),
+                        description,
+                        SaleDocument,
+                        document,
                         customer ? QVariant(p.customer.code) : QVariant(),
-                        customer ? QVariant(p.customer.name.left(50)) : QVariant(), i.due, plan.notes().left(255), today,
-                        time, user, shift, card ? QVariant(card->cardOperator.code) : QVariant(),
+                        customer ? QVariant(p.customer.name.left(50)) : QVariant(),
+                        i.due,
+                        plan.notes().left(255),
+                        today,
+                        time,
+                        user,
+                        shift,
+                        card ? QVariant(card->cardOperator.code) : QVariant(),
                         card ? textOrNull(card->cardOperator.name.left(50)) : QVariant(),
                         card ? textOrNull(card->cardNumber.left(30)) : QVariant(),
                         card ? textOrNull(card->authorisation.left(100)) : QVariant()});
@@ -337,11 +378,12 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
     // Debit card and PIX go straight to a bank account (offline, to the
     // terminal's LANCCB, handed back with the sale).
     const auto bankEntry = [&](const BankAccount& a, Money value, const QString& description) {
-        c.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
-                                 "USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
-                                 "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, document, today, time,
-                   user, shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+        c.execute(
+            QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
+                           "USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
+                           "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, document, today, time, user,
+             shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
     };
     if (p.card && p.card->debit())
         bankEntry(*p.card->account, p.card->plan.total(), DebitDescription);
@@ -368,11 +410,16 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
     if (profit) {
         QList<stock::SoldItem> sold;
         for (const Item& i : items)
-            sold.append({i.productCode, i.values[columnIndex("CODHIST")], data::moneyOf(i.values[columnIndex("VLPROD")])});
+            sold.append(
+                {i.productCode, i.values[columnIndex("CODHIST")], data::moneyOf(i.values[columnIndex("VLPROD")])});
         unitProfits = stock::bookedUnitProfits(c, sold);
     }
-    const QVariantList payment{paymentKindText(p.kind), shift, money(p.split.cash), money(p.split.credit),
-                               cardUntyped ? QVariant() : money(cardCredit), cardUntyped ? QVariant() : money(cardDebit),
+    const QVariantList payment{paymentKindText(p.kind),
+                               shift,
+                               money(p.split.cash),
+                               money(p.split.credit),
+                               cardUntyped ? QVariant() : money(cardCredit),
+                               cardUntyped ? QVariant() : money(cardDebit),
                                money(p.split.pix)};
     const int machine = b.session.machineNumber().toInt();
     const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
@@ -386,10 +433,10 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         values += terminal;
         if (!b.onServer)
             values += QVariantList{i.reservedIn, i.reservationId};
-        values += QVariantList{quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
-                               profit ? money(unitProfits[n].value_or(Money()) * i.quantity + i.totalSurcharge -
-                                              i.totalDiscount)
-                                      : QVariant()};
+        values += QVariantList{
+            quantity(i.quantity), money(i.total), money(i.totalDiscount), money(i.totalSurcharge),
+            profit ? money(unitProfits[n].value_or(Money()) * i.quantity + i.totalSurcharge - i.totalDiscount)
+                   : QVariant()};
         insert.bindAll(values);
         insert.execute();
     }
@@ -423,10 +470,7 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
 
 SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& session, cash::CashRegisterStatus& cash,
                              Clock clock)
-    : m_db(databases)
-    , m_session(session)
-    , m_cash(cash)
-    , m_clock(std::move(clock))
+    : m_db(databases), m_session(session), m_cash(cash), m_clock(std::move(clock))
 {
 }
 
@@ -527,8 +571,8 @@ std::optional<CustomerCredit> SaleRecording::customer(int code)
     st.execute();
     if (!st.next())
         return std::nullopt;
-    return CustomerCredit{st.value(0).toInt(), st.value(1).toString(), moneyOf(st, 2), moneyOf(st, 3), moneyOf(st, 4),
-                          moneyOf(st, 5)};
+    return CustomerCredit{st.value(0).toInt(), st.value(1).toString(), moneyOf(st, 2),
+                          moneyOf(st, 3),      moneyOf(st, 4),         moneyOf(st, 5)};
 }
 
 std::optional<RecordedSale> SaleRecording::read(qint32 number)
@@ -538,9 +582,10 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
     RecordedSale sale;
     sale.number = number;
     {
-        data::Statement st(tr, QStringLiteral("select ") + SaleItemColumns +
-                                   QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGPIX from VENDAS where NRVENDA = ? "
-                                                  "order by NRCAD"));
+        data::Statement st(
+            tr, QStringLiteral("select ") + SaleItemColumns +
+                    QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGPIX from VENDAS where NRVENDA = ? "
+                                   "order by NRCAD"));
         st.bind(0, number);
         st.execute();
         while (st.next()) {
@@ -569,9 +614,10 @@ std::optional<RecordedSale> SaleRecording::read(qint32 number)
         sale.cashEntry = cash.isValid() ? cash.value<Money>() : Money();
     }
     {
-        data::Statement st(tr, QStringLiteral("select DESCRCAR, NRPARC, QTDPARC, DTVENC, VLCOBRADO, CODCLI, NMCLI, NMBANDCARTAO, "
-                                              "NRCARTAOCREDITO, NROPERACARTAO from CAR where TPDOC = ? and NRDOC = ? "
-                                              "and DESCRCAR in (?, ?) order by NRPARC, CODCAR"));
+        data::Statement st(
+            tr, QStringLiteral("select DESCRCAR, NRPARC, QTDPARC, DTVENC, VLCOBRADO, CODCLI, NMCLI, NMBANDCARTAO, "
+                               "NRCARTAOCREDITO, NROPERACARTAO from CAR where TPDOC = ? and NRDOC = ? "
+                               "and DESCRCAR in (?, ?) order by NRPARC, CODCAR"));
         st.bindAll({SaleDocument, document, CreditDescription, CardDescription});
         st.execute();
         while (st.next()) {
@@ -628,8 +674,9 @@ int clearRecordedLeftovers(SaleDatabases& databases)
             ++cleared;
         } else if (serverReachable) {
             // Not on the server: the booking never happened.
-            local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
-                          {number});
+            local.execute(
+                QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
+                {number});
         }
     }
     return cleared;
@@ -638,8 +685,9 @@ int clearRecordedLeftovers(SaleDatabases& databases)
 SentSale checkSentSale(SaleDatabases& databases, qint32 number)
 {
     data::Connection& local = databases.local();
-    if (!local.queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ? and GRAVANDO is not null"),
-                          {number})
+    if (!local
+             .queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ? and GRAVANDO is not null"),
+                         {number})
              .isValid())
         return SentSale::NotSent;
     const int machine = databases.machine();
@@ -659,16 +707,18 @@ SentSale checkSentSale(SaleDatabases& databases, qint32 number)
         removeItems(local, number);
         return SentSale::Recorded;
     }
-    local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"), {number});
+    local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
+                  {number});
     return SentSale::NotRecorded;
 }
 
 platform::OperationError sentSaleRefusal(SentSale state, qint32 number, SaleChange change)
 {
     if (state == SentSale::Recorded)
-        return warning(QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada nem alterada.\r\n"
-                                      "O cupom pode ser impresso pela 2ª Via de Cupom Não Fiscal.")
-                           .arg(number));
+        return warning(
+            QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada nem alterada.\r\n"
+                           "O cupom pode ser impresso pela 2ª Via de Cupom Não Fiscal.")
+                .arg(number));
     return warning(QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
                                   "Aguarde a conexão com o Servidor para %2.")
                        .arg(number)

@@ -16,7 +16,7 @@ class CashRegisterStatus;
 namespace platform {
 class OperationError;
 class Session;
-}
+} // namespace platform
 
 namespace pos {
 
@@ -26,7 +26,7 @@ class SaleDatabases;
 // how they are paid.
 struct FinishedSale {
     qint32 number = 0;
-    qint64 shift = 0;            // the shift the sale was started in
+    qint64 shift = 0;              // the shift the sale was started in
     std::optional<qint32> preSale; // NRPREVENDA when the sale came from one
     SalePayment payment;
 };
@@ -44,13 +44,13 @@ struct RecordedInstalment {
 struct RecordedSale {
     qint32 number = 0;
     qint64 shift = 0;
-    std::optional<PaymentKind> kind; // from TPPGTO
-    PaymentSplit split;              // cash, credit and PIX as on every VENDAS row, card the rest
-    core::Money subtotal;            // sum of VLSUBTOTAL
-    core::Money total;               // sum of VLTOTALCOBRADO
-    QList<SaleItem> items;           // row = VENDAS.NRCAD
-    SaleCustomer customer;           // from the receivables; none for cash
-    core::Money cashEntry;           // the CAIXA entry, when one was made
+    std::optional<PaymentKind> kind;  // from TPPGTO
+    PaymentSplit split;               // cash, credit and PIX as on every VENDAS row, card the rest
+    core::Money subtotal;             // sum of VLSUBTOTAL
+    core::Money total;                // sum of VLTOTALCOBRADO
+    QList<SaleItem> items;            // row = VENDAS.NRCAD
+    SaleCustomer customer;            // from the receivables; none for cash
+    core::Money cashEntry;            // the CAIXA entry, when one was made
     QList<RecordedInstalment> credit; // "VENDA CREDIÁRIO" by NRPARC
     QList<RecordedInstalment> card;   // "VENDA CARTÃO" by NRPARC
     QString cardOperator;             // NMBANDCARTAO (or the debit bank entry's card)

@@ -32,12 +32,15 @@ ReprintStatement reprintSearch(std::optional<ReprintField> field, const QString&
                                std::optional<QDate> to)
 {
     if (!field)
-        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Selecione um campo de pesquisa!"));
+        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                             QStringLiteral("Selecione um campo de pesquisa!"));
     if (*field == ReprintField::SaleDate) {
         if (!from)
-            throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Data inicial não informada!"));
+            throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                 QStringLiteral("Data inicial não informada!"));
         if (!to)
-            throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Data final não informada!"));
+            throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                 QStringLiteral("Data final não informada!"));
         if (*from > *to)
             throw OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                  QStringLiteral("A data inicial não pode ser superior à data final!"));
@@ -45,7 +48,8 @@ ReprintStatement reprintSearch(std::optional<ReprintField> field, const QString&
     }
     const QString typed = value.trimmed();
     if (typed.isEmpty())
-        throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Informe o valor de pesquisa!"));
+        throw OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                             QStringLiteral("Informe o valor de pesquisa!"));
     bool number = false;
     const qint32 n = typed.toInt(&number);
     // Both columns hold whole numbers: any other text matches no row.
@@ -55,15 +59,13 @@ ReprintStatement reprintSearch(std::optional<ReprintField> field, const QString&
     return sales(column + QStringLiteral(" = ?") + NotCancelled, {n});
 }
 
-ReprintStatement saleRows(qint32 saleNumber)
-{
-    return sales(QStringLiteral("NRVENDA = ?"), {saleNumber});
-}
+ReprintStatement saleRows(qint32 saleNumber) { return sales(QStringLiteral("NRVENDA = ?"), {saleNumber}); }
 
 ReprintStatement saleReceivables(qint32 saleNumber)
 {
     const QString where = QStringLiteral(" from CAR where NRDOC = ? and SITCAR <> 'CANCELADA'");
-    return {QStringLiteral("select *") + where + QStringLiteral(" order by CODCAR"), {QString::number(saleNumber)},
+    return {QStringLiteral("select *") + where + QStringLiteral(" order by CODCAR"),
+            {QString::number(saleNumber)},
             QStringLiteral("select count(*)") + where};
 }
 
@@ -115,7 +117,8 @@ std::optional<ReprintedSale> readReprintedSale(data::Connection& connection, qin
     st.bindAll(receivables.params);
     st.execute();
     if (st.next())
-        sale.customer = st.value(QStringLiteral("CODCLI")).toString() + QLatin1Char('-') + st.value(QStringLiteral("NMCLI")).toString();
+        sale.customer = st.value(QStringLiteral("CODCLI")).toString() + QLatin1Char('-') +
+                        st.value(QStringLiteral("NMCLI")).toString();
     return sale;
 }
 

@@ -66,15 +66,9 @@ const QList<ScalePreset>& scalePresets()
     return presets;
 }
 
-bool hasScaleLayout(const platform::IniFile& configZoz)
-{
-    return configZoz.sectionExists(Section);
-}
+bool hasScaleLayout(const platform::IniFile& configZoz) { return configZoz.sectionExists(Section); }
 
-ScaleLayout readScaleLayout(const platform::IniFile& configZoz)
-{
-    return read(configZoz, ScaleLayout{});
-}
+ScaleLayout readScaleLayout(const platform::IniFile& configZoz) { return read(configZoz, ScaleLayout{}); }
 
 ScaleLayout readScaleLayoutForEditing(const platform::IniFile& configZoz)
 {
@@ -141,7 +135,8 @@ ScaleEntry readScaleEntry(data::Connection& products, const ScaleLayout& layout,
             throw error(QStringLiteral("Item não localizado!"));
         const core::Money price = product->price(table);
         if (price.units() <= 0)
-            throw error(QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(table)));
+            throw error(
+                QStringLiteral("Não foi definido valor de venda na %1 para este item!").arg(priceTableName(table)));
         q = core::Quantity::from(core::Money::from(decoded.value) / price).rounded(3);
     }
     return {decoded.productCode, q};

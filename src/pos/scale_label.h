@@ -71,7 +71,8 @@ struct ScaleEntry {
     QString barcode;
     core::Quantity quantity;
 };
-ScaleEntry readScaleEntry(data::Connection& products, const ScaleLayout& layout, const QString& label, PriceTable table);
+ScaleEntry readScaleEntry(data::Connection& products, const ScaleLayout& layout, const QString& label,
+                          PriceTable table);
 
 // The code-field entry ("6,17*1234") a scale label stands for.
 QString scaleLabelEntry(data::Connection& products, PriceTable table, const ScaleLayout& layout, const QString& label);

@@ -20,10 +20,7 @@ std::optional<Money> moneyOf(double value)
     return Money::fromUnits(static_cast<std::int64_t>(units));
 }
 
-double numberOf(Money value)
-{
-    return static_cast<double>(value.units()) / Money::Scale;
-}
+double numberOf(Money value) { return static_cast<double>(value.units()) / Money::Scale; }
 
 // Runs one formula on two numbers; nothing escapes to a C caller.
 double apply(Money (*formula)(Money, Money), double first, double second)
@@ -43,15 +40,9 @@ double apply(Money (*formula)(Money, Money), double first, double second)
 
 extern "C" {
 
-double CalculaVL_ACRESCIMO(double base, double percentage)
-{
-    return apply(core::pricing::amountOf, base, percentage);
-}
+double CalculaVL_ACRESCIMO(double base, double percentage) { return apply(core::pricing::amountOf, base, percentage); }
 
-double CalculaPCT_ACRESCIMO(double base, double amount)
-{
-    return apply(core::pricing::percentageOf, base, amount);
-}
+double CalculaPCT_ACRESCIMO(double base, double amount) { return apply(core::pricing::percentageOf, base, amount); }
 
 double CalculaVL_LPU_Com_PCT_LPU_Informado(double totalCost, double profitPercentage)
 {

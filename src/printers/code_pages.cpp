@@ -43,11 +43,22 @@ int byteOf(char32_t c, CodePage page)
 char plainForm(char32_t c)
 {
     switch (c) {
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2212:
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2013:
+    case 0x2014:
+    case 0x2212:
         return '-';
-    case 0x2018: case 0x2019: case 0x201A: case 0x2032:
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+    case 0x2032:
         return '\'';
-    case 0x201C: case 0x201D: case 0x201E: case 0x2033:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2033:
         return '"';
     default:
         break;
@@ -61,10 +72,7 @@ char plainForm(char32_t c)
 
 } // namespace
 
-quint8 escPosTableNumber(CodePage page)
-{
-    return page == CodePage::Wpc1252 ? 16 : 3;
-}
+quint8 escPosTableNumber(CodePage page) { return page == CodePage::Wpc1252 ? 16 : 3; }
 
 QByteArray encodeText(const QString& text, CodePage page)
 {

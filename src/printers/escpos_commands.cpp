@@ -12,13 +12,19 @@ constexpr char Dle = 0x10;
 constexpr char Eot = 0x04;
 constexpr char Lf = 0x0A;
 
-
 // GS ( k with function `fn` of the QR symbol (cn 49) and its parameters.
 QByteArray qrFunction(char fn, const QByteArray& parameters)
 {
     const int length = int(parameters.size()) + 2;
-    return QByteArray().append(Gs).append('(').append('k').append(char(length & 0xFF)).append(char(length >> 8))
-        .append(char(49)).append(fn).append(parameters);
+    return QByteArray()
+        .append(Gs)
+        .append('(')
+        .append('k')
+        .append(char(length & 0xFF))
+        .append(char(length >> 8))
+        .append(char(49))
+        .append(fn)
+        .append(parameters);
 }
 
 QByteArray qrSymbol(const QString& text)
@@ -54,14 +60,8 @@ QByteArray receipt(const QStringList& lines, CodePage page, bool drawerPulse, co
     return out;
 }
 
-QByteArray statusRequest(StatusRequest request)
-{
-    return QByteArray().append(Dle).append(Eot).append(char(request));
-}
+QByteArray statusRequest(StatusRequest request) { return QByteArray().append(Dle).append(Eot).append(char(request)); }
 
-bool isStatusAnswer(quint8 answer)
-{
-    return (answer & 0x93) == 0x12;
-}
+bool isStatusAnswer(quint8 answer) { return (answer & 0x93) == 0x12; }
 
 } // namespace printers::escpos

@@ -16,7 +16,7 @@ QByteArray receipt(const QStringList& lines, CodePage page, bool drawerPulse, co
 
 // The real-time status requests (DLE EOT n) and what their one-byte answers say.
 enum class StatusRequest : quint8 {
-    Printer = 1,    // bit 3: offline
+    Printer = 1,      // bit 3: offline
     OfflineCause = 2, // bit 2: cover open; bit 5: stopped at the paper end
     PaperSensor = 4,  // bits 5 and 6: paper end
 };

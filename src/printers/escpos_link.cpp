@@ -21,10 +21,7 @@ namespace {
 using platform::MessageIcon;
 using platform::OperationError;
 
-OperationError failure(const QString& text)
-{
-    return {MessageIcon::Error, QStringLiteral("Erro"), text};
-}
+OperationError failure(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 OperationError stalled()
 {
@@ -32,16 +29,11 @@ OperationError stalled()
                                   "Verifique se ela está ligada, com papel e conectada, e imprima novamente."));
 }
 
-QString systemText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 class DeviceLink final : public EscPosLink {
 public:
-    DeviceLink(const QString& path, const LinkTimeouts& timeouts)
-        : m_path(path)
-        , m_timeouts(timeouts)
+    DeviceLink(const QString& path, const LinkTimeouts& timeouts) : m_path(path), m_timeouts(timeouts)
     {
         const QByteArray native = path.toLocal8Bit();
         constexpr int Flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_APPEND;
@@ -128,9 +120,10 @@ private:
                                .arg(m_path));
         case EACCES:
         case EPERM:
-            return failure(QStringLiteral("Sem permissão para usar a impressora de cupom em %1.\r\n"
-                                          "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"lp\").")
-                               .arg(m_path));
+            return failure(
+                QStringLiteral("Sem permissão para usar a impressora de cupom em %1.\r\n"
+                               "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"lp\").")
+                    .arg(m_path));
         default:
             return failure(QStringLiteral("Não foi possível abrir a impressora de cupom em %1:\r\n%2")
                                .arg(m_path, systemText(error)));
@@ -141,7 +134,8 @@ private:
     {
         if (error == ENODEV || error == ENXIO || error == EIO)
             return stalled();
-        return failure(QStringLiteral("Não foi possível enviar a impressão para %1:\r\n%2").arg(m_path, systemText(error)));
+        return failure(
+            QStringLiteral("Não foi possível enviar a impressão para %1:\r\n%2").arg(m_path, systemText(error)));
     }
 
     QString m_path;
@@ -153,8 +147,7 @@ private:
 class NetworkLink final : public EscPosLink {
 public:
     NetworkLink(const QString& host, int port, const LinkTimeouts& timeouts)
-        : m_where(QStringLiteral("%1:%2").arg(host).arg(port))
-        , m_timeouts(timeouts)
+        : m_where(QStringLiteral("%1:%2").arg(host).arg(port)), m_timeouts(timeouts)
     {
         m_socket.connectToHost(host, quint16(port));
         if (m_socket.waitForConnected(m_timeouts.connectMs))

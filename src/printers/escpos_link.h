@@ -10,9 +10,9 @@ namespace printers {
 
 // How long a printer may keep the program waiting.
 struct LinkTimeouts {
-    int connectMs = 3000;  // to reach a network printer
-    int stallMs = 10000;   // with no byte taken by the printer
-    int answerMs = 700;    // for a status answer
+    int connectMs = 3000; // to reach a network printer
+    int stallMs = 10000;  // with no byte taken by the printer
+    int answerMs = 700;   // for a status answer
 };
 
 // One open connection to an ESC/POS printer, for one print. Failures throw

@@ -11,10 +11,7 @@ using escpos::StatusRequest;
 using platform::MessageIcon;
 using platform::OperationError;
 
-OperationError notReady(const QString& text)
-{
-    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
-}
+OperationError notReady(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
 
 std::optional<quint8> answer(EscPosLink& link, StatusRequest request)
 {
@@ -27,8 +24,7 @@ std::optional<quint8> answer(EscPosLink& link, StatusRequest request)
 } // namespace
 
 EscPosPrinter::EscPosPrinter(ReceiptPrinterSettings settings, LinkTimeouts timeouts)
-    : m_settings(std::move(settings))
-    , m_timeouts(timeouts)
+    : m_settings(std::move(settings)), m_timeouts(timeouts)
 {
 }
 

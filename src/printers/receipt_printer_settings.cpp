@@ -41,7 +41,9 @@ ReceiptPrinterSettings readReceiptPrinterSettings(const platform::IniFile& ini)
     s.device = ini.readString(Section, QStringLiteral("DISPOSITIVO"), s.device).trimmed();
     s.host = ini.readString(Section, QStringLiteral("ENDERECO")).trimmed();
     s.port = ini.readInt(Section, QStringLiteral("PORTA"), s.port);
-    if (ini.readString(Section, QStringLiteral("PAGINACODIGO")).trimmed().compare(QStringLiteral("WPC1252"), Qt::CaseInsensitive) == 0)
+    if (ini.readString(Section, QStringLiteral("PAGINACODIGO"))
+            .trimmed()
+            .compare(QStringLiteral("WPC1252"), Qt::CaseInsensitive) == 0)
         s.codePage = CodePage::Wpc1252;
     s.openDrawer = ini.readBool(Section, QStringLiteral("ABREGAVETA"), s.openDrawer);
     s.queryStatus = ini.readBool(Section, QStringLiteral("CONSULTASTATUS"), s.queryStatus);

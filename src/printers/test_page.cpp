@@ -7,8 +7,8 @@ namespace printers {
 QStringList receiptTestPage(const ReceiptPrinterSettings& s)
 {
     namespace text = core::text;
-    QStringList lines{text::centre(QStringLiteral("PÁGINA DE TESTE")), text::centre(QStringLiteral("IMPRESSORA DE CUPOM")),
-                      text::rule()};
+    QStringList lines{text::centre(QStringLiteral("PÁGINA DE TESTE")),
+                      text::centre(QStringLiteral("IMPRESSORA DE CUPOM")), text::rule()};
     switch (s.kind) {
     case ReceiptPrinterKind::System:
         lines << QStringLiteral("Impressora do sistema");
@@ -28,7 +28,8 @@ QStringList receiptTestPage(const ReceiptPrinterSettings& s)
           << QStringLiteral("Ação, pão, maçã, avó, vovô, início, útil") << text::rule()
           << QStringLiteral("123456789012345678901234567890123456789012");
     if (s.kind != ReceiptPrinterKind::System)
-        lines << QStringLiteral("Se alguma letra acima saiu trocada,") << QStringLiteral("escolha a outra página de código.");
+        lines << QStringLiteral("Se alguma letra acima saiu trocada,")
+              << QStringLiteral("escolha a outra página de código.");
     return lines;
 }
 

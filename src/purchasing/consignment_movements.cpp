@@ -13,12 +13,13 @@ QString leavingRemarks(const QDate& due)
 void writeMovement(data::Connection& server, const ConsignmentMovement& m, const QDate& date, const QTime& time)
 {
     const QString barcode = m.barcode.trimmed();
-    server.execute(QStringLiteral("insert into AJESTQ (NRCAD, DATA, HORA, TPMOV, CODPROD, CODBARRAS, QTD, NMPROD, TPDOC, "
-                                  "NRDOC, MOTIVO, OBS) values (?, ?, ?, ?, ?, ?, ?, ?, 'Código da Consignação', ?, "
-                                  "'Consignação Interna', ?)"),
-                   {server.nextKey(QStringLiteral("AJESTQ")), date, time, m.direction, m.product,
-                    barcode.isEmpty() ? QVariant() : QVariant(barcode), QVariant::fromValue(m.quantity),
-                    m.productName.left(70), QString::number(m.consignment), m.remarks.left(255)});
+    server.execute(
+        QStringLiteral("insert into AJESTQ (NRCAD, DATA, HORA, TPMOV, CODPROD, CODBARRAS, QTD, NMPROD, TPDOC, "
+                       "NRDOC, MOTIVO, OBS) values (?, ?, ?, ?, ?, ?, ?, ?, 'Código da Consignação', ?, "
+                       "'Consignação Interna', ?)"),
+        {server.nextKey(QStringLiteral("AJESTQ")), date, time, m.direction, m.product,
+         barcode.isEmpty() ? QVariant() : QVariant(barcode), QVariant::fromValue(m.quantity), m.productName.left(70),
+         QString::number(m.consignment), m.remarks.left(255)});
 }
 
 } // namespace purchasing

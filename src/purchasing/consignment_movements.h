@@ -19,9 +19,9 @@ struct ConsignmentMovement {
     int product = 0;
     QString barcode;
     QString productName;
-    QString direction;   // TPMOV: "Entrada" or "Saída"
+    QString direction; // TPMOV: "Entrada" or "Saída"
     core::Quantity quantity;
-    QString remarks;     // OBS
+    QString remarks; // OBS
 };
 
 // "Vencimento da Consignação: dd/MM/yyyy", the remark of the goods leaving.

@@ -11,15 +11,15 @@ namespace {
 
 std::optional<ConsignableProduct> first(data::Connection& server, const QString& where, const QVariant& value)
 {
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select first 1 CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLVENDA from PRODUTO ") +
-                           where);
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select first 1 CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLVENDA from PRODUTO ") + where);
     st.bindAll({value});
     st.execute();
     if (!st.next())
         return std::nullopt;
-    return ConsignableProduct{st.value(0).toInt(),          st.value(1).toString().trimmed(),
-                              st.value(2).toString(),       st.value(3).toString().trimmed(),
+    return ConsignableProduct{st.value(0).toInt(),           st.value(1).toString().trimmed(),
+                              st.value(2).toString(),        st.value(3).toString().trimmed(),
                               data::quantityOf(st.value(4)), data::moneyOf(st.value(5))};
 }
 

@@ -19,8 +19,8 @@ OperationError consignmentNotFound()
 
 OperationError refusalFor(data::Connection& server, qint64 consignment, const QString& otherwise)
 {
-    const QVariant settled =
-        server.queryValue(QStringLiteral("select iif(DTBAIXA is null, 0, 1) from CONSIG where CODCAD = ?"), {consignment});
+    const QVariant settled = server.queryValue(
+        QStringLiteral("select iif(DTBAIXA is null, 0, 1) from CONSIG where CODCAD = ?"), {consignment});
     if (!settled.isValid())
         return consignmentNotFound();
     if (settled.toInt() == 1 || otherwise.isEmpty())

@@ -33,7 +33,8 @@ void checkInput(const ConsignmentInput& in)
 {
     if (in.customer == 0 || in.type != internalConsignment() || !in.date || !in.date->isValid() || !in.due ||
         !in.due->isValid())
-        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Campos em destaque obrigatórios!"));
+        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                             QStringLiteral("Campos em destaque obrigatórios!"));
 }
 
 // The product as an item copies it.
@@ -49,8 +50,9 @@ struct ProductRow {
 
 std::optional<ProductRow> productRow(data::Connection& c, int product)
 {
-    data::Statement st(c.readTransaction(), QStringLiteral("select CODBARRAS, NMPROD, UNIDMED, REFERENCIA, VLVENDA, "
-                                                           "QTDESTATU, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = ?"));
+    data::Statement st(c.readTransaction(),
+                       QStringLiteral("select CODBARRAS, NMPROD, UNIDMED, REFERENCIA, VLVENDA, "
+                                      "QTDESTATU, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = ?"));
     st.bindAll({product});
     st.execute();
     if (!st.next())
@@ -68,12 +70,14 @@ std::optional<ProductRow> productRow(data::Connection& c, int product)
 // ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, CIDADE, TEL, CEL.
 QVariantList customerRow(data::Connection& c, int customer)
 {
-    data::Statement st(c.readTransaction(), QStringLiteral("select CODCLI, NMCLI, ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, "
-                                                           "CIDADE, TEL, CEL from CLIENTE where CODCLI = ?"));
+    data::Statement st(c.readTransaction(),
+                       QStringLiteral("select CODCLI, NMCLI, ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, "
+                                      "CIDADE, TEL, CEL from CLIENTE where CODCLI = ?"));
     st.bindAll({customer});
     st.execute();
     if (!st.next())
-        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Cliente não localizado!"));
+        throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                             QStringLiteral("Cliente não localizado!"));
     QVariantList row;
     for (int i = 0; i < 11; ++i)
         row << st.value(i);
@@ -92,7 +96,7 @@ std::optional<QString> unavailableText(Quantity stock, Quantity requested)
 {
     if (stock < requested)
         return QStringLiteral("Quantidade solicitada indisponível no estoque!\r\rQuantidade disponível: ") +
-            core::ptbr::quantity(stock);
+               core::ptbr::quantity(stock);
     if (stock <= Quantity())
         return QStringLiteral("Produto indisponível no estoque!");
     return std::nullopt;
@@ -100,10 +104,8 @@ std::optional<QString> unavailableText(Quantity stock, Quantity requested)
 
 ConsignmentRegistry::ConsignmentRegistry(data::Connection& server, const platform::Session& session,
                                          platform::Rights& rights, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -118,11 +120,12 @@ qint64 ConsignmentRegistry::create(const ConsignmentInput& in)
         if (m_server.queryValue(QStringLiteral("select 1 from CONSIG where CODCAD = ?"), {code}).isValid())
             return; // an earlier attempt recorded it
         const QVariantList customer = customerRow(m_server, in.customer);
-        m_server.execute(QStringLiteral("insert into CONSIG (CODCLI, NMCLI, ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, "
-                                        "CIDADE, TEL, CEL, CODCAD, TPCLIENTE, VLCOBRADO, DTCAD, HRCAD, USUARIO, VENCIMENTO, "
-                                        "TPCONSIG, CADFINALIZD) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Cliente', 0, ?, ?, ?, ?, ?, 'Não')"),
-                         customer + QVariantList{code, *in.date, time, m_session.login().left(15), *in.due, in.type});
+        m_server.execute(
+            QStringLiteral("insert into CONSIG (CODCLI, NMCLI, ENDERECO, NUMERO, CEP, COMPL, BAIRRO, UF, "
+                           "CIDADE, TEL, CEL, CODCAD, TPCLIENTE, VLCOBRADO, DTCAD, HRCAD, USUARIO, VENCIMENTO, "
+                           "TPCONSIG, CADFINALIZD) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'Cliente', 0, ?, ?, ?, ?, ?, 'Não')"),
+            customer + QVariantList{code, *in.date, time, m_session.login().left(15), *in.due, in.type});
         work.commit();
     });
     return code;
@@ -136,13 +139,13 @@ void ConsignmentRegistry::change(qint64 consignment, const ConsignmentInput& in)
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         const QVariantList customer = customerRow(m_server, in.customer);
-        if (m_server.execute(QStringLiteral("update CONSIG set CODCLI = ?, NMCLI = ?, ENDERECO = ?, NUMERO = ?, CEP = ?, "
-                                            "COMPL = ?, BAIRRO = ?, UF = ?, CIDADE = ?, TEL = ?, CEL = ?, "
-                                            "TPCLIENTE = 'Cliente', DTCAD = ?, HRCAD = ?, USUARIO = ?, VENCIMENTO = ?, "
-                                            "TPCONSIG = ? where CODCAD = ? and DTBAIXA is null"),
-                             customer + QVariantList{*in.date, time, m_session.login().left(15), *in.due, in.type,
-                                                     consignment})
-            != 1)
+        if (m_server.execute(
+                QStringLiteral("update CONSIG set CODCLI = ?, NMCLI = ?, ENDERECO = ?, NUMERO = ?, CEP = ?, "
+                               "COMPL = ?, BAIRRO = ?, UF = ?, CIDADE = ?, TEL = ?, CEL = ?, "
+                               "TPCLIENTE = 'Cliente', DTCAD = ?, HRCAD = ?, USUARIO = ?, VENCIMENTO = ?, "
+                               "TPCONSIG = ? where CODCAD = ? and DTBAIXA is null"),
+                customer + QVariantList{*in.date, time, m_session.login().left(15), *in.due, in.type, consignment}) !=
+            1)
             throw refusalFor(m_server, consignment);
         work.commit();
     });
@@ -185,13 +188,11 @@ qint64 ConsignmentRegistry::addItem(ConsignmentItemInput& in)
         // Locks the consignment while it is open, so a settlement waits.
         if (m_server.execute(QStringLiteral("update CONSIG set VLCOBRADO = coalesce(VLCOBRADO, 0) + ? "
                                             "where CODCAD = ? and DTBAIXA is null"),
-                             {money(charged), in.consignment})
-            != 1)
+                             {money(charged), in.consignment}) != 1)
             throw refusalFor(m_server, in.consignment);
         if (m_server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? "
                                             "where CODPROD = ? and QTDESTATU >= ?"),
-                             {quantity(in.quantity), in.product, quantity(in.quantity)})
-            != 1)
+                             {quantity(in.quantity), in.product, quantity(in.quantity)}) != 1)
             throw OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
                                  unavailableText(stockOf(in.product).value_or(Quantity()), in.quantity)
                                      .value_or(QStringLiteral("Produto indisponível no estoque!")));
@@ -201,14 +202,14 @@ qint64 ConsignmentRegistry::addItem(ConsignmentItemInput& in)
         head.execute();
         head.next();
         const bool finished = head.value(0).toString() == QLatin1String("Sim");
-        m_server.execute(QStringLiteral("insert into ITENSCONSIG (CODCAD, CODCONSIG, CODPROD, CODBARRAS, NMPROD, UN, "
-                                        "REFERENCIA, QTD, VLVENDA, VLCOBRADO, CODHIST, PCTACRES, VLUNITACRES, VLTOTACRES, "
-                                        "PCTDESC, VLUNITDESC, VLTOTDESC, REGNOESTQ) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?)"),
-                         {*in.key, in.consignment, in.product, p->barcode.isEmpty() ? QVariant() : QVariant(p->barcode),
-                          p->name.left(70), p->unit.left(4), p->reference.left(25), quantity(in.quantity),
-                          money(p->price), money(charged), p->history,
-                          finished ? QStringLiteral("Sim") : QStringLiteral("Não")});
+        m_server.execute(
+            QStringLiteral("insert into ITENSCONSIG (CODCAD, CODCONSIG, CODPROD, CODBARRAS, NMPROD, UN, "
+                           "REFERENCIA, QTD, VLVENDA, VLCOBRADO, CODHIST, PCTACRES, VLUNITACRES, VLTOTACRES, "
+                           "PCTDESC, VLUNITDESC, VLTOTDESC, REGNOESTQ) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?)"),
+            {*in.key, in.consignment, in.product, p->barcode.isEmpty() ? QVariant() : QVariant(p->barcode),
+             p->name.left(70), p->unit.left(4), p->reference.left(25), quantity(in.quantity), money(p->price),
+             money(charged), p->history, finished ? QStringLiteral("Sim") : QStringLiteral("Não")});
         if (finished)
             writeMovement(m_server,
                           {in.consignment, in.product, p->barcode, p->name, QStringLiteral("Saída"), in.quantity,
@@ -236,8 +237,7 @@ void ConsignmentRegistry::removeItem(qint64 item)
         const Quantity q = data::quantityOf(st.value(4));
         if (m_server.execute(QStringLiteral("update CONSIG set VLCOBRADO = coalesce(VLCOBRADO, 0) - ? "
                                             "where CODCAD = ? and DTBAIXA is null"),
-                             {money(data::moneyOf(st.value(5))), consignment})
-            != 1)
+                             {money(data::moneyOf(st.value(5))), consignment}) != 1)
             throw refusalFor(m_server, consignment);
         if (m_server.execute(QStringLiteral("delete from ITENSCONSIG where CODCAD = ?"), {item}) != 1)
             throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Item não localizado!"));
@@ -257,23 +257,24 @@ void ConsignmentRegistry::finishRegistration(qint64 consignment)
     const QDateTime now = m_clock();
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
-        const QVariant due = m_server.queryValue(QStringLiteral("select VENCIMENTO from CONSIG where CODCAD = ?"),
-                                                 {consignment});
+        const QVariant due =
+            m_server.queryValue(QStringLiteral("select VENCIMENTO from CONSIG where CODCAD = ?"), {consignment});
         if (!due.isValid())
             throw consignmentNotFound();
         if (!m_server.queryValue(QStringLiteral("select first 1 1 from ITENSCONSIG where CODCONSIG = ?"), {consignment})
                  .isValid())
             throw OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                  QStringLiteral("Não é possível finalizar uma consignação sem itens adicionados!"));
-        if (m_server.execute(QStringLiteral("update CONSIG set CADFINALIZD = 'Sim' where CODCAD = ? and CADFINALIZD = 'Não'"),
-                             {consignment})
-            != 1)
+        if (m_server.execute(
+                QStringLiteral("update CONSIG set CADFINALIZD = 'Sim' where CODCAD = ? and CADFINALIZD = 'Não'"),
+                {consignment}) != 1)
             return; // finished already
-        data::Statement items(m_server.readTransaction(),
-                              QStringLiteral("select i.CODCAD, i.CODPROD, i.CODBARRAS, i.NMPROD, i.QTD from ITENSCONSIG i "
-                                             "where i.CODCONSIG = ? and i.REGNOESTQ = 'Não' "
-                                             "and exists (select 1 from PRODUTO p where p.CODPROD = i.CODPROD) "
-                                             "order by i.CODCAD"));
+        data::Statement items(
+            m_server.readTransaction(),
+            QStringLiteral("select i.CODCAD, i.CODPROD, i.CODBARRAS, i.NMPROD, i.QTD from ITENSCONSIG i "
+                           "where i.CODCONSIG = ? and i.REGNOESTQ = 'Não' "
+                           "and exists (select 1 from PRODUTO p where p.CODPROD = i.CODPROD) "
+                           "order by i.CODCAD"));
         items.bindAll({consignment});
         items.execute();
         QList<ConsignmentMovement> leaving;
@@ -293,7 +294,8 @@ void ConsignmentRegistry::finishRegistration(qint64 consignment)
 
 std::optional<Quantity> ConsignmentRegistry::stockOf(int product)
 {
-    const QVariant v = m_server.queryValue(QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product});
+    const QVariant v =
+        m_server.queryValue(QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product});
     if (!v.isValid())
         return std::nullopt;
     return data::quantityOf(v);

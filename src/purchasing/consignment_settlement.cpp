@@ -44,17 +44,19 @@ struct SettledItem {
 
 QList<SettledItem> itemsOf(data::Connection& c, qint64 consignment)
 {
-    data::Statement st(c.readTransaction(),
-                       QStringLiteral("select CODPROD, CODBARRAS, NMPROD, QTD, coalesce(QTDVENDIDA, 0), "
-                                      "coalesce(VLQTDVENDIDA, 0), coalesce(VLTOTDESC, 0), coalesce(VLTOTACRES, 0), REGNOESTQ "
-                                      "from ITENSCONSIG where CODCONSIG = ? order by CODCAD"));
+    data::Statement st(
+        c.readTransaction(),
+        QStringLiteral("select CODPROD, CODBARRAS, NMPROD, QTD, coalesce(QTDVENDIDA, 0), "
+                       "coalesce(VLQTDVENDIDA, 0), coalesce(VLTOTDESC, 0), coalesce(VLTOTACRES, 0), REGNOESTQ "
+                       "from ITENSCONSIG where CODCONSIG = ? order by CODCAD"));
     st.bindAll({consignment});
     st.execute();
     QList<SettledItem> items;
     while (st.next())
-        items.append({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(), data::quantityOf(st.value(3)),
-                      data::quantityOf(st.value(4)), data::moneyOf(st.value(5)), data::moneyOf(st.value(6)),
-                      data::moneyOf(st.value(7)), st.value(8).toString() == QLatin1String("Sim")});
+        items.append({st.value(0).toInt(), st.value(1).toString(), st.value(2).toString(),
+                      data::quantityOf(st.value(3)), data::quantityOf(st.value(4)), data::moneyOf(st.value(5)),
+                      data::moneyOf(st.value(6)), data::moneyOf(st.value(7)),
+                      st.value(8).toString() == QLatin1String("Sim")});
     return items;
 }
 
@@ -75,11 +77,8 @@ SoldValue soldValue(Quantity sold, Money price, Money discountPercent)
 
 ConsignmentSettlement::ConsignmentSettlement(data::Connection& server, const platform::Session& session,
                                              platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -104,8 +103,7 @@ void ConsignmentSettlement::recordSold(qint64 item, Quantity sold, Money discoun
         // Holds the open consignment against a settlement meanwhile.
         if (m_server.execute(QStringLiteral("update CONSIG set VLTOTALVENDIDO = VLTOTALVENDIDO "
                                             "where CODCAD = ? and DTBAIXA is null"),
-                             {consignment})
-            != 1)
+                             {consignment}) != 1)
             throw refusalFor(m_server, consignment);
         const SoldValue v = soldValue(sold, data::moneyOf(st.value(2)), discountPercent);
         m_server.execute(QStringLiteral("update ITENSCONSIG set QTDVENDIDA = ?, PCTDESC = ?, VLTOTDESC = ?, "
@@ -127,19 +125,19 @@ SettlementOutcome ConsignmentSettlement::settle(qint64 consignment)
     try {
         data::retryOnLockConflict([&] {
             data::UnitOfWork work(m_server);
-            if (m_server.execute(QStringLiteral("update CONSIG set STATUS = 'Finalizada', DTBAIXA = ?, HRBAIXA = ?, "
-                                                "USUARIODABAIXA = ?, VLTOTALVENDIDO = (select coalesce(sum(VLQTDVENDIDA), 0) "
-                                                "from ITENSCONSIG where CODCONSIG = ?) "
-                                                "where CODCAD = ? and DTBAIXA is null and CADFINALIZD = 'Sim'"),
-                                 {date, time, m_session.login().left(15), consignment, consignment})
-                != 1)
+            if (m_server.execute(
+                    QStringLiteral("update CONSIG set STATUS = 'Finalizada', DTBAIXA = ?, HRBAIXA = ?, "
+                                   "USUARIODABAIXA = ?, VLTOTALVENDIDO = (select coalesce(sum(VLQTDVENDIDA), 0) "
+                                   "from ITENSCONSIG where CODCONSIG = ?) "
+                                   "where CODCAD = ? and DTBAIXA is null and CADFINALIZD = 'Sim'"),
+                    {date, time, m_session.login().left(15), consignment, consignment}) != 1)
                 throw refusalFor(m_server, consignment,
                                  QStringLiteral("O cadastro da consignação não foi finalizado!\rFinalize o cadastro "
                                                 "antes de finalizar a consignação."));
             Money total;
             for (const SettledItem& i : itemsOf(m_server, consignment)) {
-                const QVariant unitProfit =
-                    m_server.queryValue(QStringLiteral("select coalesce(VLPU, 0) from PRODUTO where CODPROD = ?"), {i.product});
+                const QVariant unitProfit = m_server.queryValue(
+                    QStringLiteral("select coalesce(VLPU, 0) from PRODUTO where CODPROD = ?"), {i.product});
                 if (!unitProfit.isValid())
                     continue; // the product is no longer registered
                 const Money profit = data::moneyOf(unitProfit) * i.sold + i.surcharge - i.discount;
@@ -149,8 +147,8 @@ SettlementOutcome ConsignmentSettlement::settle(qint64 consignment)
                                                 "SOMADESCAPLIC = coalesce(SOMADESCAPLIC, 0) + ?, "
                                                 "SOMAACRESAPLIC = coalesce(SOMAACRESAPLIC, 0) + ?, "
                                                 "VLLUCROVENDIDO = coalesce(VLLUCROVENDIDO, 0) + ? where CODPROD = ?"),
-                                 {quantity(i.consigned - i.sold), quantity(i.sold), money(i.soldValue), money(i.discount),
-                                  money(i.surcharge), money(profit), i.product});
+                                 {quantity(i.consigned - i.sold), quantity(i.sold), money(i.soldValue),
+                                  money(i.discount), money(i.surcharge), money(profit), i.product});
                 if (i.leavingRecorded && i.sold != i.consigned)
                     writeMovement(m_server,
                                   {consignment, i.product, i.barcode, i.name, QStringLiteral("Entrada"),
@@ -160,12 +158,12 @@ SettlementOutcome ConsignmentSettlement::settle(qint64 consignment)
             }
             if (total > Money()) {
                 const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
-                m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
-                                                "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, "
-                                                "'Recebimento de Consignação', 'Código da Consignação', ?, ?, ?, ?, ?, ?)"),
-                                 {m_server.nextKey(QStringLiteral("CAIXA")), money(total.roundedTo2()),
-                                  QString::number(consignment), date, time, m_session.login().left(15), shift,
-                                  m_session.cashRegisterName().left(15)});
+                m_server.execute(
+                    QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, "
+                                   "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, "
+                                   "'Recebimento de Consignação', 'Código da Consignação', ?, ?, ?, ?, ?, ?)"),
+                    {m_server.nextKey(QStringLiteral("CAIXA")), money(total.roundedTo2()), QString::number(consignment),
+                     date, time, m_session.login().left(15), shift, m_session.cashRegisterName().left(15)});
             }
             work.commit();
         });

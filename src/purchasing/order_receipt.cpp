@@ -63,11 +63,8 @@ std::optional<QString> closingQuestion(const PurchaseOrder& order)
 
 OrderReceipt::OrderReceipt(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                            cash::CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -91,15 +88,16 @@ void OrderReceipt::recordDelivery(qint64 item, Quantity delivered, Money discoun
         if (delivered.rounded(3) > ordered)
             throw error(tooMuchDeliveredText());
         // The open order is locked first: a closing under way waits or is waited for.
-        if (m_server.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = SIT_PED where COD_PED = ? and SIT_PED = ?"),
-                             {order, OrderOpen})
-            != 1)
+        if (m_server.execute(
+                QStringLiteral("update PEDCOMPRAS set SIT_PED = SIT_PED where COD_PED = ? and SIT_PED = ?"),
+                {order, OrderOpen}) != 1)
             refuseNotOpen(m_server, order);
         const DeliveryValues v = deliveryValues(delivered.rounded(3), cost, discountPercent);
-        m_server.execute(QStringLiteral("update LISTAPEDCOMPRAS set QTDFORN = ?, PCT_DESC = ?, VL_DESC = ?, VLQTDFORN = ? "
-                                        "where NRCAD = ?"),
-                         {QVariant::fromValue(delivered.rounded(3)), QVariant::fromValue(discountPercent.roundedTo2()),
-                          QVariant::fromValue(v.discount), QVariant::fromValue(v.value), item});
+        m_server.execute(
+            QStringLiteral("update LISTAPEDCOMPRAS set QTDFORN = ?, PCT_DESC = ?, VL_DESC = ?, VLQTDFORN = ? "
+                           "where NRCAD = ?"),
+            {QVariant::fromValue(delivered.rounded(3)), QVariant::fromValue(discountPercent.roundedTo2()),
+             QVariant::fromValue(v.discount), QVariant::fromValue(v.value), item});
         m_server.execute(QStringLiteral("update PEDCOMPRAS set VL_TOT_QTD_FORN = (select coalesce(sum(VLQTDFORN), 0) "
                                         "from LISTAPEDCOMPRAS where NRPED = ?) where COD_PED = ?"),
                          {order, order});
@@ -165,9 +163,8 @@ ReceiptOutcome OrderReceipt::closeWithin(const PurchaseOrder& found, const Closi
     const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
     if (m_server.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = ?, DT_ENTREGA = ?, TP_DOC = ?, NR_DOC = ?, "
                                         "FORMA_PGTO = ? where COD_PED = ? and SIT_PED = ?"),
-                         {OrderClosed, date, textOrNull(in.documentKind.left(25)), textOrNull(in.documentNumber.left(50)),
-                          textOrNull(paymentText), code, OrderOpen})
-        != 1)
+                         {OrderClosed, date, textOrNull(in.documentKind.left(25)),
+                          textOrNull(in.documentNumber.left(50)), textOrNull(paymentText), code, OrderOpen}) != 1)
         refuseNotOpen(m_server, code);
     const Money paid = data::moneyOf(
         m_server.queryValue(QStringLiteral("select VL_TOT_QTD_FORN from PEDCOMPRAS where COD_PED = ?"), {code}));

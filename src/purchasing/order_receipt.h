@@ -22,7 +22,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace purchasing {
 
@@ -51,8 +51,8 @@ struct ClosingInput {
 
 // What a confirmed receipt leaves to do.
 struct ReceiptOutcome {
-    bool foundClosed = false; // the answer to the commit was lost and the order is closed
-    core::Money paid;         // VL_TOT_QTD_FORN
+    bool foundClosed = false;        // the answer to the commit was lost and the order is closed
+    core::Money paid;                // VL_TOT_QTD_FORN
     std::optional<PaymentForm> form; // none when nothing was delivered
     std::optional<qint64> cashEntry; // CAIXA.CODLANC of a cash payment
     // A credit payment: the instalment plan to offer, filled with the order.

@@ -20,9 +20,8 @@ constexpr int FirstProductColumn = 3;
 constexpr int LastProductColumn = 5;
 
 // The item columns the product entries search.
-const QList<data::SearchColumn> ItemColumns{{QStringLiteral("CODPROD"), {}},
-                                            {QStringLiteral("CODBARRASPROD"), {}},
-                                            {QStringLiteral("NMPROD"), {}}};
+const QList<data::SearchColumn> ItemColumns{
+    {QStringLiteral("CODPROD"), {}}, {QStringLiteral("CODBARRASPROD"), {}}, {QStringLiteral("NMPROD"), {}}};
 
 QString situationCondition(OrderSituation situation)
 {
@@ -63,8 +62,8 @@ const QList<data::SearchColumn>& orderSearchColumns()
 }
 
 PurchaseOrderSearch::PurchaseOrderSearch(data::Connection& server)
-    : m_orders(server.metadata(QStringLiteral("PEDCOMPRAS")))
-    , m_items(server.metadata(QStringLiteral("LISTAPEDCOMPRAS")))
+    : m_orders(server.metadata(QStringLiteral("PEDCOMPRAS"))),
+      m_items(server.metadata(QStringLiteral("LISTAPEDCOMPRAS")))
 {
 }
 
@@ -80,7 +79,8 @@ data::SearchStatement PurchaseOrderSearch::build(const data::SearchCriteria& cri
     byItem.column = criteria.column - FirstProductColumn;
     byItem.order = 0;
     const data::SearchStatement items = data::SearchQuery(m_items, ItemColumns).build(byItem);
-    QString source = QStringLiteral(" from PEDCOMPRAS where COD_PED in (select NRPED") + items.source + QLatin1Char(')');
+    QString source =
+        QStringLiteral(" from PEDCOMPRAS where COD_PED in (select NRPED") + items.source + QLatin1Char(')');
     if (!standing.isEmpty())
         source += QStringLiteral(" and ") + standing;
     return {QStringLiteral("select *") + source + QStringLiteral(" order by COD_PED"),

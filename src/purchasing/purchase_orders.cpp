@@ -71,11 +71,8 @@ void refuseNotOpen(data::Connection& server, qint64 order)
 
 PurchaseOrders::PurchaseOrders(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                cash::CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -90,13 +87,14 @@ qint64 PurchaseOrders::create(const PurchaseOrderInput& in)
         data::UnitOfWork work(m_server);
         const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
         const qint64 code = m_server.nextKey(QStringLiteral("PEDCOMPRAS"));
-        m_server.execute(QStringLiteral("insert into PEDCOMPRAS (COD_PED, DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, "
-                                        "FORMA_PGTO, SIT_PED, VL_TOT_PED, QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, "
-                                        "DT_CAD, HR_CAD, USUARIO, NRAFCAIXA) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, 0, 1, 0, 0, 0, ?, ?, ?, ?)"),
-                         {code, dateOrNull(in.orderDate), dateOrNull(in.expectedDelivery), in.supplier,
-                          in.supplierName.trimmed().left(50), textOrNull(in.paymentForm.left(20)), OrderOpen, now.date(),
-                          time, m_session.login().left(15), shift});
+        m_server.execute(
+            QStringLiteral("insert into PEDCOMPRAS (COD_PED, DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, "
+                           "FORMA_PGTO, SIT_PED, VL_TOT_PED, QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, "
+                           "DT_CAD, HR_CAD, USUARIO, NRAFCAIXA) "
+                           "values (?, ?, ?, ?, ?, ?, ?, 0, 1, 0, 0, 0, ?, ?, ?, ?)"),
+            {code, dateOrNull(in.orderDate), dateOrNull(in.expectedDelivery), in.supplier,
+             in.supplierName.trimmed().left(50), textOrNull(in.paymentForm.left(20)), OrderOpen, now.date(), time,
+             m_session.login().left(15), shift});
         work.commit();
         return code;
     });
@@ -109,11 +107,11 @@ void PurchaseOrders::change(qint64 code, const PurchaseOrderInput& in)
         throw warning(requiredFieldsText());
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
-        if (m_server.execute(QStringLiteral("update PEDCOMPRAS set DT_PED = ?, PREV_ENTREGA = ?, COD_FORN = ?, NM_FORN = ?, "
-                                            "FORMA_PGTO = ? where COD_PED = ?"),
-                             {dateOrNull(in.orderDate), dateOrNull(in.expectedDelivery), in.supplier,
-                              in.supplierName.trimmed().left(50), textOrNull(in.paymentForm.left(20)), code})
-            != 1)
+        if (m_server.execute(
+                QStringLiteral("update PEDCOMPRAS set DT_PED = ?, PREV_ENTREGA = ?, COD_FORN = ?, NM_FORN = ?, "
+                               "FORMA_PGTO = ? where COD_PED = ?"),
+                {dateOrNull(in.orderDate), dateOrNull(in.expectedDelivery), in.supplier,
+                 in.supplierName.trimmed().left(50), textOrNull(in.paymentForm.left(20)), code}) != 1)
             throw orderGone();
         work.commit();
     });
@@ -125,9 +123,9 @@ void PurchaseOrders::remove(qint64 code)
     data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         // Locks the open order first, so no item is added meanwhile.
-        if (m_server.execute(QStringLiteral("update PEDCOMPRAS set SIT_PED = SIT_PED where COD_PED = ? and SIT_PED = ?"),
-                             {code, OrderOpen})
-            != 1)
+        if (m_server.execute(
+                QStringLiteral("update PEDCOMPRAS set SIT_PED = SIT_PED where COD_PED = ? and SIT_PED = ?"),
+                {code, OrderOpen}) != 1)
             refuseNotOpen(m_server, code);
         m_server.execute(QStringLiteral("delete from LISTAPEDCOMPRAS where NRPED = ?"), {code});
         m_server.execute(QStringLiteral("delete from PEDCOMPRAS where COD_PED = ?"), {code});
@@ -165,15 +163,14 @@ qint64 PurchaseOrders::addItem(NewOrderItem& item)
         st.close();
         if (m_server.execute(QStringLiteral("update PEDCOMPRAS set VL_TOT_PED = VL_TOT_PED + ? where COD_PED = ? "
                                             "and SIT_PED = ?"),
-                             {QVariant::fromValue(value), item.order, OrderOpen})
-            != 1)
+                             {QVariant::fromValue(value), item.order, OrderOpen}) != 1)
             refuseNotOpen(m_server, item.order);
-        m_server.execute(QStringLiteral("insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, "
-                                        "VLCTPROD, CODHIST, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) "
-                                        "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
-                         {*item.key, item.order, *item.product, product[0], product[1], product[2],
-                          QVariant::fromValue(cost), history, QVariant::fromValue(item.quantity.rounded(3)),
-                          QVariant::fromValue(value)});
+        m_server.execute(
+            QStringLiteral("insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, "
+                           "VLCTPROD, CODHIST, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0)"),
+            {*item.key, item.order, *item.product, product[0], product[1], product[2], QVariant::fromValue(cost),
+             history, QVariant::fromValue(item.quantity.rounded(3)), QVariant::fromValue(value)});
         work.commit();
     });
     return *item.key;
@@ -194,8 +191,7 @@ void PurchaseOrders::removeItem(qint64 key)
         st.close();
         if (m_server.execute(QStringLiteral("update PEDCOMPRAS set VL_TOT_PED = VL_TOT_PED - ? where COD_PED = ? "
                                             "and SIT_PED = ?"),
-                             {value, order, OrderOpen})
-            != 1)
+                             {value, order, OrderOpen}) != 1)
             refuseNotOpen(m_server, order);
         // Gone meanwhile (another terminal removed it): the total stays as it was.
         if (m_server.execute(QStringLiteral("delete from LISTAPEDCOMPRAS where NRCAD = ?"), {key}) != 1)
@@ -227,17 +223,19 @@ QList<OrderItem> PurchaseOrders::items(qint64 order) { return readItems(m_server
 
 QString orderReportRows()
 {
-    return QStringLiteral("select i.*, p.COD_PED, p.DT_PED, p.PREV_ENTREGA, p.COD_FORN, p.NM_FORN, p.FORMA_PGTO, p.SIT_PED "
-                          "from LISTAPEDCOMPRAS i join PEDCOMPRAS p on p.COD_PED = i.NRPED where i.NRPED = ? "
-                          "order by i.NRCAD");
+    return QStringLiteral(
+        "select i.*, p.COD_PED, p.DT_PED, p.PREV_ENTREGA, p.COD_FORN, p.NM_FORN, p.FORMA_PGTO, p.SIT_PED "
+        "from LISTAPEDCOMPRAS i join PEDCOMPRAS p on p.COD_PED = i.NRPED where i.NRPED = ? "
+        "order by i.NRCAD");
 }
 
 std::optional<PurchaseOrder> readOrder(data::Connection& server, qint64 code)
 {
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select COD_PED, DT_PED, PREV_ENTREGA, DT_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, "
-                                      "TP_DOC, NR_DOC, SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, NRAFCAIXA "
-                                      "from PEDCOMPRAS where COD_PED = ?"));
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select COD_PED, DT_PED, PREV_ENTREGA, DT_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, "
+                       "TP_DOC, NR_DOC, SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, NRAFCAIXA "
+                       "from PEDCOMPRAS where COD_PED = ?"));
     st.bindAll({code});
     st.execute();
     if (!st.next())
@@ -261,10 +259,11 @@ std::optional<PurchaseOrder> readOrder(data::Connection& server, qint64 code)
 
 QList<OrderItem> readItems(data::Connection& server, qint64 order)
 {
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED, "
-                                      "QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN from LISTAPEDCOMPRAS where NRPED = ? "
-                                      "order by NRCAD"));
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED, "
+                       "QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN from LISTAPEDCOMPRAS where NRPED = ? "
+                       "order by NRCAD"));
     st.bindAll({order});
     st.execute();
     QList<OrderItem> items;

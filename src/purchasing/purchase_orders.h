@@ -21,7 +21,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace purchasing {
 
@@ -53,10 +53,10 @@ struct PurchaseOrder {
     int supplier = 0;
     QString supplierName;
     QString paymentForm;
-    QString documentKind;   // TP_DOC
-    QString documentNumber; // NR_DOC
-    QString state;          // SIT_PED
-    core::Money total;      // VL_TOT_PED: the sum of the items' ordered values
+    QString documentKind;       // TP_DOC
+    QString documentNumber;     // NR_DOC
+    QString state;              // SIT_PED
+    core::Money total;          // VL_TOT_PED: the sum of the items' ordered values
     core::Money deliveredTotal; // VL_TOT_QTD_FORN
     qint64 shift = 0;           // NRAFCAIXA
 
@@ -65,16 +65,16 @@ struct PurchaseOrder {
 
 // An item of an order (a LISTAPEDCOMPRAS row).
 struct OrderItem {
-    qint64 key = 0;   // NRCAD
-    qint64 order = 0; // NRPED
-    int product = 0;  // CODPROD
-    QString barcode;  // CODBARRASPROD
-    QString name;     // NMPROD
-    QString unit;     // UN
-    core::Money cost; // VLCTPROD: the product's total cost when the item was entered
-    core::Quantity ordered;    // QTDPED
-    core::Money orderedValue;  // VLQTDPED
-    core::Quantity delivered;  // QTDFORN
+    qint64 key = 0;              // NRCAD
+    qint64 order = 0;            // NRPED
+    int product = 0;             // CODPROD
+    QString barcode;             // CODBARRASPROD
+    QString name;                // NMPROD
+    QString unit;                // UN
+    core::Money cost;            // VLCTPROD: the product's total cost when the item was entered
+    core::Quantity ordered;      // QTDPED
+    core::Money orderedValue;    // VLQTDPED
+    core::Quantity delivered;    // QTDFORN
     core::Money discountPercent; // PCT_DESC
     core::Money discount;        // VL_DESC
     core::Money deliveredValue;  // VLQTDFORN
@@ -94,8 +94,8 @@ struct NewOrderItem {
 };
 
 // The refusals the registry shows.
-QString requiredFieldsText();  // "Campos em destaque obrigatórios!"
-QString closedOrderText();     // "Pedido fechado!"
+QString requiredFieldsText(); // "Campos em destaque obrigatórios!"
+QString closedOrderText();    // "Pedido fechado!"
 // Refuses a change to an order that is no longer open, in the caller's unit
 // of work: "Pedido fechado!" when it is received, else that it is gone.
 [[noreturn]] void refuseNotOpen(data::Connection& server, qint64 order);

@@ -23,7 +23,10 @@ platform::OperationError refusal(const QString& text)
     return {platform::MessageIcon::Error, QStringLiteral("Importar NF-e"), text};
 }
 
-QString notAnInvoiceText() { return QStringLiteral("O arquivo não é uma NF-e: falta o grupo infNFe no espaço de nomes da NF-e."); }
+QString notAnInvoiceText()
+{
+    return QStringLiteral("O arquivo não é uma NF-e: falta o grupo infNFe no espaço de nomes da NF-e.");
+}
 
 // "123.4567890": digits with an optional point; beyond four decimals halves
 // round to even. Nothing for anything else (signs, commas, exponents).
@@ -101,9 +104,11 @@ Fields fieldsOf(const QByteArray& xml)
             } else if (path.size() >= 2 && path[path.size() - 2] == QLatin1String("infNFe")) {
                 if (r.name() == QLatin1String("det")) {
                     f.items.append(QHash<QString, QString>());
-                    f.items.last().insert(QStringLiteral("nItem"), r.attributes().value(QLatin1String("nItem")).toString());
+                    f.items.last().insert(QStringLiteral("nItem"),
+                                          r.attributes().value(QLatin1String("nItem")).toString());
                 }
-            } else if (r.name() == QLatin1String("dup") && path.size() >= 2 && path[path.size() - 2] == QLatin1String("cobr")) {
+            } else if (r.name() == QLatin1String("dup") && path.size() >= 2 &&
+                       path[path.size() - 2] == QLatin1String("cobr")) {
                 f.instalments.append(QHash<QString, QString>());
             }
             break;
@@ -117,13 +122,13 @@ Fields fieldsOf(const QByteArray& xml)
                 const QStringList below = path.mid(inf + 1);
                 if (below.first() == QLatin1String("det") && !f.items.isEmpty())
                     f.items.last().insert(below.mid(1).join(QLatin1Char('/')), text.trimmed());
-                else if (below.size() == 3 && below[0] == QLatin1String("cobr") && below[1] == QLatin1String("dup")
-                         && !f.instalments.isEmpty())
+                else if (below.size() == 3 && below[0] == QLatin1String("cobr") && below[1] == QLatin1String("dup") &&
+                         !f.instalments.isEmpty())
                     f.instalments.last().insert(below[2], text.trimmed());
                 else
                     f.invoice.insert(below.join(QLatin1Char('/')), text.trimmed());
-            } else if (path.size() >= 2 && path.last() == QLatin1String("chNFe")
-                       && path[path.size() - 2] == QLatin1String("infProt")) {
+            } else if (path.size() >= 2 && path.last() == QLatin1String("chNFe") &&
+                       path[path.size() - 2] == QLatin1String("infProt")) {
                 f.authorisedKey = text.trimmed();
             }
             path.removeLast();
@@ -235,7 +240,9 @@ SupplierInvoice readSupplierInvoice(const QByteArray& xml)
     inv.issuer.name = emit.text(QStringLiteral("emit/xNome"));
     inv.issuer.tradeName = emit.text(QStringLiteral("emit/xFant"), false);
     inv.issuer.stateRegistration = emit.text(QStringLiteral("emit/IE"), false);
-    const auto address = [&](const char* name) { return emit.text(QStringLiteral("emit/enderEmit/") + QLatin1String(name), false); };
+    const auto address = [&](const char* name) {
+        return emit.text(QStringLiteral("emit/enderEmit/") + QLatin1String(name), false);
+    };
     inv.issuer.street = address("xLgr");
     inv.issuer.number = address("nro");
     inv.issuer.complement = address("xCpl");

@@ -12,35 +12,35 @@ namespace purchasing {
 
 // The issuer of a supplier's electronic invoice (its emit group).
 struct InvoiceIssuer {
-    QString cnpj; // fourteen digits, check digits valid
-    QString name; // xNome
-    QString tradeName; // xFant; may be empty
+    QString cnpj;              // fourteen digits, check digits valid
+    QString name;              // xNome
+    QString tradeName;         // xFant; may be empty
     QString stateRegistration; // IE
     QString street, number, complement, district, city, state, postalCode, phone;
 };
 
 // One item of the invoice (a det/prod group), as the supplier sells it.
 struct InvoiceItem {
-    int number = 0;       // nItem
-    QString code;         // cProd: the supplier's own code
-    QString barcode;      // cEAN, empty for "SEM GTIN"
-    QString unitBarcode;  // cEANTrib, empty for "SEM GTIN"
-    QString name;         // xProd
-    QString ncm;          // NCM
-    QString cfop;         // CFOP
-    QString unit;         // uCom
-    core::Quantity quantity; // qCom
-    core::Money unitCost;    // vUnCom, to four decimals (halves to even)
-    core::Money value;       // vProd
-    core::Money discount;    // vDesc
-    QString taxUnit;          // uTrib
+    int number = 0;             // nItem
+    QString code;               // cProd: the supplier's own code
+    QString barcode;            // cEAN, empty for "SEM GTIN"
+    QString unitBarcode;        // cEANTrib, empty for "SEM GTIN"
+    QString name;               // xProd
+    QString ncm;                // NCM
+    QString cfop;               // CFOP
+    QString unit;               // uCom
+    core::Quantity quantity;    // qCom
+    core::Money unitCost;       // vUnCom, to four decimals (halves to even)
+    core::Money value;          // vProd
+    core::Money discount;       // vDesc
+    QString taxUnit;            // uTrib
     core::Quantity taxQuantity; // qTrib
 };
 
 // One instalment the supplier bills (a cobr/dup group).
 struct InvoiceInstalment {
-    QString number; // nDup
-    QDate due;      // dVenc
+    QString number;    // nDup
+    QDate due;         // dVenc
     core::Money value; // vDup
 };
 

@@ -49,7 +49,8 @@ void proposeInstalments(ReceiptOutcome& receipt, const SupplierInvoice& invoice)
     receipt.plan->history = QStringLiteral("%1 - NF-e %2").arg(receipt.plan->history, invoice.number);
     int number = 0;
     for (const InvoiceInstalment& dup : invoice.instalments)
-        receipt.plan->proposed.append({++number, int(invoice.instalments.size()), dup.due, dup.value, dup.value.roundedTo2()});
+        receipt.plan->proposed.append(
+            {++number, int(invoice.instalments.size()), dup.due, dup.value, dup.value.roundedTo2()});
 }
 
 } // namespace
@@ -57,9 +58,12 @@ void proposeInstalments(ReceiptOutcome& receipt, const SupplierInvoice& invoice)
 QString itemMatchText(ItemMatch match)
 {
     switch (match) {
-    case ItemMatch::Matched: return QStringLiteral("Associado");
-    case ItemMatch::ToMatch: return QStringLiteral("A associar");
-    case ItemMatch::New: return QStringLiteral("Novo");
+    case ItemMatch::Matched:
+        return QStringLiteral("Associado");
+    case ItemMatch::ToMatch:
+        return QStringLiteral("A associar");
+    case ItemMatch::New:
+        return QStringLiteral("Novo");
     }
     return {};
 }
@@ -89,11 +93,8 @@ bool InvoiceReview::isComplete() const
 
 SupplierInvoiceImport::SupplierInvoiceImport(data::Connection& server, const platform::Session& session,
                                              platform::Rights& rights, cash::CashRegisterStatus& status, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -113,14 +114,15 @@ InvoiceReview SupplierInvoiceImport::review(const SupplierInvoice& invoice)
             r.supplierName = st.value(1).toString().trimmed();
         }
     }
-    const QVariant order = m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"),
-                                               {invoice.accessKey});
+    const QVariant order =
+        m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"), {invoice.accessKey});
     if (order.isValid())
         r.receivedAs = order.toLongLong();
 
-    data::Statement byCode(m_server.readTransaction(),
-                           QStringLiteral("select p.CODPROD, p.NMPROD, f.FATOR from PRODFORN f "
-                                          "join PRODUTO p on p.CODPROD = f.CODPROD where f.CODFORN = ? and f.CODPRODFORN = ?"));
+    data::Statement byCode(
+        m_server.readTransaction(),
+        QStringLiteral("select p.CODPROD, p.NMPROD, f.FATOR from PRODFORN f "
+                       "join PRODUTO p on p.CODPROD = f.CODPROD where f.CODFORN = ? and f.CODPRODFORN = ?"));
     data::Statement byBarcode(m_server.readTransaction(),
                               QStringLiteral("select CODPROD, NMPROD from PRODUTO where CODBARRAS = ?"));
     for (const InvoiceItem& item : invoice.items) {
@@ -173,7 +175,8 @@ InvoiceReview SupplierInvoiceImport::review(const SupplierInvoice& invoice)
 
 std::optional<QString> SupplierInvoiceImport::productName(int product)
 {
-    const QVariant name = m_server.queryValue(QStringLiteral("select NMPROD from PRODUTO where CODPROD = ?"), {product});
+    const QVariant name =
+        m_server.queryValue(QStringLiteral("select NMPROD from PRODUTO where CODPROD = ?"), {product});
     return name.isValid() ? std::optional<QString>(name.toString()) : std::nullopt;
 }
 
@@ -186,7 +189,8 @@ void SupplierInvoiceImport::check(const InvoiceReview& review) const
         if (i.match == ItemMatch::ToMatch || (i.match == ItemMatch::Matched && !i.product))
             throw warning(QStringLiteral("%1: escolha o produto ou cadastre-o como novo.").arg(item));
         if (i.factor <= Quantity() || i.stockQuantity() <= Quantity())
-            throw warning(QStringLiteral("%1: informe quantas unidades da loja vêm em cada %2.").arg(item, i.item.unit));
+            throw warning(
+                QStringLiteral("%1: informe quantas unidades da loja vêm em cada %2.").arg(item, i.item.unit));
         if (i.match != ItemMatch::New)
             continue;
         if (i.draft.name.trimmed().isEmpty() || i.draft.unit.trimmed().isEmpty())
@@ -220,16 +224,19 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
     try {
         return data::retryOnLockConflict([&] {
             data::UnitOfWork work(m_server);
-            const QVariant earlier = m_server.queryValue(
-                QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"), {key});
+            const QVariant earlier =
+                m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"), {key});
             if (earlier.isValid())
                 throw warning(alreadyReceivedText(earlier.toLongLong()));
-            const int supplier = review.supplier ? *review.supplier : registerSupplier(review.invoice.issuer, newSupplier, now);
-            const QString supplierName = review.supplier ? review.supplierName
-                                                         : m_server.queryValue(QStringLiteral("select NMFANT from FORNECEDOR "
-                                                                                              "where CODFORN = ?"),
-                                                                               {supplier})
-                                                               .toString();
+            const int supplier =
+                review.supplier ? *review.supplier : registerSupplier(review.invoice.issuer, newSupplier, now);
+            const QString supplierName = review.supplier
+                                             ? review.supplierName
+                                             : m_server
+                                                   .queryValue(QStringLiteral("select NMFANT from FORNECEDOR "
+                                                                              "where CODFORN = ?"),
+                                                               {supplier})
+                                                   .toString();
             // The key first: a second terminal importing the same invoice waits here.
             m_server.execute(QStringLiteral("insert into NFE_IMPORTADA (CHNFE, NRNF, CODFORN, COD_PED, DTCAD, USUARIO) "
                                             "values (?, ?, ?, ?, ?, ?)"),
@@ -238,8 +245,8 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
             qsizetype drawn = 0;
             for (const ReviewedItem& i : review.items) {
                 const int product = i.match == ItemMatch::New
-                    ? registerProduct(i, newProducts[drawn++], supplier, supplierName, now)
-                    : *i.product;
+                                        ? registerProduct(i, newProducts[drawn++], supplier, supplierName, now)
+                                        : *i.product;
                 remember(supplier, i, product, now);
                 products << product;
             }
@@ -247,9 +254,10 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
             done.order = createReceivedOrder(review, supplier, supplierName, products, code, input, now);
             done.supplier = supplier;
             OrderReceipt receipt(m_server, m_session, m_rights, m_status, m_clock);
-            done.receipt = receipt.closeWithin(*readOrder(m_server, code),
-                                               {.deliveryDate = input.deliveryDate, .documentKind = InvoiceDocument,
-                                                .documentNumber = review.invoice.number, .paymentForm = input.paymentForm});
+            done.receipt = receipt.closeWithin(*readOrder(m_server, code), {.deliveryDate = input.deliveryDate,
+                                                                            .documentKind = InvoiceDocument,
+                                                                            .documentNumber = review.invoice.number,
+                                                                            .paymentForm = input.paymentForm});
             work.commit();
             proposeInstalments(done.receipt, review.invoice);
             return done;
@@ -258,13 +266,14 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
         const QString constraint = violated(e);
         if (constraint == QLatin1String("PK_NFE_IMPORTADA")) {
             // Another terminal received it meanwhile: its order, committed, is readable now.
-            const QVariant other = m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"),
-                                                       {key});
+            const QVariant other =
+                m_server.queryValue(QStringLiteral("select COD_PED from NFE_IMPORTADA where CHNFE = ?"), {key});
             throw warning(alreadyReceivedText(other.toLongLong()));
         }
         if (constraint == QLatin1String("UNQ1_PRODUTO") || constraint == QLatin1String("UNQ2_PRODUTO"))
-            throw warning(QStringLiteral("Já existe um produto com o nome ou o código de barras de um produto novo desta "
-                                         "nota. Associe o item a ele. Nada foi importado."));
+            throw warning(
+                QStringLiteral("Já existe um produto com o nome ou o código de barras de um produto novo desta "
+                               "nota. Associe o item a ele. Nada foi importado."));
         if (constraint == QLatin1String("UNQ1_FORNECEDOR") || constraint == QLatin1String("UNQ2_FORNECEDOR"))
             throw warning(QStringLiteral("Já existe um fornecedor com o nome fantasia ou o CNPJ do emitente. "
                                          "Confira o cadastro de fornecedores. Nada foi importado."));
@@ -294,13 +303,14 @@ InvoiceReceiptOutcome SupplierInvoiceImport::receive(const InvoiceReview& review
 int SupplierInvoiceImport::registerSupplier(const InvoiceIssuer& issuer, int code, const QDateTime& now)
 {
     const QString tradeName = issuer.tradeName.isEmpty() ? issuer.name : issuer.tradeName;
-    m_server.execute(QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, RZSOC, CNPJ, IE, ENDERECO, NUMERO, CEP, COMPL, "
-                                    "BAIRRO, UF, CIDADE, TEL, DTCAD, USUARIO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {code, tradeName.trimmed().left(50), textOrNull(issuer.name, 50),
-                      core::cnpj::formatted(issuer.cnpj), textOrNull(issuer.stateRegistration, 15),
-                      textOrNull(issuer.street, 35), textOrNull(issuer.number, 10), textOrNull(issuer.postalCode, 9),
-                      textOrNull(issuer.complement, 30), textOrNull(issuer.district, 30), textOrNull(issuer.state, 2),
-                      textOrNull(issuer.city, 50), textOrNull(issuer.phone, 13), now, m_session.login().left(15)});
+    m_server.execute(
+        QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, RZSOC, CNPJ, IE, ENDERECO, NUMERO, CEP, COMPL, "
+                       "BAIRRO, UF, CIDADE, TEL, DTCAD, USUARIO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {code, tradeName.trimmed().left(50), textOrNull(issuer.name, 50), core::cnpj::formatted(issuer.cnpj),
+         textOrNull(issuer.stateRegistration, 15), textOrNull(issuer.street, 35), textOrNull(issuer.number, 10),
+         textOrNull(issuer.postalCode, 9), textOrNull(issuer.complement, 30), textOrNull(issuer.district, 30),
+         textOrNull(issuer.state, 2), textOrNull(issuer.city, 50), textOrNull(issuer.phone, 13), now,
+         m_session.login().left(15)});
     return code;
 }
 
@@ -328,40 +338,41 @@ int SupplierInvoiceImport::registerProduct(const ReviewedItem& i, int code, int 
 
 void SupplierInvoiceImport::remember(int supplier, const ReviewedItem& i, int product, const QDateTime& now)
 {
-    m_server.execute(QStringLiteral("update or insert into PRODFORN (CODFORN, CODPRODFORN, CODPROD, FATOR, DTCAD, USUARIO) "
-                                    "values (?, ?, ?, ?, ?, ?) matching (CODFORN, CODPRODFORN)"),
-                     {supplier, i.item.code.left(60), product, QVariant::fromValue(i.factor), now,
-                      m_session.login().left(15)});
+    m_server.execute(
+        QStringLiteral("update or insert into PRODFORN (CODFORN, CODPRODFORN, CODPROD, FATOR, DTCAD, USUARIO) "
+                       "values (?, ?, ?, ?, ?, ?) matching (CODFORN, CODPRODFORN)"),
+        {supplier, i.item.code.left(60), product, QVariant::fromValue(i.factor), now, m_session.login().left(15)});
 }
 
-qint64 SupplierInvoiceImport::createReceivedOrder(const InvoiceReview& review, int supplier, const QString& supplierName,
-                                                  const QList<int>& products, qint64 code,
+qint64 SupplierInvoiceImport::createReceivedOrder(const InvoiceReview& review, int supplier,
+                                                  const QString& supplierName, const QList<int>& products, qint64 code,
                                                   const InvoiceReceiptInput& input, const QDateTime& now)
 {
     const qint64 shift = cash::ShiftGuard(m_server, m_status).hold();
     Money total;
     for (const ReviewedItem& i : review.items)
         total += i.value();
-    m_server.execute(QStringLiteral("insert into PEDCOMPRAS (COD_PED, DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, "
-                                    "SIT_PED, VL_TOT_PED, QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, DT_CAD, HR_CAD, "
-                                    "USUARIO, NRAFCAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?, ?, ?, ?)"),
-                     {code, review.invoice.issued, input.deliveryDate, supplier, supplierName.left(50),
-                      textOrNull(input.paymentForm, 20), OrderOpen, QVariant::fromValue(total),
-                      QVariant::fromValue(total), now.date(), wholeSeconds(now), m_session.login().left(15), shift});
+    m_server.execute(
+        QStringLiteral("insert into PEDCOMPRAS (COD_PED, DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, "
+                       "SIT_PED, VL_TOT_PED, QTD_PEDIDA, QTD_FORN, VL_TOT_QTD_FORN, VL_CT, DT_CAD, HR_CAD, "
+                       "USUARIO, NRAFCAIXA) values (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, ?, 0, ?, ?, ?, ?)"),
+        {code, review.invoice.issued, input.deliveryDate, supplier, supplierName.left(50),
+         textOrNull(input.paymentForm, 20), OrderOpen, QVariant::fromValue(total), QVariant::fromValue(total),
+         now.date(), wholeSeconds(now), m_session.login().left(15), shift});
     for (qsizetype n = 0; n < review.items.size(); ++n) {
         const ReviewedItem& i = review.items[n];
         const Money value = i.value();
-        const Money percent = i.item.value.isZero() ? Money()
-                                                    : core::pricing::percentageOf(i.item.value, i.item.discount).roundedTo2();
-        if (m_server.execute(QStringLiteral("insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, "
-                                        "VLCTPROD, CODHIST, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) "
-                                        "select ?, ?, CODPROD, CODBARRAS, NMPROD, UNIDMED, ?, "
-                                        "iif(TEMAJUSTE = 1, CODHIST, null), ?, ?, ?, ?, ?, ? from PRODUTO where CODPROD = ?"),
-                         {m_server.nextKey(QStringLiteral("LISTAPEDCOMPRAS")), code, QVariant::fromValue(i.unitCost()),
-                          QVariant::fromValue(i.stockQuantity()), QVariant::fromValue(value),
-                          QVariant::fromValue(i.stockQuantity()), QVariant::fromValue(percent),
-                          QVariant::fromValue(i.item.discount.roundedTo2()), QVariant::fromValue(value), products[n]})
-            != 1)
+        const Money percent =
+            i.item.value.isZero() ? Money() : core::pricing::percentageOf(i.item.value, i.item.discount).roundedTo2();
+        if (m_server.execute(
+                QStringLiteral("insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, CODBARRASPROD, NMPROD, UN, "
+                               "VLCTPROD, CODHIST, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, VLQTDFORN) "
+                               "select ?, ?, CODPROD, CODBARRAS, NMPROD, UNIDMED, ?, "
+                               "iif(TEMAJUSTE = 1, CODHIST, null), ?, ?, ?, ?, ?, ? from PRODUTO where CODPROD = ?"),
+                {m_server.nextKey(QStringLiteral("LISTAPEDCOMPRAS")), code, QVariant::fromValue(i.unitCost()),
+                 QVariant::fromValue(i.stockQuantity()), QVariant::fromValue(value),
+                 QVariant::fromValue(i.stockQuantity()), QVariant::fromValue(percent),
+                 QVariant::fromValue(i.item.discount.roundedTo2()), QVariant::fromValue(value), products[n]}) != 1)
             throw warning(QStringLiteral("Item %1: o produto %2 não existe mais. Nada foi importado.")
                               .arg(i.item.number)
                               .arg(products[n]));

@@ -22,7 +22,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace purchasing {
 
@@ -36,9 +36,9 @@ QString itemMatchText(ItemMatch match); // "Associado", "A associar", "Novo"
 
 // What a new product is registered with.
 struct NewProduct {
-    QString name;    // NMPROD
-    QString barcode; // CODBARRAS; empty for none
-    QString unit;    // UNIDMED, registered as a unit when the shop has none by that name
+    QString name;          // NMPROD
+    QString barcode;       // CODBARRAS; empty for none
+    QString unit;          // UNIDMED, registered as a unit when the shop has none by that name
     core::Money salePrice; // VLVENDA, above the cost
 };
 
@@ -64,8 +64,8 @@ struct ReviewedItem {
 // An invoice as the shop sees it: its supplier and items matched.
 struct InvoiceReview {
     SupplierInvoice invoice;
-    std::optional<int> supplier; // CODFORN of the supplier with the issuer's CNPJ
-    QString supplierName;        // NMFANT, or the issuer's name when unregistered
+    std::optional<int> supplier;      // CODFORN of the supplier with the issuer's CNPJ
+    QString supplierName;             // NMFANT, or the issuer's name when unregistered
     std::optional<qint64> receivedAs; // the order an earlier import made of it
     QList<ReviewedItem> items;
 
@@ -80,8 +80,8 @@ struct InvoiceReceiptInput {
 };
 
 struct InvoiceReceiptOutcome {
-    qint64 order = 0;  // COD_PED
-    int supplier = 0;  // CODFORN, registered now when it was not
+    qint64 order = 0;           // COD_PED
+    int supplier = 0;           // CODFORN, registered now when it was not
     bool foundReceived = false; // the answer to the commit was lost and the invoice is found received
     // The receipt's payment: for "Crediário", the plan filled with the
     // invoice's instalments as the proposal.
@@ -122,7 +122,8 @@ public:
 private:
     void check(const InvoiceReview& review) const;
     int registerSupplier(const InvoiceIssuer& issuer, int code, const QDateTime& now);
-    int registerProduct(const ReviewedItem& item, int code, int supplier, const QString& supplierName, const QDateTime& now);
+    int registerProduct(const ReviewedItem& item, int code, int supplier, const QString& supplierName,
+                        const QDateTime& now);
     void remember(int supplier, const ReviewedItem& item, int product, const QDateTime& now);
     qint64 createReceivedOrder(const InvoiceReview& review, int supplier, const QString& supplierName,
                                const QList<int>& products, qint64 code, const InvoiceReceiptInput& input,

@@ -13,13 +13,15 @@ constexpr double Epsilon = 1e-6;
 
 QRectF declaredRect(const Element& e)
 {
-    return std::visit([](const auto& el) -> QRectF {
-        using T = std::decay_t<decltype(el)>;
-        if constexpr (std::is_same_v<T, LineElement>)
-            return QRectF(el.line.p1(), el.line.p2()).normalized();
-        else
-            return el.rect;
-    }, e);
+    return std::visit(
+        [](const auto& el) -> QRectF {
+            using T = std::decay_t<decltype(el)>;
+            if constexpr (std::is_same_v<T, LineElement>)
+                return QRectF(el.line.p1(), el.line.p2()).normalized();
+            else
+                return el.rect;
+        },
+        e);
 }
 
 struct Placed {
@@ -74,7 +76,10 @@ BandInstance layOutBand(const Band& band, const Scope& scope, const TextMeasure&
         return declaredRect(band.elements[a]).top() < declaredRect(band.elements[b]).top();
     });
 
-    struct Grown { double declaredBottom; double pushesBy; };
+    struct Grown {
+        double declaredBottom;
+        double pushesBy;
+    };
     QList<Grown> stretched;
     BandInstance out;
     double growth = 0;

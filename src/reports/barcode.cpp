@@ -19,8 +19,8 @@ QList<QRectF> code128Bars(const QString& data, const QRectF& box, double maxModu
     symbol->show_hrt = 0;
     const QByteArray utf8 = data.toUtf8();
     if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(utf8.constData()),
-                        static_cast<int>(utf8.size())) >= ZINT_ERROR
-        || ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
+                        static_cast<int>(utf8.size())) >= ZINT_ERROR ||
+        ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR)
         return {};
 
     const zint_vector* vector = symbol->vector;
@@ -32,7 +32,8 @@ QList<QRectF> code128Bars(const QString& data, const QRectF& box, double maxModu
 
     QList<QRectF> bars;
     for (const zint_vector_rect* r = vector->rectangles; r; r = r->next)
-        bars.append(QRectF(box.left() + r->x * xScale, box.top() + r->y * yScale, r->width * xScale, r->height * yScale));
+        bars.append(
+            QRectF(box.left() + r->x * xScale, box.top() + r->y * yScale, r->width * xScale, r->height * yScale));
     return bars;
 }
 

@@ -7,8 +7,8 @@ namespace reports {
 
 // The shop's EMPRESA row as the report headers and labels print it.
 struct CompanyHeader {
-    QString nmfant;    // trade name
-    QString rzsoc;     // registered name
+    QString nmfant; // trade name
+    QString rzsoc;  // registered name
     QString cnpj;
     QString ie;
     QString endereco;
@@ -18,7 +18,7 @@ struct CompanyHeader {
     QString cep;
     QString tel;
     QString fax;
-    QByteArray logo;   // IMAGEM: image file bytes (any format Qt reads); empty for none
+    QByteArray logo; // IMAGEM: image file bytes (any format Qt reads); empty for none
 };
 
 } // namespace reports

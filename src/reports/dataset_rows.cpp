@@ -4,19 +4,10 @@
 
 namespace reports {
 
-DatasetRows::DatasetRows(data::Dataset& dataset)
-    : m_dataset(dataset)
-{
-}
+DatasetRows::DatasetRows(data::Dataset& dataset) : m_dataset(dataset) {}
 
-int DatasetRows::rowCount() const
-{
-    return m_dataset.recordCount();
-}
+int DatasetRows::rowCount() const { return m_dataset.recordCount(); }
 
-QVariant DatasetRows::value(int row, const QString& column) const
-{
-    return m_dataset.valueAt(row, column);
-}
+QVariant DatasetRows::value(int row, const QString& column) const { return m_dataset.valueAt(row, column); }
 
 } // namespace reports

@@ -49,9 +49,6 @@ TextElement memo(const QRectF& rect, const QString& column, FontSpec font)
     return e;
 }
 
-LineElement horizontalLine(double y, double x1, double x2, double width)
-{
-    return {QLineF(x1, y, x2, y), width};
-}
+LineElement horizontalLine(double y, double x1, double x2, double width) { return {QLineF(x1, y, x2, y), width}; }
 
 } // namespace reports

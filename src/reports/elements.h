@@ -57,8 +57,7 @@ ValueFn parameterValue(const QString& parameter);
 RowPredicate columnEquals(const QString& column, const QString& text);
 
 // Builders
-TextElement label(const QRectF& rect, const QString& text, FontSpec font = {},
-                  Qt::Alignment alignment = Qt::AlignLeft);
+TextElement label(const QRectF& rect, const QString& text, FontSpec font = {}, Qt::Alignment alignment = Qt::AlignLeft);
 TextElement field(const QRectF& rect, const QString& column, Format format = {}, FontSpec font = {},
                   Qt::Alignment alignment = Qt::AlignLeft);
 TextElement computed(const QRectF& rect, ValueFn value, Format format = {}, FontSpec font = {},

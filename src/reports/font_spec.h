@@ -14,8 +14,18 @@ struct FontSpec {
     double pointSize = 8;
     bool bold = false;
 
-    FontSpec withSize(double size) const { FontSpec f = *this; f.pointSize = size; return f; }
-    FontSpec asBold() const { FontSpec f = *this; f.bold = true; return f; }
+    FontSpec withSize(double size) const
+    {
+        FontSpec f = *this;
+        f.pointSize = size;
+        return f;
+    }
+    FontSpec asBold() const
+    {
+        FontSpec f = *this;
+        f.bold = true;
+        return f;
+    }
     bool operator==(const FontSpec&) const = default;
 };
 

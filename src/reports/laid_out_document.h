@@ -17,7 +17,7 @@ namespace reports {
 // millimetres from the paper's top-left corner. Painting only draws these.
 
 struct TextItem {
-    QRectF rect;   // one line of text, rect.height() is the line height
+    QRectF rect; // one line of text, rect.height() is the line height
     QString text;
     FontSpec font;
     Qt::Alignment alignment = Qt::AlignLeft;

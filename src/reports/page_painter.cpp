@@ -8,8 +8,9 @@ namespace {
 
 class MmToDevice {
 public:
-    explicit MmToDevice(const QPaintDevice& device)
-        : m_x(device.logicalDpiX() / 25.4), m_y(device.logicalDpiY() / 25.4) {}
+    explicit MmToDevice(const QPaintDevice& device) : m_x(device.logicalDpiX() / 25.4), m_y(device.logicalDpiY() / 25.4)
+    {
+    }
 
     QPointF point(QPointF mm) const { return {mm.x() * m_x, mm.y() * m_y}; }
     QRectF rect(const QRectF& mm) const { return {point(mm.topLeft()), point(mm.bottomRight())}; }
@@ -25,7 +26,8 @@ void paintItem(QPainter& painter, const MmToDevice& map, const PageItem& item)
     if (const auto* t = std::get_if<TextItem>(&item)) {
         painter.setFont(toQFont(t->font));
         painter.setPen(Qt::black);
-        painter.drawText(map.rect(t->rect), static_cast<int>(t->alignment | Qt::AlignVCenter | Qt::TextSingleLine), t->text);
+        painter.drawText(map.rect(t->rect), static_cast<int>(t->alignment | Qt::AlignVCenter | Qt::TextSingleLine),
+                         t->text);
     } else if (const auto* l = std::get_if<LineItem>(&item)) {
         painter.setPen(QPen(Qt::black, map.length(l->width)));
         painter.drawLine(QLineF(map.point(l->line.p1()), map.point(l->line.p2())));

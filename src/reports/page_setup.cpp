@@ -46,10 +46,7 @@ QSizeF PageSetup::paperSize() const
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-double PageSetup::contentWidth() const
-{
-    return paperSize().width() - margins.left() - margins.right();
-}
+double PageSetup::contentWidth() const { return paperSize().width() - margins.left() - margins.right(); }
 
 QPageLayout PageSetup::deviceLayout() const
 {

@@ -76,11 +76,11 @@ void keepProductsSold(data::Connection& local, const ProductsSold& sold)
     data::Transaction& tr = work.transaction();
     tr.execute(QStringLiteral("delete from RELAPRODVEND"));
     const qint64 count = sold.products.size();
-    const qint64 first = count == 0 ? 0
-                                    : tr.queryValue(QStringLiteral("select gen_id(RELAPRODVEND, %1) from RDB$DATABASE")
-                                                        .arg(count))
-                                              .toLongLong()
-            - count + 1;
+    const qint64 first =
+        count == 0 ? 0
+                   : tr.queryValue(QStringLiteral("select gen_id(RELAPRODVEND, %1) from RDB$DATABASE").arg(count))
+                             .toLongLong() -
+                         count + 1;
     data::Statement st(tr, QStringLiteral("insert into RELAPRODVEND (NRCAD, CODBARRAS, CODPROD, NMPROD, UNIDMED, QTD, "
                                           "VLPROD, VLSUBTOTAL, VL_TOT_ACRES, VL_TOT_DESC, VLTOTALCOBRADO) "
                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -88,8 +88,7 @@ void keepProductsSold(data::Connection& local, const ProductsSold& sold)
     for (const SoldProduct& p : sold.products) {
         st.bindAll({key++, p.barcode.isEmpty() ? QVariant() : QVariant(p.barcode), p.code, p.name, p.unit,
                     QVariant::fromValue(p.quantity), QVariant::fromValue(p.price), QVariant::fromValue(p.subtotal),
-                    QVariant::fromValue(p.surcharges), QVariant::fromValue(p.discounts),
-                    QVariant::fromValue(p.total)});
+                    QVariant::fromValue(p.surcharges), QVariant::fromValue(p.discounts), QVariant::fromValue(p.total)});
         st.execute();
     }
     work.commit();
@@ -98,8 +97,9 @@ void keepProductsSold(data::Connection& local, const ProductsSold& sold)
 QStringList productsSoldText(const ShopTextHeader& shop, const SalesFilter& filter, const ProductsSold& sold)
 {
     const auto money = [](const Money& v) { return core::ptbr::money(v); };
-    QStringList out{shop.name, shop.addressLine, shop.documentLine, Separator,
-                    QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"), Separator};
+    QStringList out{
+        shop.name, shop.addressLine, shop.documentLine, Separator, QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"),
+        Separator};
     out << filter.description() << Separator << QStringLiteral("CÓD. BARRAS     NOME DO PRODUTO") << Separator;
     for (const SoldProduct& p : sold.products)
         out << p.barcode + QStringLiteral(" => ") + p.name.left(25)

@@ -107,9 +107,10 @@ void selectIn(data::Transaction& tr, const QString& sql, const QVariantList& key
 
 std::vector<SoldItem> readItems(data::Transaction& tr, const SalesFilter& filter, const AnalysisControl& control)
 {
-    data::Statement st(tr, QStringLiteral("select NRCAD, CODPROD, NRVENDA, CODBARRAS, NMPROD, QTD, VLPROD, VL_TOT_DESC, "
-                                          "VL_TOT_ACRES, VLTOTALCOBRADO, VLPGCARTAO, DTCAD, CODHIST from VENDAS where ")
-                               + filter.condition());
+    data::Statement st(tr,
+                       QStringLiteral("select NRCAD, CODPROD, NRVENDA, CODBARRAS, NMPROD, QTD, VLPROD, VL_TOT_DESC, "
+                                      "VL_TOT_ACRES, VLTOTALCOBRADO, VLPGCARTAO, DTCAD, CODHIST from VENDAS where ") +
+                           filter.condition());
     st.bindAll(filter.params());
     st.execute();
     std::vector<SoldItem> items;
@@ -178,18 +179,19 @@ ProfitReport analyseProfit(data::Connection& server, const SalesFilter& filter, 
     selectIn(tr,
              QStringLiteral("select h.CODPROD, h.VLCT_ANT from HISTPROD h where h.CODPROD in (%1) and h.CODCAD = "
                             "(select min(m.CODCAD) from HISTPROD m where m.CODPROD = h.CODPROD)"),
-             QVariantList(adjustedSold.cbegin(), adjustedSold.cend()),
-             [&](const data::Statement& st) { beforeFirstAdjustment.insert(st.value(0).toInt(), moneyOf(st.value(1))); });
+             QVariantList(adjustedSold.cbegin(), adjustedSold.cend()), [&](const data::Statement& st) {
+                 beforeFirstAdjustment.insert(st.value(0).toInt(), moneyOf(st.value(1)));
+             });
     // Driven from the card sales the filter covers, each found through the
     // receivables' document index (a list of their numbers costs a prepared
     // statement per few hundred sales).
     QHash<qint64, Money> fees;
     {
         data::Statement st(tr, QStringLiteral("select v.NRVENDA, sum(c.VLDESC) from (select distinct NRVENDA from "
-                                              "VENDAS where VLPGCARTAO > 0 and ")
-                                   + filter.condition()
-                                   + QStringLiteral(") v join CAR c on c.NRDOC = cast(v.NRVENDA as varchar(50)) "
-                                                    "where c.SITCAR <> 'CANCELADA' group by v.NRVENDA"));
+                                              "VENDAS where VLPGCARTAO > 0 and ") +
+                                   filter.condition() +
+                                   QStringLiteral(") v join CAR c on c.NRDOC = cast(v.NRVENDA as varchar(50)) "
+                                                  "where c.SITCAR <> 'CANCELADA' group by v.NRVENDA"));
         st.bindAll(filter.params());
         st.execute();
         while (st.next())
@@ -222,9 +224,9 @@ ProfitReport analyseProfit(data::Connection& server, const SalesFilter& filter, 
         const std::optional<Money> historyCost = underHistory(i);
         const auto before = product->adjusted && !historyCost ? beforeFirstAdjustment.constFind(i.product)
                                                               : beforeFirstAdjustment.constEnd();
-        const Money cost = historyCost ? *historyCost
-            : before != beforeFirstAdjustment.constEnd() ? *before
-                                                         : product->totalCost;
+        const Money cost = historyCost                                  ? *historyCost
+                           : before != beforeFirstAdjustment.constEnd() ? *before
+                                                                        : product->totalCost;
         const Money lineProfit = (i.price - cost) * i.quantity - i.discount + i.surcharge;
         report.totalSales += i.charged;
         report.totalProfit += lineProfit - fee;

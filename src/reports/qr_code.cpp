@@ -26,8 +26,8 @@ QrCode qrCode(const QString& text)
     symbol->input_mode = DATA_MODE;
     symbol->option_1 = 2; // level M
     const QByteArray bytes = text.toUtf8();
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size()))
-        >= ZINT_ERROR)
+    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(bytes.constData()), int(bytes.size())) >=
+        ZINT_ERROR)
         return {};
     if (symbol->rows <= 0 || symbol->rows != symbol->width)
         return {};

@@ -30,15 +30,15 @@ struct Group {
 // column header, then the flow of group headers, details, group footers and
 // the summary; the page footer sits at the bottom margin.
 struct Report {
-    QString name;   // the layout's name in the program, e.g. "pprVendas"
-    QString title;  // what Scope::title() gives unless the caller supplies one
+    QString name;  // the layout's name in the program, e.g. "pprVendas"
+    QString title; // what Scope::title() gives unless the caller supplies one
     PageSetup page;
-    Band pageHeader;   // every page; its Scope row is the row the page starts with
-    Band columnHeader; // every page, under the page header
+    Band pageHeader;     // every page; its Scope row is the row the page starts with
+    Band columnHeader;   // every page, under the page header
     QList<Group> groups; // outermost first
     Band detail;
-    Band summary;      // once, after the last row (also with no rows)
-    Band pageFooter;   // every page, with the page number and page count known
+    Band summary;    // once, after the last row (also with no rows)
+    Band pageFooter; // every page, with the page number and page count known
     QList<Aggregate> aggregates;
     // Side-by-side detail bands (label sheets): left offsets from the left
     // margin, filled left to right, then downward. Empty: one column.

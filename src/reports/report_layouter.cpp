@@ -13,14 +13,13 @@ constexpr double Epsilon = 1e-6;
 class Paginator {
 public:
     Paginator(const Report& report, const RowSource& rows, const ReportInputs& inputs)
-        : m_report(report)
-        , m_rows(rows)
-        , m_aggregates(report.aggregates)
-        , m_context{&rows, &m_aggregates, &inputs, inputs.title.isEmpty() ? report.title : inputs.title}
+        : m_report(report), m_rows(rows),
+          m_aggregates(report.aggregates), m_context{&rows, &m_aggregates, &inputs,
+                                                     inputs.title.isEmpty() ? report.title : inputs.title}
     {
         const QSizeF paper = report.page.paperSize();
-        const double footerHeight = report.pageFooter.isEmpty()
-            ? 0 : layOutBand(report.pageFooter, Scope(m_context, -1), m_measure).height;
+        const double footerHeight =
+            report.pageFooter.isEmpty() ? 0 : layOutBand(report.pageFooter, Scope(m_context, -1), m_measure).height;
         m_footerTop = paper.height() - report.page.margins.bottom() - footerHeight;
         m_document.title = m_context.title.isEmpty() ? report.name : m_context.title;
         m_document.page = report.page;
@@ -156,8 +155,8 @@ private:
         const int pageCount = static_cast<int>(m_document.pages.size());
         const QPointF origin(m_report.page.margins.left(), m_footerTop);
         for (int page = 0; page < pageCount; ++page) {
-            const BandInstance footer = layOutBand(m_report.pageFooter, Scope(m_context, m_currentRow, page + 1, pageCount),
-                                                   m_measure);
+            const BandInstance footer =
+                layOutBand(m_report.pageFooter, Scope(m_context, m_currentRow, page + 1, pageCount), m_measure);
             for (const PageItem& item : footer.items)
                 m_document.pages[page].items.append(translated(item, origin));
         }

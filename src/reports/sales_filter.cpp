@@ -12,10 +12,7 @@ namespace {
     throw platform::OperationError(icon, caption, text);
 }
 
-[[noreturn]] void warn(const QString& text)
-{
-    refuse(platform::MessageIcon::Warning, QStringLiteral("Atenção"), text);
-}
+[[noreturn]] void warn(const QString& text) { refuse(platform::MessageIcon::Warning, QStringLiteral("Atenção"), text); }
 
 std::optional<int> shiftNumber(const QString& typed)
 {
@@ -37,7 +34,8 @@ void SalesFilter::check() const
         warn(QStringLiteral("Informe o grupo!"));
     if (byShift()) {
         if (!shiftNumber(shift))
-            warn(kind == Kind::Shift ? QStringLiteral("Informe um valor de pesquisa!") : QStringLiteral("Informe o turno!"));
+            warn(kind == Kind::Shift ? QStringLiteral("Informe um valor de pesquisa!")
+                                     : QStringLiteral("Informe o turno!"));
         return;
     }
     if (!from)

@@ -5,20 +5,14 @@
 
 namespace reports {
 
-bool Scope::hasRow() const
-{
-    return m_context->rows && m_row >= 0 && m_row < m_context->rows->rowCount();
-}
+bool Scope::hasRow() const { return m_context->rows && m_row >= 0 && m_row < m_context->rows->rowCount(); }
 
 QVariant Scope::column(const QString& name) const
 {
     return hasRow() ? m_context->rows->value(m_row, name) : QVariant();
 }
 
-QString Scope::text(const QString& name) const
-{
-    return Format().apply(column(name));
-}
+QString Scope::text(const QString& name) const { return Format().apply(column(name)); }
 
 QVariant Scope::aggregate(const QString& name) const
 {
@@ -36,9 +30,6 @@ const CompanyHeader& Scope::company() const
     return m_context->inputs ? m_context->inputs->company : none;
 }
 
-QDateTime Scope::printedAt() const
-{
-    return m_context->inputs ? m_context->inputs->printedAt : QDateTime();
-}
+QDateTime Scope::printedAt() const { return m_context->inputs ? m_context->inputs->printedAt : QDateTime(); }
 
 } // namespace reports

@@ -23,7 +23,9 @@ public:
     };
 
     Scope(const Context& context, int row, int pageNumber = 0, int pageCount = 0)
-        : m_context(&context), m_row(row), m_pageNumber(pageNumber), m_pageCount(pageCount) {}
+        : m_context(&context), m_row(row), m_pageNumber(pageNumber), m_pageCount(pageCount)
+    {
+    }
 
     bool hasRow() const;
     int row() const { return m_row; }

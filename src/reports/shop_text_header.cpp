@@ -14,7 +14,8 @@ ShopTextHeader readShopTextHeader(data::Connection& connection)
     const bool found = st.next();
     const auto text = [&](int i) { return found ? st.value(i).toString() : QString(); };
     return {text(0), text(1) + QStringLiteral(", ") + text(2) + QLatin1Char('-') + text(3),
-            QStringLiteral("CNPJ: ") + text(4) + QStringLiteral("  I.E: ") + text(5), QStringLiteral("Tel.: ") + text(6)};
+            QStringLiteral("CNPJ: ") + text(4) + QStringLiteral("  I.E: ") + text(5),
+            QStringLiteral("Tel.: ") + text(6)};
 }
 
 } // namespace reports

@@ -96,10 +96,7 @@ lxw_datetime spreadsheetMoment(const QDate& d, const QTime& t)
 
 // Cells are numbers in the file format: an exact amount becomes the nearest
 // binary number only there.
-double asNumber(std::int64_t units)
-{
-    return static_cast<double>(units) / core::Money::Scale;
-}
+double asNumber(std::int64_t units) { return static_cast<double>(units) / core::Money::Scale; }
 
 void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const QVariant& value, const Formats& f)
 {

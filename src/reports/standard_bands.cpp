@@ -22,8 +22,8 @@ ValueFn companyText(QString (*pick)(const CompanyHeader&))
 
 QString companyAddressLine(const CompanyHeader& c)
 {
-    return c.endereco + QStringLiteral(", ") + c.numero + QStringLiteral(" - ") + c.cidade + QStringLiteral("-") + c.uf
-        + QStringLiteral(" CEP: ") + c.cep;
+    return c.endereco + QStringLiteral(", ") + c.numero + QStringLiteral(" - ") + c.cidade + QStringLiteral("-") +
+           c.uf + QStringLiteral(" CEP: ") + c.cep;
 }
 
 QString companyPhoneLine(const CompanyHeader& c)
@@ -31,10 +31,7 @@ QString companyPhoneLine(const CompanyHeader& c)
     return QStringLiteral("Tel: ") + c.tel + QStringLiteral(" Fax: ") + c.fax;
 }
 
-QString pageOfPages(int page, int count)
-{
-    return QStringLiteral("Página %1 de %2").arg(page).arg(count);
-}
+QString pageOfPages(int page, int count) { return QStringLiteral("Página %1 de %2").arg(page).arg(count); }
 
 Band companyPageHeader(double width, const PageHeaderOptions& options)
 {
@@ -56,8 +53,9 @@ Band companyPageHeader(double width, const PageHeaderOptions& options)
         band.add(computed(QRectF(x, 5.2 + i * LinePitch, textWidth, LinePitch), companyText(lines[i]), {}, Small));
 
     const QRectF right(width - RightBlockWidth, 0, RightBlockWidth, LinePitch);
-    band.add(computed(right, [](const Scope& s) { return QVariant(core::ptbr::dateTime(s.printedAt())); }, {}, Small,
-                      Qt::AlignRight));
+    band.add(computed(
+        right, [](const Scope& s) { return QVariant(core::ptbr::dateTime(s.printedAt())); }, {}, Small,
+        Qt::AlignRight));
     band.add(label(right.translated(0, LinePitch + 0.4), QStringLiteral("Balcora"), Small.withSize(9).asBold(),
                    Qt::AlignRight));
     for (int i = 0; i < options.rightNotes.size(); ++i) {
@@ -66,12 +64,13 @@ Band companyPageHeader(double width, const PageHeaderOptions& options)
     }
 
     double y = 5.2 + lines.size() * LinePitch + 1.5;
-    band.add(computed(QRectF(0, y, width, 6), [](const Scope& s) { return QVariant(s.title()); }, {},
-                      Small.withSize(12).asBold(), Qt::AlignHCenter));
+    band.add(computed(
+        QRectF(0, y, width, 6), [](const Scope& s) { return QVariant(s.title()); }, {}, Small.withSize(12).asBold(),
+        Qt::AlignHCenter));
     y += 6;
     if (!options.filterParameter.isEmpty()) {
-        band.add(computed(QRectF(0, y, width, 4.5), parameterValue(options.filterParameter), {}, Small.withSize(9).asBold(),
-                          Qt::AlignHCenter));
+        band.add(computed(QRectF(0, y, width, 4.5), parameterValue(options.filterParameter), {},
+                          Small.withSize(9).asBold(), Qt::AlignHCenter));
         y += 4.5;
     }
     y += 1;
@@ -84,9 +83,9 @@ Band pageNumberFooter(double width)
 {
     Band band;
     band.add(horizontalLine(0, 0, width));
-    band.add(computed(QRectF(0, 1, width, 4),
-                      [](const Scope& s) { return QVariant(pageOfPages(s.pageNumber(), s.pageCount())); }, {}, Small,
-                      Qt::AlignRight));
+    band.add(computed(
+        QRectF(0, 1, width, 4), [](const Scope& s) { return QVariant(pageOfPages(s.pageNumber(), s.pageCount())); }, {},
+        Small, Qt::AlignRight));
     band.height = 5;
     return band;
 }

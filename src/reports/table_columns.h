@@ -11,7 +11,9 @@ namespace reports {
 struct TableColumn {
     TableColumn(QString caption, double x, double width, ValueFn value, Format format = {},
                 Qt::Alignment alignment = Qt::AlignLeft)
-        : caption(std::move(caption)), x(x), width(width), value(std::move(value)), format(format), alignment(alignment) {}
+        : caption(std::move(caption)), x(x), width(width), value(std::move(value)), format(format), alignment(alignment)
+    {
+    }
 
     QString caption;
     double x = 0;

@@ -11,8 +11,7 @@ double toMm(qreal pixels) { return pixels * MmPerInch / ReferenceDpi; }
 
 } // namespace
 
-TextMeasure::TextMeasure()
-    : m_reference(1, 1, QImage::Format_Mono)
+TextMeasure::TextMeasure() : m_reference(1, 1, QImage::Format_Mono)
 {
     const int dotsPerMeter = qRound(ReferenceDpi / MmPerInch * 1000.0);
     m_reference.setDotsPerMeterX(dotsPerMeter);
@@ -29,10 +28,7 @@ const QFontMetricsF& TextMeasure::metrics(const FontSpec& font) const
     return m_cache.back().second;
 }
 
-double TextMeasure::lineHeight(const FontSpec& font) const
-{
-    return toMm(metrics(font).lineSpacing());
-}
+double TextMeasure::lineHeight(const FontSpec& font) const { return toMm(metrics(font).lineSpacing()); }
 
 double TextMeasure::width(const FontSpec& font, const QString& text) const
 {

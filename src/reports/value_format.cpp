@@ -19,10 +19,14 @@ QString plainText(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<core::Quantity>())
         return core::ptbr::quantity(value.value<core::Quantity>());
     switch (value.metaType().id()) {
-    case QMetaType::QDate: return core::ptbr::date(value.toDate());
-    case QMetaType::QTime: return core::ptbr::time(value.toTime());
-    case QMetaType::QDateTime: return core::ptbr::dateTime(value.toDateTime());
-    default: break;
+    case QMetaType::QDate:
+        return core::ptbr::date(value.toDate());
+    case QMetaType::QTime:
+        return core::ptbr::time(value.toTime());
+    case QMetaType::QDateTime:
+        return core::ptbr::dateTime(value.toDateTime());
+    default:
+        break;
     }
     if (data::isIntegerValue(value))
         return QString::number(value.toLongLong());
@@ -70,10 +74,14 @@ QString Format::apply(const QVariant& value) const
         return {};
     using core::ptbr::Grouping;
     switch (m_kind) {
-    case Kind::Automatic: return plainText(value);
-    case Kind::Money: return decimal(value, 2, Grouping::Thousands, {});
-    case Kind::Quantity: return decimal(value, 3, Grouping::Thousands, {});
-    case Kind::Percent: return decimal(value, 2, Grouping::None, QStringLiteral(" %"));
+    case Kind::Automatic:
+        return plainText(value);
+    case Kind::Money:
+        return decimal(value, 2, Grouping::Thousands, {});
+    case Kind::Quantity:
+        return decimal(value, 3, Grouping::Thousands, {});
+    case Kind::Percent:
+        return decimal(value, 2, Grouping::None, QStringLiteral(" %"));
     case Kind::Integer: {
         const auto units = data::numericUnits(value);
         return units ? core::ptbr::formatDecimal(*units, 0, Grouping::None) : plainText(value);
@@ -86,8 +94,10 @@ QString Format::apply(const QVariant& value) const
         const QTime t = timeOf(value);
         return t.isValid() ? core::ptbr::time(t) : plainText(value);
     }
-    case Kind::DateTime: return plainText(value);
-    case Kind::Mask: return masked(plainText(value), m_mask);
+    case Kind::DateTime:
+        return plainText(value);
+    case Kind::Mask:
+        return masked(plainText(value), m_mask);
     }
     return plainText(value);
 }

@@ -14,10 +14,10 @@ public:
         Quantity,  // "#,0.000;-#,0.000"
         Percent,   // "0.00 %"
         Integer,
-        Date,      // dd/MM/yyyy
-        Time,      // HH:mm:ss
-        DateTime,  // dd/MM/yyyy HH:mm:ss
-        Mask,      // the digits of the value into the '#' of a mask: "##.###.###/####-##"
+        Date,     // dd/MM/yyyy
+        Time,     // HH:mm:ss
+        DateTime, // dd/MM/yyyy HH:mm:ss
+        Mask,     // the digits of the value into the '#' of a mask: "##.###.###/####-##"
     };
 
     Format() = default;
@@ -28,7 +28,12 @@ public:
     static Format date() { return Format(Kind::Date); }
     static Format time() { return Format(Kind::Time); }
     static Format dateTime() { return Format(Kind::DateTime); }
-    static Format mask(const QString& mask) { Format f(Kind::Mask); f.m_mask = mask; return f; }
+    static Format mask(const QString& mask)
+    {
+        Format f(Kind::Mask);
+        f.m_mask = mask;
+        return f;
+    }
 
     Kind kind() const { return m_kind; }
 

@@ -56,7 +56,8 @@ data::SearchStatement cancellationSearchStatement(const CancellationSearch& sear
 {
     switch (*search.field) {
     case CancellationSearchField::SaleNumber:
-        return statement(QStringLiteral(" where NRVENDA = ?"), {*number(search.value)}, QStringLiteral(" order by NRCAD"));
+        return statement(QStringLiteral(" where NRVENDA = ?"), {*number(search.value)},
+                         QStringLiteral(" order by NRCAD"));
     case CancellationSearchField::Shift:
         return statement(QStringLiteral(" where NRAFCAIXA = ?"), {*number(search.value)},
                          QStringLiteral(" order by NRVENDA, NRCAD"));
@@ -72,14 +73,12 @@ data::SearchStatement allSalesStatement()
     return statement(QString(), {}, QStringLiteral(" order by NRVENDA, NRCAD"));
 }
 
-data::SearchStatement noSalesStatement()
-{
-    return statement(QStringLiteral(" where NRCAD = -1"), {}, QString());
-}
+data::SearchStatement noSalesStatement() { return statement(QStringLiteral(" where NRCAD = -1"), {}, QString()); }
 
 data::SearchStatement oneSaleStatement(qint32 number, const QDate& date)
 {
-    return statement(QStringLiteral(" where NRVENDA = ? and DTCAD = ?"), {number, date}, QStringLiteral(" order by NRCAD"));
+    return statement(QStringLiteral(" where NRVENDA = ? and DTCAD = ?"), {number, date},
+                     QStringLiteral(" order by NRCAD"));
 }
 
 data::SearchStatement saleReceivablesStatement(qint32 number)

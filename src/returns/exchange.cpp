@@ -54,13 +54,15 @@ void Exchange::checkReturnedQuantity(const SoldItem& item, Quantity quantity)
     if (quantity <= Quantity())
         throw warning(QStringLiteral("Informe a quantidade a ser devolvida!"));
     if (quantity > item.quantity)
-        throw error(QStringLiteral("A quantidade devolvida não pode ser maior \r\nque a quantidade original da venda!"));
+        throw error(
+            QStringLiteral("A quantidade devolvida não pode ser maior \r\nque a quantidade original da venda!"));
     if (quantity + item.exchanged > item.quantity)
-        throw error(QStringLiteral("A QUATIDADE TOTAL DEVOLVIDA NÃO PODE SER MAIOR \r\nQUE A QUANTIDADE ORIGINAL DA VENDA"
-                                   "\r\rEste produto ja teve ") +
-                    core::ptbr::quantity(item.exchanged) + QLatin1Char(' ') + item.unit +
-                    QStringLiteral(" devolvida(s) anteriormente.\r\rQuantidade original da venda deste produto: ") +
-                    core::ptbr::quantity(item.quantity) + QLatin1Char(' ') + item.unit + QLatin1Char('.'));
+        throw error(
+            QStringLiteral("A QUATIDADE TOTAL DEVOLVIDA NÃO PODE SER MAIOR \r\nQUE A QUANTIDADE ORIGINAL DA VENDA"
+                           "\r\rEste produto ja teve ") +
+            core::ptbr::quantity(item.exchanged) + QLatin1Char(' ') + item.unit +
+            QStringLiteral(" devolvida(s) anteriormente.\r\rQuantidade original da venda deste produto: ") +
+            core::ptbr::quantity(item.quantity) + QLatin1Char(' ') + item.unit + QLatin1Char('.'));
 }
 
 void Exchange::addReturned(const SoldItem& item, Quantity quantity)
@@ -150,9 +152,8 @@ QList<NewSaleItem> spreadDiscount(const QList<TakenProduct>& taken, const Exchan
     if (!items.isEmpty()) {
         // The cents the two-decimal percentage leaves over go to the item
         // charging most, which can always take them.
-        NewSaleItem& largest = *std::max_element(items.begin(), items.end(), [](const auto& a, const auto& b) {
-            return a.charged < b.charged;
-        });
+        NewSaleItem& largest = *std::max_element(items.begin(), items.end(),
+                                                 [](const auto& a, const auto& b) { return a.charged < b.charged; });
         const Money rest = charge.charged - charged;
         largest.charged += rest;
         largest.totalDiscount -= rest;

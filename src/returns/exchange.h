@@ -92,11 +92,7 @@ struct ExchangeCharge {
 class Exchange {
 public:
     Exchange() = default;
-    Exchange(qint32 number, qint32 saleNumber)
-        : m_number(number)
-        , m_saleNumber(saleNumber)
-    {
-    }
+    Exchange(qint32 number, qint32 saleNumber) : m_number(number), m_saleNumber(saleNumber) {}
 
     bool isOpen() const { return m_number != 0; }
     qint32 number() const { return m_number; }         // NRTROCA
@@ -122,7 +118,8 @@ public:
     const QList<ReturnedItem>& returned() const { return m_returned; }
 
     // Returns the taken row's id.
-    int addTaken(const pos::SaleProduct& product, core::Money price, core::Quantity quantity, core::Money discountPercent);
+    int addTaken(const pos::SaleProduct& product, core::Money price, core::Quantity quantity,
+                 core::Money discountPercent);
     void removeTaken(int id);
     const QList<TakenProduct>& taken() const { return m_taken; }
 

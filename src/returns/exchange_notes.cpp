@@ -15,10 +15,11 @@ namespace returns {
 namespace {
 
 const QStringList ItemColumns{
-    QStringLiteral("CODBARRAS"),   QStringLiteral("NMPROD"),      QStringLiteral("VLPROD"),       QStringLiteral("QTD"),
-    QStringLiteral("UNIDMED"),     QStringLiteral("VLSUBTOTAL"),  QStringLiteral("PCTDESC"),      QStringLiteral("VL_TOT_DESC"),
-    QStringLiteral("PCT_ACRES"),   QStringLiteral("VL_TOT_ACRES"), QStringLiteral("VLTOTALCOBRADO"), QStringLiteral("DTCAD"),
-    QStringLiteral("USUARIO"),     QStringLiteral("NRVENDA"),
+    QStringLiteral("CODBARRAS"),    QStringLiteral("NMPROD"),         QStringLiteral("VLPROD"),
+    QStringLiteral("QTD"),          QStringLiteral("UNIDMED"),        QStringLiteral("VLSUBTOTAL"),
+    QStringLiteral("PCTDESC"),      QStringLiteral("VL_TOT_DESC"),    QStringLiteral("PCT_ACRES"),
+    QStringLiteral("VL_TOT_ACRES"), QStringLiteral("VLTOTALCOBRADO"), QStringLiteral("DTCAD"),
+    QStringLiteral("USUARIO"),      QStringLiteral("NRVENDA"),
 };
 
 // The rows of `table` under `key`, with the item columns and `extra`.
@@ -42,7 +43,8 @@ reports::MemoryRows readRows(data::Connection& server, const QString& table, con
     return rows;
 }
 
-reports::LaidOutDocument layOut(data::Connection& server, const reports::Report& report, const reports::MemoryRows& rows)
+reports::LaidOutDocument layOut(data::Connection& server, const reports::Report& report,
+                                const reports::MemoryRows& rows)
 {
     reports::ReportInputs inputs;
     inputs.company = reports::readCompanyHeader(server);
@@ -51,11 +53,12 @@ reports::LaidOutDocument layOut(data::Connection& server, const reports::Report&
 
 } // namespace
 
-reports::LaidOutDocument exchangeSaleNote(data::Connection& server, const Exchange& exchange, const ExchangePayment& payment)
+reports::LaidOutDocument exchangeSaleNote(data::Connection& server, const Exchange& exchange,
+                                          const ExchangePayment& payment)
 {
-    const reports::MemoryRows rows = readRows(server, QStringLiteral("VENDAS"), QStringLiteral("NRVENDA"),
-                                              exchange.saleNumber(), {QStringLiteral("TPPGTO")},
-                                              QStringLiteral("Venda Nº %1 não localizada!").arg(exchange.saleNumber()));
+    const reports::MemoryRows rows =
+        readRows(server, QStringLiteral("VENDAS"), QStringLiteral("NRVENDA"), exchange.saleNumber(),
+                 {QStringLiteral("TPPGTO")}, QStringLiteral("Venda Nº %1 não localizada!").arg(exchange.saleNumber()));
     if (payment.kind == ExchangePaymentKind::Cash || !payment.plan) {
         reports::Report report = reports::layouts::saleNoteReport(
             {QStringLiteral("* Desconto referente à Troca Nº: %1").arg(exchange.number())});
@@ -63,17 +66,17 @@ reports::LaidOutDocument exchangeSaleNote(data::Connection& server, const Exchan
         return layOut(server, report, rows);
     }
     const pos::PaymentPlan& plan = *payment.plan;
-    QStringList notes{QStringLiteral("A 1ª parcela vencerá em %1.").arg(core::ptbr::date(plan.instalments().first().due))};
+    QStringList notes{
+        QStringLiteral("A 1ª parcela vencerá em %1.").arg(core::ptbr::date(plan.instalments().first().due))};
     if (plan.count() > 1)
         notes << QStringLiteral("As demais parcelas vencerão a cada %1 dia(s).").arg(plan.terms().intervalDays);
     const bool card = payment.kind == ExchangePaymentKind::Card;
     reports::layouts::ExchangePaymentBlock block{
-        card ? QStringLiteral("Cartão") : QStringLiteral("À Prazo"), plan.count(),
-        plan.valuesText(),
+        card ? QStringLiteral("Cartão") : QStringLiteral("À Prazo"), plan.count(), plan.valuesText(),
         card && payment.cardOperator ? payment.cardOperator->name : QString(), card ? payment.cardNumber : QString()};
-    const QString customer = payment.customer.identified()
-        ? QString::number(payment.customer.code) + QStringLiteral(" - ") + payment.customer.name
-        : QString();
+    const QString customer = payment.customer.identified() ? QString::number(payment.customer.code) +
+                                                                 QStringLiteral(" - ") + payment.customer.name
+                                                           : QString();
     return layOut(server, reports::layouts::exchangeSaleNoteReport(customer, block, notes), rows);
 }
 

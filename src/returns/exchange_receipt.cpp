@@ -35,14 +35,20 @@ QStringList companyLines(const std::optional<pos::ReceiptCompany>& company)
 
 QStringList columnHeads()
 {
-    return {rule(), QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO"), QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
-            rule()};
+    return {rule(), QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO"),
+            QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"), rule()};
 }
 
 QStringList footer(const QString& seller)
 {
-    return {rule(), QStringLiteral("VENDEDOR: ") + seller, rule(), QStringLiteral("  Balcora       "), centre(WebAddress),
-            rule(), QStringLiteral("       Documento sem valor fiscal.        "), rule()};
+    return {rule(),
+            QStringLiteral("VENDEDOR: ") + seller,
+            rule(),
+            QStringLiteral("  Balcora       "),
+            centre(WebAddress),
+            rule(),
+            QStringLiteral("       Documento sem valor fiscal.        "),
+            rule()};
 }
 
 pos::SaleItem itemOf(const TakenProduct& t)
@@ -84,13 +90,16 @@ pos::SaleItem itemOf(const ReturnedItem& r)
 QStringList header(const std::optional<pos::ReceiptCompany>& company, qint32 saleNumber, const QString& started)
 {
     return companyLines(company) +
-        QStringList{spaces(6) + QStringLiteral("CUPOM NÃO FISCAL"),
-                    QStringLiteral("VENDA Nº: ") + QString::number(saleNumber) + QLatin1Char(' ') + started,
-                    QStringLiteral("CLIENTE: ")} +
-        columnHeads();
+           QStringList{spaces(6) + QStringLiteral("CUPOM NÃO FISCAL"),
+                       QStringLiteral("VENDA Nº: ") + QString::number(saleNumber) + QLatin1Char(' ') + started,
+                       QStringLiteral("CLIENTE: ")} +
+           columnHeads();
 }
 
-QStringList takenBlock(int itemNumber, const TakenProduct& taken) { return pos::receipt::itemBlock(itemNumber, itemOf(taken)); }
+QStringList takenBlock(int itemNumber, const TakenProduct& taken)
+{
+    return pos::receipt::itemBlock(itemNumber, itemOf(taken));
+}
 
 QStringList takenBlocks(const QList<TakenProduct>& taken)
 {
@@ -107,8 +116,8 @@ QStringList totals(const Exchange& exchange, const QString& seller)
     return QStringList{rule(), spaces(indent) + QStringLiteral("SUB-TOTAL ") + plain(exchange.takenTotal()),
                        spaces(indent) + QStringLiteral("*DESCONTO ") + plain(exchange.returnedTotal()),
                        spaces(indent + 4) + QStringLiteral("TOTAL ") + difference} +
-        footer(seller) +
-        QStringList{QStringLiteral("* Desconto referente à Troca ") + QString::number(exchange.number()), rule()};
+           footer(seller) +
+           QStringList{QStringLiteral("* Desconto referente à Troca ") + QString::number(exchange.number()), rule()};
 }
 
 void setCustomer(QStringList& receipt, const QString& customer)
@@ -131,7 +140,7 @@ QStringList instalmentLines(const ExchangePayment& p)
         lines << QStringLiteral("Forma de Pagamento: Cartão");
         if (p.cardOperator)
             lines << QStringLiteral("Bandeira: ") + QString::number(p.cardOperator->code) + QStringLiteral(" - ") +
-                    p.cardOperator->name;
+                         p.cardOperator->name;
     }
     lines << QStringLiteral("Parcelas: ") + QString::number(p.plan->count())
           << QStringLiteral("Valor da Parcela: ") + p.plan->valuesText(core::ptbr::Grouping::None) << rule();

@@ -69,7 +69,8 @@ void moveProduct(data::Connection& server, int product, int sign, Quantity q, Mo
 bool recordedOn(data::Connection& server, qint32 exchange)
 {
     // Every exchange gives something back.
-    return server.queryValue(QStringLiteral("select first 1 1 from DEVOLUCOES where NRTROCA = ?"), {exchange}).isValid();
+    return server.queryValue(QStringLiteral("select first 1 1 from DEVOLUCOES where NRTROCA = ?"), {exchange})
+        .isValid();
 }
 
 struct Booking {
@@ -91,24 +92,42 @@ void giveBack(const Booking& b, const Exchange& x, const QDate& date, const QTim
         // Within what is still sold, whatever other terminals returned.
         if (c.execute(QStringLiteral("update VENDAS set TROCADO = coalesce(TROCADO, 0) + ? where NRCAD = ? "
                                      "and NRVENDA = ? and CANCELADO is null and coalesce(TROCADO, 0) + ? <= QTD"),
-                      {quantity(r.quantity), r.item.row, r.item.sale, quantity(r.quantity)})
-            != 1)
+                      {quantity(r.quantity), r.item.row, r.item.sale, quantity(r.quantity)}) != 1)
             throw warning(QStringLiteral("O item \"%1\" da venda nº %2 foi devolvido ou cancelado por outro terminal "
                                          "enquanto esta troca era feita.\r\nA troca não foi gravada: localize a venda "
                                          "novamente.")
                               .arg(r.item.name)
                               .arg(r.item.sale));
         moveProduct(c, r.item.product, -1, r.quantity, r.charged(), r.totalDiscount(), r.totalSurcharge(), profits[n]);
-        c.execute(QStringLiteral("insert into DEVOLUCOES (NRCAD, NRTROCA, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, "
-                                 "CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, "
-                                 "PCT_ACRES, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("DEVOLUCOES")), x.number(), r.item.sale, textOrNull(r.item.barcode),
-                   r.item.product, r.item.name.left(70), r.item.unit.left(4), r.item.groupCode,
-                   r.item.groupName.left(20), r.item.makerCode, r.item.makerName.left(30), quantity(r.quantity),
-                   money(r.item.price), money(r.subtotal()), money(r.item.unitSurcharge), money(r.totalSurcharge()),
-                   money(r.item.surchargePercent), money(r.item.unitDiscount), money(r.totalDiscount()),
-                   money(r.item.discountPercent), money(r.charged()), date, time, user});
+        c.execute(
+            QStringLiteral("insert into DEVOLUCOES (NRCAD, NRTROCA, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, "
+                           "CODGRUPO, NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, "
+                           "PCT_ACRES, VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.nextKey(QStringLiteral("DEVOLUCOES")),
+             x.number(),
+             r.item.sale,
+             textOrNull(r.item.barcode),
+             r.item.product,
+             r.item.name.left(70),
+             r.item.unit.left(4),
+             r.item.groupCode,
+             r.item.groupName.left(20),
+             r.item.makerCode,
+             r.item.makerName.left(30),
+             quantity(r.quantity),
+             money(r.item.price),
+             money(r.subtotal()),
+             money(r.item.unitSurcharge),
+             money(r.totalSurcharge()),
+             money(r.item.surchargePercent),
+             money(r.item.unitDiscount),
+             money(r.totalDiscount()),
+             money(r.item.discountPercent),
+             money(r.charged()),
+             date,
+             time,
+             user});
     }
 }
 
@@ -128,32 +147,71 @@ void take(const Booking& b, const Exchange& x, const ExchangePayment& p, const Q
         const NewSaleItem& i = items.at(n);
         const TakenProduct& t = *i.taken;
         const pos::SaleProduct& prod = t.product;
-        c.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, "
-                                 "NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, "
-                                 "VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO, "
-                                 "NRAFCAIXA, TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, NRMAQ) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                 "?, ?)"),
-                  {c.nextKey(QStringLiteral("VENDAS")), x.saleNumber(), textOrNull(prod.barcode), prod.code,
-                   prod.name.left(70), prod.unit.left(4), prod.groupCode, prod.groupName.left(20), prod.makerCode,
-                   prod.makerName.left(30), quantity(t.quantity), money(t.price), money(t.subtotal()),
-                   money(i.unitDiscount), money(i.totalDiscount), money(i.discountPercent), money(i.charged),
-                   prod.historyCode, date, time, user, shift, paymentText(p.kind), money(cash ? charged : Money()),
-                   money(credit ? charged : Money()), money(!cash && !credit ? charged : Money()),
+        c.execute(QStringLiteral(
+                      "insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, "
+                      "NMGRUPO, CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, "
+                      "VL_UNIT_DESC, VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, CODHIST, DTCAD, HRCAD, USUARIO, "
+                      "NRAFCAIXA, TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, NRMAQ) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?)"),
+                  {c.nextKey(QStringLiteral("VENDAS")),
+                   x.saleNumber(),
+                   textOrNull(prod.barcode),
+                   prod.code,
+                   prod.name.left(70),
+                   prod.unit.left(4),
+                   prod.groupCode,
+                   prod.groupName.left(20),
+                   prod.makerCode,
+                   prod.makerName.left(30),
+                   quantity(t.quantity),
+                   money(t.price),
+                   money(t.subtotal()),
+                   money(i.unitDiscount),
+                   money(i.totalDiscount),
+                   money(i.discountPercent),
+                   money(i.charged),
+                   prod.historyCode,
+                   date,
+                   time,
+                   user,
+                   shift,
+                   paymentText(p.kind),
+                   money(cash ? charged : Money()),
+                   money(credit ? charged : Money()),
+                   money(!cash && !credit ? charged : Money()),
                    machine > 0 ? QVariant(machine) : QVariant()});
         moveProduct(c, prod.code, +1, t.quantity, i.charged, i.totalDiscount, Money(), profits[n]);
-        c.execute(QStringLiteral("insert into TROCA (NRCAD, NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, CODBARRAS_TROCA, "
-                                 "CODPROD_TROCA, NMPROD_TROCA, UNIDMED_TROCA, CODGRUPO_TROCA, NMGRUPO_TROCA, CODFABR_TROCA, "
-                                 "NMFABR_TROCA, QTD_TROCA, VLPROD_TROCA, VLSUBTOTAL_TROCA, VL_UNIT_ACRES_TROCA, "
-                                 "VL_TOT_ACRES_TROCA, PCT_ACRES_TROCA, VL_UNIT_DESC_TROCA, VL_TOT_DESC_TROCA, PCTDESC_TROCA, "
-                                 "VLTOTALCOBRADO_TROCA, VL_DIFERENCA, DTCAD_TROCA, HRCAD_TROCA, USUARIO_TROCA) "
-                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("TROCA")), x.number(), x.sale().number, x.saleNumber(),
-                   textOrNull(prod.barcode), prod.code, prod.name.left(70), prod.unit.left(4), prod.groupCode,
-                   prod.groupName.left(20), prod.makerCode, prod.makerName.left(30), quantity(t.quantity),
-                   money(t.price), money(t.subtotal()), money(i.unitDiscount), money(i.totalDiscount),
-                   money(i.discountPercent), money(i.charged), money(x.returnedTotal() - t.charged()), date, time,
-                   user});
+        c.execute(
+            QStringLiteral("insert into TROCA (NRCAD, NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, CODBARRAS_TROCA, "
+                           "CODPROD_TROCA, NMPROD_TROCA, UNIDMED_TROCA, CODGRUPO_TROCA, NMGRUPO_TROCA, CODFABR_TROCA, "
+                           "NMFABR_TROCA, QTD_TROCA, VLPROD_TROCA, VLSUBTOTAL_TROCA, VL_UNIT_ACRES_TROCA, "
+                           "VL_TOT_ACRES_TROCA, PCT_ACRES_TROCA, VL_UNIT_DESC_TROCA, VL_TOT_DESC_TROCA, PCTDESC_TROCA, "
+                           "VLTOTALCOBRADO_TROCA, VL_DIFERENCA, DTCAD_TROCA, HRCAD_TROCA, USUARIO_TROCA) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.nextKey(QStringLiteral("TROCA")),
+             x.number(),
+             x.sale().number,
+             x.saleNumber(),
+             textOrNull(prod.barcode),
+             prod.code,
+             prod.name.left(70),
+             prod.unit.left(4),
+             prod.groupCode,
+             prod.groupName.left(20),
+             prod.makerCode,
+             prod.makerName.left(30),
+             quantity(t.quantity),
+             money(t.price),
+             money(t.subtotal()),
+             money(i.unitDiscount),
+             money(i.totalDiscount),
+             money(i.discountPercent),
+             money(i.charged),
+             money(x.returnedTotal() - t.charged()),
+             date,
+             time,
+             user});
     }
 }
 
@@ -177,23 +235,25 @@ void bookMoney(const Booking& b, const Exchange& x, const ExchangePayment& p, qi
     const pos::PaymentPlan& plan = *p.plan;
     const bool customer = p.customer.identified();
     const QString notes = QStringLiteral("Total da Venda: ") + core::ptbr::money(charge.charged) +
-        QStringLiteral(" Acréscimo: 0,00% / 0,00 Total Cobrado: ") + core::ptbr::money(charge.charged);
+                          QStringLiteral(" Acréscimo: 0,00% / 0,00 Total Cobrado: ") +
+                          core::ptbr::money(charge.charged);
     for (const pos::Instalment& i : plan.instalments())
-        c.execute(QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
-                                 "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
-                                 "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
-                                 "NROPERACARTAO) values (?, 'Sim', ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, "
-                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {c.nextKey(QStringLiteral("CAR")), i.number, plan.count(), money(i.value),
-                   // The operator's fee on card receivables.
-                   money(card ? p.cardOperator->fee : Money()), money(i.value), money(i.value),
-                   card ? QStringLiteral("VENDA CARTÃO") : QStringLiteral("VENDA CREDIÁRIO"), SaleDocument, document,
-                   customer ? QVariant(p.customer.code) : QVariant(),
-                   customer ? QVariant(p.customer.name.left(50)) : QVariant(), i.due, notes.left(255), date, time,
-                   user, shift, card ? QVariant(p.cardOperator->code) : QVariant(),
-                   card ? textOrNull(p.cardOperator->name.left(50)) : QVariant(),
-                   card ? textOrNull(p.cardNumber.left(30)) : QVariant(),
-                   card ? textOrNull(p.operation.left(100)) : QVariant()});
+        c.execute(
+            QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
+                           "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
+                           "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
+                           "NROPERACARTAO) values (?, 'Sim', ?, ?, ?, ?, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {c.nextKey(QStringLiteral("CAR")), i.number, plan.count(), money(i.value),
+             // The operator's fee on card receivables.
+             money(card ? p.cardOperator->fee : Money()), money(i.value), money(i.value),
+             card ? QStringLiteral("VENDA CARTÃO") : QStringLiteral("VENDA CREDIÁRIO"), SaleDocument, document,
+             customer ? QVariant(p.customer.code) : QVariant(),
+             customer ? QVariant(p.customer.name.left(50)) : QVariant(), i.due, notes.left(255), date, time, user,
+             shift, card ? QVariant(p.cardOperator->code) : QVariant(),
+             card ? textOrNull(p.cardOperator->name.left(50)) : QVariant(),
+             card ? textOrNull(p.cardNumber.left(30)) : QVariant(),
+             card ? textOrNull(p.operation.left(100)) : QVariant()});
     if (customer)
         // Only a customer with a credit limit keeps its used credit.
         c.execute(QStringLiteral("update CLIENTE set CREDUS = coalesce(CREDUS, 0) + ?, "
@@ -209,9 +269,11 @@ bool book(const Booking& b, const Exchange& x, const ExchangePayment& p)
     data::UnitOfWork work(b.server);
     if (recordedOn(b.server, x.number()))
         return false;
-    if (b.server.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), {x.saleNumber()}).isValid())
-        throw error(QStringLiteral("O nº de venda %1 já foi usado por outra venda.\r\nCancele esta troca e inicie outra.")
-                        .arg(x.saleNumber()));
+    if (b.server.queryValue(QStringLiteral("select first 1 1 from VENDAS where NRVENDA = ?"), {x.saleNumber()})
+            .isValid())
+        throw error(
+            QStringLiteral("O nº de venda %1 já foi usado por outra venda.\r\nCancele esta troca e inicie outra.")
+                .arg(x.saleNumber()));
     const qint64 shift = cash::ShiftGuard(b.server, b.status).hold();
     const QDate date = b.now.date();
     const QTime time(b.now.time().hour(), b.now.time().minute(), b.now.time().second());
@@ -252,11 +314,8 @@ void checkExchangePayment(const ExchangeCharge& charge, const ExchangePayment& p
 
 ExchangeDesk::ExchangeDesk(pos::SaleDatabases& databases, const platform::Session& session, platform::Rights& rights,
                            cash::CashRegisterStatus& status, Clock clock)
-    : m_db(databases)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_db(databases), m_session(session), m_rights(rights), m_status(status),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -275,7 +334,8 @@ Exchange ExchangeDesk::start()
     const qint32 number = data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
         if (c.execute(QStringLiteral("update NRTROCA set NRTROCA = NRTROCA + 1")) == 0)
-            c.execute(QStringLiteral("insert into NRTROCA (NRCAD, NRTROCA) values (?, 1)"), {c.nextKey(QStringLiteral("NRTROCA"))});
+            c.execute(QStringLiteral("insert into NRTROCA (NRCAD, NRTROCA) values (?, 1)"),
+                      {c.nextKey(QStringLiteral("NRTROCA"))});
         const qint32 n = c.queryValue(QStringLiteral("select max(NRTROCA) from NRTROCA")).toInt();
         work.commit();
         return n;
@@ -285,12 +345,13 @@ Exchange ExchangeDesk::start()
 
 std::optional<EarlierSale> ExchangeDesk::findSale(qint32 number)
 {
-    data::Statement st(server().readTransaction(),
-                       QStringLiteral("select NRCAD, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, "
-                                      "QTD, coalesce(TROCADO, 0), VLPROD, VLSUBTOTAL, coalesce(VL_UNIT_ACRES, 0), "
-                                      "coalesce(PCT_ACRES, 0), VL_UNIT_DESC, coalesce(PCTDESC, 0), coalesce(VL_TOT_DESC, 0), "
-                                      "VLTOTALCOBRADO, CODHIST, DTCAD, TPPGTO, USUARIO from VENDAS "
-                                      "where NRVENDA = ? and CANCELADO is null order by NRCAD"));
+    data::Statement st(
+        server().readTransaction(),
+        QStringLiteral("select NRCAD, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, CODFABR, NMFABR, "
+                       "QTD, coalesce(TROCADO, 0), VLPROD, VLSUBTOTAL, coalesce(VL_UNIT_ACRES, 0), "
+                       "coalesce(PCT_ACRES, 0), VL_UNIT_DESC, coalesce(PCTDESC, 0), coalesce(VL_TOT_DESC, 0), "
+                       "VLTOTALCOBRADO, CODHIST, DTCAD, TPPGTO, USUARIO from VENDAS "
+                       "where NRVENDA = ? and CANCELADO is null order by NRCAD"));
     st.bindAll({number});
     st.execute();
     EarlierSale sale;
@@ -362,8 +423,8 @@ pos::RecordingOutcome ExchangeDesk::record(const Exchange& exchange, const Excha
     const Booking booking{c, m_status, m_session, m_clock()};
     try {
         return data::retryOnLockConflict([&] { return book(booking, exchange, payment); })
-            ? pos::RecordingOutcome::Recorded
-            : pos::RecordingOutcome::FoundRecorded;
+                   ? pos::RecordingOutcome::Recorded
+                   : pos::RecordingOutcome::FoundRecorded;
     } catch (const data::DbError&) {
         // The answer to the commit may be what was lost: the server decides.
         bool recorded = false;

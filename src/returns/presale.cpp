@@ -19,7 +19,10 @@ using core::Money;
 using core::Quantity;
 using platform::MessageIcon;
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
@@ -37,8 +40,8 @@ platform::OperationError shortage(const QString& text)
 
 QString quantityLines(const PreSaleItem& item)
 {
-    return QStringLiteral("Quantidade atual no estoque: ") + pos::shortQuantityText(item.product.stock) + QStringLiteral("\r") +
-           QStringLiteral("Quantidade solicitada: ") + pos::shortQuantityText(item.quantity);
+    return QStringLiteral("Quantidade atual no estoque: ") + pos::shortQuantityText(item.product.stock) +
+           QStringLiteral("\r") + QStringLiteral("Quantidade solicitada: ") + pos::shortQuantityText(item.quantity);
 }
 
 } // namespace
@@ -55,10 +58,7 @@ const QStringList& preSalePaymentKinds()
     return kinds;
 }
 
-QString preSaleRowsStatement()
-{
-    return QStringLiteral("select * from PREVENDA where NRPREVENDA = ? order by NRCAD");
-}
+QString preSaleRowsStatement() { return QStringLiteral("select * from PREVENDA where NRPREVENDA = ? order by NRCAD"); }
 
 bool preSaleNeedsCustomer(const QString& paymentKind)
 {
@@ -66,10 +66,7 @@ bool preSaleNeedsCustomer(const QString& paymentKind)
 }
 
 PreSales::PreSales(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_clock(std::move(clock))
+    : m_server(server), m_session(session), m_rights(rights), m_clock(std::move(clock))
 {
 }
 
@@ -79,7 +76,8 @@ qint32 PreSales::newNumber()
     const qint32 number = qint32(m_server.nextKey(QStringLiteral("NRPREVENDA")));
     // The counter row keeps the last number issued for whoever reads it.
     data::retryOnLockConflict([&] {
-        return m_server.execute(QStringLiteral("update NRPREVENDA set NRPREVENDA = ? where NRPREVENDA < ?"), {number, number});
+        return m_server.execute(QStringLiteral("update NRPREVENDA set NRPREVENDA = ? where NRPREVENDA < ?"),
+                                {number, number});
     });
     return number;
 }
@@ -163,16 +161,33 @@ qint64 PreSales::confirm(qint32 number, const PreSaleCustomer& customer, const Q
         const qint64 row = m_server.nextKey(QStringLiteral("PREVENDA"));
         const Money subtotal = item.subtotal();
         m_server.execute(
-            QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
-                           "CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, VLUNITACRES, VLTOTACRES, PCTACRES, VLUNITDESC, VLTOTDESC, "
-                           "PCTDESC, VLTOTALCOBRADO, TPPGTO, CODCLI, NMCLI, CODBARCLI, DTCAD, HRCAD, USUARIO, SITUACAO, "
-                           "CODHIST) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "'ABERTA', ?)"),
-            {row, number, textOrNull(p.barcode, 25), p.code, p.name.left(70), p.unit.left(4), p.groupCode,
-             textOrNull(p.groupName, 20), p.makerCode, textOrNull(p.makerName, 30), QVariant::fromValue(item.quantity),
-             money(item.price), money(subtotal), money(subtotal), paymentKind.left(35),
-             customer.code > 0 ? QVariant(customer.code) : QVariant(), textOrNull(customer.name, 50),
-             textOrNull(customer.barcode, 25), now.date(), now.time(), m_session.login().left(15),
+            QStringLiteral(
+                "insert into PREVENDA (NRCAD, NRPREVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
+                "CODFABR, NMFABR, QTD, VLPROD, SUBTOTAL, VLUNITACRES, VLTOTACRES, PCTACRES, VLUNITDESC, VLTOTDESC, "
+                "PCTDESC, VLTOTALCOBRADO, TPPGTO, CODCLI, NMCLI, CODBARCLI, DTCAD, HRCAD, USUARIO, SITUACAO, "
+                "CODHIST) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "'ABERTA', ?)"),
+            {row,
+             number,
+             textOrNull(p.barcode, 25),
+             p.code,
+             p.name.left(70),
+             p.unit.left(4),
+             p.groupCode,
+             textOrNull(p.groupName, 20),
+             p.makerCode,
+             textOrNull(p.makerName, 30),
+             QVariant::fromValue(item.quantity),
+             money(item.price),
+             money(subtotal),
+             money(subtotal),
+             paymentKind.left(35),
+             customer.code > 0 ? QVariant(customer.code) : QVariant(),
+             textOrNull(customer.name, 50),
+             textOrNull(customer.barcode, 25),
+             now.date(),
+             now.time(),
+             m_session.login().left(15),
              item.fromSearch ? p.historyCode : QVariant()});
         if (changing)
             setTerms(number, customer, paymentKind);
@@ -188,9 +203,10 @@ void PreSales::setTerms(qint32 number, const PreSaleCustomer& customer, const QS
     if (!m_server.activeWork())
         work.emplace(m_server);
     holdOpen(number, false);
-    m_server.execute(QStringLiteral("update PREVENDA set CODCLI = ?, NMCLI = ?, CODBARCLI = ?, TPPGTO = ? where NRPREVENDA = ?"),
-                     {customer.code > 0 ? QVariant(customer.code) : QVariant(), textOrNull(customer.name, 50),
-                      textOrNull(customer.barcode, 25), paymentKind.left(35), number});
+    m_server.execute(
+        QStringLiteral("update PREVENDA set CODCLI = ?, NMCLI = ?, CODBARCLI = ?, TPPGTO = ? where NRPREVENDA = ?"),
+        {customer.code > 0 ? QVariant(customer.code) : QVariant(), textOrNull(customer.name, 50),
+         textOrNull(customer.barcode, 25), paymentKind.left(35), number});
     if (work)
         work->commit();
 }
@@ -200,8 +216,10 @@ PreSaleTotals PreSales::removeItem(qint32 number, qint64 row)
     return data::retryOnLockConflict([&] {
         data::UnitOfWork work(m_server);
         if (holdOpen(number, false) <= 1)
-            throw warning(QStringLiteral("A pré-venda precisa de ao menos um item: para retirar o último, exclua a pré-venda."));
-        if (m_server.execute(QStringLiteral("delete from PREVENDA where NRCAD = ? and NRPREVENDA = ?"), {row, number}) != 1)
+            throw warning(
+                QStringLiteral("A pré-venda precisa de ao menos um item: para retirar o último, exclua a pré-venda."));
+        if (m_server.execute(QStringLiteral("delete from PREVENDA where NRCAD = ? and NRPREVENDA = ?"),
+                             {row, number}) != 1)
             throw error(QStringLiteral("Nenhum registro selecionado!"));
         const QVariant percent = m_server.queryValue(
             QStringLiteral("select first 1 PCTDESC from PREVENDA where NRPREVENDA = ? order by NRCAD"), {number});
@@ -249,7 +267,8 @@ PreSaleTotals PreSales::totals(qint32 number)
 
 std::optional<qint32> PreSales::numberOfRow(qint64 row)
 {
-    const QVariant number = m_server.queryValue(QStringLiteral("select NRPREVENDA from PREVENDA where NRCAD = ?"), {row});
+    const QVariant number =
+        m_server.queryValue(QStringLiteral("select NRPREVENDA from PREVENDA where NRCAD = ?"), {row});
     if (!number.isValid())
         return std::nullopt;
     return number.toInt();

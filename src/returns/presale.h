@@ -19,7 +19,7 @@ namespace platform {
 class Session;
 class Rights;
 enum class RightKind;
-}
+} // namespace platform
 
 namespace returns {
 

@@ -63,10 +63,11 @@ struct ItemRow {
 // The sale's item rows, locked until the transaction ends.
 QList<ItemRow> lockItems(data::Connection& server, qint32 number)
 {
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select CODPROD, QTD, TROCADO, VLPROD, VL_UNIT_ACRES, VL_UNIT_DESC, VL_TOT_ACRES, "
-                                      "VL_TOT_DESC, VLTOTALCOBRADO, CODHIST, CANCELADO, VLPGDIN, VLPGCREDIARIO, "
-                                      "VLPGCARTAODEB, VLPGCARTAO, VLPGPIX from VENDAS where NRVENDA = ? order by NRCAD with lock"));
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select CODPROD, QTD, TROCADO, VLPROD, VL_UNIT_ACRES, VL_UNIT_DESC, VL_TOT_ACRES, "
+                       "VL_TOT_DESC, VLTOTALCOBRADO, CODHIST, CANCELADO, VLPGDIN, VLPGCREDIARIO, "
+                       "VLPGCARTAODEB, VLPGCARTAO, VLPGPIX from VENDAS where NRVENDA = ? order by NRCAD with lock"));
     st.bindAll({number});
     st.execute();
     QList<ItemRow> rows;
@@ -108,7 +109,8 @@ void reverseProduct(data::Connection& server, const ItemRow& row, bool restock)
     QString sql = QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ?, QTDVENDIDA = QTDVENDIDA - ?, "
                                  "VLVZSVENDIDO = VLVZSVENDIDO - ?, SOMADESCAPLIC = SOMADESCAPLIC - ?, "
                                  "SOMAACRESAPLIC = SOMAACRESAPLIC - ?");
-    QVariantList params{quantity(restock ? q : Quantity()), quantity(q), money(value), money(discount), money(surcharge)};
+    QVariantList params{quantity(restock ? q : Quantity()), quantity(q), money(value), money(discount),
+                        money(surcharge)};
     if (profit) {
         sql += QStringLiteral(", VLLUCROVENDIDO = VLLUCROVENDIDO - ?");
         params << money(*profit * q + surcharge - discount);
@@ -172,10 +174,9 @@ void cancelReceivables(data::Connection& server, qint32 number, std::optional<qi
     if (server.execute(QStringLiteral("update CAR set SITCAR = 'CANCELADA', CANCELADO = 1, DTCANCELAMENTO = ?, "
                                       "HRCANCELAMENTO = ?, TURNOCANCELAMENTO = ? where NRDOC = ? and TPDOC = ? "
                                       "and CANCELADO is null"),
-                       {date, time, shift, QString::number(number), SaleDocument})
-        != list.size())
-        throw data::StateConflict(QStringLiteral("As contas a receber da venda nº %1 foram alteradas por outro usuário.")
-                                      .arg(number));
+                       {date, time, shift, QString::number(number), SaleDocument}) != list.size())
+        throw data::StateConflict(
+            QStringLiteral("As contas a receber da venda nº %1 foram alteradas por outro usuário.").arg(number));
 }
 
 // The bank-account exit of a debit-card or PIX refund. Like the sale's own
@@ -204,16 +205,14 @@ void writeBankRefund(data::Connection& server, const BankRefund& refund, const Q
 OperationError exchangedNotCashOnly()
 {
     return {MessageIcon::Information, QStringLiteral("Informação"),
-            QStringLiteral("NÃO É POSSÍVEL CANCELAR VENDAS QUE NÃO SEJAM EXCLUSIVAMENTE À VISTA E QUE CONTENHAM ITENS "
-                           "QUE FORAM TROCADOS!\r\n\r\nEste recurso não foi implementado na versão atual do Balcora.\r\n\r\n"
-                           "Você terá que fazer o cancelamento desta venda manualmente, registrando um ajuste de estoque "
-                           "e um lançamento no caixa, se for o caso.\r\n\r\nAguarde futuras atualizações!")};
+            QStringLiteral(
+                "NÃO É POSSÍVEL CANCELAR VENDAS QUE NÃO SEJAM EXCLUSIVAMENTE À VISTA E QUE CONTENHAM ITENS "
+                "QUE FORAM TROCADOS!\r\n\r\nEste recurso não foi implementado na versão atual do Balcora.\r\n\r\n"
+                "Você terá que fazer o cancelamento desta venda manualmente, registrando um ajuste de estoque "
+                "e um lançamento no caixa, se for o caso.\r\n\r\nAguarde futuras atualizações!")};
 }
 
-OperationError alreadyCancelled()
-{
-    return warning(QStringLiteral("Esta venda já foi cancelada!"));
-}
+OperationError alreadyCancelled() { return warning(QStringLiteral("Esta venda já foi cancelada!")); }
 
 namespace {
 
@@ -239,12 +238,9 @@ RefundPresets refundPresets(const SaleForCancellation& sale)
 
 SaleCancellation::SaleCancellation(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                    cash::CashRegisterStatus& status, Reachable serverReachable, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_status(status)
-    , m_serverReachable(std::move(serverReachable))
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights), m_status(status),
+      m_serverReachable(std::move(serverReachable)),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -275,10 +271,11 @@ std::optional<SaleForCancellation> SaleCancellation::find(qint32 number)
         sale.exchangedQuantity = quantityAt(st, 3);
     }
     {
-        data::Statement st(m_server.readTransaction(),
-                           QStringLiteral("select first 1 DTCAD, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAODEB, VLPGCARTAO, "
-                                          "CANCELADO, TURNODOCANCELAMENTO, DTCANCELAMENTO, VLPGPIX from VENDAS where NRVENDA = ? "
-                                          "order by CANCELADO nulls last, NRCAD"));
+        data::Statement st(
+            m_server.readTransaction(),
+            QStringLiteral("select first 1 DTCAD, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAODEB, VLPGCARTAO, "
+                           "CANCELADO, TURNODOCANCELAMENTO, DTCANCELAMENTO, VLPGPIX from VENDAS where NRVENDA = ? "
+                           "order by CANCELADO nulls last, NRCAD"));
         st.bindAll({number});
         st.execute();
         st.next();
@@ -313,9 +310,12 @@ SaleItemFooters SaleCancellation::footers(qint32 number)
     st.bindAll({number});
     st.execute();
     st.next();
-    return {st.value(0).toInt(),           quantityAt(st, 1),
-            moneyAt(st, 2).roundedTo2(),   moneyAt(st, 3).roundedTo2(),
-            moneyAt(st, 4).roundedTo2(),   moneyAt(st, 5).roundedTo2(),
+    return {st.value(0).toInt(),
+            quantityAt(st, 1),
+            moneyAt(st, 2).roundedTo2(),
+            moneyAt(st, 3).roundedTo2(),
+            moneyAt(st, 4).roundedTo2(),
+            moneyAt(st, 5).roundedTo2(),
             quantityAt(st, 6)};
 }
 
@@ -362,21 +362,20 @@ void SaleCancellation::cancel(const CancellationOrder& order)
         if (m_server.execute(QStringLiteral("update VENDAS set CANCELADO = 1, DTCANCELAMENTO = ?, HRCANCELAMENTO = ?, "
                                             "TURNODOCANCELAMENTO = ?, USUARIOQUECANCELOU = ? "
                                             "where NRVENDA = ? and CANCELADO is null"),
-                             {date, time, shift, user, order.sale})
-            != rows.size())
+                             {date, time, shift, user, order.sale}) != rows.size())
             throw data::StateConflict(QStringLiteral("A venda nº %1 foi alterada por outro usuário.").arg(order.sale));
         for (const ItemRow& r : rows)
             reverseProduct(m_server, r, order.restock);
         cancelReceivables(m_server, order.sale, order.receivable, date, time, shift);
 
         if (order.cash)
-            m_server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, DTCAD, "
-                                            "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
-                                            "values (?, 'Saída', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             {m_server.nextKey(QStringLiteral("CAIXA")), money(order.cash->value),
-                              order.cash->history.trimmed(), SaleDocument, document,
-                              QStringLiteral("Nº da Venda: ") + document, date, time, user, shift,
-                              m_session.cashRegisterName().left(15)});
+            m_server.execute(
+                QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, DTCAD, "
+                               "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) "
+                               "values (?, 'Saída', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {m_server.nextKey(QStringLiteral("CAIXA")), money(order.cash->value), order.cash->history.trimmed(),
+                 SaleDocument, document, QStringLiteral("Nº da Venda: ") + document, date, time, user, shift,
+                 m_session.cashRegisterName().left(15)});
         if (order.bank)
             writeBankRefund(m_server, *order.bank, document, date, time, user, shift);
         work.commit();

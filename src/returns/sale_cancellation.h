@@ -20,7 +20,7 @@ namespace platform {
 class OperationError;
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace returns {
 
@@ -47,8 +47,8 @@ struct SaleForCancellation {
     QDate date;
     qint64 shift = 0;
     SalePaymentParts payment;
-    core::Money charged;             // "Total Cobrado"
-    core::Money exchanged;           // "Total em Itens Trocados": VLPROD × TROCADO
+    core::Money charged;              // "Total Cobrado"
+    core::Money exchanged;            // "Total em Itens Trocados": VLPROD × TROCADO
     core::Quantity exchangedQuantity; // TROCADO of all rows
     bool cancelled = false;
     std::optional<qint64> cancellationShift;

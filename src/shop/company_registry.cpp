@@ -20,7 +20,8 @@ QString columnList()
     QStringList names;
     for (const CompanyTextColumn& c : companyTextColumns())
         names << QString::fromLatin1(c.column);
-    return names.join(QStringLiteral(", ")) + QStringLiteral(", IMAGEM, PIX_TPCHAVE, PIX_CHAVE, PIX_NOME, PIX_CIDADE, PIX_ID_CONTA");
+    return names.join(QStringLiteral(", ")) +
+           QStringLiteral(", IMAGEM, PIX_TPCHAVE, PIX_CHAVE, PIX_NOME, PIX_CIDADE, PIX_ID_CONTA");
 }
 
 QVariant textOrNull(const QString& text)
@@ -67,8 +68,8 @@ void checkPix(data::Connection& server, CompanyRecord& r)
     r.pixCity = core::pix::plainText(r.pixCity, core::pix::MaxCityLength);
     if (r.pixName.isEmpty() || r.pixCity.isEmpty())
         throw pixWarning(QStringLiteral("Informe o nome e a cidade do recebedor do PIX."));
-    if (r.pixAccount <= 0
-        || !server.queryValue(QStringLiteral("select 1 from CB where ID_CONTA = ?"), {r.pixAccount}).isValid())
+    if (r.pixAccount <= 0 ||
+        !server.queryValue(QStringLiteral("select 1 from CB where ID_CONTA = ?"), {r.pixAccount}).isValid())
         throw pixWarning(QStringLiteral("Informe a conta bancária que recebe o PIX."));
 }
 
@@ -77,33 +78,30 @@ void checkPix(data::Connection& server, CompanyRecord& r)
 const std::vector<CompanyTextColumn>& companyTextColumns()
 {
     static const std::vector<CompanyTextColumn> columns{
-        {"NMFANT", &CompanyRecord::tradeName},   {"RZSOC", &CompanyRecord::legalName},
-        {"CNPJ", &CompanyRecord::cnpj},          {"IE", &CompanyRecord::stateRegistration},
-        {"ENDERECO", &CompanyRecord::street},    {"NUMERO", &CompanyRecord::number},
-        {"CEP", &CompanyRecord::postalCode},     {"COMPL", &CompanyRecord::complement},
-        {"BAIRRO", &CompanyRecord::district},    {"UF", &CompanyRecord::state},
-        {"CIDADE", &CompanyRecord::city},        {"TEL", &CompanyRecord::phone},
-        {"FAX", &CompanyRecord::fax},            {"SITE", &CompanyRecord::site},
+        {"NMFANT", &CompanyRecord::tradeName}, {"RZSOC", &CompanyRecord::legalName},
+        {"CNPJ", &CompanyRecord::cnpj},        {"IE", &CompanyRecord::stateRegistration},
+        {"ENDERECO", &CompanyRecord::street},  {"NUMERO", &CompanyRecord::number},
+        {"CEP", &CompanyRecord::postalCode},   {"COMPL", &CompanyRecord::complement},
+        {"BAIRRO", &CompanyRecord::district},  {"UF", &CompanyRecord::state},
+        {"CIDADE", &CompanyRecord::city},      {"TEL", &CompanyRecord::phone},
+        {"FAX", &CompanyRecord::fax},          {"SITE", &CompanyRecord::site},
         {"EMAIL", &CompanyRecord::email},
     };
     return columns;
 }
 
 CompanyRegistry::CompanyRegistry(data::Connection& server, const platform::Session& session)
-    : m_server(server)
-    , m_session(session)
+    : m_server(server), m_session(session)
 {
 }
 
-void CompanyRegistry::requireAdministration() const
-{
-    users::requireAdministrativeGroup(m_session.userGroup());
-}
+void CompanyRegistry::requireAdministration() const { users::requireAdministrativeGroup(m_session.userGroup()); }
 
 std::optional<CompanyRecord> CompanyRegistry::read()
 {
-    data::Statement row(m_server.readTransaction(),
-                        QStringLiteral("select first 1 CODEMP, DTCAD, %1 from EMPRESA order by CODEMP").arg(columnList()));
+    data::Statement row(
+        m_server.readTransaction(),
+        QStringLiteral("select first 1 CODEMP, DTCAD, %1 from EMPRESA order by CODEMP").arg(columnList()));
     row.execute();
     if (!row.next())
         return std::nullopt;
@@ -133,7 +131,8 @@ CompanySave CompanyRegistry::save(CompanyRecord& record, const QDateTime& now)
                                        QStringLiteral("Informe o nome fantasia!"));
     record.cnpj = core::cnpj::digitsOf(record.cnpj);
     if (!record.cnpj.isEmpty() && !core::cnpj::isValid(record.cnpj))
-        throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("CNPJ inválido!"));
+        throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                       QStringLiteral("CNPJ inválido!"));
     checkPix(m_server, record);
     record.site = record.site.toLower();
     record.email = record.email.toLower();
@@ -164,13 +163,15 @@ CompanySave CompanyRegistry::save(CompanyRecord& record, const QDateTime& now)
 std::vector<CompanyBankAccount> CompanyRegistry::bankAccounts()
 {
     std::vector<CompanyBankAccount> accounts;
-    data::Statement st(m_server.readTransaction(),
-                       QStringLiteral("select ID_CONTA, NM_BANCO, AGENCIA, NR_CONTA from CB order by NM_BANCO, NR_CONTA"));
+    data::Statement st(
+        m_server.readTransaction(),
+        QStringLiteral("select ID_CONTA, NM_BANCO, AGENCIA, NR_CONTA from CB order by NM_BANCO, NR_CONTA"));
     st.execute();
     while (st.next())
-        accounts.push_back({st.value(0).toInt(), QStringLiteral("%1 - Ag. %2 - C/C %3")
-                                                     .arg(st.value(1).toString().trimmed(), st.value(2).toString().trimmed(),
-                                                          st.value(3).toString().trimmed())});
+        accounts.push_back(
+            {st.value(0).toInt(), QStringLiteral("%1 - Ag. %2 - C/C %3")
+                                      .arg(st.value(1).toString().trimmed(), st.value(2).toString().trimmed(),
+                                           st.value(3).toString().trimmed())});
     return accounts;
 }
 

@@ -37,11 +37,11 @@ struct CompanyRecord {
     QDateTime registered;       // DTCAD, set by the first save
     QByteArray picture;         // IMAGEM: the bytes of a picture file; empty for none
     // Where the shop receives PIX at the till; no key: it takes no PIX.
-    QString pixKeyType;         // PIX_TPCHAVE: a core::pix::keyTypeName
-    QString pixKey;             // PIX_CHAVE, as the code carries it
-    QString pixName;            // PIX_NOME, the receiver's name the payer sees
-    QString pixCity;            // PIX_CIDADE
-    int pixAccount = 0;         // PIX_ID_CONTA: the bank account (CB) PIX is booked to
+    QString pixKeyType; // PIX_TPCHAVE: a core::pix::keyTypeName
+    QString pixKey;     // PIX_CHAVE, as the code carries it
+    QString pixName;    // PIX_NOME, the receiver's name the payer sees
+    QString pixCity;    // PIX_CIDADE
+    int pixAccount = 0; // PIX_ID_CONTA: the bank account (CB) PIX is booked to
 };
 
 // A bank account the PIX received can be booked to.

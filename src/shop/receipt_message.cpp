@@ -6,10 +6,7 @@
 
 namespace shop {
 
-ReceiptMessage::ReceiptMessage(data::Connection& server)
-    : m_server(server)
-{
-}
+ReceiptMessage::ReceiptMessage(data::Connection& server) : m_server(server) {}
 
 QString ReceiptMessage::read()
 {
@@ -27,7 +24,7 @@ void ReceiptMessage::save(const QString& text)
             tr.execute(QStringLiteral("update MSGCF set MSG = ? where NRCAD = ?"), {text, code});
         else
             tr.execute(QStringLiteral("insert into MSGCF (NRCAD, MSG, ATIVO) values (next value for MSGCF, ?, 1)"),
-                             {text});
+                       {text});
     });
 }
 

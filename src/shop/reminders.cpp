@@ -11,10 +11,7 @@ namespace {
 
 const QString Open = QStringLiteral("ABERTA");
 
-core::Money money(const QVariant& value)
-{
-    return data::moneyOf(value);
-}
+core::Money money(const QVariant& value) { return data::moneyOf(value); }
 
 } // namespace
 
@@ -51,18 +48,16 @@ Query lowStockProducts()
 
 core::Money duePayablesTotal(data::Connection& server, const QDate& today)
 {
-    return money(server.queryValue(
-        QStringLiteral("select sum(SLDDEV) from CAP where SITCAP = ? and DTVENC <= ? %1")
-            .arg(dueAccountsPlan(QStringLiteral("CAP"))),
-        {Open, today}));
+    return money(server.queryValue(QStringLiteral("select sum(SLDDEV) from CAP where SITCAP = ? and DTVENC <= ? %1")
+                                       .arg(dueAccountsPlan(QStringLiteral("CAP"))),
+                                   {Open, today}));
 }
 
 core::Money dueReceivablesTotal(data::Connection& server, const QDate& today)
 {
-    return money(server.queryValue(
-        QStringLiteral("select sum(SLDDEV) from CAR where SITCAR = ? and DTVENC <= ? %1")
-            .arg(dueAccountsPlan(QStringLiteral("CAR"))),
-        {Open, today}));
+    return money(server.queryValue(QStringLiteral("select sum(SLDDEV) from CAR where SITCAR = ? and DTVENC <= ? %1")
+                                       .arg(dueAccountsPlan(QStringLiteral("CAR"))),
+                                   {Open, today}));
 }
 
 void setStockMonitored(data::Connection& server, qint64 productCode, bool monitored)

@@ -47,7 +47,7 @@ void setStockMonitored(data::Connection& server, qint64 productCode, bool monito
 namespace platform {
 class Rights;
 class SettingsStore;
-}
+} // namespace platform
 
 namespace shop::reminders {
 

@@ -16,10 +16,7 @@ const QString Server = QStringLiteral("SERVER");
 
 } // namespace
 
-bool databaseConfigExists(const platform::InstallRoot& root)
-{
-    return QFileInfo::exists(root.dbIni());
-}
+bool databaseConfigExists(const platform::InstallRoot& root) { return QFileInfo::exists(root.dbIni()); }
 
 bool createEmptyDatabaseConfig(const platform::InstallRoot& root)
 {

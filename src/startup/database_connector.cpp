@@ -19,7 +19,8 @@ constexpr std::chrono::milliseconds LocalServerTimeout{500};
 
 bool localServerConfigured(const platform::InstallRoot& root)
 {
-    return platform::IniFile(root.configFile()).readBool(QStringLiteral("Database"), QStringLiteral("LocalServer"), false);
+    return platform::IniFile(root.configFile())
+        .readBool(QStringLiteral("Database"), QStringLiteral("LocalServer"), false);
 }
 
 } // namespace
@@ -40,10 +41,8 @@ QStringList exposedLoginWarnings(const platform::InstallRoot& root, const platfo
 
 FirebirdConnector::FirebirdConnector(platform::InstallRoot root, platform::DbCredentials credentials,
                                      std::function<bool()> localServerAnswers)
-    : m_root(std::move(root))
-    , m_credentials(std::move(credentials))
-    , m_localServerAnswers(std::move(localServerAnswers))
-    , m_useLocalServer(localServerConfigured(m_root))
+    : m_root(std::move(root)), m_credentials(std::move(credentials)),
+      m_localServerAnswers(std::move(localServerAnswers)), m_useLocalServer(localServerConfigured(m_root))
 {
 }
 

@@ -25,10 +25,7 @@ std::optional<quint16> portOf(const QString& port)
 
 } // namespace
 
-QString serverHost(const QString& server)
-{
-    return server.section(QLatin1Char('/'), 0, 0).trimmed();
-}
+QString serverHost(const QString& server) { return server.section(QLatin1Char('/'), 0, 0).trimmed(); }
 
 DatabaseLocation locateDatabase(const QString& connectionString)
 {

@@ -12,8 +12,7 @@
 namespace startup {
 
 DatabasesOnline::DatabasesOnline(StartupContext& context, OnlineReporter& reporter)
-    : m_context(context)
-    , m_reporter(reporter)
+    : m_context(context), m_reporter(reporter)
 {
 }
 

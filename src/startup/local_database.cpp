@@ -22,7 +22,8 @@ void prepareLocalDatabase(const QString& path, const platform::DbCredentials& cr
     }
     data::Database db;
     db.attach(params);
-    if (data::SchemaMigrator::currentLevel(db, data::SchemaKind::Local) < data::SchemaMigrator::latestLevel(data::SchemaKind::Local))
+    if (data::SchemaMigrator::currentLevel(db, data::SchemaKind::Local) <
+        data::SchemaMigrator::latestLevel(data::SchemaKind::Local))
         data::SchemaMigrator::migrate(db, data::SchemaKind::Local);
     db.detach();
 }

@@ -27,8 +27,8 @@ ServerVersionCheck checkServerVersion(data::Connection& server, const QString& p
 // Where the mismatch is reported: the punctuation of two texts differs.
 enum class VersionMessageWording {
     StartupByAddress,
-    StartupByName,          // the versions-differ text ends "prosseguir!"
-    ConfigurationScreen,    // the outdated and versions-differ texts end "prosseguir!"
+    StartupByName,       // the versions-differ text ends "prosseguir!"
+    ConfigurationScreen, // the outdated and versions-differ texts end "prosseguir!"
 };
 
 // The message that ends the connection attempt; none when the versions are equal.

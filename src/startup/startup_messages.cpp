@@ -38,19 +38,21 @@ StartupMessage nameUnreachable()
 
 StartupMessage firebirdNotRunning(const QString& detail)
 {
-    return {MessageIcon::Error, QStringLiteral("Não foi possível fazer a conexão"),
-            QStringLiteral("Verifique se o servidor Firebird está ativo ou instalado corretamente.\r\n"
-                           "\r\n"
-                           "1-Abra o Painel de Controle do Windows;\r\n"
-                           "2-Dê um duplo clique com o botão esquerdo do mouse em  \"Firebird 2.x Server Manager\";\r\n"
-                           "3-Se a mensagem for \"The Firebird service is not running\", clique no botão \"Start\";\r\n"
-                           "4-Se a mensagem mudar para \"The Firebird service is running\", clique em \"Ok\";\r\n"
-                           "5-Faça uma nova tentativa.\r\n"
-                           "\r\n"
-                           "Caso você não visualize o servidor Firebird no Painel de Controle ou não consiga iniciá-lo, tente reinstalar o Balcora.\r\n"
-                           "Se o problema persistir, é possível que haja uma versão conflitante do firebird instalada."
-                           "\r\n\r\nDetalhe: ")
-                + detail};
+    return {
+        MessageIcon::Error, QStringLiteral("Não foi possível fazer a conexão"),
+        QStringLiteral(
+            "Verifique se o servidor Firebird está ativo ou instalado corretamente.\r\n"
+            "\r\n"
+            "1-Abra o Painel de Controle do Windows;\r\n"
+            "2-Dê um duplo clique com o botão esquerdo do mouse em  \"Firebird 2.x Server Manager\";\r\n"
+            "3-Se a mensagem for \"The Firebird service is not running\", clique no botão \"Start\";\r\n"
+            "4-Se a mensagem mudar para \"The Firebird service is running\", clique em \"Ok\";\r\n"
+            "5-Faça uma nova tentativa.\r\n"
+            "\r\n"
+            "Caso você não visualize o servidor Firebird no Painel de Controle ou não consiga iniciá-lo, tente reinstalar o Balcora.\r\n"
+            "Se o problema persistir, é possível que haja uma versão conflitante do firebird instalada."
+            "\r\n\r\nDetalhe: ") +
+            detail};
 }
 
 StartupMessage checkServerAndFirewall()
@@ -92,7 +94,8 @@ StartupMessage systemMustRestart()
 
 StartupMessage updateScriptFailed()
 {
-    return {MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!")};
+    return {MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!")};
 }
 
 StartupMessage updateScriptNotTrusted()

@@ -28,10 +28,7 @@ namespace {
 // Produtos"); its progress bar stays the start-up's.
 class SplashMirrorDisplay final : public MirrorDisplay {
 public:
-    explicit SplashMirrorDisplay(SplashReporter& splash)
-        : m_splash(splash)
-    {
-    }
+    explicit SplashMirrorDisplay(SplashReporter& splash) : m_splash(splash) {}
 
     void tableStarts(int number, int count) override
     {
@@ -48,14 +45,13 @@ private:
 // Start-up's wording of the steps, on the splash.
 class SplashOnlineReporter final : public OnlineReporter {
 public:
-    explicit SplashOnlineReporter(SplashReporter& splash)
-        : m_splash(splash)
-        , m_mirror(splash)
-    {
-    }
+    explicit SplashOnlineReporter(SplashReporter& splash) : m_splash(splash), m_mirror(splash) {}
 
     void setStatus(const QString& text) override { m_splash.setStatus(text); }
-    void updatingDatabase() override { m_splash.setStatus(QStringLiteral("Atualizando Banco de Dados...isso pode demorar")); }
+    void updatingDatabase() override
+    {
+        m_splash.setStatus(QStringLiteral("Atualizando Banco de Dados...isso pode demorar"));
+    }
     void updateFailed() override { m_splash.setStatus(QStringLiteral("Erro de acesso ao script de atualização")); }
     MirrorDisplay& mirrorStarts() override
     {
@@ -71,9 +67,7 @@ private:
 } // namespace
 
 StartupSequence::StartupSequence(StartupContext& context, SplashReporter& splash, StartupScreens& screens)
-    : m_context(context)
-    , m_splash(splash)
-    , m_screens(screens)
+    : m_context(context), m_splash(splash), m_screens(screens)
 {
 }
 
@@ -195,10 +189,7 @@ void StartupSequence::bringOnline(platform::InstallationMode mode)
     DatabasesOnline(m_context, reporter).run(mode);
 }
 
-StartupSequence::Result StartupSequence::showLogin()
-{
-    return m_context.showLogin() ? Result::Run : Result::End;
-}
+StartupSequence::Result StartupSequence::showLogin() { return m_context.showLogin() ? Result::Run : Result::End; }
 
 StartupSequence::Result StartupSequence::endWithError(const QString& text)
 {

@@ -9,8 +9,8 @@
 
 namespace startup {
 
-UpdateLookup lookUpUpdate(const platform::InstallRoot& root, const UpdateSettings& settings, const QString& runningVersion,
-                          int limitMs)
+UpdateLookup lookUpUpdate(const platform::InstallRoot& root, const UpdateSettings& settings,
+                          const QString& runningVersion, int limitMs)
 {
     UpdateLookup lookup;
     const std::optional<QByteArray> descriptor =

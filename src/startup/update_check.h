@@ -24,7 +24,7 @@ struct UpdateLookup {
 // fetch's own generous limit), writes what arrived to vnv.ini (empty when
 // nothing did), reads it and selects the entry to offer. vnv.ini is left on
 // disk for the caller.
-UpdateLookup lookUpUpdate(const platform::InstallRoot& root, const UpdateSettings& settings, const QString& runningVersion,
-                          int limitMs);
+UpdateLookup lookUpUpdate(const platform::InstallRoot& root, const UpdateSettings& settings,
+                          const QString& runningVersion, int limitMs);
 
 } // namespace startup

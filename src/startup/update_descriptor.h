@@ -14,14 +14,14 @@ namespace startup {
 
 // One version the update server offers.
 struct UpdateEntry {
-    QString version;    // AT<n>
+    QString version;        // AT<n>
     bool mandatory = false; // OB<n> = 1
-    QString link;       // LINK<n>: address of the package
-    QString fileName;   // ARQ<n>, reduced to a plain file name
-    QString sizeMb;     // TAM<n>, as given
-    QDate released;     // DT<n>
-    QString notesLink;  // NV<n>
-    QString signature;  // ASS<n>: Ed25519 signature of the package's SHA-256, base64
+    QString link;           // LINK<n>: address of the package
+    QString fileName;       // ARQ<n>, reduced to a plain file name
+    QString sizeMb;         // TAM<n>, as given
+    QDate released;         // DT<n>
+    QString notesLink;      // NV<n>
+    QString signature;      // ASS<n>: Ed25519 signature of the package's SHA-256, base64
 };
 
 // The entries of the update descriptor (vnv.ini), numbered from 1 up to

@@ -177,16 +177,13 @@ QString unsignedPackageText()
                           "Nada foi instalado. Tente novamente mais tarde ou baixe a atualização no site.");
 }
 
-QString extractionFailedText()
-{
-    return QStringLiteral("Ocorreu um erro ao tentar extrair o arquivo baixado!");
-}
+QString extractionFailedText() { return QStringLiteral("Ocorreu um erro ao tentar extrair o arquivo baixado!"); }
 
 QString unknownExtensionText(const QString& site)
 {
     return QStringLiteral("A extensão do arquivo não foi identificada.\r\n\r\nVocê terá que baixar a atualização "
                           "manualmente no site: \r\n") +
-        site;
+           site;
 }
 
 } // namespace startup

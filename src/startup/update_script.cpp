@@ -21,8 +21,8 @@ namespace {
 bool trusted(int fd)
 {
     struct stat status {};
-    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid()
-        && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid() &&
+           (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 // The script's lines (UTF-8, or Latin-1 when the bytes are not UTF-8), or
@@ -54,10 +54,7 @@ std::optional<UpdateScriptOutcome> readScript(const QString& path, QStringList& 
 
 } // namespace
 
-bool updateScriptExists(const platform::InstallRoot& root)
-{
-    return QFile::exists(root.updateScript());
-}
+bool updateScriptExists(const platform::InstallRoot& root) { return QFile::exists(root.updateScript()); }
 
 UpdateScriptOutcome consumeUpdateScript(const platform::InstallRoot& root, data::Connection& server)
 {

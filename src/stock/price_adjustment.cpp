@@ -55,23 +55,22 @@ QString profitQuestionText(ProfitQuestion question)
 {
     switch (question) {
     case ProfitQuestion::Zero:
-        return QStringLiteral("O valor do Lucro por Unidade está ZERADO. \r\nIsso significa que, ao utilizar esta tabela, "
-                              "você não terá lucro em cada unidade vendida.\r\n\r\nVOCÊ CONFIRMA OS VALORES PARA ESTA "
-                              "TABELA?");
+        return QStringLiteral(
+            "O valor do Lucro por Unidade está ZERADO. \r\nIsso significa que, ao utilizar esta tabela, "
+            "você não terá lucro em cada unidade vendida.\r\n\r\nVOCÊ CONFIRMA OS VALORES PARA ESTA "
+            "TABELA?");
     case ProfitQuestion::Negative:
-        return QStringLiteral("O valor do Lucro por Unidade está NEGATIVO. \r\nIsso significa que, ao utilizar esta tabela, "
-                              "você terá prejuízo em cada unidade vendida.\r\n\r\nVOCÊ CONFIRMA OS VALORES PARA ESTA "
-                              "TABELA?");
+        return QStringLiteral(
+            "O valor do Lucro por Unidade está NEGATIVO. \r\nIsso significa que, ao utilizar esta tabela, "
+            "você terá prejuízo em cada unidade vendida.\r\n\r\nVOCÊ CONFIRMA OS VALORES PARA ESTA "
+            "TABELA?");
     case ProfitQuestion::None:
         break;
     }
     return {};
 }
 
-PriceAdjustmentSheet::PriceAdjustmentSheet(const CostsAndPrices& current)
-    : m_current(current)
-{
-}
+PriceAdjustmentSheet::PriceAdjustmentSheet(const CostsAndPrices& current) : m_current(current) {}
 
 void PriceAdjustmentSheet::purchaseLeft()
 {
@@ -108,7 +107,8 @@ void PriceAdjustmentSheet::totalCostChanged()
         } else if (table.price) {
             // A price typed before: its profit is over the new cost.
             table.profit = pricing::profitFromPrice(*table.price, cost);
-            table.percent = cost.isZero() ? std::nullopt : std::optional(pricing::profitPercentage(*table.profit, cost));
+            table.percent =
+                cost.isZero() ? std::nullopt : std::optional(pricing::profitPercentage(*table.profit, cost));
         }
     }
 }
@@ -167,18 +167,17 @@ std::optional<AdjustmentProblem> checkAdjustment(bool productChosen, const NewPr
                                      QStringLiteral("Informe o novo valor de venda da TABELA %1!").arg(t + 1)};
     for (int t = 0; t < TableCount; ++t)
         if (zeroIfEmpty(values.tables[t].profit).roundedTo2().isNegative())
-            return AdjustmentProblem{Field::Price, t,
-                                     QStringLiteral("O valor do Lucro por Unidade não pode ser negativo.\r\nCaso contrário, "
-                                                    "você terá prejuízos em cada unidade\r\nvendida deste produto!")};
+            return AdjustmentProblem{
+                Field::Price, t,
+                QStringLiteral("O valor do Lucro por Unidade não pode ser negativo.\r\nCaso contrário, "
+                               "você terá prejuízos em cada unidade\r\nvendida deste produto!")};
     return std::nullopt;
 }
 
 PriceAdjustment::PriceAdjustment(data::Connection& server, const platform::Session& session, platform::Rights& rights,
                                  Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_session(session), m_rights(rights),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -188,11 +187,12 @@ QList<ProductChoice> PriceAdjustment::findProducts(Lookup lookup, const QString&
     if (text.isEmpty())
         return list;
     const bool byBarcode = lookup == Lookup::BarcodeStartsWith;
-    data::Statement st(m_server.readTransaction(),
-                       QStringLiteral("select first %1 CODPROD, CODBARRAS, NMPROD, REFERENCIA from PRODUTO where %2")
-                           .arg(ListedProducts)
-                           .arg(byBarcode ? QStringLiteral("CODBARRAS starting with cast(? as varchar(100)) order by CODBARRAS")
-                                          : QStringLiteral("NMPROD like cast(? as varchar(400)) escape '\\' order by NMPROD")));
+    data::Statement st(
+        m_server.readTransaction(),
+        QStringLiteral("select first %1 CODPROD, CODBARRAS, NMPROD, REFERENCIA from PRODUTO where %2")
+            .arg(ListedProducts)
+            .arg(byBarcode ? QStringLiteral("CODBARRAS starting with cast(? as varchar(100)) order by CODBARRAS")
+                           : QStringLiteral("NMPROD like cast(? as varchar(400)) escape '\\' order by NMPROD")));
     st.bind(0, byBarcode ? text : QStringLiteral("%") + data::SearchQuery::escapeLike(text) + QStringLiteral("%"));
     st.execute();
     while (st.next())

@@ -15,7 +15,7 @@ class Connection;
 namespace platform {
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace stock {
 
@@ -121,7 +121,8 @@ public:
     enum class Lookup { BarcodeStartsWith, NameContains };
     static constexpr int ListedProducts = 100;
 
-    PriceAdjustment(data::Connection& server, const platform::Session& session, platform::Rights& rights, Clock clock = {});
+    PriceAdjustment(data::Connection& server, const platform::Session& session, platform::Rights& rights,
+                    Clock clock = {});
 
     // The first products whose barcode begins with, or whose name contains,
     // the text (taken literally).

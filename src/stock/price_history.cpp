@@ -19,12 +19,15 @@ using core::Money;
 const QStringList& productColumns()
 {
     static const QStringList columns{
-        QStringLiteral("VLCOMPRA"), QStringLiteral("PCTICMS"),  QStringLiteral("VLICMS"),
-        QStringLiteral("PCTISS"),   QStringLiteral("VLISS"),    QStringLiteral("PCTIPI"),
-        QStringLiteral("VLIPI"),    QStringLiteral("VL_OUTROS_CUSTOS"), QStringLiteral("VLTC"),
-        QStringLiteral("VLVENDA"),  QStringLiteral("VLPU"),     QStringLiteral("PCTLPU"),
-        QStringLiteral("VLVENDA2"), QStringLiteral("VLPU2"),    QStringLiteral("PCTLPU2"),
-        QStringLiteral("VLVENDA3"), QStringLiteral("VLPU3"),    QStringLiteral("PCTLPU3"),
+        QStringLiteral("VLCOMPRA"), QStringLiteral("PCTICMS"),
+        QStringLiteral("VLICMS"),   QStringLiteral("PCTISS"),
+        QStringLiteral("VLISS"),    QStringLiteral("PCTIPI"),
+        QStringLiteral("VLIPI"),    QStringLiteral("VL_OUTROS_CUSTOS"),
+        QStringLiteral("VLTC"),     QStringLiteral("VLVENDA"),
+        QStringLiteral("VLPU"),     QStringLiteral("PCTLPU"),
+        QStringLiteral("VLVENDA2"), QStringLiteral("VLPU2"),
+        QStringLiteral("PCTLPU2"),  QStringLiteral("VLVENDA3"),
+        QStringLiteral("VLPU3"),    QStringLiteral("PCTLPU3"),
     };
     return columns;
 }
@@ -32,8 +35,8 @@ const QStringList& productColumns()
 // The same values in HISTPROD, before ("_ANT") or after ("_NV") a change.
 QStringList historyColumns(const QString& suffix)
 {
-    QStringList columns{QStringLiteral("VLCOMP"), QStringLiteral("PCT_ICMS"), QStringLiteral("VL_ICMS"),
-                        QStringLiteral("PCT_ISS"), QStringLiteral("VL_ISS"),  QStringLiteral("PCT_IPI"),
+    QStringList columns{QStringLiteral("VLCOMP"),  QStringLiteral("PCT_ICMS"),        QStringLiteral("VL_ICMS"),
+                        QStringLiteral("PCT_ISS"), QStringLiteral("VL_ISS"),          QStringLiteral("PCT_IPI"),
                         QStringLiteral("VL_IPI"),  QStringLiteral("VL_OUTROSCUSTOS"), QStringLiteral("VLCT")};
     for (int t = 1; t <= TableCount; ++t)
         columns << QStringLiteral("VLV_TB%1").arg(t) << QStringLiteral("VLPU_TB%1").arg(t)
@@ -65,7 +68,8 @@ QVariantList bound(const CostsAndPrices& values)
         list << QVariant::fromValue(tax.percent) << QVariant::fromValue(tax.amount);
     list << QVariant::fromValue(v.otherCosts) << QVariant::fromValue(v.totalCost);
     for (const PriceTableValues& table : v.tables)
-        list << QVariant::fromValue(table.price) << QVariant::fromValue(table.profit) << QVariant::fromValue(table.percent);
+        list << QVariant::fromValue(table.price) << QVariant::fromValue(table.profit)
+             << QVariant::fromValue(table.percent);
     return list;
 }
 
@@ -140,10 +144,10 @@ CostsAndPrices CostsAndPrices::stored() const
 
 std::optional<ProductPrices> readProductPrices(data::Connection& connection, int product, bool lock)
 {
-    data::Statement st(connection.readTransaction(),
-                       QStringLiteral("select CODPROD, CODBARRAS, NMPROD, %1 from PRODUTO where CODPROD = ?%2")
-                           .arg(productColumns().join(QStringLiteral(", ")),
-                                lock ? QStringLiteral(" with lock") : QString()));
+    data::Statement st(
+        connection.readTransaction(),
+        QStringLiteral("select CODPROD, CODBARRAS, NMPROD, %1 from PRODUTO where CODPROD = ?%2")
+            .arg(productColumns().join(QStringLiteral(", ")), lock ? QStringLiteral(" with lock") : QString()));
     st.bind(0, product);
     st.execute();
     if (!st.next())
@@ -156,17 +160,19 @@ void writeProductPrices(data::Connection& connection, int product, const CostsAn
     QStringList assignments;
     for (const QString& column : productColumns())
         assignments << column + QStringLiteral(" = ?");
-    connection.execute(QStringLiteral("update PRODUTO set %1 where CODPROD = ?").arg(assignments.join(QStringLiteral(", "))),
-                       bound(values) << product);
+    connection.execute(
+        QStringLiteral("update PRODUTO set %1 where CODPROD = ?").arg(assignments.join(QStringLiteral(", "))),
+        bound(values) << product);
 }
 
-void writePriceHistory(data::Connection& connection, qint64 key, const ProductPrices& before, const CostsAndPrices& after,
-                       const QString& user, const QDateTime& at)
+void writePriceHistory(data::Connection& connection, qint64 key, const ProductPrices& before,
+                       const CostsAndPrices& after, const QString& user, const QDateTime& at)
 {
-    const QStringList columns = QStringList{QStringLiteral("CODCAD"), QStringLiteral("CODPROD"), QStringLiteral("CODBARRAS"),
-                                            QStringLiteral("NMPROD")}
-        + historyColumns(QStringLiteral("_ANT")) + historyColumns(QStringLiteral("_NV"))
-        + QStringList{QStringLiteral("DTNV"), QStringLiteral("HRNV"), QStringLiteral("USUARIONV")};
+    const QStringList columns =
+        QStringList{QStringLiteral("CODCAD"), QStringLiteral("CODPROD"), QStringLiteral("CODBARRAS"),
+                    QStringLiteral("NMPROD")} +
+        historyColumns(QStringLiteral("_ANT")) + historyColumns(QStringLiteral("_NV")) +
+        QStringList{QStringLiteral("DTNV"), QStringLiteral("HRNV"), QStringLiteral("USUARIONV")};
     const QTime time(at.time().hour(), at.time().minute(), at.time().second());
     QVariantList values{key, before.code, before.barcode.trimmed().isEmpty() ? QVariant() : QVariant(before.barcode),
                         before.name};
@@ -205,15 +211,16 @@ QList<std::optional<Money>> bookedUnitProfits(data::Connection& connection, cons
     for (const SoldItem& i : items)
         if (!codes.contains(i.product))
             codes << i.product;
-    selectIn(tr,
-             QStringLiteral("select CODPROD, TEMAJUSTE, VLVENDA, VLVENDA2, VLVENDA3, VLPU, VLPU2, VLPU3, VLTC from PRODUTO "
-                            "where CODPROD in (%1)"),
-             codes, [&](const data::Statement& st) {
-                 const int code = st.value(0).toInt();
-                 products.insert(code, sourceAt(st, 2));
-                 if (!st.isNull(1) && st.value(1).toInt() == 1)
-                     adjusted.insert(code);
-             });
+    selectIn(
+        tr,
+        QStringLiteral("select CODPROD, TEMAJUSTE, VLVENDA, VLVENDA2, VLVENDA3, VLPU, VLPU2, VLPU3, VLTC from PRODUTO "
+                       "where CODPROD in (%1)"),
+        codes, [&](const data::Statement& st) {
+            const int code = st.value(0).toInt();
+            products.insert(code, sourceAt(st, 2));
+            if (!st.isNull(1) && st.value(1).toInt() == 1)
+                adjusted.insert(code);
+        });
 
     // The history rows the items were sold under.
     QHash<qint64, std::pair<int, PriceSource>> rows; // by CODCAD: the product and its new prices
@@ -233,9 +240,10 @@ QList<std::optional<Money>> bookedUnitProfits(data::Connection& connection, cons
     QHash<int, std::optional<PriceSource>> firstRows;
     const auto beforeFirstAdjustment = [&](int product) {
         if (!firstRows.contains(product)) {
-            data::Statement st(tr, QStringLiteral("select first 1 VLV_TB1_ANT, VLV_TB2_ANT, VLV_TB3_ANT, VLPU_TB1_ANT, "
-                                                  "VLPU_TB2_ANT, VLPU_TB3_ANT, VLCT_ANT from HISTPROD where CODPROD = ? "
-                                                  "order by CODCAD"));
+            data::Statement st(tr,
+                               QStringLiteral("select first 1 VLV_TB1_ANT, VLV_TB2_ANT, VLV_TB3_ANT, VLPU_TB1_ANT, "
+                                              "VLPU_TB2_ANT, VLPU_TB3_ANT, VLCT_ANT from HISTPROD where CODPROD = ? "
+                                              "order by CODCAD"));
             st.bind(0, product);
             st.execute();
             firstRows.insert(product, st.next() ? std::optional(sourceAt(st, 0)) : std::nullopt);
@@ -253,8 +261,8 @@ QList<std::optional<Money>> bookedUnitProfits(data::Connection& connection, cons
         }
         const PriceSource* source = &*product;
         std::optional<PriceSource> first;
-        const auto row = i.history.isValid() && !i.history.isNull() ? rows.constFind(i.history.toLongLong())
-                                                                      : rows.constEnd();
+        const auto row =
+            i.history.isValid() && !i.history.isNull() ? rows.constFind(i.history.toLongLong()) : rows.constEnd();
         if (row != rows.constEnd() && row->first == i.product) {
             source = &row->second;
         } else if (adjusted.contains(i.product)) {

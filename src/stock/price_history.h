@@ -40,10 +40,10 @@ struct PriceTableValues {
 // A product's costs and prices, as PRODUTO holds them (a NULL as zero) and
 // as a price-history row keeps them before and after a change.
 struct CostsAndPrices {
-    core::Money purchase;                     // VLCOMPRA
-    std::array<TaxValue, TaxCount> taxes;     // PCTICMS/VLICMS, PCTISS/VLISS, PCTIPI/VLIPI
-    core::Money otherCosts;                   // VL_OUTROS_CUSTOS
-    core::Money totalCost;                    // VLTC
+    core::Money purchase;                            // VLCOMPRA
+    std::array<TaxValue, TaxCount> taxes;            // PCTICMS/VLICMS, PCTISS/VLISS, PCTIPI/VLIPI
+    core::Money otherCosts;                          // VL_OUTROS_CUSTOS
+    core::Money totalCost;                           // VLTC
     std::array<PriceTableValues, TableCount> tables; // VLVENDA/VLPU/PCTLPU, …2, …3
 
     // Each value as a NUMERIC(18,2) column keeps it.

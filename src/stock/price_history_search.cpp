@@ -21,10 +21,7 @@ data::SearchCriteria matched(data::SearchCriteria c)
 
 } // namespace
 
-PriceHistorySearch::PriceHistorySearch(data::TableMetadata histprod)
-    : m_query(std::move(histprod), columns())
-{
-}
+PriceHistorySearch::PriceHistorySearch(data::TableMetadata histprod) : m_query(std::move(histprod), columns()) {}
 
 QList<data::SearchColumn> PriceHistorySearch::columns()
 {
@@ -64,7 +61,8 @@ data::SearchStatement PriceHistorySearch::build(const data::SearchCriteria& crit
 data::SearchStatement PriceHistorySearch::where(const QString& condition, const QVariantList& params,
                                                 const QString& order) const
 {
-    const QString source = QStringLiteral(" from ") + Table + (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
+    const QString source =
+        QStringLiteral(" from ") + Table + (condition.isEmpty() ? QString() : QStringLiteral(" where ") + condition);
     return {QStringLiteral("select *") + source + QStringLiteral(" order by ") + order,
             QStringLiteral("select count(*)") + source, params, source};
 }
@@ -86,9 +84,6 @@ data::SearchStatement PriceHistorySearch::listOfProduct(int product) const
     return where(QStringLiteral("CODPROD = ?"), {product}, QStringLiteral("CODCAD"));
 }
 
-data::SearchStatement PriceHistorySearch::none() const
-{
-    return m_query.none();
-}
+data::SearchStatement PriceHistorySearch::none() const { return m_query.none(); }
 
 } // namespace stock

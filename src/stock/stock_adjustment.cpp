@@ -52,9 +52,8 @@ std::optional<QString> missingField(const StockAdjustmentEntry& entry)
 }
 
 StockAdjustment::StockAdjustment(data::Connection& server, platform::Rights& rights, Clock clock)
-    : m_server(server)
-    , m_rights(rights)
-    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    : m_server(server), m_rights(rights),
+      m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
 {
 }
 
@@ -73,14 +72,14 @@ qint64 StockAdjustment::record(StockAdjustmentEntry& entry)
         data::UnitOfWork work(m_server);
         if (m_server.queryValue(QStringLiteral("select 1 from AJESTQ where NRCAD = ?"), {*entry.key}).isValid())
             return; // an earlier attempt recorded it
-        m_server.execute(QStringLiteral("insert into AJESTQ (NRCAD, DATA, HORA, TPMOV, CODPROD, CODBARRAS, QTD, NMPROD, "
-                                        "NRDOC, MOTIVO, OBS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {*entry.key, *entry.date, time, entry.movement, *entry.product, textOrNull(entry.barcode),
-                          QVariant::fromValue(entry.quantity), entry.productName.trimmed(), textOrNull(entry.document),
-                          textOrNull(entry.reason), textOrNull(entry.remarks)});
+        m_server.execute(
+            QStringLiteral("insert into AJESTQ (NRCAD, DATA, HORA, TPMOV, CODPROD, CODBARRAS, QTD, NMPROD, "
+                           "NRDOC, MOTIVO, OBS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {*entry.key, *entry.date, time, entry.movement, *entry.product, textOrNull(entry.barcode),
+             QVariant::fromValue(entry.quantity), entry.productName.trimmed(), textOrNull(entry.document),
+             textOrNull(entry.reason), textOrNull(entry.remarks)});
         if (m_server.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU + ? where CODPROD = ?"),
-                             {QVariant::fromValue(change), *entry.product})
-            != 1)
+                             {QVariant::fromValue(change), *entry.product}) != 1)
             throw OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Produto não localizado!"));
         work.commit();
     });

@@ -25,15 +25,15 @@ const QString& movementOut();
 
 // A stock adjustment as typed (an AJESTQ row).
 struct StockAdjustmentEntry {
-    QString movement;   // TPMOV
+    QString movement; // TPMOV
     std::optional<QDate> date;
     std::optional<int> product; // CODPROD
-    QString barcode;    // CODBARRAS
-    QString productName; // NMPROD
-    core::Quantity quantity; // applied as typed, sign included
-    QString reason;     // MOTIVO
-    QString remarks;    // OBS
-    QString document;   // NRDOC
+    QString barcode;            // CODBARRAS
+    QString productName;        // NMPROD
+    core::Quantity quantity;    // applied as typed, sign included
+    QString reason;             // MOTIVO
+    QString remarks;            // OBS
+    QString document;           // NRDOC
     // The row's key once an attempt drew it: a later attempt that finds the
     // row recorded (the answer to its commit was lost) records nothing more.
     std::optional<qint64> key;

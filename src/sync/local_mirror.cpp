@@ -38,9 +38,7 @@ const std::vector<MirroredTable>& mirroredTables()
 }
 
 LocalMirror::LocalMirror(data::Connection& server, data::Connection& local, SyncProgress& progress)
-    : m_server(server)
-    , m_local(local)
-    , m_progress(progress)
+    : m_server(server), m_local(local), m_progress(progress)
 {
 }
 
@@ -112,8 +110,8 @@ int LocalMirror::copyTable(const MirroredTable& table)
     // The table's generator (named as the table) continues after the highest
     // key, whatever order the rows came in.
     m_local.write([&](data::Transaction& t) {
-        t.queryValue(QStringLiteral("select gen_id(") + table.table + QStringLiteral(", cast(? as bigint) - gen_id(")
-                         + table.table + QStringLiteral(", 0)) from RDB$DATABASE"),
+        t.queryValue(QStringLiteral("select gen_id(") + table.table + QStringLiteral(", cast(? as bigint) - gen_id(") +
+                         table.table + QStringLiteral(", 0)) from RDB$DATABASE"),
                      {highestKey});
     });
     return copied;
@@ -121,8 +119,8 @@ int LocalMirror::copyTable(const MirroredTable& table)
 
 QString LocalMirror::Copy::select(bool ordered) const
 {
-    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table.table
-        + (ordered ? QStringLiteral(" order by ") + key : QString());
+    return QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") + table.table +
+           (ordered ? QStringLiteral(" order by ") + key : QString());
 }
 
 QString LocalMirror::Copy::insert() const
@@ -130,16 +128,15 @@ QString LocalMirror::Copy::insert() const
     QStringList marks;
     for (int i = 0; i < columns.size(); ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("insert into ") + table.table + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-        + QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("insert into ") + table.table + QStringLiteral(" (") + columns.join(QStringLiteral(", ")) +
+           QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 void LocalMirror::startCopy(const Copy& copy)
 {
     m_progress.setStatus(QStringLiteral("Sincronizando ") + copy.table.shownName);
-    m_progress.setRange(m_server.readTransaction()
-                            .queryValue(QStringLiteral("select count(*) from ") + copy.table.table)
-                            .toInt());
+    m_progress.setRange(
+        m_server.readTransaction().queryValue(QStringLiteral("select count(*) from ") + copy.table.table).toInt());
     m_progress.setPosition(0);
 }
 
@@ -184,11 +181,11 @@ int LocalMirror::merge(data::Transaction& tr, const Copy& copy, qint64& highestK
     for (int i = 1; i < n; ++i)
         assignments << copy.columns[i] + QStringLiteral(" = ?");
     const QString insertSql = copy.insert();
-    const QString updateSql = QStringLiteral("update ") + copy.table.table + QStringLiteral(" set ")
-                              + assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + copy.key
-                              + QStringLiteral(" = ?");
-    const QString deleteSql = QStringLiteral("delete from ") + copy.table.table + QStringLiteral(" where ") + copy.key
-                              + QStringLiteral(" = ?");
+    const QString updateSql = QStringLiteral("update ") + copy.table.table + QStringLiteral(" set ") +
+                              assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + copy.key +
+                              QStringLiteral(" = ?");
+    const QString deleteSql = QStringLiteral("delete from ") + copy.table.table + QStringLiteral(" where ") + copy.key +
+                              QStringLiteral(" = ?");
     std::unique_ptr<data::Statement> insert, update, remove;
     const auto prepared = [&tr](std::unique_ptr<data::Statement>& st, const QString& sql) -> data::Statement& {
         if (!st)

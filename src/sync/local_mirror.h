@@ -8,7 +8,7 @@
 namespace data {
 class Connection;
 class Transaction;
-}
+} // namespace data
 
 namespace synchronization {
 

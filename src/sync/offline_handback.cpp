@@ -68,10 +68,7 @@ bool isLockConflict(const data::DbError& e) { return e.kind() == data::DbError::
 // The statements of one transaction, each prepared once.
 class OfflineHandback::Prepared {
 public:
-    explicit Prepared(data::Transaction& tr)
-        : m_tr(tr)
-    {
-    }
+    explicit Prepared(data::Transaction& tr) : m_tr(tr) {}
     data::Statement& run(const QString& sql, const QVariantList& params)
     {
         auto& st = m_statements[sql];
@@ -130,18 +127,16 @@ struct OfflineHandback::Moved {
 
 OfflineHandback::OfflineHandback(data::Connection& server, data::Connection& local, int machineNumber,
                                  SyncProgress& progress)
-    : m_server(server)
-    , m_local(local)
-    , m_machine(machineNumber)
-    , m_progress(progress)
+    : m_server(server), m_local(local), m_machine(machineNumber), m_progress(progress)
 {
 }
 
 bool OfflineHandback::pending(data::Connection& local)
 {
-    return local.queryValue(QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA) "
-                                           "or exists (select 1 from CAR) or exists (select 1 from VENDAS) "
-                                           "or exists (select 1 from VENDAS_CLIENTE) or exists (select 1 from LANCCB)"))
+    return local
+        .queryValue(QStringLiteral("select first 1 1 from RDB$DATABASE where exists (select 1 from CAIXA) "
+                                   "or exists (select 1 from CAR) or exists (select 1 from VENDAS) "
+                                   "or exists (select 1 from VENDAS_CLIENTE) or exists (select 1 from LANCCB)"))
         .isValid();
 }
 
@@ -237,10 +232,9 @@ OfflineHandback::Result OfflineHandback::run()
     const QList<Unit> units = collectUnits();
     Prepared localReads(m_local.browseTransaction());
     m_localReads = &localReads;
-    const Shapes shapes{shapeOf(m_server, m_local, QStringLiteral("CAIXA")),
-                        shapeOf(m_server, m_local, QStringLiteral("CAR")),
-                        shapeOf(m_server, m_local, QStringLiteral("VENDAS")),
-                        shapeOf(m_server, m_local, QStringLiteral("LANCCB"))};
+    const Shapes shapes{
+        shapeOf(m_server, m_local, QStringLiteral("CAIXA")), shapeOf(m_server, m_local, QStringLiteral("CAR")),
+        shapeOf(m_server, m_local, QStringLiteral("VENDAS")), shapeOf(m_server, m_local, QStringLiteral("LANCCB"))};
     Result result;
     const auto group = [&](Unit::Kind kind, const QString& status) {
         QList<const Unit*> members;
@@ -258,8 +252,8 @@ OfflineHandback::Result OfflineHandback::run()
             int rows = 0;
             while (done + batch.size() < members.size() && (batch.isEmpty() || rows < RowsPerTransaction)) {
                 const Unit* unit = members[done + batch.size()];
-                rows += static_cast<int>(unit->cash.size() + unit->receivables.size() + unit->items.size()
-                                         + unit->customers.size() + unit->bank.size());
+                rows += static_cast<int>(unit->cash.size() + unit->receivables.size() + unit->items.size() +
+                                         unit->customers.size() + unit->bank.size());
                 batch << unit;
             }
             moveBatch(shapes, batch, result);
@@ -337,8 +331,8 @@ QHash<qint64, QList<QVariant>> OfflineHandback::readRows(const HandbackTable& sh
     if (keys.isEmpty())
         return rows;
     const QStringList columns = shape.columns + extra;
-    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ")
-        + shape.table + QStringLiteral(" where ") + shape.key + QStringLiteral(" = ?");
+    const QString sql = QStringLiteral("select ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+                        shape.table + QStringLiteral(" where ") + shape.key + QStringLiteral(" = ?");
     for (const qint64 key : keys) {
         data::Statement& st = m_localReads->run(sql, {key});
         if (!st.next())
@@ -448,7 +442,7 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
         // The profit at the price the item was sold at, as a recording on the server books it.
         const std::optional<Money> unitProfit =
             stock::bookedUnitProfits(m_server, {{product.toInt(), column(itemShape, row, "CODHIST"),
-                                                            data::moneyOf(column(itemShape, row, "VLPROD"))}})
+                                                 data::moneyOf(column(itemShape, row, "VLPROD"))}})
                 .first();
         if (!unitProfit)
             continue; // the product is gone: the item moves without it
@@ -476,38 +470,38 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
     }
 
     if (moved.shift != 0)
-        moved.shiftClosed
-            = !server.value(QStringLiteral("select 1 from AFCAIXA_TMP where COD_AFCAIXA = ?"), {moved.shift}).isValid();
+        moved.shiftClosed =
+            !server.value(QStringLiteral("select 1 from AFCAIXA_TMP where COD_AFCAIXA = ?"), {moved.shift}).isValid();
 }
 
 QVariant OfflineHandback::journaled(Prepared& server, const QString& table, qint64 localKey)
 {
     return server.value(QStringLiteral("select coalesce(CODSERV, 0) from SINC_ORIGEM "
-                                        "where ORIGEM = ? and TABELA = ? and CODLOCAL = ?"),
-                         {m_origin, table, localKey});
+                                       "where ORIGEM = ? and TABELA = ? and CODLOCAL = ?"),
+                        {m_origin, table, localKey});
 }
 
 void OfflineHandback::journal(Prepared& server, const QString& table, qint64 localKey, const QVariant& serverKey)
 {
     server.execute(QStringLiteral("insert into SINC_ORIGEM (ORIGEM, TABELA, CODLOCAL, CODSERV, NRMAQ, DTCAD) "
-                              "values (?, ?, ?, ?, ?, ?)"),
-               {m_origin, table, localKey, serverKey, m_machine > 0 ? QVariant(m_machine) : QVariant(),
-                QDateTime::currentDateTime()});
+                                  "values (?, ?, ?, ?, ?, ?)"),
+                   {m_origin, table, localKey, serverKey, m_machine > 0 ? QVariant(m_machine) : QVariant(),
+                    QDateTime::currentDateTime()});
 }
 
 qint64 OfflineHandback::copyRow(Prepared& server, const HandbackTable& shape, const QList<QVariant>& values)
 {
-    const qint64 serverKey
-        = server.value(QStringLiteral("select gen_id(") + shape.table + QStringLiteral(", 1) from RDB$DATABASE"), {})
-              .toLongLong();
+    const qint64 serverKey =
+        server.value(QStringLiteral("select gen_id(") + shape.table + QStringLiteral(", 1) from RDB$DATABASE"), {})
+            .toLongLong();
     QStringList marks{QStringLiteral("?")};
     for (int i = 0; i < shape.columns.size(); ++i)
         marks << QStringLiteral("?");
     QVariantList params{serverKey};
     params.append(values);
-    server.execute(QStringLiteral("insert into ") + shape.table + QStringLiteral(" (") + shape.key
-                       + QStringLiteral(", ") + shape.columns.join(QStringLiteral(", ")) + QStringLiteral(") values (")
-                       + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+    server.execute(QStringLiteral("insert into ") + shape.table + QStringLiteral(" (") + shape.key +
+                       QStringLiteral(", ") + shape.columns.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                       marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
                    params);
     return serverKey;
 }
@@ -541,13 +535,13 @@ Quantity OfflineHandback::takeReservation(Prepared& server, const QVariant& mach
         return {};
     const QVariant terminal = machine.isValid() ? machine : QVariant(m_machine);
     const QVariant held = server.value(QStringLiteral("select QTD from RESERVAS_ESTQ "
-                                                       "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
-                                        {terminal, sale, id});
+                                                      "where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
+                                       {terminal, sale, id});
     if (!held.isValid())
         return {};
-    if (server.execute(QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
-                   {terminal, sale, id, held})
-        != 1)
+    if (server.execute(
+            QStringLiteral("delete from RESERVAS_ESTQ where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ? and QTD = ?"),
+            {terminal, sale, id, held}) != 1)
         return {};
     return data::quantityOf(held);
 }
@@ -559,7 +553,8 @@ QString OfflineHandback::closedShiftsText(const Result& result)
     QString text = QStringLiteral("Foram enviados ao servidor lançamentos feitos sem conexão em turnos "
                                   "que já estavam fechados:");
     for (const ClosedShift& c : result.closedShifts)
-        text += QStringLiteral("\r\nTurno ") + QString::number(c.shift) + QStringLiteral(": ") + core::ptbr::money(c.amount);
+        text += QStringLiteral("\r\nTurno ") + QString::number(c.shift) + QStringLiteral(": ") +
+                core::ptbr::money(c.amount);
     text += QStringLiteral("\r\nConfira o fechamento desses turnos.");
     return text;
 }

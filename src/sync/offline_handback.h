@@ -12,7 +12,7 @@
 namespace data {
 class Connection;
 class Transaction;
-}
+} // namespace data
 
 namespace synchronization {
 

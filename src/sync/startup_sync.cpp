@@ -15,10 +15,7 @@ namespace {
 // The mirror's and the hand-back's progress on the display the caller chose.
 class DisplayedProgress final : public SyncProgress {
 public:
-    explicit DisplayedProgress(startup::MirrorDisplay& display)
-        : m_display(display)
-    {
-    }
+    explicit DisplayedProgress(startup::MirrorDisplay& display) : m_display(display) {}
 
     void tableStarts(int number, int count) override { m_display.tableStarts(number, count); }
     void setStatus(const QString& text) override { m_display.setStatus(text); }
@@ -39,10 +36,7 @@ QString pendingWorkQuestion()
 
 StartupSync::StartupSync(data::DataModule& server, data::DataModule& local, const platform::Session& session,
                          platform::MessageService& messages)
-    : m_server(server)
-    , m_local(local)
-    , m_session(session)
-    , m_messages(messages)
+    : m_server(server), m_local(local), m_session(session), m_messages(messages)
 {
 }
 

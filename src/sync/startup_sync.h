@@ -11,7 +11,7 @@ class DataModule;
 namespace platform {
 class MessageService;
 class Session;
-}
+} // namespace platform
 
 namespace synchronization {
 

@@ -10,18 +10,19 @@ namespace users {
 QString accessRuleColumn(platform::RightKind kind)
 {
     switch (kind) {
-    case platform::RightKind::Access: return QStringLiteral("ACESSO");
-    case platform::RightKind::Insert: return QStringLiteral("INSERCAO");
-    case platform::RightKind::Change: return QStringLiteral("ALTERACAO");
-    case platform::RightKind::Delete: return QStringLiteral("EXCLUSAO");
+    case platform::RightKind::Access:
+        return QStringLiteral("ACESSO");
+    case platform::RightKind::Insert:
+        return QStringLiteral("INSERCAO");
+    case platform::RightKind::Change:
+        return QStringLiteral("ALTERACAO");
+    case platform::RightKind::Delete:
+        return QStringLiteral("EXCLUSAO");
     }
     return {};
 }
 
-AdministrationRights::AdministrationRights(const platform::Session& session)
-    : m_session(session)
-{
-}
+AdministrationRights::AdministrationRights(const platform::Session& session) : m_session(session) {}
 
 bool AdministrationRights::allowed(platform::RightKind kind, const QString&)
 {
@@ -29,8 +30,7 @@ bool AdministrationRights::allowed(platform::RightKind kind, const QString&)
 }
 
 AccessRights::AccessRights(data::Connection& server, const platform::Session& session)
-    : m_server(server)
-    , m_session(session)
+    : m_server(server), m_session(session)
 {
 }
 

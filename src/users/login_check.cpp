@@ -7,9 +7,7 @@
 namespace users {
 
 LoginCheck::LoginCheck(data::Connection& server, std::optional<MaintenanceAccount> maintenance, PasswordVerifier verify)
-    : m_server(server)
-    , m_maintenance(std::move(maintenance))
-    , m_verify(std::move(verify))
+    : m_server(server), m_maintenance(std::move(maintenance)), m_verify(std::move(verify))
 {
 }
 

@@ -22,8 +22,7 @@ std::optional<MaintenanceAccount> MaintenanceAccount::read(const platform::IniFi
 }
 
 MaintenanceAccount::MaintenanceAccount(QString login, QString passwordHash)
-    : m_login(std::move(login))
-    , m_passwordHash(std::move(passwordHash))
+    : m_login(std::move(login)), m_passwordHash(std::move(passwordHash))
 {
 }
 

@@ -31,20 +31,17 @@ OperationError accessDenied()
 } // namespace
 
 UserAccounts::UserAccounts(data::Connection& server, platform::Session& session, platform::Rights& rights, Clock clock)
-    : m_server(server)
-    , m_session(session)
-    , m_rights(rights)
-    , m_clock(std::move(clock))
+    : m_server(server), m_session(session), m_rights(rights), m_clock(std::move(clock))
 {
 }
 
 bool UserAccounts::loginTaken(const QString& login, const QVariant& exceptUser) const
 {
     return m_server
-               .queryValue(QStringLiteral("select count(*) from USUARIOS where LOGIN = ? and CODUSER is distinct from ?"),
-                           {login, exceptUser})
-               .toInt()
-        > 0;
+               .queryValue(
+                   QStringLiteral("select count(*) from USUARIOS where LOGIN = ? and CODUSER is distinct from ?"),
+                   {login, exceptUser})
+               .toInt() > 0;
 }
 
 bool UserAccounts::nameTaken(const QString& name, const QVariant& exceptUser) const
@@ -53,14 +50,10 @@ bool UserAccounts::nameTaken(const QString& name, const QVariant& exceptUser) co
                .queryValue(
                    QStringLiteral("select count(*) from USUARIOS where NMCOMPLETO = ? and CODUSER is distinct from ?"),
                    {name, exceptUser})
-               .toInt()
-        > 0;
+               .toInt() > 0;
 }
 
-bool UserAccounts::actsAsUserGroup() const
-{
-    return m_session.userGroup() == User;
-}
+bool UserAccounts::actsAsUserGroup() const { return m_session.userGroup() == User; }
 
 void UserAccounts::checkEntry(const UserEntry& entry) const
 {
@@ -96,9 +89,10 @@ qint64 UserAccounts::create(const UserEntry& entry)
     if (loginTaken(entry.login))
         throw warning(QStringLiteral("Login já cadastrado!"));
     const qint64 user = m_server.nextKey(QStringLiteral("USUARIOS"));
-    m_server.execute(QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, STATUS) "
-                                    "values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {user, entry.name, entry.group, entry.login, hash, now.date(), now.time(), Active});
+    m_server.execute(
+        QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, STATUS) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+        {user, entry.name, entry.group, entry.login, hash, now.date(), now.time(), Active});
     work.commit();
     return user;
 }
@@ -125,15 +119,9 @@ void UserAccounts::change(qint64 user, const UserEntry& entry)
         m_session.setLogin(entry.login);
 }
 
-void UserAccounts::activate(qint64 user)
-{
-    setStatus(user, Active);
-}
+void UserAccounts::activate(qint64 user) { setStatus(user, Active); }
 
-void UserAccounts::deactivate(qint64 user)
-{
-    setStatus(user, Inactive);
-}
+void UserAccounts::deactivate(qint64 user) { setStatus(user, Inactive); }
 
 void UserAccounts::setStatus(qint64 user, const QString& status)
 {

@@ -19,10 +19,7 @@ constexpr int LoginMaxLength = 15;
 constexpr int PasswordMaxLength = 64;
 
 // Administrators and the maintenance account hold every right.
-inline bool holdsEveryRight(const QString& group)
-{
-    return group == Administrator || group == Programmer;
-}
+inline bool holdsEveryRight(const QString& group) { return group == Administrator || group == Programmer; }
 
 // What no right names and only the administrative groups may do (the
 // shop's company record, the terminal numbers and their binding): anyone

@@ -29,13 +29,22 @@
 class AppFixture {
 public:
     AppFixture()
-        : root(m_dir.path())
-        , rights(server.connection(), session)
-        , logins(server.connection(), std::nullopt)
-        , screens(messages)
-        , cashRegister(server.connection(), session)
-        , services{server,  local,   session, settings, messages, root, rights, logins, attempts, screens,
-                   monitor, nullptr, [this] { ++endRequests; }, {}, cashRegister}
+        : root(m_dir.path()), rights(server.connection(), session), logins(server.connection(), std::nullopt),
+          screens(messages), cashRegister(server.connection(), session), services{server,
+                                                                                  local,
+                                                                                  session,
+                                                                                  settings,
+                                                                                  messages,
+                                                                                  root,
+                                                                                  rights,
+                                                                                  logins,
+                                                                                  attempts,
+                                                                                  screens,
+                                                                                  monitor,
+                                                                                  nullptr,
+                                                                                  [this] { ++endRequests; },
+                                                                                  {},
+                                                                                  cashRegister}
     {
         const QString file = m_dir.filePath(QStringLiteral("BALCORA.FDB"));
         QVERIFY(QFile::copy(templateDatabase(), file));
@@ -71,11 +80,14 @@ public:
     void setRight(const QString& group, const QString& module, const QString& column, int value)
     {
         auto& db = server.connection();
-        if (!db.queryValue(QStringLiteral("select NRCAD from CAU where NMGRUPO = ? and MODULO = ?"), {group, module}).isValid())
-            db.execute(QStringLiteral("insert into CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, "
-                                      "EXCLUSAO) values (next value for CAU, ?, ?, ?, 0, 0, 0, 0)"),
-                       {group, module, module});
-        db.execute(QStringLiteral("update CAU set %1 = ? where NMGRUPO = ? and MODULO = ?").arg(column), {value, group, module});
+        if (!db.queryValue(QStringLiteral("select NRCAD from CAU where NMGRUPO = ? and MODULO = ?"), {group, module})
+                 .isValid())
+            db.execute(
+                QStringLiteral("insert into CAU (NRCAD, NMGRUPO, MODULO, DESCRMODULO, ACESSO, INSERCAO, ALTERACAO, "
+                               "EXCLUSAO) values (next value for CAU, ?, ?, ?, 0, 0, 0, 0)"),
+                {group, module, module});
+        db.execute(QStringLiteral("update CAU set %1 = ? where NMGRUPO = ? and MODULO = ?").arg(column),
+                   {value, group, module});
     }
 
     void logIn(const QString& login, const QString& group)

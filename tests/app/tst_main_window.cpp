@@ -40,20 +40,22 @@ void writeConfig(AppFixture& f, const std::function<void(platform::IniFile&)>& w
 
 void registerCashRegister(AppFixture& f, const QString& name)
 {
-    f.server.connection().execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (next value for CADCAIXAS, ?)"),
-                                  {name});
+    f.server.connection().execute(
+        QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (next value for CADCAIXAS, ?)"), {name});
 }
 
 void openShift(AppFixture& f, const QString& name, int shift, const QDate& opened)
 {
     f.server.connection().execute(
-        QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, NM_CAIXA) values (?, ?, ?)"), {shift, opened, name});
+        QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, NM_CAIXA) values (?, ?, ?)"),
+        {shift, opened, name});
 }
 
 void closedShift(AppFixture& f, const QString& name, int shift, const QDate& closed)
 {
     f.server.connection().execute(
-        QStringLiteral("insert into AFCAIXA_ULT (COD_AFCAIXA, DT_FECH, NM_CAIXA) values (?, ?, ?)"), {shift, closed, name});
+        QStringLiteral("insert into AFCAIXA_ULT (COD_AFCAIXA, DT_FECH, NM_CAIXA) values (?, ?, ?)"),
+        {shift, closed, name});
 }
 
 void addCompany(AppFixture& f)
@@ -62,10 +64,7 @@ void addCompany(AppFixture& f)
         "insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (next value for EMPRESA, 'MERCADINHO', current_timestamp)"));
 }
 
-QString panel(const TFPrinc& window, TFPrinc::Panel p)
-{
-    return window.statusPanel(p)->text();
-}
+QString panel(const TFPrinc& window, TFPrinc::Panel p) { return window.statusPanel(p)->text(); }
 
 bool menuShown(const TFPrinc& window, const QString& title)
 {
@@ -84,12 +83,12 @@ private:
     void recordScreens()
     {
         f->recordOpenings({QStringLiteral("TFCadUser"), QStringLiteral("TFCAU"), QStringLiteral("TFCadUnidMed"),
-                           QStringLiteral("TFLocCHQCLI"),
-                           QStringLiteral("TFCadCAR"), QStringLiteral("TFCadLancCaixa"), QStringLiteral("TFCancVenda"),
-                           QStringLiteral("TFServDesc"), QStringLiteral("TFVendas"), QStringLiteral("TFVincNrMAQ"),
-                           QStringLiteral("TFCadOpCartao"), QStringLiteral("TFCadEmpresa"), QStringLiteral("TFFechCaixa"),
-                           QStringLiteral("TFLocProduto"), QStringLiteral("TFIPServidor"), QStringLiteral("TFCadCaixas"),
-                           QStringLiteral("TFAbertCaixa")});
+                           QStringLiteral("TFLocCHQCLI"), QStringLiteral("TFCadCAR"), QStringLiteral("TFCadLancCaixa"),
+                           QStringLiteral("TFCancVenda"), QStringLiteral("TFServDesc"), QStringLiteral("TFVendas"),
+                           QStringLiteral("TFVincNrMAQ"), QStringLiteral("TFCadOpCartao"),
+                           QStringLiteral("TFCadEmpresa"), QStringLiteral("TFFechCaixa"),
+                           QStringLiteral("TFLocProduto"), QStringLiteral("TFIPServidor"),
+                           QStringLiteral("TFCadCaixas"), QStringLiteral("TFAbertCaixa")});
     }
 
 private Q_SLOTS:
@@ -111,7 +110,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, shiftOpen);
         QFETCH(InstallationMode, mode);
-        writeConfig(*f, [](platform::IniFile& c) { c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister); });
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        });
         registerCashRegister(*f, CashRegister);
         closedShift(*f, CashRegister, 40, QDate(2024, 5, 2));
         closedShift(*f, CashRegister, 41, QDate(2024, 5, 3));
@@ -129,7 +130,8 @@ private Q_SLOTS:
         QCOMPARE(panel(window, TFPrinc::GroupCaption), QStringLiteral("Tipo:"));
         QCOMPARE(panel(window, TFPrinc::Group), QStringLiteral("Administrador"));
         QCOMPARE(panel(window, TFPrinc::CashRegisterCaption), QStringLiteral("Sit. do Caixa:"));
-        QCOMPARE(panel(window, TFPrinc::CashRegisterState), shiftOpen ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
+        QCOMPARE(panel(window, TFPrinc::CashRegisterState),
+                 shiftOpen ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
         QCOMPARE(panel(window, TFPrinc::OpeningDate), shiftOpen ? QStringLiteral("04/05/2024") : QString());
         QCOMPARE(panel(window, TFPrinc::ClosingCaption), QStringLiteral("Fech. do Caixa:"));
         QCOMPARE(panel(window, TFPrinc::ClosingDate), QStringLiteral("03/05/2024"));
@@ -166,20 +168,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("right refused") << "Usuário" << "mnuCadUsuarios" << AccessDenied << "";
-        QTest::newRow("right granted") << "Administrador" << "mnuCadUsuarios" << "" << "TFCadUser";
-        QTest::newRow("access rules: not for users") << "Usuário" << "mnuControleAcesso" << AccessDenied << "";
-        QTest::newRow("access rules: administrators") << "Administrador" << "mnuControleAcesso" << "" << "TFCAU";
-        QTest::newRow("shift first, message A") << "Administrador" << "mnuCadCAR" << MessageA << "";
-        QTest::newRow("shift first, message B") << "Administrador" << "mnuLancCaixa" << MessageB << "";
-        QTest::newRow("right before shift") << "Usuário" << "mnuCancVenda" << AccessDenied << "";
-        QTest::newRow("sale without a shift") << "Administrador" << "mnuVenda" << MessageB << "";
-        QTest::newRow("shift after right") << "Administrador" << "mnuCancVenda" << MessageB << "";
-        QTest::newRow("screen of a later version") << "Administrador" << "mnuFornecedor" << NotYet << "";
-        QTest::newRow("database configuration") << "Administrador" << "mnuBancoDados" << "" << "TFIPServidor";
-        QTest::newRow("cheque registry, message A") << "Administrador" << "mnuCadCheques" << MessageA << "";
-        QTest::newRow("cheque settlement, message B") << "Administrador" << "mnuBxCheque" << MessageB << "";
-        QTest::newRow("cheque report, no shift needed") << "Administrador" << "mnuRelatCheques" << "" << "TFLocCHQCLI";
+        QTest::newRow("right refused") << "Usuário"
+                                       << "mnuCadUsuarios" << AccessDenied << "";
+        QTest::newRow("right granted") << "Administrador"
+                                       << "mnuCadUsuarios"
+                                       << ""
+                                       << "TFCadUser";
+        QTest::newRow("access rules: not for users") << "Usuário"
+                                                     << "mnuControleAcesso" << AccessDenied << "";
+        QTest::newRow("access rules: administrators") << "Administrador"
+                                                      << "mnuControleAcesso"
+                                                      << ""
+                                                      << "TFCAU";
+        QTest::newRow("shift first, message A") << "Administrador"
+                                                << "mnuCadCAR" << MessageA << "";
+        QTest::newRow("shift first, message B") << "Administrador"
+                                                << "mnuLancCaixa" << MessageB << "";
+        QTest::newRow("right before shift") << "Usuário"
+                                            << "mnuCancVenda" << AccessDenied << "";
+        QTest::newRow("sale without a shift") << "Administrador"
+                                              << "mnuVenda" << MessageB << "";
+        QTest::newRow("shift after right") << "Administrador"
+                                           << "mnuCancVenda" << MessageB << "";
+        QTest::newRow("screen of a later version") << "Administrador"
+                                                   << "mnuFornecedor" << NotYet << "";
+        QTest::newRow("database configuration") << "Administrador"
+                                                << "mnuBancoDados"
+                                                << ""
+                                                << "TFIPServidor";
+        QTest::newRow("cheque registry, message A") << "Administrador"
+                                                    << "mnuCadCheques" << MessageA << "";
+        QTest::newRow("cheque settlement, message B") << "Administrador"
+                                                      << "mnuBxCheque" << MessageB << "";
+        QTest::newRow("cheque report, no shift needed") << "Administrador"
+                                                        << "mnuRelatCheques"
+                                                        << ""
+                                                        << "TFLocCHQCLI";
     }
     void entriesCheckBeforeOpening()
     {
@@ -260,8 +284,9 @@ private Q_SLOTS:
 
         f->settings.setValue(platform::settings::ServerStatus, QStringLiteral("OFFLINE"));
         window.checkServerStatus();
-        for (const QString& title : {QStringLiteral("Cadastros"), QStringLiteral("Movimentos"), QStringLiteral("Relatórios"),
-                                     QStringLiteral("Manutenção"), QStringLiteral("Configurações"), QStringLiteral("Ajuda")})
+        for (const QString& title :
+             {QStringLiteral("Cadastros"), QStringLiteral("Movimentos"), QStringLiteral("Relatórios"),
+              QStringLiteral("Manutenção"), QStringLiteral("Configurações"), QStringLiteral("Ajuda")})
             QVERIFY(!menuShown(window, title));
         QVERIFY(!window.toolbarButton(QStringLiteral("mnuCadUsuarios"))->isEnabled());
         QVERIFY(!window.toolbarButton(QStringLiteral("mnuTrocarUsuario"))->isEnabled());
@@ -355,7 +380,8 @@ private Q_SLOTS:
         const QLabel* text1 = window.surface()->text1();
         QCOMPARE(text1->text(), QStringLiteral("Mercadinho Bom Preço"));
         QCOMPARE(text1->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-        QVERIFY(text1->font().bold() && !text1->font().italic() && text1->font().underline() && !text1->font().strikeOut());
+        QVERIFY(text1->font().bold() && !text1->font().italic() && text1->font().underline() &&
+                !text1->font().strikeOut());
         QCOMPARE(text1->font().pointSize(), 20);
         QCOMPARE(text1->pos(), QPoint(30, 40));
         QVERIFY(text1->alignment() & Qt::AlignHCenter);
@@ -398,15 +424,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QRect>("geometry");
-        QTest::newRow("wallpaper width at the bound") << "WALLPAPER" << "WIDTH" << "4096" << QRect(10, 20, 4096, 50);
-        QTest::newRow("wallpaper width") << "WALLPAPER" << "WIDTH" << "16000" << QRect(10, 20, 4096, 50);
-        QTest::newRow("wallpaper height") << "WALLPAPER" << "HEIGHT" << "16000" << QRect(10, 20, 100, 4096);
-        QTest::newRow("wallpaper height beyond 32 bits") << "WALLPAPER" << "HEIGHT" << "99999999999" << QRect(10, 20, 100, 4096);
-        QTest::newRow("wallpaper negative width") << "WALLPAPER" << "WIDTH" << "-100" << QRect(10, 20, 0, 50);
-        QTest::newRow("wallpaper far left") << "WALLPAPER" << "LEFT" << "-2147483648" << QRect(0, 20, 100, 50);
-        QTest::newRow("wallpaper far down") << "WALLPAPER" << "TOP" << "2147483647" << QRect(10, 4096, 100, 50);
-        QTest::newRow("text width") << "TEXTO1" << "WIDTH" << "16000" << QRect(10, 20, 4096, 50);
-        QTest::newRow("text height") << "TEXTO2" << "HEIGHT" << "16000" << QRect(10, 20, 100, 4096);
+        QTest::newRow("wallpaper width at the bound") << "WALLPAPER"
+                                                      << "WIDTH"
+                                                      << "4096" << QRect(10, 20, 4096, 50);
+        QTest::newRow("wallpaper width") << "WALLPAPER"
+                                         << "WIDTH"
+                                         << "16000" << QRect(10, 20, 4096, 50);
+        QTest::newRow("wallpaper height") << "WALLPAPER"
+                                          << "HEIGHT"
+                                          << "16000" << QRect(10, 20, 100, 4096);
+        QTest::newRow("wallpaper height beyond 32 bits") << "WALLPAPER"
+                                                         << "HEIGHT"
+                                                         << "99999999999" << QRect(10, 20, 100, 4096);
+        QTest::newRow("wallpaper negative width") << "WALLPAPER"
+                                                  << "WIDTH"
+                                                  << "-100" << QRect(10, 20, 0, 50);
+        QTest::newRow("wallpaper far left") << "WALLPAPER"
+                                            << "LEFT"
+                                            << "-2147483648" << QRect(0, 20, 100, 50);
+        QTest::newRow("wallpaper far down") << "WALLPAPER"
+                                            << "TOP"
+                                            << "2147483647" << QRect(10, 4096, 100, 50);
+        QTest::newRow("text width") << "TEXTO1"
+                                    << "WIDTH"
+                                    << "16000" << QRect(10, 20, 4096, 50);
+        QTest::newRow("text height") << "TEXTO2"
+                                     << "HEIGHT"
+                                     << "16000" << QRect(10, 20, 100, 4096);
     }
     void geometryIsBounded()
     {
@@ -438,7 +482,9 @@ private Q_SLOTS:
     // A cash register the configuration names but the database no longer has.
     void deletedCashRegisterIsForgotten()
     {
-        writeConfig(*f, [](platform::IniFile& c) { c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister); });
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        });
         registerCashRegister(*f, QStringLiteral("OUTRO"));
         openShift(*f, CashRegister, 7, QDate(2024, 5, 4));
         addCompany(*f);
@@ -448,11 +494,13 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE(f->session.cashRegisterName(), QString());
         QCOMPARE(window.surface()->cashRegisterText()->text(), QString());
-        QCOMPARE(platform::IniFile(f->root.configZozIni()).readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), QStringLiteral("?")),
+        QCOMPARE(platform::IniFile(f->root.configZozIni())
+                     .readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), QStringLiteral("?")),
                  QString());
         QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("FECHADO"));
         // Empty registries mark their menu entries.
-        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(), QStringLiteral("Nenhum fornecedor cadastrado!"));
+        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(),
+                 QStringLiteral("Nenhum fornecedor cadastrado!"));
         const qint64 warning = app::menuIcon(app::MenuIcon::Warning).cacheKey();
         QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->icon().cacheKey(), warning);
         QVERIFY(window.command(QStringLiteral("mnuEstabelecimento"))->icon().cacheKey() != warning);
@@ -478,7 +526,8 @@ private Q_SLOTS:
         QCOMPARE(openings, 2);
         QCOMPARE(entry->toolTip(), QStringLiteral("Estabelecimento")); // the entry's own text again
         QVERIFY(entry->icon().cacheKey() != warning);
-        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(), QStringLiteral("Nenhum fornecedor cadastrado!"));
+        QCOMPARE(window.command(QStringLiteral("mnuFornecedor"))->toolTip(),
+                 QStringLiteral("Nenhum fornecedor cadastrado!"));
     }
 
     void firstShowOnAClientStartsTheMonitor()
@@ -502,12 +551,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("machine");
         QTest::addColumn<bool>("cardWithoutType");
         QTest::addColumn<QString>("question");
-        QTest::newRow("no company") << false << "1" << false << "Para realizar esta operação, é necessário cadastrar\r\na empresa. Deseja cadastrar agora?";
-        QTest::newRow("machine not bound") << true << "" << false
-                                           << "É necessário vincular o número da máquina para prosseguir.\r\nDeseja vincular agora?";
-        QTest::newRow("card without type") << true << "1" << true
-                                           << "Você precisa atualizar o cadastro de cartões, informando\r\no tipo de cada cartão "
-                                              "cadastrado: DÉBITO ou CRÉDITO.\r\n\r\nDeseja fazer isso agora?";
+        QTest::newRow("no company")
+            << false << "1" << false
+            << "Para realizar esta operação, é necessário cadastrar\r\na empresa. Deseja cadastrar agora?";
+        QTest::newRow("machine not bound")
+            << true << "" << false
+            << "É necessário vincular o número da máquina para prosseguir.\r\nDeseja vincular agora?";
+        QTest::newRow("card without type")
+            << true << "1" << true
+            << "Você precisa atualizar o cadastro de cartões, informando\r\no tipo de cada cartão "
+               "cadastrado: DÉBITO ou CRÉDITO.\r\n\r\nDeseja fazer isso agora?";
         QTest::newRow("ready to sell") << true << "1" << false << "";
     }
     void saleChecks()
@@ -555,18 +608,23 @@ private Q_SLOTS:
         const QString noRegister = QStringLiteral("Para realizar essa operação, é necessário ter um\r\n"
                                                   "caixa cadastrado e definido para esta máquina.\r\n"
                                                   "Deseja cadastrar um caixa agora?");
-        const QString bind = QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\nDeseja vincular agora?");
+        const QString bind =
+            QStringLiteral("É necessário vincular o número da máquina para prosseguir.\r\nDeseja vincular agora?");
         const QString adm = QStringLiteral("Administrador");
-        QTest::newRow("no register: registers one") << false << "" << "" << false << adm << QList<bool>{true}
-                                                    << QStringList{noRegister} << "TFCadCaixas";
-        QTest::newRow("no register: declined") << false << "" << "" << false << adm << QList<bool>{false}
-                                               << QStringList{noRegister} << "";
-        QTest::newRow("no register: registry refused") << false << "" << "" << false << "Usuário" << QList<bool>{true}
-                                                       << QStringList{noRegister, AccessDenied} << "";
-        QTest::newRow("none defined") << true << "" << "" << false << adm << QList<bool>{}
+        QTest::newRow("no register: registers one")
+            << false << ""
+            << "" << false << adm << QList<bool>{true} << QStringList{noRegister} << "TFCadCaixas";
+        QTest::newRow("no register: declined")
+            << false << ""
+            << "" << false << adm << QList<bool>{false} << QStringList{noRegister} << "";
+        QTest::newRow("no register: registry refused")
+            << false << ""
+            << "" << false << "Usuário" << QList<bool>{true} << QStringList{noRegister, AccessDenied} << "";
+        QTest::newRow("none defined") << true << ""
+                                      << "" << false << adm << QList<bool>{}
                                       << QStringList{QStringLiteral("Nenhum caixa definido para esta máquina!")} << "";
-        QTest::newRow("machine not bound") << true << CashRegister << "" << false << adm << QList<bool>{true}
-                                           << QStringList{bind} << "TFVincNrMAQ";
+        QTest::newRow("machine not bound")
+            << true << CashRegister << "" << false << adm << QList<bool>{true} << QStringList{bind} << "TFVincNrMAQ";
         QTest::newRow("already open") << true << CashRegister << "1" << true << adm << QList<bool>{}
                                       << QStringList{QStringLiteral("A abertura do caixa já foi realizada!\r\r"
                                                                     "Data da Abertura: 04/05/2024\rHora da Abertura: "
@@ -593,12 +651,14 @@ private Q_SLOTS:
             registerCashRegister(*f, CashRegister);
         if (shiftOpen)
             f->server.connection().execute(
-                QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, HR_ABERT, NM_CAIXA) values (61, ?, ?, ?)"),
+                QStringLiteral(
+                    "insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, HR_ABERT, NM_CAIXA) values (61, ?, ?, ?)"),
                 {QDate(2024, 5, 4), QTime(0, 0), CashRegister});
         f->setRight(QStringLiteral("Usuário"), QStringLiteral("FCadCaixas"), QStringLiteral("ACESSO"), 0);
         TFPrinc window(f->services);
         f->logIn(QStringLiteral("alguem"), group);
-        QCOMPARE(window.command(QStringLiteral("mnuAberturaCaixa"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+Alt+A")));
+        QCOMPARE(window.command(QStringLiteral("mnuAberturaCaixa"))->shortcut(),
+                 QKeySequence(QStringLiteral("Ctrl+Alt+A")));
         for (bool answer : answers)
             f->messages.queueAnswer(answer);
         window.command(QStringLiteral("mnuAberturaCaixa"))->trigger();
@@ -607,7 +667,8 @@ private Q_SLOTS:
         QCOMPARE(f->openedScreens(), opened.isEmpty() ? QStringList() : QStringList{opened});
         // The state was read on the way: an open shift shows at once.
         if (!machine.isEmpty())
-            QCOMPARE(panel(window, TFPrinc::CashRegisterState), shiftOpen ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
+            QCOMPARE(panel(window, TFPrinc::CashRegisterState),
+                     shiftOpen ? QStringLiteral("ABERTO") : QStringLiteral("FECHADO"));
     }
 
     void statusBarFollowsTheOpeningAtOnce()
@@ -622,7 +683,8 @@ private Q_SLOTS:
         window.refreshCashRegisterState();
         QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("FECHADO"));
 
-        cash::ShiftOpening opening(f->server.connection(), f->local.connection(), f->session, f->rights, f->cashRegister);
+        cash::ShiftOpening opening(f->server.connection(), f->local.connection(), f->session, f->rights,
+                                   f->cashRegister);
         const cash::OpenShift shift = opening.open(core::Money::fromInt(25)).shift;
         QCOMPARE(panel(window, TFPrinc::CashRegisterState), QStringLiteral("ABERTO"));
         QCOMPARE(panel(window, TFPrinc::OpeningDate), core::ptbr::date(QDate::currentDate()));
@@ -699,7 +761,9 @@ private Q_SLOTS:
         QFETCH(QStringList, opened);
         if (maintenanceMachine)
             f->settings.setValue(platform::settings::MaintenanceMachine, 1);
-        writeConfig(*f, [](platform::IniFile& c) { c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister); });
+        writeConfig(*f, [](platform::IniFile& c) {
+            c.writeString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION"), CashRegister);
+        });
         openShift(*f, CashRegister, 9, QDate::currentDate());
         TFPrinc window(f->services);
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));

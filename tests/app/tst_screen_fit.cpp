@@ -57,10 +57,14 @@ const QString FinishingScreen = QStringLiteral("TFFinaVenda");
 const QString DiscountScreen = QStringLiteral("TFDesconto");
 
 // Screens the till operator works in, on the smaller monitor too.
-const QStringList CheckoutScreens{SaleScreen,                     QStringLiteral("TFFinaVenda"),
-                                  QStringLiteral("TFDesconto"),    QStringLiteral("TFAbertCaixa"),
-                                  QStringLiteral("TFFechCaixa"),   QStringLiteral("TFCadLancCaixa"),
-                                  QStringLiteral("TFLocLancCaixa"), QStringLiteral("TFDefCaixas"),
+const QStringList CheckoutScreens{SaleScreen,
+                                  QStringLiteral("TFFinaVenda"),
+                                  QStringLiteral("TFDesconto"),
+                                  QStringLiteral("TFAbertCaixa"),
+                                  QStringLiteral("TFFechCaixa"),
+                                  QStringLiteral("TFCadLancCaixa"),
+                                  QStringLiteral("TFLocLancCaixa"),
+                                  QStringLiteral("TFDefCaixas"),
                                   QStringLiteral("TFCadCaixas")};
 
 // A screen with one thing to discount, as the sale's selected item is.
@@ -92,13 +96,19 @@ public:
 class ShopScreens {
 public:
     ShopScreens()
-        : machine(QStringLiteral("caixa01"), {QHostAddress(QStringLiteral("127.0.0.1"))})
-        , connector(f.root, platform::DbCredentials::read(f.root), [] { return false; })
-        , context{f.root,   QStringLiteral(BALCORA_VERSION), f.messages, machine, probe, f.monitor, f.session,
-                  connector, localSync, f.server, f.local, [] { return true; }, [] {}, [] { return QDate::currentDate(); },
+        : machine(QStringLiteral("caixa01"), {QHostAddress(QStringLiteral("127.0.0.1"))}),
+          connector(f.root, platform::DbCredentials::read(f.root), [] { return false; }),
+          context{f.root,     QStringLiteral(BALCORA_VERSION),
+                  f.messages, machine,
+                  probe,      f.monitor,
+                  f.session,  connector,
+                  localSync,  f.server,
+                  f.local,    [] { return true; },
+                  [] {},      [] { return QDate::currentDate(); },
                   {}}
     {
-        test_support::copyTemplateDatabase(data::SchemaKind::Local, localFile.filePath(QStringLiteral("STANDALONE.FDB")));
+        test_support::copyTemplateDatabase(data::SchemaKind::Local,
+                                           localFile.filePath(QStringLiteral("STANDALONE.FDB")));
         f.local.connect({localFile.filePath(QStringLiteral("STANDALONE.FDB")), QStringLiteral("sysdba"), {}});
         openShift();
         f.services.searches = &searches;
@@ -116,12 +126,14 @@ public:
         finance::addFinanceScreens(screens, searches, f.server, services,
                                    {f.cashRegister, serverOnline, [](const QStringList&, QWidget*) {}});
         pos::addPosScreens(screens, searches, f.server, services);
-        returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline, *f.services.fiscal);
+        returns::addReturnsScreens(screens, f.server, f.local, f.root, services, f.cashRegister, serverOnline,
+                                   *f.services.fiscal);
         purchasing::addPurchasingScreens(screens, f.server, f.root, services, f.cashRegister);
         stock::addStockScreens(screens, f.server, services);
-        maintenance::addMaintenanceScreens(screens, {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
-        startup::addUpdateScreens(screens, startup::updateScreenContext(f.root, f.messages, QStringLiteral(BALCORA_VERSION),
-                                                                        f.monitor, [] {}));
+        maintenance::addMaintenanceScreens(screens,
+                                           {f.server, f.local, f.root, f.session, f.messages, f.rights, [] {}});
+        startup::addUpdateScreens(screens, startup::updateScreenContext(
+                                               f.root, f.messages, QStringLiteral(BALCORA_VERSION), f.monitor, [] {}));
         reports::addReportScreens(screens, f.server, f.local, f.root, services);
     }
 
@@ -166,7 +178,8 @@ QWidget* reachableThrough(QWidget* button, QWidget* window)
 {
     QWidget* outermost = button;
     for (QWidget* w = button->parentWidget(); w && w != window; w = w->parentWidget())
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && button != area && area->viewport()->isAncestorOf(button))
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w);
+            area && button != area && area->viewport()->isAncestorOf(button))
             outermost = area;
     return outermost;
 }
@@ -284,16 +297,23 @@ private Q_SLOTS:
             measured = measureOpening([&] { catalog.open({screen, &host}); });
         } else if (screen == FinishingScreen) {
             std::optional<Measured> inner;
-            measureOpening([&] { catalog.open({SaleScreen, mainWindow.get()}); },
-                           [&](QWidget* sale) { inner = measureOpening([&] { catalog.open({screen, sale}); }); });
+            measureOpening(
+                [&] {
+                    catalog.open({SaleScreen, mainWindow.get()});
+                },
+                [&](QWidget* sale) { inner = measureOpening([&] {
+                                         catalog.open({screen, sale});
+                                     }); });
             measured = inner;
         } else {
             measured = measureOpening([&] { catalog.open({screen, mainWindow.get()}); });
         }
         QVERIFY2(measured, qPrintable(shop->f.shownTexts().join(QLatin1Char('\n'))));
         QVERIFY2(measured->size.width() <= monitor.width() && measured->size.height() <= monitor.height(),
-                 qPrintable(QStringLiteral("%1 is %2×%3").arg(measured->className).arg(measured->size.width()).arg(
-                     measured->size.height())));
+                 qPrintable(QStringLiteral("%1 is %2×%3")
+                                .arg(measured->className)
+                                .arg(measured->size.width())
+                                .arg(measured->size.height())));
         QVERIFY2(measured->buttonsOutside.isEmpty(), qPrintable(measured->buttonsOutside.join(QStringLiteral("; "))));
     }
 
@@ -310,7 +330,9 @@ private Q_SLOTS:
         const auto mainWindow = shop->mainWindowOn(Wide);
         bool gridShown = false;
         const std::optional<Measured> measured = measureOpening(
-            [&] { shop->f.screens.open({screen, mainWindow.get()}); },
+            [&] {
+                shop->f.screens.open({screen, mainWindow.get()});
+            },
             [&](QWidget* window) {
                 auto* bar = window->findChild<QToolButton*>(QStringLiteral("btGrade"));
                 QVERIFY(bar);
@@ -334,8 +356,8 @@ private Q_SLOTS:
             for (int i = 0; i < app::TFPrinc::PanelCount; ++i) {
                 const QLabel* panel = window->statusPanel(static_cast<app::TFPrinc::Panel>(i));
                 const QRect at(panel->mapTo(window.get(), QPoint(0, 0)), panel->size());
-                if (!panel->isVisible() || panel->width() < panel->sizeHint().width()
-                    || panel->height() < panel->sizeHint().height() || !window->rect().contains(at))
+                if (!panel->isVisible() || panel->width() < panel->sizeHint().width() ||
+                    panel->height() < panel->sizeHint().height() || !window->rect().contains(at))
                     texts << panel->text();
             }
             return texts;

@@ -93,7 +93,8 @@ private Q_SLOTS:
         // engine; the server database may be reached through a local server)
         // and a dialog waiting: the login screen.
         const auto atLogin = [&] {
-            return openFiles(pid).contains(QFileInfo(m_root.localDatabase()).canonicalFilePath()) && waitsInEventLoop(pid);
+            return openFiles(pid).contains(QFileInfo(m_root.localDatabase()).canonicalFilePath()) &&
+                   waitsInEventLoop(pid);
         };
         QTRY_VERIFY_WITH_TIMEOUT(atLogin(), 60000);
 

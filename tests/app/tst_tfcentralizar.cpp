@@ -138,10 +138,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("choice");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("bold and italic") << "FFFF" << "Negrito e Itálico" << "TTFF";
-        QTest::newRow("italic, underline kept") << "TFTF" << "Itálico" << "FTTF";
-        QTest::newRow("bold, strike-out kept") << "FTFT" << "Negrito" << "TFFT";
-        QTest::newRow("normal") << "TTFF" << "Normal" << "FFFF";
+        QTest::newRow("bold and italic") << "FFFF"
+                                         << "Negrito e Itálico"
+                                         << "TTFF";
+        QTest::newRow("italic, underline kept") << "TFTF"
+                                                << "Itálico"
+                                                << "FTTF";
+        QTest::newRow("bold, strike-out kept") << "FTFT"
+                                               << "Negrito"
+                                               << "TFFT";
+        QTest::newRow("normal") << "TTFF"
+                                << "Normal"
+                                << "FFFF";
     }
     void theStyleChoiceSetsBoldAndItalicOnly()
     {

@@ -20,21 +20,13 @@ inline const QString Register = QStringLiteral("CAIXA 01");
 constexpr int Shift = 7;
 constexpr int OtherShift = 6;
 
-inline core::Money money(const char* text)
-{
-    return *core::ptbr::parseMoney(QString::fromUtf8(text));
-}
+inline core::Money money(const char* text) { return *core::ptbr::parseMoney(QString::fromUtf8(text)); }
 
-inline QVariant amount(const char* text)
-{
-    return QVariant::fromValue(money(text));
-}
+inline QVariant amount(const char* text) { return QVariant::fromValue(money(text)); }
 
 // One terminal of the cash register, on its own attachment.
 struct Terminal {
-    Terminal(data::Connection& server, const QString& login)
-        : server(server)
-        , status(server, session)
+    Terminal(data::Connection& server, const QString& login) : server(server), status(server, session)
     {
         session.setLogin(login);
         session.setCashRegisterName(Register);
@@ -57,9 +49,10 @@ public:
         server.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, DTCAD) "
                                       "values (1, 'MERCADO BOM PRECO', 'RUA DAS FLORES', '120', 'CENTRO', "
                                       "'12.345.678/0001-95', '123456789', '2024-01-02 10:00:00')"));
-        server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, "
-                                      "VL_ABERT) values (?, ?, ?, ?, 'maria', ?)"),
-                       {Shift, Register, QDate(2024, 5, 14), QTime(8, 30, 15), amount(openingBalance)});
+        server.execute(
+            QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, "
+                           "VL_ABERT) values (?, ?, ?, ?, 'maria', ?)"),
+            {Shift, Register, QDate(2024, 5, 14), QTime(8, 30, 15), amount(openingBalance)});
         entry(QStringLiteral("Entrada"), openingBalance, QStringLiteral("SALDO INICIAL"));
     }
 
@@ -68,12 +61,13 @@ public:
               const char* pix = "0", int number = 0)
     {
         const int code = ++m_rows;
-        server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                      "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, "
-                                      "NRAFCAIXA, CANCELADO, VLPGPIX) values (?, ?, 1, 'ARROZ', 'UN', 1, ?, ?, 0, ?, ?, "
-                                      "'2024-05-14', '09:00:00', 'maria', ?, ?, ?)"),
-                       {code, number > 0 ? number : code, amount(value), amount(value), amount(value), payment, shift,
-                        cancelled ? QVariant(1) : QVariant(), amount(pix)});
+        server.execute(
+            QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, "
+                           "NRAFCAIXA, CANCELADO, VLPGPIX) values (?, ?, 1, 'ARROZ', 'UN', 1, ?, ?, 0, ?, ?, "
+                           "'2024-05-14', '09:00:00', 'maria', ?, ?, ?)"),
+            {code, number > 0 ? number : code, amount(value), amount(value), amount(value), payment, shift,
+             cancelled ? QVariant(1) : QVariant(), amount(pix)});
     }
 
     void entry(const QString& kind, const char* value, const QString& history, int shift = Shift)

@@ -25,11 +25,11 @@ namespace {
 const QDateTime Now(QDate(2024, 5, 14), QTime(10, 11, 12, 500));
 
 struct Cashier {
-    explicit Cashier(data::Connection& server)
-        : terminal(server, QStringLiteral("ana"))
+    explicit Cashier(data::Connection& server) : terminal(server, QStringLiteral("ana")) {}
+    cash::CashEntries entries()
     {
+        return {terminal.server, terminal.session, terminal.rights, terminal.status, [] { return Now; }};
     }
-    cash::CashEntries entries() { return {terminal.server, terminal.session, terminal.rights, terminal.status, [] { return Now; }}; }
     // The refusal's text, or empty when it went through.
     QString attempt(const std::function<void(cash::CashEntries&)>& step)
     {
@@ -84,13 +84,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("no kind") << QString() << "0,00" << QString() << CashEntryField::Kind
                                  << "Informe o tipo de lançamento!";
-        QTest::newRow("unknown kind") << "Transferência" << "5,00" << "X" << CashEntryField::Kind
-                                      << "Informe o tipo de lançamento!";
-        QTest::newRow("zero amount") << "Saída" << "0,00" << "X" << CashEntryField::Amount
-                                     << "Informe o valor do lançamento!";
-        QTest::newRow("amount rounding to zero") << "Entrada" << "0,004" << "X" << CashEntryField::Amount
-                                                 << "Informe o valor do lançamento!";
-        QTest::newRow("blank history") << "Entrada" << "5,00" << "   " << CashEntryField::History
+        QTest::newRow("unknown kind") << "Transferência"
+                                      << "5,00"
+                                      << "X" << CashEntryField::Kind << "Informe o tipo de lançamento!";
+        QTest::newRow("zero amount") << "Saída"
+                                     << "0,00"
+                                     << "X" << CashEntryField::Amount << "Informe o valor do lançamento!";
+        QTest::newRow("amount rounding to zero") << "Entrada"
+                                                 << "0,004"
+                                                 << "X" << CashEntryField::Amount << "Informe o valor do lançamento!";
+        QTest::newRow("blank history") << "Entrada"
+                                       << "5,00"
+                                       << "   " << CashEntryField::History
                                        << "Informe o motivo/descrição do lançamento!";
     }
     void refusedEntries()
@@ -120,24 +125,21 @@ private Q_SLOTS:
         e.documentKind = QStringLiteral("Boleto Bancário");
         e.documentNumber = QStringLiteral("778");
         e.code = cashier.entries().record(e);
-        QCOMPARE(entryRow(shop, e.code),
-                 (QStringList{"Saída", "-12,50", "Conta de Energia", "Boleto Bancário", "778", "null", "14/05/2024",
-                              "10:11:12", "ana", "7", "CAIXA 01"}));
+        QCOMPARE(entryRow(shop, e.code), (QStringList{"Saída", "-12,50", "Conta de Energia", "Boleto Bancário", "778",
+                                                      "null", "14/05/2024", "10:11:12", "ana", "7", "CAIXA 01"}));
 
         // Changed on another terminal by another user the next day.
         data::Connection other(data::Role::Server);
         other.open(shop.file.params());
         Terminal clerk(other, QStringLiteral("joao"));
-        cash::CashEntries elsewhere(other, clerk.session, clerk.rights, clerk.status,
-                                    [] { return Now.addDays(1); });
+        cash::CashEntries elsewhere(other, clerk.session, clerk.rights, clerk.status, [] { return Now.addDays(1); });
         e.kind = QStringLiteral("Entrada");
         e.amount = money("30,00");
         e.documentKind.clear();
         e.remarks = QStringLiteral("troco");
         elsewhere.change(e);
-        QCOMPARE(entryRow(shop, e.code),
-                 (QStringList{"Entrada", "30,00", "Conta de Energia", "null", "778", "troco", "14/05/2024", "10:11:12",
-                              "ana", "7", "CAIXA 01"}));
+        QCOMPARE(entryRow(shop, e.code), (QStringList{"Entrada", "30,00", "Conta de Energia", "null", "778", "troco",
+                                                      "14/05/2024", "10:11:12", "ana", "7", "CAIXA 01"}));
     }
 
     void rightsAreCheckedWhereTheEntryIsWritten_data()
@@ -225,8 +227,8 @@ private Q_SLOTS:
             const QByteArray where = "failed at step " + QByteArray::number(n);
             Shop shop;
             Cashier cashier(shop.server);
-            FaultInjection::fail({.role = data::Role::Server, .step = step, .occurrence = n, .error = error,
-                                  .afterStep = afterStep});
+            FaultInjection::fail(
+                {.role = data::Role::Server, .step = step, .occurrence = n, .error = error, .afterStep = afterStep});
             const QString refusal = cashier.attempt([&](cash::CashEntries& c) { c.record(e); });
             QVERIFY2(FaultInjection::fired(), where);
             FaultInjection::disarm();
@@ -252,8 +254,9 @@ private Q_SLOTS:
         QVERIFY(!cashier.terminal.status.shiftOpen());
         QCOMPARE(shop.count(QStringLiteral("select count(*) from CAIXA")), 1);
         // With the state read again the usual refusal of a closed cash register follows.
-        QCOMPARE(cashier.attempt(
-                     [](cash::CashEntries& c) { c.record(entry(QStringLiteral("Entrada"), "1,00", QStringLiteral("X"))); }),
+        QCOMPARE(cashier.attempt([](cash::CashEntries& c) {
+            c.record(entry(QStringLiteral("Entrada"), "1,00", QStringLiteral("X")));
+        }),
                  QStringLiteral("É necessário fazer a abertura do caixa antes de efetuar qualquer operação!"));
     }
 };

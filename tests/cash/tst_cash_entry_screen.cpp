@@ -35,10 +35,10 @@ public:
 
 struct Screen {
     explicit Screen(Shop& shop)
-        : module(data::Role::Server)
-        , terminal((module.connect(shop.file.params()), module.connection()), QStringLiteral("ana"))
-        , entries(module.connection(), terminal.session, terminal.rights, terminal.status)
-        , screen(forms::ScreenServices{messages, terminal.rights, terminal.session, &search},
+        : module(data::Role::Server),
+          terminal((module.connect(shop.file.params()), module.connection()), QStringLiteral("ana")),
+          entries(module.connection(), terminal.session, terminal.rights, terminal.status),
+          screen(forms::ScreenServices{messages, terminal.rights, terminal.session, &search},
                  module.dataset(QStringLiteral("CAIXA")), entries, Shift)
     {
         screen.show();

@@ -21,8 +21,7 @@ using platform::testing::ShownMessage;
 namespace {
 
 struct Search {
-    Search(Shop& shop, const QString& group = QStringLiteral("Administrador"))
-        : module(data::Role::Server)
+    Search(Shop& shop, const QString& group = QStringLiteral("Administrador")) : module(data::Role::Server)
     {
         module.connect(shop.file.params());
         session.setLogin(QStringLiteral("ana"));
@@ -77,8 +76,8 @@ void fillEntries(Shop& shop)
         shop.server.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, NRDOC, OBS, DTCAD, "
                                            "HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (next value for CAIXA, ?, "
                                            "?, ?, '55%', 'troco', ?, '09:00:00', 'ana', ?, ?)"),
-                            {QString::fromUtf8(kind), amount(value), QString::fromUtf8(history), QString::fromLatin1(date),
-                             shift, QString::fromLatin1(cashRegister)});
+                            {QString::fromUtf8(kind), amount(value), QString::fromUtf8(history),
+                             QString::fromLatin1(date), shift, QString::fromLatin1(cashRegister)});
     };
     add("Entrada", "10,50", "VENDA A VISTA", "2024-05-14", "CAIXA 01", Shift);
     add("Saída", "1050,00", "CONTA DE ENERGIA", "2024-05-15", "CAIXA 01", Shift);
@@ -118,8 +117,8 @@ private Q_SLOTS:
         QTest::newRow("code that is no number") << 0 << 1 << "1," << 0 << QStringList{}
                                                 << "Erro: O valor de pesquisa digitado é incompatível com o campo de "
                                                    "pesquisa selecionado!";
-        QTest::newRow("no cash register picked") << 3 << 0 << "CONTA" << 2 << QStringList{}
-                                                 << "Atenção: Selecione o caixa!";
+        QTest::newRow("no cash register picked")
+            << 3 << 0 << "CONTA" << 2 << QStringList{} << "Atenção: Selecione o caixa!";
     }
     void searches()
     {

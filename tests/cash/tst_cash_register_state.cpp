@@ -39,7 +39,8 @@ private Q_SLOTS:
             server.execute(QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, DT_FECH, VL_FECH) "
                                           "values (?, ?, ?, ?, ?)")
                                .arg(QLatin1String(table)),
-                           {key, QString::fromLatin1(cashRegister), opened, closed.isValid() ? QVariant(closed) : QVariant(),
+                           {key, QString::fromLatin1(cashRegister), opened,
+                            closed.isValid() ? QVariant(closed) : QVariant(),
                             QVariant::fromValue(*core::ptbr::parseMoney(QString::fromLatin1(closingBalance)))});
         };
         shift("AFCAIXA_ULT", 1, "CAIXA 01", QDate(2024, 5, 1), QDate(2024, 5, 1), "90,00");
@@ -82,15 +83,15 @@ private Q_SLOTS:
         QTest::newRow("no rule") << AdmissionRule::None << false << false << user << QString();
         QTest::newRow("right granted") << AdmissionRule::Right << false << true << user << QString();
         QTest::newRow("right refused") << AdmissionRule::Right << true << false << user << denied;
-        QTest::newRow("shift closed, any operation") << AdmissionRule::ShiftThenRight << false << false << user
-                                                     << ClosedForOperations;
+        QTest::newRow("shift closed, any operation")
+            << AdmissionRule::ShiftThenRight << false << false << user << ClosedForOperations;
         QTest::newRow("shift open, right refused") << AdmissionRule::ShiftThenRight << true << false << user << denied;
-        QTest::newRow("shift closed, module") << AdmissionRule::OpenShiftThenRight << false << false << user
-                                              << ClosedForModule;
-        QTest::newRow("right first, then the shift") << AdmissionRule::RightThenOpenShift << false << false << user
-                                                     << denied;
-        QTest::newRow("right granted, shift closed") << AdmissionRule::RightThenOpenShift << false << true << user
-                                                     << ClosedForModule;
+        QTest::newRow("shift closed, module")
+            << AdmissionRule::OpenShiftThenRight << false << false << user << ClosedForModule;
+        QTest::newRow("right first, then the shift")
+            << AdmissionRule::RightThenOpenShift << false << false << user << denied;
+        QTest::newRow("right granted, shift closed")
+            << AdmissionRule::RightThenOpenShift << false << true << user << ClosedForModule;
         QTest::newRow("all met") << AdmissionRule::RightThenOpenShift << true << true << user << QString();
         QTest::newRow("administrative, user") << AdmissionRule::AdministrativeGroup << true << true << user << denied;
         QTest::newRow("administrative, administrator")

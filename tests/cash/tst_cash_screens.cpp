@@ -163,9 +163,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("name taken") << "CAIXA 02" << "Erro" << "Caixa já cadastrado!!!";
+        QTest::newRow("name taken") << "CAIXA 02"
+                                    << "Erro"
+                                    << "Caixa já cadastrado!!!";
         QTest::newRow("name in use by shifts")
-            << "OUTRO" << "Atenção"
+            << "OUTRO"
+            << "Atenção"
             << "O caixa \"CAIXA 01\" possui turnos ou lançamentos registrados com esta identificação.\r\n"
                "A alteração os deixaria sem caixa e não foi realizada.";
     }
@@ -207,8 +210,9 @@ private Q_SLOTS:
     {
         db().execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (1, 'CAIXA 02')"));
         db().execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (2, 'CAIXA 01')"));
-        db().execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT) values (31, 'CAIXA 02', ?)"),
-                     {QDate(2024, 5, 14)});
+        db().execute(
+            QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT) values (31, 'CAIXA 02', ?)"),
+            {QDate(2024, 5, 14)});
         cash::TFDefCaixas screen(m_messages, cash::cashRegisterNames(db()), *m_terminal);
         show(screen);
         QCOMPARE(screen.names()->count(), 2);
@@ -234,10 +238,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("zero") << "0" << "Informe o número do terminal!";
-        QTest::newRow("empty") << "" << "Informe o número do terminal!";
-        QTest::newRow("taken") << "1" << "Máquina já cadastrada!!!";
-        QTest::newRow("new") << "3" << "Cadastro efetuado com sucesso!";
+        QTest::newRow("zero") << "0"
+                              << "Informe o número do terminal!";
+        QTest::newRow("empty") << ""
+                               << "Informe o número do terminal!";
+        QTest::newRow("taken") << "1"
+                               << "Máquina já cadastrada!!!";
+        QTest::newRow("new") << "3"
+                             << "Cadastro efetuado com sucesso!";
     }
     void registeringTerminalNumbers()
     {
@@ -252,7 +260,8 @@ private Q_SLOTS:
         type(screen, "edNRMAQ", typed);
         click(screen, "btSalvar");
         QCOMPARE(texts(), QStringList{message});
-        QCOMPARE(db().queryValue(QStringLiteral("select count(*) from NRMAQ")).toInt(), typed == QLatin1String("3") ? 2 : 1);
+        QCOMPARE(db().queryValue(QStringLiteral("select count(*) from NRMAQ")).toInt(),
+                 typed == QLatin1String("3") ? 2 : 1);
         if (message.startsWith(QLatin1String("Informe")))
             QCOMPARE(QApplication::focusWidget(), screen.editorOf(QStringLiteral("NRMAQ")));
     }
@@ -263,7 +272,8 @@ private Q_SLOTS:
         platform::testing::RecordingMessageService unused;
         forms::ScreenCatalog screens(unused);
         QStringList opened;
-        screens.add(QStringLiteral("TFTips"), [&](const forms::ScreenRequest& r) { opened << r.title + QLatin1Char(' ') + r.document; });
+        screens.add(QStringLiteral("TFTips"),
+                    [&](const forms::ScreenRequest& r) { opened << r.title + QLatin1Char(' ') + r.document; });
         screens.add(QStringLiteral("TFCadNrMAQ"), [&](const forms::ScreenRequest&) {
             opened << QStringLiteral("TFCadNrMAQ");
             registry.add(7);
@@ -271,7 +281,9 @@ private Q_SLOTS:
         const auto screen = [&] {
             return std::make_unique<cash::TFVincNrMAQ>(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry,
                                                        *m_terminal, screens, QStringLiteral("/ajuda/terminal.html"),
-                                                       [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+                                                       [] {
+                                                           return platform::ComputerName{QStringLiteral("frente-1"), 0};
+                                                       });
         };
 
         // No terminal numbers yet.
@@ -287,7 +299,8 @@ private Q_SLOTS:
 
         click(*binding, "btCadastrar");
         click(*binding, "btAjuda");
-        QCOMPARE(opened, (QStringList{QStringLiteral("TFCadNrMAQ"), QStringLiteral("CADASTRO DE TERMINAIS /ajuda/terminal.html")}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("TFCadNrMAQ"),
+                                      QStringLiteral("CADASTRO DE TERMINAIS /ajuda/terminal.html")}));
         QCOMPARE(binding->grid()->model()->rowCount(), 1); // the number just registered is listed
 
         m_messages.clear();
@@ -313,8 +326,10 @@ private Q_SLOTS:
         registry.add(2);
         db().execute(QStringLiteral("update NRMAQ set NMMAQ = 'BALCAO'"));
         forms::ScreenCatalog screens(m_messages);
-        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
-                                  QString(), [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal,
+                                  screens, QString(), [] {
+                                      return platform::ComputerName{QStringLiteral("frente-1"), 0};
+                                  });
         show(binding);
         m_messages.queueAnswer(agree);
         click(binding, "btVincular");
@@ -331,8 +346,10 @@ private Q_SLOTS:
         cash::TerminalRegistry registry(db(), *m_session, [] { return Now; });
         registry.add(4);
         forms::ScreenCatalog screens(m_messages);
-        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
-                                  QString(), [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal,
+                                  screens, QString(), [] {
+                                      return platform::ComputerName{QStringLiteral("frente-1"), 0};
+                                  });
         show(binding);
         QFile sale(m_root->nrVendaIni());
         QVERIFY(sale.open(QIODevice::WriteOnly));
@@ -340,8 +357,9 @@ private Q_SLOTS:
         sale.close();
         click(binding, "btVincular");
         QFile::remove(m_root->nrVendaIni());
-        QCOMPARE(texts(), QStringList{QStringLiteral("Há uma venda não finalizada neste terminal.\r\n"
-                                                     "Finalize ou cancele a venda antes de vincular a máquina a outro número.")});
+        QCOMPARE(texts(), QStringList{QStringLiteral(
+                              "Há uma venda não finalizada neste terminal.\r\n"
+                              "Finalize ou cancele a venda antes de vincular a máquina a outro número.")});
         QCOMPARE(m_session->machineNumber(), QString());
         QVERIFY(db().queryValue(QStringLiteral("select NMMAQ from NRMAQ")).isNull());
     }
@@ -355,7 +373,8 @@ private Q_SLOTS:
         db().execute(QStringLiteral("update NRMAQ set NMMAQ = 'BALCAO'"));
         m_session->setUserGroup(users::User);
         users::AdministrationRights administration(*m_session);
-        cash::TFCadNrMAQ numbers({m_messages, administration, *m_session}, m_server->dataset(QStringLiteral("NRMAQ")), registry);
+        cash::TFCadNrMAQ numbers({m_messages, administration, *m_session}, m_server->dataset(QStringLiteral("NRMAQ")),
+                                 registry);
         show(numbers);
         click(numbers, "btInserir");
         click(numbers, "btAlterar");
@@ -364,22 +383,27 @@ private Q_SLOTS:
 
         m_messages.clear();
         forms::ScreenCatalog screens(m_messages);
-        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
-                                  QString(), [] { return platform::ComputerName{QStringLiteral("frente-1"), 0}; });
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal,
+                                  screens, QString(), [] {
+                                      return platform::ComputerName{QStringLiteral("frente-1"), 0};
+                                  });
         show(binding);
         QCOMPARE(binding.grid()->model()->rowCount(), 1);
         click(binding, "btVincular");
         QCOMPARE(texts(), QStringList{platform::accessDeniedText()});
         QCOMPARE(m_session->machineNumber(), QString());
-        QCOMPARE(db().queryValue(QStringLiteral("select NRMAQ || ' ' || NMMAQ from NRMAQ")).toString(), QStringLiteral("2 BALCAO"));
+        QCOMPARE(db().queryValue(QStringLiteral("select NRMAQ || ' ' || NMMAQ from NRMAQ")).toString(),
+                 QStringLiteral("2 BALCAO"));
     }
 
     void computerNameUnreadable()
     {
         cash::TerminalRegistry registry(db(), *m_session);
         forms::ScreenCatalog screens(m_messages);
-        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal, screens,
-                                  QString(), [] { return platform::ComputerName{QString(), 36}; });
+        cash::TFVincNrMAQ binding(m_messages, m_server->dataset(QStringLiteral("NRMAQ")), registry, *m_terminal,
+                                  screens, QString(), [] {
+                                      return platform::ComputerName{QString(), 36};
+                                  });
         show(binding);
         QCOMPARE(texts(), QStringList{QStringLiteral("Ocorreu o erro 36 ao procurar o nome do computador.")});
         QCOMPARE(binding.computerName()->text(), QString());
@@ -387,20 +411,26 @@ private Q_SLOTS:
 
     void openingAShift_data()
     {
-        QTest::addColumn<QString>("typed");    // into the balance; empty: the preset kept
+        QTest::addColumn<QString>("typed");     // into the balance; empty: the preset kept
         QTest::addColumn<QString>("confirmed"); // empty: refused
-        QTest::newRow("preset kept") << "" << "150,00";
-        QTest::newRow("changed to zero") << "0" << "0,00";
-        QTest::newRow("not a number") << "12,3,4" << "";
-        QTest::newRow("three decimals") << "1,005" << "";
+        QTest::newRow("preset kept") << ""
+                                     << "150,00";
+        QTest::newRow("changed to zero") << "0"
+                                         << "0,00";
+        QTest::newRow("not a number") << "12,3,4"
+                                      << "";
+        QTest::newRow("three decimals") << "1,005"
+                                        << "";
     }
     void openingAShift()
     {
         QFETCH(QString, typed);
         QFETCH(QString, confirmed);
         db().execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (1, 'CAIXA 01')"));
-        db().execute(QStringLiteral("insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA, DT_FECH, VL_FECH) values (4, 'CAIXA 01', ?, 150)"),
-                     {QDate(2024, 5, 13)});
+        db().execute(
+            QStringLiteral(
+                "insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA, DT_FECH, VL_FECH) values (4, 'CAIXA 01', ?, 150)"),
+            {QDate(2024, 5, 13)});
         m_session->setCashRegisterName(QStringLiteral("CAIXA 01"));
         m_session->setMachineNumber(QStringLiteral("1"));
         cash::ShiftOpening opening(db(), m_local->connection(), *m_session, m_rights, *m_status, [] { return Now; });

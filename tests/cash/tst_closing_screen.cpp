@@ -36,9 +36,9 @@ public:
 
 struct Screen {
     explicit Screen(Shop& shop)
-        : terminal(shop.server, QStringLiteral("joao"))
-        , closing(shop.server, terminal.session, terminal.rights, terminal.status, [] { return Now; })
-        , screen(messages, closing, *terminal.status.state().openShift, cash::readClosingCompany(shop.server),
+        : terminal(shop.server, QStringLiteral("joao")),
+          closing(shop.server, terminal.session, terminal.rights, terminal.status, [] { return Now; }),
+          screen(messages, closing, *terminal.status.state().openShift, cash::readClosingCompany(shop.server),
                  [this](const QString& text) {
                      printed << text;
                      if (onPrint)
@@ -52,7 +52,8 @@ struct Screen {
     QStringList enabled() const
     {
         QStringList names;
-        for (QPushButton* b : {screen.previewButton(), screen.finishButton(), screen.printButton(), screen.cancelButton()})
+        for (QPushButton* b :
+             {screen.previewButton(), screen.finishButton(), screen.printButton(), screen.cancelButton()})
             if (b->isEnabled())
                 names << b->text();
         return names;
@@ -99,12 +100,12 @@ private Q_SLOTS:
         // Another terminal sells meanwhile: the closing counts it and says so.
         shop.sale(QStringLiteral("Dinheiro"), "3,00");
         s.click(s.screen.finishButton());
-        QCOMPARE(s.shown(), (QStringList{
-                                "Informação: Foram registrados movimentos neste caixa depois da prévia.\r\n"
-                                "O fechamento foi feito com os totais atualizados.",
-                                "Informação: Caixa finalizado com sucesso!"}));
+        QCOMPARE(s.shown(), (QStringList{"Informação: Foram registrados movimentos neste caixa depois da prévia.\r\n"
+                                         "O fechamento foi feito com os totais atualizados.",
+                                         "Informação: Caixa finalizado com sucesso!"}));
         QCOMPARE(s.enabled(), QStringList{"Imprimir"});
-        QVERIFY(s.screen.reportPane()->toPlainText().contains(QStringLiteral("Vendas Dinheiro...:               15,00")));
+        QVERIFY(
+            s.screen.reportPane()->toPlainText().contains(QStringLiteral("Vendas Dinheiro...:               15,00")));
         QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);
 
         // Esc does not leave a finished closing; "Imprimir" prints and closes.
@@ -156,14 +157,17 @@ private Q_SLOTS:
         settings.kind = printers::ReceiptPrinterKind::Network;
         settings.host = QStringLiteral("127.0.0.1");
         settings.port = closedPort();
-        s.onPrint = [&](const QString& text) { printers::EscPosPrinter(settings).print(text.split(QLatin1Char('\n')), false); };
+        s.onPrint = [&](const QString& text) {
+            printers::EscPosPrinter(settings).print(text.split(QLatin1Char('\n')), false);
+        };
         s.click(s.screen.previewButton());
         s.click(s.screen.finishButton());
         s.messages.clear();
         s.click(s.screen.printButton());
-        QCOMPARE(s.shown(), QStringList{QStringLiteral("Erro: A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
-                                                       "Verifique se ela está ligada e se o endereço e a porta estão certos.")
-                                            .arg(settings.port)});
+        QCOMPARE(s.shown(),
+                 QStringList{QStringLiteral("Erro: A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
+                                            "Verifique se ela está ligada e se o endereço e a porta estão certos.")
+                                 .arg(settings.port)});
         QVERIFY(s.screen.isVisible());
         QCOMPARE(s.enabled(), QStringList{"Imprimir"});
         QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);
@@ -216,7 +220,8 @@ private Q_SLOTS:
             s.click(s.screen.cancelButton());
             QCOMPARE(s.messages.shown().size(), 1);
             const ShownMessage& question = s.messages.shown().first();
-            QCOMPARE(question.caption + QLatin1Char('|') + question.text, QStringLiteral("Atenção|Confirma o cancelamento?"));
+            QCOMPARE(question.caption + QLatin1Char('|') + question.text,
+                     QStringLiteral("Atenção|Confirma o cancelamento?"));
             QCOMPARE(question.questionDefault, platform::DefaultButton::No);
             QVERIFY(s.screen.isVisible());
             QCOMPARE(s.enabled(), (QStringList{"Finalizar", "Cancelar"}));

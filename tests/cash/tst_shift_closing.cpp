@@ -147,14 +147,18 @@ QStringList expectedReport(const QString& closedAt)
 QStringList expectedTotals()
 {
     return {
-        QStringLiteral("VL_FECH=1.234.603,30"), QStringLiteral("VL_ENTR=65,50"),       QStringLiteral("VL_SAIDAS=30,00"),
-        QStringLiteral("SLD_LANC_CAIXA=35,50"), QStringLiteral("VL_CAR_RECEBIDAS=40,00"), QStringLiteral("VL_CAP_PAGAS=25,00"),
-        QStringLiteral("VL_CARTOES=32,00"),     QStringLiteral("VL_CAR_ORIG=250,00"),  QStringLiteral("VL_CAR_ACRES=5,00"),
-        QStringLiteral("VL_CAR_DESC=10,00"),    QStringLiteral("VL_CAR=245,00"),       QStringLiteral("VL_CHEQUES=1.000,50"),
-        QStringLiteral("VL_CAP_ORIG=100,00"),   QStringLiteral("VL_CAP_ACRES=2,00"),   QStringLiteral("VL_CAP_DESC=1,00"),
-        QStringLiteral("VL_CAP=101,00"),        QStringLiteral("VL_CAR_CONV=0,00"),    QStringLiteral("VL_FATUR=35,50"),
-        QStringLiteral("VL_FAT_DIN=35,50"),     QStringLiteral("VL_FAT_TOT=280,50"),   QStringLiteral("VLDINHEIRO=15,50"),
-        QStringLiteral("VLFIADO=21,00"),        QStringLiteral("VLCAP=101,00"),        QStringLiteral("VLCOMPRAS=0,00"),
+        QStringLiteral("VL_FECH=1.234.603,30"),   QStringLiteral("VL_ENTR=65,50"),
+        QStringLiteral("VL_SAIDAS=30,00"),        QStringLiteral("SLD_LANC_CAIXA=35,50"),
+        QStringLiteral("VL_CAR_RECEBIDAS=40,00"), QStringLiteral("VL_CAP_PAGAS=25,00"),
+        QStringLiteral("VL_CARTOES=32,00"),       QStringLiteral("VL_CAR_ORIG=250,00"),
+        QStringLiteral("VL_CAR_ACRES=5,00"),      QStringLiteral("VL_CAR_DESC=10,00"),
+        QStringLiteral("VL_CAR=245,00"),          QStringLiteral("VL_CHEQUES=1.000,50"),
+        QStringLiteral("VL_CAP_ORIG=100,00"),     QStringLiteral("VL_CAP_ACRES=2,00"),
+        QStringLiteral("VL_CAP_DESC=1,00"),       QStringLiteral("VL_CAP=101,00"),
+        QStringLiteral("VL_CAR_CONV=0,00"),       QStringLiteral("VL_FATUR=35,50"),
+        QStringLiteral("VL_FAT_DIN=35,50"),       QStringLiteral("VL_FAT_TOT=280,50"),
+        QStringLiteral("VLDINHEIRO=15,50"),       QStringLiteral("VLFIADO=21,00"),
+        QStringLiteral("VLCAP=101,00"),           QStringLiteral("VLCOMPRAS=0,00"),
         QStringLiteral("VL_TOT_VENDAS=88,50"),
     };
 }
@@ -169,8 +173,7 @@ QStringList closingColumns(Shop& shop, const QString& table)
 
 struct Closer {
     Closer(data::Connection& server, const QString& login, QDateTime at = PreviewTime)
-        : terminal(server, login)
-        , now(std::move(at))
+        : terminal(server, login), now(std::move(at))
     {
     }
     cash::ShiftClosing closing()
@@ -199,8 +202,9 @@ struct Closer {
     QDateTime now;
 };
 
-const QString ClosedShift = QStringLiteral("O turno 7 deste caixa já foi fechado!\r\n"
-                                           "Nada mais pode ser lançado nele. Efetue a abertura do caixa para continuar.");
+const QString ClosedShift =
+    QStringLiteral("O turno 7 deste caixa já foi fechado!\r\n"
+                   "Nada mais pode ser lançado nele. Efetue a abertura do caixa para continuar.");
 
 } // namespace
 
@@ -268,9 +272,9 @@ private Q_SLOTS:
             QCOMPARE(shop.count(QStringLiteral("select count(*) from %1").arg(table)), 1);
             QCOMPARE(closingColumns(shop, table), totals);
             const QStringList row = shop.shiftRow(table);
-            for (const char* column : {"NM_CAIXA=CAIXA 01", "DT_ABERT=14/05/2024", "HR_ABERT=08:30:15",
-                                       "LOGIN_ABERT=maria", "VL_ABERT=1.234.567,80", "DT_FECH=14/05/2024",
-                                       "HR_FECH=18:07:00", "LOGIN_FECH=joao"})
+            for (const char* column :
+                 {"NM_CAIXA=CAIXA 01", "DT_ABERT=14/05/2024", "HR_ABERT=08:30:15", "LOGIN_ABERT=maria",
+                  "VL_ABERT=1.234.567,80", "DT_FECH=14/05/2024", "HR_FECH=18:07:00", "LOGIN_FECH=joao"})
                 QVERIFY2(row.contains(QString::fromUtf8(column)), column);
         }
         QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA_TMP")), 0);
@@ -314,8 +318,8 @@ private Q_SLOTS:
         for (const QString& value : closingColumns(shop, QStringLiteral("AFCAIXA_TMP")))
             QVERIFY2(value.endsWith(QStringLiteral("=0,00")), qPrintable(value));
         const QStringList row = shop.shiftRow(QStringLiteral("AFCAIXA_TMP"));
-        for (const char* column : {"DT_FECH=null", "HR_FECH=null", "LOGIN_FECH=null", "VL_ABERT=100,00",
-                                   "LOGIN_ABERT=maria"})
+        for (const char* column :
+             {"DT_FECH=null", "HR_FECH=null", "LOGIN_FECH=null", "VL_ABERT=100,00", "LOGIN_ABERT=maria"})
             QVERIFY2(row.contains(QString::fromUtf8(column)), column);
         QVERIFY(closer.terminal.status.shiftOpen());
         QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 0);
@@ -370,8 +374,8 @@ private Q_SLOTS:
             const QStringList before = shop.shiftRow(QStringLiteral("AFCAIXA_TMP"));
             closer.now = FinishTime;
 
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = n, .error = error,
-                                  .afterStep = afterStep});
+            FaultInjection::fail(
+                {.role = Role::Server, .step = step, .occurrence = n, .error = error, .afterStep = afterStep});
             const QString refusal = closer.finish();
             QVERIFY2(FaultInjection::fired(), where);
             FaultInjection::disarm();
@@ -396,9 +400,8 @@ private Q_SLOTS:
             QVERIFY2(shop.count(QStringLiteral("select count(*) from AFCAIXA_TMP")) == 0, where);
             QVERIFY2(shop.count(QStringLiteral("select count(*) from AFCAIXA")) == 1, where);
             QVERIFY2(shop.count(QStringLiteral("select count(*) from AFCAIXA_ULT")) == 1, where);
-            QCOMPARE(closingColumns(shop, QStringLiteral("AFCAIXA")), expectedTotals().replaceInStrings(
-                                                                          QStringLiteral("1.234.603,30"),
-                                                                          QStringLiteral("135,50")));
+            QCOMPARE(closingColumns(shop, QStringLiteral("AFCAIXA")),
+                     expectedTotals().replaceInStrings(QStringLiteral("1.234.603,30"), QStringLiteral("135,50")));
         }
     }
 
@@ -528,8 +531,8 @@ private Q_SLOTS:
             first.join();
             second.join();
 
-            const QByteArray where = "round " + QByteArray::number(round) + ": " + refusalA.toUtf8() + " / "
-                                     + refusalB.toUtf8();
+            const QByteArray where =
+                "round " + QByteArray::number(round) + ": " + refusalA.toUtf8() + " / " + refusalB.toUtf8();
             QVERIFY2(refusalA.isEmpty() != refusalB.isEmpty(), where);
             QCOMPARE(refusalA.isEmpty() ? refusalB : refusalA, ClosedShift);
             QCOMPARE(shop.count(QStringLiteral("select count(*) from AFCAIXA")), 1);

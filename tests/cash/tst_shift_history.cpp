@@ -40,15 +40,12 @@ const QDate Day3(2024, 5, 15);
 
 // Shift 3 runs over two days; 4 and 5 close on the same day.
 const Shift Shifts[] = {
-    {1, "CAIXA 01", Day1, Day1, "150,00"}, {2, "CAIXA 02", Day1, Day1, "80,50"},
+    {1, "CAIXA 01", Day1, Day1, "150,00"},   {2, "CAIXA 02", Day1, Day1, "80,50"},
     {3, "CAIXA 01", Day1, Day2, "1.234,56"}, {4, "CAIXA 01", Day2, Day3, "90,00"},
     {5, "CAIXA 01", Day3, Day3, "-12,30"},
 };
 
-QVariant money(const char* text)
-{
-    return reports::probe::money(text);
-}
+QVariant money(const char* text) { return reports::probe::money(text); }
 
 QStringList listed(data::Dataset& shifts)
 {
@@ -92,15 +89,18 @@ private Q_SLOTS:
         m_server = std::make_unique<data::DataModule>(data::Role::Server);
         m_server->connect(m_file->params());
         data::Connection& db = m_server->connection();
-        db.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, 'MERCADINHO', current_timestamp)"));
+        db.execute(
+            QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, 'MERCADINHO', current_timestamp)"));
         for (const Shift& s : Shifts)
-            db.execute(QStringLiteral("insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, VL_ABERT, LOGIN_ABERT, "
-                                      "DT_FECH, HR_FECH, VL_FECH, LOGIN_FECH, VLDINHEIRO, VL_CAP, VL_FAT_TOT) "
-                                      "values (?, ?, ?, '08:00:00', 100, 'ana', ?, '18:30:00', ?, 'bia', 1234.56, 77.7, 2000)"),
+            db.execute(QStringLiteral(
+                           "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, VL_ABERT, LOGIN_ABERT, "
+                           "DT_FECH, HR_FECH, VL_FECH, LOGIN_FECH, VLDINHEIRO, VL_CAP, VL_FAT_TOT) "
+                           "values (?, ?, ?, '08:00:00', 100, 'ana', ?, '18:30:00', ?, 'bia', 1234.56, 77.7, 2000)"),
                        {s.code, QString::fromLatin1(s.cashRegister), s.opened, s.closed, money(s.finalBalance)});
         // An open shift never shows.
-        db.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, NM_CAIXA) values (6, ?, 'CAIXA 01')"),
-                   {Day3});
+        db.execute(
+            QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, DT_ABERT, NM_CAIXA) values (6, ?, 'CAIXA 01')"),
+            {Day3});
     }
 
     void init() { m_messages.clear(); }
@@ -114,16 +114,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QStringList>("shifts");
 
-        QTest::newRow("shift number") << 0 << QString() << 0 << "3" << "btLocalizar" << QStringList{"3"};
-        QTest::newRow("shift number ignores the register")
-            << 1 << "CAIXA 02" << 0 << " 4 " << "btLocalizar" << QStringList{"4"};
-        QTest::newRow("opened on a day") << 0 << QString() << 1 << "13/05/2024" << "btLocalizar" << QStringList{"1", "2", "3"};
-        QTest::newRow("opened on a day in one register")
-            << 1 << "CAIXA 02" << 1 << "13/05/2024" << "btLocalizar" << QStringList{"2"};
-        QTest::newRow("closed on a day") << 0 << QString() << 2 << "15/05/2024" << "btLocalizar" << QStringList{"4", "5"};
+        QTest::newRow("shift number") << 0 << QString() << 0 << "3"
+                                      << "btLocalizar" << QStringList{"3"};
+        QTest::newRow("shift number ignores the register") << 1 << "CAIXA 02" << 0 << " 4 "
+                                                           << "btLocalizar" << QStringList{"4"};
+        QTest::newRow("opened on a day") << 0 << QString() << 1 << "13/05/2024"
+                                         << "btLocalizar" << QStringList{"1", "2", "3"};
+        QTest::newRow("opened on a day in one register") << 1 << "CAIXA 02" << 1 << "13/05/2024"
+                                                         << "btLocalizar" << QStringList{"2"};
+        QTest::newRow("closed on a day") << 0 << QString() << 2 << "15/05/2024"
+                                         << "btLocalizar" << QStringList{"4", "5"};
         QTest::newRow("all") << 0 << QString() << 0 << QString() << "btTodos" << QStringList{"1", "2", "3", "4", "5"};
-        QTest::newRow("all of one register") << 1 << "CAIXA 01" << 0 << QString() << "btTodos"
-                                             << QStringList{"1", "3", "4", "5"};
+        QTest::newRow("all of one register")
+            << 1 << "CAIXA 01" << 0 << QString() << "btTodos" << QStringList{"1", "3", "4", "5"};
     }
 
     void searches()
@@ -154,15 +157,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("no field") << 0 << -1 << QString() << "btLocalizar" << "Atenção: Informe um campo de pesquisa!";
-        QTest::newRow("no shift") << 0 << 0 << QString() << "btLocalizar" << "Atenção: Informe um valor de pesquisa!";
+        QTest::newRow("no field") << 0 << -1 << QString() << "btLocalizar"
+                                  << "Atenção: Informe um campo de pesquisa!";
+        QTest::newRow("no shift") << 0 << 0 << QString() << "btLocalizar"
+                                  << "Atenção: Informe um valor de pesquisa!";
         QTest::newRow("shift not a number")
-            << 0 << 0 << "3'; delete" << "btLocalizar"
+            << 0 << 0 << "3'; delete"
+            << "btLocalizar"
             << "Erro: O valor de pesquisa digitado é incompatível com o campo de pesquisa selecionado!";
-        QTest::newRow("no opening date") << 0 << 1 << QString() << "btLocalizar" << "Atenção: Informe a data da abertura!";
-        QTest::newRow("no closing date") << 0 << 2 << "31/02/2024" << "btLocalizar"
+        QTest::newRow("no opening date") << 0 << 1 << QString() << "btLocalizar"
+                                         << "Atenção: Informe a data da abertura!";
+        QTest::newRow("no closing date") << 0 << 2 << "31/02/2024"
+                                         << "btLocalizar"
                                          << "Atenção: Informe a data do fechamento!";
-        QTest::newRow("all of no register") << 1 << 0 << QString() << "btTodos" << "Atenção: Informe o caixa!";
+        QTest::newRow("all of no register") << 1 << 0 << QString() << "btTodos"
+                                            << "Atenção: Informe o caixa!";
     }
 
     void refusals()
@@ -213,8 +222,10 @@ private Q_SLOTS:
                  QStringLiteral("RELATÓRIO DE ABERTURA/FECHAMENTO DO CAIXA"));
         QCOMPARE(lineWith(text, QStringLiteral("TURNO:")), QStringLiteral("TURNO: 4 CAIXA: CAIXA 01"));
         QCOMPARE(text.count(QStringLiteral("TURNO:")), 2);
-        QCOMPARE(lineWith(text, QStringLiteral("DATA ABERTURA")), QStringLiteral("DATA ABERTURA...........: 14/05/2024 08:00:00"));
-        QCOMPARE(lineWith(text, QStringLiteral("Vendas em dinheiro")), QStringLiteral("Vendas em dinheiro...: 1.234,56"));
+        QCOMPARE(lineWith(text, QStringLiteral("DATA ABERTURA")),
+                 QStringLiteral("DATA ABERTURA...........: 14/05/2024 08:00:00"));
+        QCOMPARE(lineWith(text, QStringLiteral("Vendas em dinheiro")),
+                 QStringLiteral("Vendas em dinheiro...: 1.234,56"));
         QCOMPARE(lineWith(text, QStringLiteral("Total a pagar")), QStringLiteral("Total a pagar........: 77,70"));
         QCOMPARE(lineWith(text, QStringLiteral("SALDO FINAL")), QStringLiteral("SALDO FINAL DO CAIXA....: 90,00"));
         QStringList lines;
@@ -235,21 +246,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QStringList>("shifts");
 
-        QTest::newRow("opened in a period") << "CAIXA 01" << 0 << "13/05/2024" << "14/05/2024" << "btLocalizar" << QString()
-                                            << QStringList{"1", "3", "4"};
-        QTest::newRow("closed in a period") << "CAIXA 01" << 1 << "14/05/2024" << "15/05/2024" << "btLocalizar" << QString()
-                                            << QStringList{"3", "4", "5"};
-        QTest::newRow("no register finds nothing") << QString() << 1 << "01/01/2024" << "31/12/2024" << "btLocalizar"
-                                                   << QString() << QStringList{};
-        QTest::newRow("all of a register") << "CAIXA 02" << -1 << QString() << QString() << "btTodos" << QString()
-                                           << QStringList{"2"};
-        QTest::newRow("no field") << "CAIXA 01" << -1 << "13/05/2024" << "14/05/2024" << "btLocalizar"
+        QTest::newRow("opened in a period") << "CAIXA 01" << 0 << "13/05/2024"
+                                            << "14/05/2024"
+                                            << "btLocalizar" << QString() << QStringList{"1", "3", "4"};
+        QTest::newRow("closed in a period") << "CAIXA 01" << 1 << "14/05/2024"
+                                            << "15/05/2024"
+                                            << "btLocalizar" << QString() << QStringList{"3", "4", "5"};
+        QTest::newRow("no register finds nothing") << QString() << 1 << "01/01/2024"
+                                                   << "31/12/2024"
+                                                   << "btLocalizar" << QString() << QStringList{};
+        QTest::newRow("all of a register")
+            << "CAIXA 02" << -1 << QString() << QString() << "btTodos" << QString() << QStringList{"2"};
+        QTest::newRow("no field") << "CAIXA 01" << -1 << "13/05/2024"
+                                  << "14/05/2024"
+                                  << "btLocalizar"
                                   << "Atenção: Informe um campo de pesquisa!" << QStringList{};
-        QTest::newRow("no start") << "CAIXA 01" << 0 << QString() << "14/05/2024" << "btLocalizar"
+        QTest::newRow("no start") << "CAIXA 01" << 0 << QString() << "14/05/2024"
+                                  << "btLocalizar"
                                   << "Atenção: Informe a data inicial!" << QStringList{};
         QTest::newRow("no end") << "CAIXA 01" << 0 << "13/05/2024" << QString() << "btLocalizar"
                                 << "Atenção: Informe a data final!" << QStringList{};
-        QTest::newRow("start after end") << "CAIXA 01" << 0 << "15/05/2024" << "14/05/2024" << "btLocalizar"
+        QTest::newRow("start after end") << "CAIXA 01" << 0 << "15/05/2024"
+                                         << "14/05/2024"
+                                         << "btLocalizar"
                                          << "Erro: Data inicial maior que data final!" << QStringList{};
         QTest::newRow("all of no register") << QString() << 0 << QString() << QString() << "btTodos"
                                             << "Atenção: Informe o caixa!" << QStringList{};
@@ -304,8 +323,8 @@ private Q_SLOTS:
             values << p.y();
         QCOMPARE(values, (QList<double>{150.0, 1234.56, 90.0, -12.3}));
         auto* axis = qobject_cast<QBarCategoryAxis*>(screen.chart()->axes(Qt::Horizontal).first());
-        QCOMPARE(axis->categories(),
-                 (QStringList{"13/05/2024<br>150,00", "14/05/2024<br>1.234,56", "15/05/2024<br>90,00", "15/05/2024<br>-12,30"}));
+        QCOMPARE(axis->categories(), (QStringList{"13/05/2024<br>150,00", "14/05/2024<br>1.234,56",
+                                                  "15/05/2024<br>90,00", "15/05/2024<br>-12,30"}));
 
         click(&screen, "btSalvarImagem");
         QCOMPARE(m_messages.shownTexts(), QStringList());

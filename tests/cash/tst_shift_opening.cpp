@@ -37,24 +37,22 @@ namespace {
 const QString Register = QStringLiteral("CAIXA 01");
 const QDateTime Now(QDate(2024, 5, 14), QTime(8, 30, 15, 250));
 
-Money money(const char* text)
-{
-    return *core::ptbr::parseMoney(QString::fromUtf8(text));
-}
+Money money(const char* text) { return *core::ptbr::parseMoney(QString::fromUtf8(text)); }
 
 // One terminal: its session, the state of its cash register, its rights.
 struct Terminal {
     explicit Terminal(data::Connection& server, data::Connection& local)
-        : server(server)
-        , local(local)
-        , status(server, session)
+        : server(server), local(local), status(server, session)
     {
         session.setLogin(QStringLiteral("maria"));
         session.setCashRegisterName(Register);
         session.setMachineNumber(QStringLiteral("1"));
     }
 
-    cash::ShiftOpening opening() { return {server, local, session, rights, status, [] { return Now; }}; }
+    cash::ShiftOpening opening()
+    {
+        return {server, local, session, rights, status, [] { return Now; }};
+    }
 
     // The text of the refusal, or empty when the shift opened.
     QString open(Money balance)
@@ -88,8 +86,9 @@ public:
 
     void closedShift(int number, const QString& cashRegister, const char* closingBalance)
     {
-        server.execute(QStringLiteral("insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA, DT_FECH, VL_FECH) values (?, ?, ?, ?)"),
-                       {number, cashRegister, QDate(2024, 5, number), QVariant::fromValue(money(closingBalance))});
+        server.execute(
+            QStringLiteral("insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA, DT_FECH, VL_FECH) values (?, ?, ?, ?)"),
+            {number, cashRegister, QDate(2024, 5, number), QVariant::fromValue(money(closingBalance))});
     }
 
     int count(const QString& sql) { return checker().queryValue(sql).toInt(); }
@@ -99,8 +98,7 @@ public:
     bool shiftsMatchEntries()
     {
         return count(QStringLiteral("select count(*) from AFCAIXA_TMP s join CAIXA c on c.NRAFCAIXA = s.COD_AFCAIXA "
-                                    "and c.VLLANC = s.VL_ABERT and c.DESCRLANC = 'SALDO INICIAL'"))
-               == openShifts();
+                                    "and c.VLLANC = s.VL_ABERT and c.DESCRLANC = 'SALDO INICIAL'")) == openShifts();
     }
     void clear()
     {
@@ -156,10 +154,10 @@ private Q_SLOTS:
         QTest::newRow("none defined for this machine")
             << true << none << none << true << false << OpeningCheck::Allowed << "Balcora"
             << "Nenhum caixa definido para esta máquina!";
-        QTest::newRow("machine not bound") << true << Register << none << true << false
-                                           << OpeningCheck::MachineNotBound << none << none;
-        QTest::newRow("already open") << true << Register << "1" << true << false << OpeningCheck::Allowed
-                                      << "Atenção" << alreadyOpen(40);
+        QTest::newRow("machine not bound")
+            << true << Register << none << true << false << OpeningCheck::MachineNotBound << none << none;
+        QTest::newRow("already open") << true << Register << "1" << true << false << OpeningCheck::Allowed << "Atenção"
+                                      << alreadyOpen(40);
         QTest::newRow("right refused last") << true << Register << "1" << false << false << OpeningCheck::Allowed
                                             << "Balcora" << platform::accessDeniedText();
         QTest::newRow("allowed") << true << Register << "1" << false << true << OpeningCheck::Allowed << none << none;
@@ -225,9 +223,10 @@ private Q_SLOTS:
         QVERIFY(shift.number > 0);
         QVERIFY(outcome.localCopyFailure.isEmpty());
 
-        data::Statement row(shop.server.readTransaction(),
-                            QStringLiteral("select NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, VL_FECH "
-                                           "from AFCAIXA_TMP where COD_AFCAIXA = ?"));
+        data::Statement row(
+            shop.server.readTransaction(),
+            QStringLiteral("select NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, DT_FECH, VL_FECH "
+                           "from AFCAIXA_TMP where COD_AFCAIXA = ?"));
         row.bindAll({shift.number});
         row.execute();
         QVERIFY(row.next());
@@ -257,12 +256,13 @@ private Q_SLOTS:
 
         // The status follows at once: the status bar and every guard see the shift.
         QCOMPARE(t.status.currentShift(), shift.number);
-        QCOMPARE(cash::openingMessage(shift),
-                 QStringLiteral("Operação realizada com sucesso!\r\r==========DETALHES DA ABERTURA DO CAIXA==========\r\r"
-                                "Turno------------------: %1\rData da Abertura-------: 14/05/2024\r"
-                                "Hora da Abertura-------: 08:30:15\rSaldo Inicial--------------: R$ %2")
-                     .arg(shift.number)
-                     .arg(balance));
+        QCOMPARE(
+            cash::openingMessage(shift),
+            QStringLiteral("Operação realizada com sucesso!\r\r==========DETALHES DA ABERTURA DO CAIXA==========\r\r"
+                           "Turno------------------: %1\rData da Abertura-------: 14/05/2024\r"
+                           "Hora da Abertura-------: 08:30:15\rSaldo Inicial--------------: R$ %2")
+                .arg(shift.number)
+                .arg(balance));
         // A server installation keeps no local copy.
         QVERIFY(!shop.local.queryValue(QStringLiteral("select first 1 1 from AFCAIXA_TMP")).isValid());
 
@@ -313,9 +313,11 @@ private Q_SLOTS:
     void databaseHoldsOneOpenShiftPerRegister()
     {
         Shop shop;
-        shop.server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (1, ?)"), {Register});
+        shop.server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (1, ?)"),
+                            {Register});
         try {
-            shop.server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (2, ?)"), {Register});
+            shop.server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (2, ?)"),
+                                {Register});
             QFAIL("a second open shift of the cash register was stored");
         } catch (const data::DbError& e) {
             QCOMPARE(e.kind(), data::DbError::Kind::UniqueViolation);
@@ -376,8 +378,8 @@ private Q_SLOTS:
             first.join();
             second.join();
 
-            const QByteArray where = "round " + QByteArray::number(round) + ": " + refusalA.toUtf8() + " / "
-                                     + refusalB.toUtf8();
+            const QByteArray where =
+                "round " + QByteArray::number(round) + ": " + refusalA.toUtf8() + " / " + refusalB.toUtf8();
             QVERIFY2(refusalA.isEmpty() != refusalB.isEmpty(), where);
             const QString refusal = refusalA.isEmpty() ? refusalB : refusalA;
             QVERIFY2(refusal.startsWith(QStringLiteral("A abertura d")), where);
@@ -417,8 +419,8 @@ private Q_SLOTS:
             shop.clear();
             shop.server.open(shop.serverFile.params());
             Terminal t(shop.server, shop.local);
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = n, .error = error,
-                                  .afterStep = afterStep});
+            FaultInjection::fail(
+                {.role = Role::Server, .step = step, .occurrence = n, .error = error, .afterStep = afterStep});
             const QString refusal = t.open(money("50,00"));
             QVERIFY2(FaultInjection::fired(), where);
             FaultInjection::disarm();
@@ -446,7 +448,8 @@ private Q_SLOTS:
         Terminal& t = shop.terminal;
         t.session.setInstallationMode(platform::InstallationMode::Client);
         // A copy left from a shift closed meanwhile on the server.
-        shop.local.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (77, ?)"), {Register});
+        shop.local.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (77, ?)"),
+                           {Register});
         shop.local.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (78, 'CAIXA 02')"));
 
         const cash::OpeningOutcome outcome = t.opening().open(money("42,10"));
@@ -481,7 +484,8 @@ private Q_SLOTS:
         Shop shop;
         Terminal& t = shop.terminal;
         t.session.setInstallationMode(platform::InstallationMode::Client);
-        FaultInjection::fail({.role = Role::Local, .step = Step::Commit, .occurrence = 1, .error = Error::ConnectionLost});
+        FaultInjection::fail(
+            {.role = Role::Local, .step = Step::Commit, .occurrence = 1, .error = Error::ConnectionLost});
         const cash::OpeningOutcome outcome = t.opening().open(money("10,00"));
         QVERIFY(FaultInjection::fired());
         QVERIFY(!outcome.localCopyFailure.isEmpty());

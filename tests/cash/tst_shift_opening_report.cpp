@@ -15,8 +15,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("thousands") << "1234,5" << "1.234,50";
-        QTest::newRow("nothing in the drawer") << "0" << "0,00";
+        QTest::newRow("thousands") << "1234,5"
+                                   << "1.234,50";
+        QTest::newRow("nothing in the drawer") << "0"
+                                               << "0,00";
     }
     void linesOfTheOpening()
     {

@@ -35,9 +35,9 @@ QString refusalOf(const std::function<void()>& action)
     } catch (const platform::OperationError& e) {
         return e.text();
     } catch (const data::DbError& e) {
-        const auto shown = data::writeErrorMessage(e, data::WriteOperation::Post, data::Role::Server,
-                                                   e.constraintName() == QLatin1String("UNQ1_NRMAQ") ? QStringLiteral("NRMAQ")
-                                                                                                   : QStringLiteral("CADCAIXAS"));
+        const auto shown = data::writeErrorMessage(
+            e, data::WriteOperation::Post, data::Role::Server,
+            e.constraintName() == QLatin1String("UNQ1_NRMAQ") ? QStringLiteral("NRMAQ") : QStringLiteral("CADCAIXAS"));
         return shown ? shown->text : e.text();
     }
     return {};
@@ -74,9 +74,12 @@ private Q_SLOTS:
         cash::CashRegisterRegistry registry(shop.server, shop.rights);
         const qint64 code = registry.add(QStringLiteral(" CAIXA 01 "));
         QCOMPARE(shop.registerName(code), QStringLiteral("CAIXA 01"));
-        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("   ")); }), QStringLiteral("Identificação do Caixa não informada!"));
-        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("CAIXA 01")); }), QStringLiteral("Caixa já cadastrado!!!"));
-        QCOMPARE(refusalOf([&] { registry.rename(code, QString()); }), QStringLiteral("Identificação do Caixa não informada!"));
+        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("   ")); }),
+                 QStringLiteral("Identificação do Caixa não informada!"));
+        QCOMPARE(refusalOf([&] { registry.add(QStringLiteral("CAIXA 01")); }),
+                 QStringLiteral("Caixa já cadastrado!!!"));
+        QCOMPARE(refusalOf([&] { registry.rename(code, QString()); }),
+                 QStringLiteral("Identificação do Caixa não informada!"));
         QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from CADCAIXAS")).toInt(), 1);
 
         shop.rights.refuse(RightKind::Insert);
@@ -92,21 +95,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("use"); // a statement storing the name "CAIXA 01"
         QTest::addColumn<QString>("refusal");
-        const QString history = QStringLiteral(
-            "O caixa \"CAIXA 01\" possui turnos ou lançamentos registrados com esta identificação.\r\n"
-            "A alteração os deixaria sem caixa e não foi realizada.");
+        const QString history =
+            QStringLiteral("O caixa \"CAIXA 01\" possui turnos ou lançamentos registrados com esta identificação.\r\n"
+                           "A alteração os deixaria sem caixa e não foi realizada.");
         QTest::newRow("never used") << QString() << QString();
         QTest::newRow("open shift") << "insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (12, 'CAIXA 01')"
                                     << "O caixa \"CAIXA 01\" está aberto (Turno: 12).\r\n"
                                        "Não é possível alterar a identificação de um caixa aberto.";
-        QTest::newRow("closed shift") << "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 01')" << history;
-        QTest::newRow("last closing") << "insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 01')" << history;
+        QTest::newRow("closed shift") << "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 01')"
+                                      << history;
+        QTest::newRow("last closing") << "insert into AFCAIXA_ULT (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 01')"
+                                      << history;
         QTest::newRow("cash entry") << "insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, "
                                        "NRAFCAIXA, NM_CADCAIXAS) values (1, 'Entrada', 5, 'X', current_date, "
                                        "current_time, 'adm', 3, 'CAIXA 01')"
                                     << history;
-        QTest::newRow("another register's shift") << "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 9')"
-                                                  << QString();
+        QTest::newRow("another register's shift")
+            << "insert into AFCAIXA (COD_AFCAIXA, NM_CAIXA) values (3, 'CAIXA 9')" << QString();
     }
     void renameRefusedWhileTheNameIsInUse()
     {
@@ -140,7 +145,8 @@ private Q_SLOTS:
         cash::TerminalRegistry terminals(shop.server, shop.session, [] { return Now; });
         const qint64 first = terminals.add(1);
         QCOMPARE(refusalOf([&] { terminals.add(number); }), refusal);
-        QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from NRMAQ")).toInt(), refusal.isEmpty() ? 2 : 1);
+        QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from NRMAQ")).toInt(),
+                 refusal.isEmpty() ? 2 : 1);
 
         const QVariant stamp = shop.server.queryValue(
             QStringLiteral("select DTCAD || ' ' || HRCAD || ' ' || USUARIO from NRMAQ where NRCAD = ?"), {first});
@@ -166,10 +172,11 @@ private Q_SLOTS:
 
         const std::optional<QString> other = terminals.boundElsewhere(taken, QStringLiteral("frente-1"));
         QCOMPARE(other, QStringLiteral("BALCAO-2"));
-        QCOMPARE(cash::takeOverQuestion(2, *other),
-                 QStringLiteral("O terminal 2 já está vinculado ao computador \"BALCAO-2\".\r\n"
-                                "Dois computadores com o mesmo número de terminal geram números de venda repetidos.\r\n\r\n"
-                                "Deseja vincular o terminal 2 a este computador?"));
+        QCOMPARE(
+            cash::takeOverQuestion(2, *other),
+            QStringLiteral("O terminal 2 já está vinculado ao computador \"BALCAO-2\".\r\n"
+                           "Dois computadores com o mesmo número de terminal geram números de venda repetidos.\r\n\r\n"
+                           "Deseja vincular o terminal 2 a este computador?"));
         // Not taken over behind the user's back.
         QVERIFY_THROWS_EXCEPTION(data::StateConflict, terminals.bind(taken, QStringLiteral("frente-1"), std::nullopt));
         // Bound meanwhile by a third computer: the answer was about another one.
@@ -199,9 +206,11 @@ private Q_SLOTS:
         cash::TerminalRegistry terminals(shop.server, shop.session, [] { return Now; });
         QCOMPARE(refusalOf([&] { terminals.add(2); }), platform::accessDeniedText());
         QCOMPARE(refusalOf([&] { terminals.renumber(code, 7); }), platform::accessDeniedText());
-        QCOMPARE(refusalOf([&] { terminals.bind(code, QStringLiteral("frente-1"), std::nullopt); }), platform::accessDeniedText());
-        QCOMPARE(shop.server.queryValue(QStringLiteral("select NRMAQ || '|' || coalesce(NMMAQ, '') from NRMAQ")).toString(),
-                 QStringLiteral("1|"));
+        QCOMPARE(refusalOf([&] { terminals.bind(code, QStringLiteral("frente-1"), std::nullopt); }),
+                 platform::accessDeniedText());
+        QCOMPARE(
+            shop.server.queryValue(QStringLiteral("select NRMAQ || '|' || coalesce(NMMAQ, '') from NRMAQ")).toString(),
+            QStringLiteral("1|"));
     }
 
     void definingThisTerminalsCashRegister()

@@ -74,12 +74,18 @@ private:
                                    {name});
     }
 
-    QLineEdit* edit(const QString& column) const { return m_screen->findChild<QLineEdit*>(QStringLiteral("ed") + column); }
+    QLineEdit* edit(const QString& column) const
+    {
+        return m_screen->findChild<QLineEdit*>(QStringLiteral("ed") + column);
+    }
     void click(const char* name) const
     {
         QTest::mouseClick(m_screen->findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
     }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     bool editing() const { return m_screen->dataset().state() != data::Dataset::State::Browse; }
 
     void checkOneMessage(MessageIcon icon, const QString& caption, const QString& text) const
@@ -108,10 +114,7 @@ private Q_SLOTS:
         m_searches.answer.reset();
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-    }
+    void cleanup() { m_screen.reset(); }
 
     void cleanupTestCase()
     {
@@ -125,12 +128,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("required");
         QTest::addColumn<QString>("repeated");
-        QTest::newRow("groups") << "TFCadGrupo" << "CADASTRO DE GRUPO" << "O campo \"Nome do Grupo\" é obrigatório!"
+        QTest::newRow("groups") << "TFCadGrupo"
+                                << "CADASTRO DE GRUPO"
+                                << "O campo \"Nome do Grupo\" é obrigatório!"
                                 << "Grupo já cadastrado!!!";
-        QTest::newRow("manufacturers") << "TFCadFabricante" << "CADASTRO DE FABRICANTE"
-                                       << "O campo \"Fabricante\" é obrigatório!" << "Fabricante/Marca já cadastrado!!!";
-        QTest::newRow("suppliers") << "TFCadFornecedor" << "CADASTRO DE FORNECEDOR"
-                                   << "O campo \"Nome Fantasia\" é obrigatório!" << "Fornecedor já cadastrado!!!";
+        QTest::newRow("manufacturers") << "TFCadFabricante"
+                                       << "CADASTRO DE FABRICANTE"
+                                       << "O campo \"Fabricante\" é obrigatório!"
+                                       << "Fabricante/Marca já cadastrado!!!";
+        QTest::newRow("suppliers") << "TFCadFornecedor"
+                                   << "CADASTRO DE FORNECEDOR"
+                                   << "O campo \"Nome Fantasia\" é obrigatório!"
+                                   << "Fornecedor já cadastrado!!!";
     }
 
     void eachRegistryNamesItsFieldsAndMessages()
@@ -160,7 +169,8 @@ private Q_SLOTS:
         m_messages->clear();
         typeText(edit(name), QStringLiteral(" II"));
         click("btSalvar");
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         const Registry r = registryOf(screen);
         QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select USUARIO from %1 where %2 = 'PADARIA REAL II'")
                                                    .arg(QLatin1String(r.table), QLatin1String(r.name))),
@@ -172,9 +182,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("title");
-        QTest::newRow("groups") << "TFCadGrupo" << "CadGrupo" << "LOCALIZAR GRUPO DE PRODUTOS";
-        QTest::newRow("manufacturers") << "TFCadFabricante" << "CadFabricante" << "LOCALIZAR FABRICANTE/MARCA";
-        QTest::newRow("suppliers") << "TFCadFornecedor" << "CadFornecedor" << "LOCALIZAR FORNECEDOR";
+        QTest::newRow("groups") << "TFCadGrupo"
+                                << "CadGrupo"
+                                << "LOCALIZAR GRUPO DE PRODUTOS";
+        QTest::newRow("manufacturers") << "TFCadFabricante"
+                                       << "CadFabricante"
+                                       << "LOCALIZAR FABRICANTE/MARCA";
+        QTest::newRow("suppliers") << "TFCadFornecedor"
+                                   << "CadFornecedor"
+                                   << "LOCALIZAR FORNECEDOR";
     }
 
     void localizarShowsTheChosenRow()
@@ -188,7 +204,8 @@ private Q_SLOTS:
             add(screen, QString::fromLatin1(name));
         open(screen);
         m_searches.answer = m_dm->connection().queryValue(
-            QStringLiteral("select %1 from %2 where %3 = 'BETA'").arg(QLatin1String(r.key), QLatin1String(r.table), QLatin1String(r.name)));
+            QStringLiteral("select %1 from %2 where %3 = 'BETA'")
+                .arg(QLatin1String(r.key), QLatin1String(r.table), QLatin1String(r.name)));
         click("btLocalizar");
 
         QCOMPARE(m_searches.requests.size(), 1);
@@ -202,8 +219,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("question");
-        QTest::newRow("groups") << "TFCadGrupo" << "Confirma exclusão?";
-        QTest::newRow("suppliers") << "TFCadFornecedor" << "Confirma a exclusão?";
+        QTest::newRow("groups") << "TFCadGrupo"
+                                << "Confirma exclusão?";
+        QTest::newRow("suppliers") << "TFCadFornecedor"
+                                   << "Confirma a exclusão?";
     }
 
     void deleteQuestion()
@@ -253,7 +272,8 @@ private Q_SLOTS:
         }
         m_messages->clear();
         click("btSalvar");
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         const QVariant cnpj = m_dm->connection().queryValue(QStringLiteral("select CNPJ from FORNECEDOR"));
         QCOMPARE(cnpj.isNull(), stored.isNull());
         if (!stored.isNull())
@@ -262,8 +282,9 @@ private Q_SLOTS:
 
     void aSecondSupplierWithTheSameCnpjIsRefused()
     {
-        m_dm->connection().execute(QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, CNPJ, DTCAD, USUARIO) values "
-                                                  "(gen_id(FORNECEDOR, 1), 'PRIMEIRO', '11222333000181', current_timestamp, 'adm')"));
+        m_dm->connection().execute(
+            QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, CNPJ, DTCAD, USUARIO) values "
+                           "(gen_id(FORNECEDOR, 1), 'PRIMEIRO', '11222333000181', current_timestamp, 'adm')"));
         open(QStringLiteral("TFCadFornecedor"));
         click("btInserir");
         typeText(edit(QStringLiteral("NMFANT")), QStringLiteral("SEGUNDO"));

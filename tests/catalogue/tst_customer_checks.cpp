@@ -37,10 +37,10 @@ private Q_SLOTS:
         QTest::newRow("issued today is accepted") << Today << day("02/03/1985") << none << none;
         QTest::newRow("issued tomorrow") << Today.addDays(1) << QDate() << issueFuture << none;
         QTest::newRow("born today is refused") << QDate() << Today << none << birthNotPast;
-        QTest::newRow("born the day of issue") << day("10/01/2001") << day("10/01/2001") << issueBeforeBirth
-                                               << birthAfterIssue;
-        QTest::newRow("born after the issue") << day("10/01/2001") << day("11/01/2001") << issueBeforeBirth
-                                              << birthAfterIssue;
+        QTest::newRow("born the day of issue")
+            << day("10/01/2001") << day("10/01/2001") << issueBeforeBirth << birthAfterIssue;
+        QTest::newRow("born after the issue")
+            << day("10/01/2001") << day("11/01/2001") << issueBeforeBirth << birthAfterIssue;
     }
     void dateChecks()
     {
@@ -69,16 +69,17 @@ private Q_SLOTS:
         QVERIFY(catalogue::openReceivables(c, 7, Today).overdue.isEmpty());
 
         const auto receivable = [&](int code, int customer, const char* state, const QDate& due, const char* balance) {
-            c.execute(QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
-                                     "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, 0, 0, ?, 'VENDA', ?, ?, ?, ?, "
-                                     "'08:00:00', 'adm', 1)"),
-                      {code, QVariant::fromValue(*core::ptbr::parseMoney(QString::fromLatin1(balance))), customer,
-                       QString::fromLatin1(state), due, Today});
+            c.execute(
+                QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
+                               "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, 0, 0, ?, 'VENDA', ?, ?, ?, ?, "
+                               "'08:00:00', 'adm', 1)"),
+                {code, QVariant::fromValue(*core::ptbr::parseMoney(QString::fromLatin1(balance))), customer,
+                 QString::fromLatin1(state), due, Today});
         };
         receivable(1, 7, "ABERTA", Today.addDays(-3), "40,00");
-        receivable(2, 7, "ABERTA", Today, "25,50");         // due today: not overdue
+        receivable(2, 7, "ABERTA", Today, "25,50"); // due today: not overdue
         receivable(3, 7, "ABERTA", Today.addDays(-10), "10,00");
-        receivable(4, 7, "PAGA", Today.addDays(-20), "99,00"); // settled
+        receivable(4, 7, "PAGA", Today.addDays(-20), "99,00");   // settled
         receivable(5, 8, "ABERTA", Today.addDays(-20), "99,00"); // another customer
         const catalogue::OpenReceivables open = catalogue::openReceivables(c, 7, Today);
         QCOMPARE(open.total, *core::ptbr::parseMoney(u"75,50"));

@@ -32,10 +32,7 @@ using forms::testing::child;
 
 const QDate Today(2024, 5, 14);
 
-QVariant money(const char* text)
-{
-    return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text)));
-}
+QVariant money(const char* text) { return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text))); }
 
 } // namespace
 
@@ -56,8 +53,8 @@ private:
 
     std::unique_ptr<catalogue::TFCadCliente> registry()
     {
-        auto screen = std::make_unique<catalogue::TFCadCliente>(services(), m_server->dataset(QStringLiteral("CLIENTE")),
-                                                                [] { return Today; });
+        auto screen = std::make_unique<catalogue::TFCadCliente>(
+            services(), m_server->dataset(QStringLiteral("CLIENTE")), [] { return Today; });
         screen->show();
         if (!QTest::qWaitForWindowActive(screen.get()))
             qFatal("registry not shown");
@@ -83,11 +80,12 @@ private:
     {
         const core::Money l = data::moneyOf(money(limit));
         const core::Money u = data::moneyOf(money(used));
-        c.execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, "
-                                 "DTCAD, HRCAD, USUARIO, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, '08:00:00', 'adm', "
-                                 "'Ativo')"),
-                  {900 + code, name, cpf, QVariant::fromValue(l), QVariant::fromValue(u), QVariant::fromValue(l - u),
-                   money("1.234,50"), Today.addDays(-code)});
+        c.execute(
+            QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, "
+                           "DTCAD, HRCAD, USUARIO, SITUACAO) values (?, ?, ?, ?, ?, ?, ?, ?, '08:00:00', 'adm', "
+                           "'Ativo')"),
+            {900 + code, name, cpf, QVariant::fromValue(l), QVariant::fromValue(u), QVariant::fromValue(l - u),
+             money("1.234,50"), Today.addDays(-code)});
     }
 
     static void click(QWidget* screen, const char* name)
@@ -190,14 +188,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message"); // empty: saved
         const QString none;
         const QString cpfTaken = QStringLiteral("CPF já cadastrado!!!");
-        const QString sameName = QStringLiteral("Cliente já cadastrado!!!\rJá existe um cliente com este nome e este "
-                                                "CPF, ou, sem CPF informado, outro cliente com este nome também sem CPF.");
+        const QString sameName =
+            QStringLiteral("Cliente já cadastrado!!!\rJá existe um cliente com este nome e este "
+                           "CPF, ou, sem CPF informado, outro cliente com este nome também sem CPF.");
         QTest::newRow("two customers without CPF") << "ANA SILVA" << none << "BRUNO LIMA" << none << none;
-        QTest::newRow("the same CPF twice") << "ANA SILVA" << "11144477735" << "BRUNO LIMA" << "11144477735"
-                                            << cpfTaken;
-        QTest::newRow("a namesake with another CPF") << "ANA SILVA" << "11144477735" << "ANA SILVA" << "10000000108"
-                                                     << none;
-        QTest::newRow("a namesake, one without CPF") << "ANA SILVA" << "11144477735" << "ANA SILVA" << none << none;
+        QTest::newRow("the same CPF twice") << "ANA SILVA"
+                                            << "11144477735"
+                                            << "BRUNO LIMA"
+                                            << "11144477735" << cpfTaken;
+        QTest::newRow("a namesake with another CPF") << "ANA SILVA"
+                                                     << "11144477735"
+                                                     << "ANA SILVA"
+                                                     << "10000000108" << none;
+        QTest::newRow("a namesake, one without CPF") << "ANA SILVA"
+                                                     << "11144477735"
+                                                     << "ANA SILVA" << none << none;
         QTest::newRow("two namesakes without CPF") << "ANA SILVA" << none << "ANA SILVA" << none << sameName;
         QTest::newRow("no name") << "ANA SILVA" << none << none << none
                                  << QStringLiteral("O campo \"Nome\" é obrigatório!");
@@ -209,7 +214,8 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, cpf);
         QFETCH(QString, message);
-        addCustomer(m_server->connection(), 1, existingName, existingCpf.isEmpty() ? QVariant() : QVariant(existingCpf));
+        addCustomer(m_server->connection(), 1, existingName,
+                    existingCpf.isEmpty() ? QVariant() : QVariant(existingCpf));
         auto screen = registry();
         click(screen.get(), "btInserir");
         typeInto(screen.get(), QStringLiteral("NMCLI"), name);
@@ -239,10 +245,10 @@ private Q_SLOTS:
         auto screen = registry();
         QCOMPARE(edit(screen.get(), QStringLiteral("CREDREST"))->text(), QStringLiteral("180,00"));
         click(screen.get(), "btAlterar");
-        QVERIFY(edit(screen.get(), QStringLiteral("CREDUS"))->isReadOnly()
-                || !edit(screen.get(), QStringLiteral("CREDUS"))->isEnabled());
-        QVERIFY(edit(screen.get(), QStringLiteral("CREDREST"))->isReadOnly()
-                || !edit(screen.get(), QStringLiteral("CREDREST"))->isEnabled());
+        QVERIFY(edit(screen.get(), QStringLiteral("CREDUS"))->isReadOnly() ||
+                !edit(screen.get(), QStringLiteral("CREDUS"))->isEnabled());
+        QVERIFY(edit(screen.get(), QStringLiteral("CREDREST"))->isReadOnly() ||
+                !edit(screen.get(), QStringLiteral("CREDREST"))->isEnabled());
         QLineEdit* limit = edit(screen.get(), QStringLiteral("LIMCRED"));
         limit->setFocus();
         limit->selectAll();
@@ -321,14 +327,16 @@ private Q_SLOTS:
         data::Connection& c = m_server->connection();
         addCustomer(c, 1, QStringLiteral("ANA SILVA"), {}, "1.500,00", "300,00");
         addCustomer(c, 2, QStringLiteral("BRUNO LIMA"), {}, "0,00", "0,00");
-        c.execute(QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
-                                 "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (31, 0, 0, 200, 'VENDA', 901, 'ABERTA', ?, ?, "
-                                 "'08:00:00', 'adm', 1)"),
-                  {Today.addDays(-5), Today});
-        c.execute(QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
-                                 "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (32, 0, 0, 100, 'VENDA', 901, 'ABERTA', ?, ?, "
-                                 "'08:00:00', 'adm', 1)"),
-                  {Today.addDays(25), Today});
+        c.execute(
+            QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
+                           "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (31, 0, 0, 200, 'VENDA', 901, 'ABERTA', ?, ?, "
+                           "'08:00:00', 'adm', 1)"),
+            {Today.addDays(-5), Today});
+        c.execute(
+            QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, CODCLI, SITCAR, DTVENC, "
+                           "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (32, 0, 0, 100, 'VENDA', 901, 'ABERTA', ?, ?, "
+                           "'08:00:00', 'adm', 1)"),
+            {Today.addDays(25), Today});
         auto screen = search(catalogue::TFLocCliente::Source::Server, QStringLiteral("CadCliente"));
         click(screen.get(), "btTodos");
         QTableView* grid = screen->grid();

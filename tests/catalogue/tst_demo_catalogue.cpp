@@ -28,7 +28,8 @@ private:
     static void closeTo(Money actual, Money expected, qint64 units, const QString& what)
     {
         const qint64 gap = std::abs(actual.units() - expected.units());
-        QVERIFY2(gap <= units, qPrintable(QStringLiteral("%1: %2 against %3").arg(what).arg(actual.units()).arg(expected.units())));
+        QVERIFY2(gap <= units,
+                 qPrintable(QStringLiteral("%1: %2 against %3").arg(what).arg(actual.units()).arg(expected.units())));
     }
 
 private Q_SLOTS:
@@ -37,7 +38,9 @@ private Q_SLOTS:
         m_scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_server = std::make_unique<data::Connection>(data::Role::Server);
         m_server->open(m_scratch->params());
-        m_server->write([](data::Transaction& tr) { admin::addDemoCatalogue(tr, QDateTime::currentDateTime(), QStringLiteral("adm")); });
+        m_server->write([](data::Transaction& tr) {
+            admin::addDemoCatalogue(tr, QDateTime::currentDateTime(), QStringLiteral("adm"));
+        });
     }
 
     void cleanupTestCase()
@@ -48,9 +51,10 @@ private Q_SLOTS:
 
     void pricesFollowTheFormulas()
     {
-        const QStringList columns{"VLCOMPRA", "PCTICMS", "VLICMS", "PCTISS", "VLISS", "PCTIPI", "VLIPI", "VL_OUTROS_CUSTOS",
-                                  "PCT_OUTROS_CUSTOS", "VLTC", "VLVENDA", "PCTLPU", "VLPU", "VLVENDA2", "PCTLPU2", "VLPU2",
-                                  "VLVENDA3", "PCTLPU3", "VLPU3", "NMPROD"};
+        const QStringList columns{
+            "VLCOMPRA",          "PCTICMS", "VLICMS",  "PCTISS", "VLISS", "PCTIPI",   "VLIPI",   "VL_OUTROS_CUSTOS",
+            "PCT_OUTROS_CUSTOS", "VLTC",    "VLVENDA", "PCTLPU", "VLPU",  "VLVENDA2", "PCTLPU2", "VLPU2",
+            "VLVENDA3",          "PCTLPU3", "VLPU3",   "NMPROD"};
         data::Statement rows(m_server->readTransaction(),
                              QStringLiteral("select %1 from PRODUTO").arg(columns.join(QStringLiteral(", "))));
         rows.execute();
@@ -66,7 +70,8 @@ private Q_SLOTS:
             for (const auto& [pct, amount] : {std::pair{"PCTICMS", "VLICMS"}, {"PCTISS", "VLISS"}, {"PCTIPI", "VLIPI"}})
                 QCOMPARE(v[amount], pricing::amountOf(v["VLCOMPRA"], v[pct]).roundedTo2());
             if (!v["VL_OUTROS_CUSTOS"].isZero())
-                QCOMPARE(v["PCT_OUTROS_CUSTOS"], pricing::percentageOf(v["VLCOMPRA"], v["VL_OUTROS_CUSTOS"]).roundedTo2());
+                QCOMPARE(v["PCT_OUTROS_CUSTOS"],
+                         pricing::percentageOf(v["VLCOMPRA"], v["VL_OUTROS_CUSTOS"]).roundedTo2());
             closeTo(v["VLTC"], v["VLCOMPRA"] + v["VLICMS"] + v["VLISS"] + v["VLIPI"] + v["VL_OUTROS_CUSTOS"], cent,
                     name + QStringLiteral(" total cost"));
             for (const QString& n : {QString(), QStringLiteral("2"), QStringLiteral("3")}) {
@@ -74,8 +79,10 @@ private Q_SLOTS:
                 const Money percent = v[QStringLiteral("PCTLPU") + n];
                 const Money profit = v[QStringLiteral("VLPU") + n];
                 QVERIFY2(price > v["VLTC"], qPrintable(name));
-                closeTo(profit, pricing::profitFromPrice(price, v["VLTC"]), cent, name + QStringLiteral(" profit ") + n);
-                closeTo(profit, pricing::profitFromPercentage(v["VLTC"], percent), cent, name + QStringLiteral(" profit % ") + n);
+                closeTo(profit, pricing::profitFromPrice(price, v["VLTC"]), cent,
+                        name + QStringLiteral(" profit ") + n);
+                closeTo(profit, pricing::profitFromPercentage(v["VLTC"], percent), cent,
+                        name + QStringLiteral(" profit % ") + n);
             }
         }
         QVERIFY(products >= 300);

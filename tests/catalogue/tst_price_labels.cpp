@@ -151,7 +151,8 @@ private Q_SLOTS:
         list.generateLabels();
         list.add(product(2));
         list.setCountOfAll(3);
-        data::FaultInjection::fail({data::Role::Local, data::Step::Execute, 4, data::FaultInjection::Error::ConnectionLost});
+        data::FaultInjection::fail(
+            {data::Role::Local, data::Step::Execute, 4, data::FaultInjection::Error::ConnectionLost});
         QVERIFY_THROWS_EXCEPTION(data::DbError, list.generateLabels());
         QVERIFY(data::FaultInjection::fired());
         QCOMPARE(labelCodes(local()), QList<int>{1});
@@ -166,8 +167,9 @@ private Q_SLOTS:
         PriceLabelList list(local());
         QStringList expected;
         for (int code = 1; code <= 30; ++code) {
-            const LabelProduct p = product(code, code % 3 ? QStringLiteral("789100010%1").arg(code, 4, 10, QLatin1Char('0'))
-                                                            : QStringLiteral("INT-%1").arg(code));
+            const LabelProduct p =
+                product(code, code % 3 ? QStringLiteral("789100010%1").arg(code, 4, 10, QLatin1Char('0'))
+                                       : QStringLiteral("INT-%1").arg(code));
             list.add(p);
             expected << p.barcode;
         }
@@ -176,8 +178,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("etiquetas.pdf"));
         bool written = false;
-        catalogue::TFEtqProd screen(m_messages, list, *m_local, m_server->connection(),
-                                    [&](const reports::LaidOutDocument& d, QWidget*) { written = reports::writePdf(d, pdf); });
+        catalogue::TFEtqProd screen(
+            m_messages, list, *m_local, m_server->connection(),
+            [&](const reports::LaidOutDocument& d, QWidget*) { written = reports::writePdf(d, pdf); });
         screen.show();
         screen.countForAll()->setValue(1);
         screen.findChild<QPushButton*>(QStringLiteral("btAplicar"))->click();
@@ -197,8 +200,8 @@ private Q_SLOTS:
     void labelModeOfTheProductSearch()
     {
         for (int code = 1; code <= 3; ++code)
-            insertProduct(m_server->connection(), {code, QStringLiteral("ARROZ %1").arg(code),
-                                                   QStringLiteral("78910000000%1").arg(code)});
+            insertProduct(m_server->connection(),
+                          {code, QStringLiteral("ARROZ %1").arg(code), QStringLiteral("78910000000%1").arg(code)});
         insertProduct(m_server->connection(), {4, QStringLiteral("FEIJAO"), QStringLiteral("7891000000049")});
         PriceLabelList list(local());
         int labelScreens = 0;
@@ -211,10 +214,11 @@ private Q_SLOTS:
 
         print->click();
         QCOMPARE(m_messages.shown().size(), 1);
-        QCOMPARE(m_messages.shown()[0].text,
-                 QStringLiteral("Nenhum item foi incluído na lista de impressão.\r\n"
-                                "Para inclusão, selecione o item desejado e clique no botão 'Adicionar'.\r\n"
-                                "Também é possível incluir um item com um duplo clique com o botão esquerdo do mouse."));
+        QCOMPARE(
+            m_messages.shown()[0].text,
+            QStringLiteral("Nenhum item foi incluído na lista de impressão.\r\n"
+                           "Para inclusão, selecione o item desejado e clique no botão 'Adicionar'.\r\n"
+                           "Também é possível incluir um item com um duplo clique com o botão esquerdo do mouse."));
         QCOMPARE(labelScreens, 0);
 
         screen.dataset().locate(QStringLiteral("CODPROD"), 2);

@@ -41,8 +41,8 @@ private:
             QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, "
                            "VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CANCELADO) "
                            "values (?, ?, ?, 'X', 'KG', ?, 1, 1, 0, 1, ?, '10:00:00', 'ana', 1, ?)"),
-            {m_sale, m_sale, product, QVariant::fromValue(*core::ptbr::parseQuantity(QString::fromLatin1(quantity))), day,
-             cancelled ? QVariant(1) : QVariant()});
+            {m_sale, m_sale, product, QVariant::fromValue(*core::ptbr::parseQuantity(QString::fromLatin1(quantity))),
+             day, cancelled ? QVariant(1) : QVariant()});
     }
 
     std::unique_ptr<catalogue::TFGrafCEst> chartScreen()
@@ -75,9 +75,9 @@ private Q_SLOTS:
         m_file = std::make_unique<ScratchDatabase>(ScratchDatabase::Schema::Server);
         m_server = std::make_unique<data::DataModule>(data::Role::Server);
         m_server->connect(m_file->params());
-        insertProduct(m_server->connection(), {1, QStringLiteral("CAFE EM PO"), QStringLiteral("7891000000011"), "12,00",
-                                               "40,250",
-                                               QDateTime(QDate(2024, 1, 1), QTime(9, 0)), "6,00", "KG"});
+        insertProduct(m_server->connection(),
+                      {1, QStringLiteral("CAFE EM PO"), QStringLiteral("7891000000011"), "12,00", "40,250",
+                       QDateTime(QDate(2024, 1, 1), QTime(9, 0)), "6,00", "KG"});
         insertProduct(m_server->connection(), {2, QStringLiteral("ACUCAR"), QStringLiteral("7891000000028")});
         const QDate day1(2024, 5, 10);
         const QDate day2(2024, 5, 12);
@@ -109,16 +109,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("shown");
 
-        QTest::newRow("no product") << false << "01/05/2024" << "12/05/2024" << "Atenção: Informe o produto!";
-        QTest::newRow("no start") << true << QString() << "12/05/2024" << "Atenção: Informe a data inicial!";
+        QTest::newRow("no product") << false << "01/05/2024"
+                                    << "12/05/2024"
+                                    << "Atenção: Informe o produto!";
+        QTest::newRow("no start") << true << QString() << "12/05/2024"
+                                  << "Atenção: Informe a data inicial!";
         QTest::newRow("no end") << true << "01/05/2024" << QString() << "Atenção: Informe a data final!";
-        QTest::newRow("start after end") << true << "13/05/2024" << "12/05/2024"
+        QTest::newRow("start after end") << true << "13/05/2024"
+                                         << "12/05/2024"
                                          << "Erro: A data inicial não pode ser maior que a data final!";
-        QTest::newRow("start after today") << true << "21/05/2024" << "22/05/2024"
+        QTest::newRow("start after today") << true << "21/05/2024"
+                                           << "22/05/2024"
                                            << "Erro: A data inicial não pode ser maior que a data atual do sistema!";
-        QTest::newRow("end after today") << true << "19/05/2024" << "21/05/2024"
+        QTest::newRow("end after today") << true << "19/05/2024"
+                                         << "21/05/2024"
                                          << "Erro: A data final não pode ser maior que a data atual do sistema!";
-        QTest::newRow("no sales") << true << "13/05/2024" << "20/05/2024"
+        QTest::newRow("no sales") << true << "13/05/2024"
+                                  << "20/05/2024"
                                   << "Informação: Nenhuma venda realizada deste produto no período selecionado.";
     }
 

@@ -98,7 +98,8 @@ QHash<QString, Cell> readSheet(const QString& xlsx)
             const int style = sheet.attributes().value(QLatin1String("s")).toInt();
             cells[ref].type = sheet.attributes().value(QLatin1String("t")).toString();
             cells[ref].format = formatCodes.value(styleFormats.value(style));
-        } else if (sheet.isStartElement() && (sheet.name() == QLatin1String("v") || sheet.name() == QLatin1String("t"))) {
+        } else if (sheet.isStartElement() &&
+                   (sheet.name() == QLatin1String("v") || sheet.name() == QLatin1String("t"))) {
             cells[ref].value = sheet.readElementText();
         }
     }
@@ -134,8 +135,8 @@ private:
     std::unique_ptr<catalogue::TFLocProduto> productSearch(const QString& tag = QStringLiteral("CadProduto"),
                                                            bool select = true, bool print = false)
     {
-        auto screen = std::make_unique<catalogue::TFLocProduto>(services(), m_dm->dataset(QStringLiteral("PRODUTO")),
-                                                                outputs());
+        auto screen =
+            std::make_unique<catalogue::TFLocProduto>(services(), m_dm->dataset(QStringLiteral("PRODUTO")), outputs());
         screen->setCaller(tag, {}, select, print);
         screen->show();
         if (!QTest::qWaitForWindowActive(screen.get()))
@@ -152,7 +153,10 @@ private:
     {
         QTest::mouseClick(child<QPushButton>(screen, name), Qt::LeftButton);
     }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     static QString status(QWidget* screen) { return child<QLabel>(screen, "lblRegistros")->text(); }
 
     // Chooses a column and an option, types the value and clicks "Localizar".
@@ -198,19 +202,27 @@ private Q_SLOTS:
         data::Connection& c = m_dm->connection();
         const QDateTime d1(QDate(2024, 3, 10), QTime(8, 0));
         const QDateTime d2(QDate(2024, 3, 15), QTime(23, 59, 30));
-        insertProduct(c, {1, QStringLiteral("ARROZ TIPO 1"), QStringLiteral("7891000100103"), "12,50", "10", d1, "8,00"});
-        insertProduct(c, {2, QStringLiteral("ARROZ INTEGRAL"), QStringLiteral("7891000200209"), "9,90", "2,5", d2, "6,00"});
+        insertProduct(c,
+                      {1, QStringLiteral("ARROZ TIPO 1"), QStringLiteral("7891000100103"), "12,50", "10", d1, "8,00"});
+        insertProduct(
+            c, {2, QStringLiteral("ARROZ INTEGRAL"), QStringLiteral("7891000200209"), "9,90", "2,5", d2, "6,00"});
         insertProduct(c, {3, QStringLiteral("FEIJÃO 50% OFF"), {}, "1.250,00", "0", d2.addDays(1)});
         insertProduct(c, {4, QStringLiteral("FEIJÃO 50 GR"), {}, "3,00", "0", d1});
         insertProduct(c, {5, QStringLiteral("LEITE D'OURO"), {}, "4,75", "1", d1});
         for (const char* name : {"BEBIDAS", "LIMPEZA", "MERCEARIA"}) {
-            c.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
-                      {QString::fromLatin1(name), d1});
-            c.execute(QStringLiteral("insert into FABRICANTE (CODFABR, NMFABR, DTCAD, USUARIO) values (gen_id(FABRICANTE, 1), ?, ?, 'adm')"),
-                      {QString::fromLatin1(name), d1});
+            c.execute(
+                QStringLiteral(
+                    "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
+                {QString::fromLatin1(name), d1});
+            c.execute(
+                QStringLiteral(
+                    "insert into FABRICANTE (CODFABR, NMFABR, DTCAD, USUARIO) values (gen_id(FABRICANTE, 1), ?, ?, 'adm')"),
+                {QString::fromLatin1(name), d1});
         }
-        c.execute(QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, FAX, CONTATO, USUARIO) values (1, 'ATACADO SUL', '5133334444', 'RITA', 'adm')"));
-        c.execute(QStringLiteral("insert into FORNECEDOR (CODFORN, NMFANT, FAX, CONTATO, USUARIO) values (2, 'DISTRIBUIDORA NORTE', '1140041000', 'PAULO', 'adm')"));
+        c.execute(QStringLiteral(
+            "insert into FORNECEDOR (CODFORN, NMFANT, FAX, CONTATO, USUARIO) values (1, 'ATACADO SUL', '5133334444', 'RITA', 'adm')"));
+        c.execute(QStringLiteral(
+            "insert into FORNECEDOR (CODFORN, NMFANT, FAX, CONTATO, USUARIO) values (2, 'DISTRIBUIDORA NORTE', '1140041000', 'PAULO', 'adm')"));
     }
 
     void init()
@@ -238,11 +250,13 @@ private Q_SLOTS:
 
         QTest::newRow("contains") << 2 << 0 << "ARROZ" << QStringList{"ARROZ TIPO 1", "ARROZ INTEGRAL"}
                                   << "2 registro(s) localizado(s).";
-        QTest::newRow("starts with") << 2 << 1 << "ARROZ I" << QStringList{"ARROZ INTEGRAL"} << "1 registro(s) localizado(s).";
+        QTest::newRow("starts with") << 2 << 1 << "ARROZ I" << QStringList{"ARROZ INTEGRAL"}
+                                     << "1 registro(s) localizado(s).";
         QTest::newRow("equals") << 2 << 2 << "ARROZ" << QStringList{} << "0 registro(s) localizado(s).";
         QTest::newRow("apostrophe") << 2 << 2 << "LEITE D'OURO" << QStringList{"LEITE D'OURO"}
                                     << "1 registro(s) localizado(s).";
-        QTest::newRow("percent sign") << 2 << 0 << "50%" << QStringList{"FEIJÃO 50% OFF"} << "1 registro(s) localizado(s).";
+        QTest::newRow("percent sign") << 2 << 0 << "50%" << QStringList{"FEIJÃO 50% OFF"}
+                                      << "1 registro(s) localizado(s).";
         QTest::newRow("sale price") << 21 << 2 << "1.250,00" << QStringList{"FEIJÃO 50% OFF"}
                                     << "1 registro(s) localizado(s).";
         QTest::newRow("stock") << 13 << 2 << "2,5" << QStringList{"ARROZ INTEGRAL"} << "1 registro(s) localizado(s).";
@@ -353,7 +367,8 @@ private Q_SLOTS:
 
         QTest::newRow("groups") << maker<catalogue::TFLocGrupo>("GRUPO") << "3 registros(s) localizado(s)."
                                 << "LOCALIZAR GRUPO DE PRODUTOS";
-        QTest::newRow("manufacturers") << maker<catalogue::TFLocFabricante>("FABRICANTE") << "3 registro(s) localizado(s)."
+        QTest::newRow("manufacturers") << maker<catalogue::TFLocFabricante>("FABRICANTE")
+                                       << "3 registro(s) localizado(s)."
                                        << "LOCALIZAR FABRICANTE/MARCA";
         QTest::newRow("suppliers") << maker<catalogue::TFLocFornecedor>("FORNECEDOR") << "2 registro(s) localizado(s)."
                                    << "LOCALIZAR FORNECEDOR";
@@ -380,8 +395,10 @@ private Q_SLOTS:
     {
         data::Connection& c = m_dm->connection();
         for (int i = 0; i < 150; ++i)
-            c.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
-                      {QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), QDateTime::currentDateTime()});
+            c.execute(
+                QStringLiteral(
+                    "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
+                {QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), QDateTime::currentDateTime()});
         {
             catalogue::TFLocGrupo screen(services(), m_dm->dataset(QStringLiteral("GRUPO")), outputs());
             screen.show();
@@ -437,7 +454,8 @@ private Q_SLOTS:
     {
         forms::SearchScreenRegistry searches;
         searches.add(QStringLiteral("GRUPO"), [this](QWidget* parent) {
-            return std::make_unique<catalogue::TFLocGrupo>(services(), m_dm->dataset(QStringLiteral("GRUPO")), outputs(), parent);
+            return std::make_unique<catalogue::TFLocGrupo>(services(), m_dm->dataset(QStringLiteral("GRUPO")),
+                                                           outputs(), parent);
         });
         bool stillOpen = false;
         whenSearchOpens([&](forms::SearchScreen& search) {
@@ -446,7 +464,8 @@ private Q_SLOTS:
             stillOpen = search.isVisible();
             search.reject();
         });
-        const std::optional<QVariant> key = searches.open({QStringLiteral("GRUPO"), QStringLiteral("CadProduto"), {}}, nullptr);
+        const std::optional<QVariant> key =
+            searches.open({QStringLiteral("GRUPO"), QStringLiteral("CadProduto"), {}}, nullptr);
         QVERIFY(!key);
         QVERIFY(stillOpen);
         QCOMPARE(m_messages.shown().size(), 1);
@@ -486,8 +505,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("countCaption");
 
-        QTest::newRow("Completo") << 0 << "CADASTRO DE PRODUTOS" << "ITENS CADASTRADOS:";
-        QTest::newRow("Simplificado") << 1 << "RELATÓRIO SIMPLIFICADO DE PRODUTOS" << "ITENS CADASTRADOS:";
+        QTest::newRow("Completo") << 0 << "CADASTRO DE PRODUTOS"
+                                  << "ITENS CADASTRADOS:";
+        QTest::newRow("Simplificado") << 1 << "RELATÓRIO SIMPLIFICADO DE PRODUTOS"
+                                      << "ITENS CADASTRADOS:";
     }
 
     void printsTheChosenReportOverTheRowsShown()
@@ -555,8 +576,8 @@ private Q_SLOTS:
         QCOMPARE(cells.value(QStringLiteral("K3")).format, QStringLiteral("#,##0.000"));
         // 15/03/2024 23:59:30 as a spreadsheet serial date.
         QCOMPARE(cells.value(QStringLiteral("AN3")).format, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
-        QVERIFY(qAbs(cells.value(QStringLiteral("AN3")).value.toDouble() - (45366 + (23 * 3600 + 59 * 60 + 30) / 86400.0))
-                < 1e-6);
+        QVERIFY(qAbs(cells.value(QStringLiteral("AN3")).value.toDouble() -
+                     (45366 + (23 * 3600 + 59 * 60 + 30) / 86400.0)) < 1e-6);
         QVERIFY(!cells.contains(QStringLiteral("A4")));
     }
 

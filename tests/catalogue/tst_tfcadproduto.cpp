@@ -62,7 +62,10 @@ private:
     QString shownText(const char* column) const { return edit(column)->text(); }
     QPushButton* button(const char* name) const { return m_screen->findChild<QPushButton*>(QLatin1String(name)); }
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     const QList<ShownMessage>& shown() const { return m_messages->shown(); }
     bool editing() const { return m_screen->dataset().state() != data::Dataset::State::Browse; }
 
@@ -85,13 +88,15 @@ private:
 
     qint64 addProduct(const QString& name, const QVariant& barcode)
     {
-        m_dm->connection().execute(QStringLiteral(
-            "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLCOMPRA, VLTC, VLVENDA, PCTLPU, VLPU, "
-            "VLVENDA2, PCTLPU2, VLPU2, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, "
-            "SOMAACRESAPLIC, VLDESC, PCTDESC) values (gen_id(PRODUTO, 1), ?, ?, 'UN', 10, 10, 10, 15, 50, 5, 16, 60, 6, "
-            "'2024-03-04 10:00:00', 'joao', 0, 0, 0, 0, 0, 0, 0)"),
+        m_dm->connection().execute(
+            QStringLiteral(
+                "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLCOMPRA, VLTC, VLVENDA, PCTLPU, VLPU, "
+                "VLVENDA2, PCTLPU2, VLPU2, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, "
+                "SOMAACRESAPLIC, VLDESC, PCTDESC) values (gen_id(PRODUTO, 1), ?, ?, 'UN', 10, 10, 10, 15, 50, 5, 16, 60, 6, "
+                "'2024-03-04 10:00:00', 'joao', 0, 0, 0, 0, 0, 0, 0)"),
             {barcode, name});
-        const qint64 key = m_dm->connection().queryValue(QStringLiteral("select gen_id(PRODUTO, 0) from RDB$DATABASE")).toLongLong();
+        const qint64 key =
+            m_dm->connection().queryValue(QStringLiteral("select gen_id(PRODUTO, 0) from RDB$DATABASE")).toLongLong();
         m_screen->dataset().reopen();
         m_screen->dataset().locate(QStringLiteral("CODPROD"), key);
         return key;
@@ -99,7 +104,8 @@ private:
 
     QVariant stored(const QString& column, const QString& name) const
     {
-        return m_dm->connection().queryValue(QStringLiteral("select %1 from PRODUTO where NMPROD = ?").arg(column), {name});
+        return m_dm->connection().queryValue(QStringLiteral("select %1 from PRODUTO where NMPROD = ?").arg(column),
+                                             {name});
     }
     qint64 storedUnits(const QString& column, const QString& name) const
     {
@@ -179,10 +185,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-    }
+    void cleanup() { m_screen.reset(); }
 
     void cleanupTestCase()
     {
@@ -216,7 +219,8 @@ private Q_SLOTS:
         QVERIFY(shown().isEmpty());
         click("btSalvar");
 
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         QVERIFY(!editing());
         const QString name = QStringLiteral("ARROZ TIPO 1 5KG");
         QCOMPARE(stored(QStringLiteral("CODBARRAS"), name).toString(), QStringLiteral("7891234567895"));
@@ -256,7 +260,8 @@ private Q_SLOTS:
 
         QCOMPARE(editing(), !refused);
         if (refused) {
-            checkOneMessage(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Código de Barras já está cadastrado!"));
+            checkOneMessage(MessageIcon::Warning, QStringLiteral("Atenção"),
+                            QStringLiteral("Código de Barras já está cadastrado!"));
             QCOMPARE(m_screen->dataset().fetchedCount(), 1);
         } else {
             QVERIFY(shown().isEmpty());
@@ -306,12 +311,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("same name") << "AÇÚCAR 1KG" << "7890000000017"
-                                   << "Já existe um produto cadastrado com o mesmo nome.\r\n=====================================\r\n"
-                                      "Se o produto que você está tentando cadastrar possuir especificações diferentes das "
-                                      "especificações do produto cadastrado, informe na descrição do novo produto alguma "
-                                      "referência que possa diferenciá-lo!";
-        QTest::newRow("same barcode") << "AÇÚCAR MASCAVO 1KG" << "7890000000000" << "Código de Barras já cadastrado!!!";
+        QTest::newRow("same name")
+            << "AÇÚCAR 1KG"
+            << "7890000000017"
+            << "Já existe um produto cadastrado com o mesmo nome.\r\n=====================================\r\n"
+               "Se o produto que você está tentando cadastrar possuir especificações diferentes das "
+               "especificações do produto cadastrado, informe na descrição do novo produto alguma "
+               "referência que possa diferenciá-lo!";
+        QTest::newRow("same barcode") << "AÇÚCAR MASCAVO 1KG"
+                                      << "7890000000000"
+                                      << "Código de Barras já cadastrado!!!";
     }
 
     void uniqueValuesAreRefusedAndTheRowStaysInEdit()
@@ -341,11 +350,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QStringList>("kept");
 
-        QTest::newRow("table I below cost") << "VLVENDA" << "9,99" << QStringList{"VLVENDA"} << QStringList{"PCTLPU", "VLPU"};
-        QTest::newRow("table II equal to cost") << "VLVENDA2" << "10,00" << QStringList{"VLVENDA2"}
-                                                << QStringList{"PCTLPU2", "VLPU2"};
-        QTest::newRow("table III below cost") << "VLVENDA3" << "8,00" << QStringList{"VLVENDA3", "PCTLPU3", "VLPU3"}
-                                              << QStringList{};
+        QTest::newRow("table I below cost") << "VLVENDA"
+                                            << "9,99" << QStringList{"VLVENDA"} << QStringList{"PCTLPU", "VLPU"};
+        QTest::newRow("table II equal to cost")
+            << "VLVENDA2"
+            << "10,00" << QStringList{"VLVENDA2"} << QStringList{"PCTLPU2", "VLPU2"};
+        QTest::newRow("table III below cost") << "VLVENDA3"
+                                              << "8,00" << QStringList{"VLVENDA3", "PCTLPU3", "VLPU3"} << QStringList{};
     }
 
     void aSalePriceNotAboveCostIsRefused()
@@ -381,14 +392,16 @@ private Q_SLOTS:
         QVERIFY(!edit("QTDESTATU")->isEnabled());
 
         // Meanwhile a checkout sells 3 of it.
-        m_dm->connection().execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - 3, QTDVENDIDA = QTDVENDIDA + 3, "
-                                                  "VLVZSVENDIDO = VLVZSVENDIDO + 45 where NMPROD = ?"),
-                                   {name});
+        m_dm->connection().execute(
+            QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - 3, QTDVENDIDA = QTDVENDIDA + 3, "
+                           "VLVZSVENDIDO = VLVZSVENDIDO + 45 where NMPROD = ?"),
+            {name});
         type("REFERENCIA", QStringLiteral("REF-9"));
         type("VLCOMPRA", QStringLiteral("12,00")); // a cost change reprices table I only
         click("btSalvar");
 
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         QCOMPARE(stored(QStringLiteral("REFERENCIA"), name).toString(), QStringLiteral("REF-9"));
         QCOMPARE(data::quantityOf(stored(QStringLiteral("QTDESTATU"), name)).units(), 70000);
         QCOMPARE(data::quantityOf(stored(QStringLiteral("QTDVENDIDA"), name)).units(), 30000);
@@ -406,9 +419,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("history"); // VLCOMP_ANT|VLCOMP_NV|VLV_TB1_ANT|VLV_TB1_NV|USUARIONV, empty: none
-        QTest::newRow("purchase price") << "VLCOMPRA" << "12,00" << "10,00|12,00|15,00|18,00|maria";
-        QTest::newRow("table II price") << "VLVENDA2" << "17,00" << "10,00|10,00|15,00|15,00|maria";
-        QTest::newRow("reference only") << "REFERENCIA" << "REF-9" << "";
+        QTest::newRow("purchase price") << "VLCOMPRA"
+                                        << "12,00"
+                                        << "10,00|12,00|15,00|18,00|maria";
+        QTest::newRow("table II price") << "VLVENDA2"
+                                        << "17,00"
+                                        << "10,00|10,00|15,00|15,00|maria";
+        QTest::newRow("reference only") << "REFERENCIA"
+                                        << "REF-9"
+                                        << "";
     }
     void priceChangesGoIntoThePriceHistory()
     {
@@ -420,7 +439,8 @@ private Q_SLOTS:
         click("btAlterar");
         type(qPrintable(column), text);
         click("btSalvar");
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         data::Connection& c = m_dm->connection();
         QCOMPARE(c.queryValue(QStringLiteral("select count(*) from HISTPROD")).toInt(), history.isEmpty() ? 0 : 1);
         if (history.isEmpty()) {
@@ -428,7 +448,8 @@ private Q_SLOTS:
             return;
         }
         const auto money = [&](const char* col) {
-            return core::ptbr::money(data::moneyOf(c.queryValue(QStringLiteral("select %1 from HISTPROD").arg(QLatin1String(col)))));
+            return core::ptbr::money(
+                data::moneyOf(c.queryValue(QStringLiteral("select %1 from HISTPROD").arg(QLatin1String(col)))));
         };
         QCOMPARE(QStringList({money("VLCOMP_ANT"), money("VLCOMP_NV"), money("VLV_TB1_ANT"), money("VLV_TB1_NV"),
                               c.queryValue(QStringLiteral("select USUARIONV from HISTPROD")).toString()})
@@ -520,7 +541,8 @@ private Q_SLOTS:
     {
         for (const char* name : {"ARROZ", "BISCOITO", "CAFÉ", "DOCE", "ERVILHA"})
             addProduct(QString::fromUtf8(name), QVariant());
-        m_searches.answer = m_dm->connection().queryValue(QStringLiteral("select CODPROD from PRODUTO where NMPROD = 'DOCE'"));
+        m_searches.answer =
+            m_dm->connection().queryValue(QStringLiteral("select CODPROD from PRODUTO where NMPROD = 'DOCE'"));
         m_screen->dataset().first();
         click("btLocalizar");
 
@@ -538,10 +560,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("barcode") << "CODBARRAS" << "Código de barras do produto";
-        QTest::newRow("minimum stock") << "QTDESTMIN" << "Emite um alerta ao atingir a quantidade mínima em estoque";
-        QTest::newRow("table III price") << "VLVENDA3" << "Valor de venda da tabela 'Atacado'";
-        QTest::newRow("no hint") << "COR" << "";
+        QTest::newRow("barcode") << "CODBARRAS"
+                                 << "Código de barras do produto";
+        QTest::newRow("minimum stock") << "QTDESTMIN"
+                                       << "Emite um alerta ao atingir a quantidade mínima em estoque";
+        QTest::newRow("table III price") << "VLVENDA3"
+                                         << "Valor de venda da tabela 'Atacado'";
+        QTest::newRow("no hint") << "COR"
+                                 << "";
     }
 
     void aFieldShowsItsHintWhileFocused()
@@ -561,7 +587,8 @@ private Q_SLOTS:
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened[0].screen, QStringLiteral("TFTips"));
         QCOMPARE(m_opened[0].title, QStringLiteral("CADASTRO DE PRODUTOS"));
-        QCOMPARE(m_opened[0].document, platform::InstallRoot(m_scratch->folder()).entry(QStringLiteral("Ajuda/cadprod.html")));
+        QCOMPARE(m_opened[0].document,
+                 platform::InstallRoot(m_scratch->folder()).entry(QStringLiteral("Ajuda/cadprod.html")));
         // F1 from any field opens the same page.
         edit("NMPROD")->setFocus();
         QTest::keyClick(edit("NMPROD"), Qt::Key_F1);
@@ -572,8 +599,9 @@ private Q_SLOTS:
         // A unit added from the product registry is offered at once.
         click("btInserir");
         m_whileOpen = [this] {
-            m_dm->connection().execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
-                                                      "values (gen_id(UNIDMED, 1), 'CX', 'CAIXA', current_date, current_time, 'adm')"));
+            m_dm->connection().execute(
+                QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
+                               "values (gen_id(UNIDMED, 1), 'CX', 'CAIXA', current_date, current_time, 'adm')"));
         };
         m_screen->findChild<QToolButton*>(QStringLiteral("btCadUnidade"))->click();
         QCOMPARE(m_opened.last().screen, QStringLiteral("TFCadUnidMed"));

@@ -18,10 +18,10 @@
 #include <QTableView>
 #include <QToolButton>
 
-using platform::RightKind;
 using forms::testing::typeText;
 using platform::DefaultButton;
 using platform::MessageIcon;
+using platform::RightKind;
 using platform::testing::ShownMessage;
 
 Q_DECLARE_METATYPE(RightKind)
@@ -48,9 +48,15 @@ private:
     std::unique_ptr<catalogue::TFCadUnidMed> m_screen;
 
     QPushButton* button(const char* name) const { return m_screen->findChild<QPushButton*>(QLatin1String(name)); }
-    QLineEdit* edit(const char* column) const { return m_screen->findChild<QLineEdit*>(QLatin1String("ed") + QLatin1String(column)); }
+    QLineEdit* edit(const char* column) const
+    {
+        return m_screen->findChild<QLineEdit*>(QLatin1String("ed") + QLatin1String(column));
+    }
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     const QList<ShownMessage>& shown() const { return m_messages->shown(); }
     bool editing() const { return m_screen->dataset().state() != data::Dataset::State::Browse; }
 
@@ -65,9 +71,10 @@ private:
 
     void addUnit(const QString& sigla, const QString& descricao)
     {
-        m_dm->connection().execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
-                                                  "values (gen_id(UNIDMED, 1), ?, ?, '2020-01-02', '10:00:00', 'joao')"),
-                                   {sigla, descricao});
+        m_dm->connection().execute(
+            QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
+                           "values (gen_id(UNIDMED, 1), ?, ?, '2020-01-02', '10:00:00', 'joao')"),
+            {sigla, descricao});
         m_screen->dataset().reopen();
     }
 
@@ -106,10 +113,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-    }
+    void cleanup() { m_screen.reset(); }
 
     void cleanupTestCase()
     {
@@ -154,7 +158,8 @@ private Q_SLOTS:
         QTest::keyClick(button("btSalvar"), Qt::Key_Return);
         const QTime after = QTime::currentTime().addMSecs(1);
 
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         QCOMPARE(enabledButtons(), QStringLiteral("IAE--"));
         QCOMPARE(focused(), QStringLiteral("btInserir"));
 
@@ -165,7 +170,8 @@ private Q_SLOTS:
         QCOMPARE(row.value(1).toString(), QStringLiteral("GF"));
         QCOMPARE(row.value(2).toString(), QStringLiteral("Garrafão"));
         QCOMPARE(row.value(3).toDate(), QDate::currentDate());
-        QVERIFY2(row.value(4).toTime() >= before && row.value(4).toTime() <= after, qPrintable(row.value(4).toString()));
+        QVERIFY2(row.value(4).toTime() >= before && row.value(4).toTime() <= after,
+                 qPrintable(row.value(4).toString()));
         QCOMPARE(row.value(5).toString(), QStringLiteral("maria"));
         QCOMPARE(edit("CODIGO")->text(), row.value(0).toString()); // the drawn key shows at once
         QVERIFY(!row.next());
@@ -178,9 +184,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("focus");
 
-        QTest::newRow("both empty: only Sigla") << "" << "" << "O campo \"Sigla\" é obrigatório!" << "edSIGLA";
-        QTest::newRow("no Unidade") << "KG" << "" << "O campo \"Unidade\" é obrigatório!" << "edDESCRICAO";
-        QTest::newRow("no Sigla") << "" << "Quilograma" << "O campo \"Sigla\" é obrigatório!" << "edSIGLA";
+        QTest::newRow("both empty: only Sigla") << ""
+                                                << ""
+                                                << "O campo \"Sigla\" é obrigatório!"
+                                                << "edSIGLA";
+        QTest::newRow("no Unidade") << "KG"
+                                    << ""
+                                    << "O campo \"Unidade\" é obrigatório!"
+                                    << "edDESCRICAO";
+        QTest::newRow("no Sigla") << ""
+                                  << "Quilograma"
+                                  << "O campo \"Sigla\" é obrigatório!"
+                                  << "edSIGLA";
     }
 
     void requiredFieldsAreCheckedInOrder()
@@ -219,8 +234,10 @@ private Q_SLOTS:
         edit("SIGLA")->setFocus();
         typeText(edit("SIGLA"), QStringLiteral("D"));
         click("btSalvar");
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
-        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select DESCRICAO from UNIDMED where SIGLA = ?"), {QStringLiteral("UND")}),
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
+        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select DESCRICAO from UNIDMED where SIGLA = ?"),
+                                               {QStringLiteral("UND")}),
                  QVariant(QStringLiteral("Unitário")));
     }
 
@@ -234,7 +251,8 @@ private Q_SLOTS:
         typeText(edit("DESCRICAO"), QStringLiteral(" 12"));
         click("btSalvar");
 
-        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        checkOneMessage(MessageIcon::Information, QStringLiteral("Informação"),
+                        QStringLiteral("Cadastro efetuado com sucesso!"));
         data::Statement row(m_dm->connection().readTransaction(),
                             QStringLiteral("select DESCRICAO, DTCAD, HRCAD, USUARIO from UNIDMED where SIGLA = 'CX'"));
         row.execute();
@@ -382,13 +400,13 @@ private Q_SLOTS:
         const QStringList none;
         QTest::newRow("empty, browsing") << false << none << "I----" << false << "btInserir";
         QTest::newRow("empty, inserting") << false << QStringList{"btInserir"} << "---SC" << true << "edSIGLA";
-        QTest::newRow("empty, insert cancelled") << false << QStringList{"btInserir", "btCancelar"} << "I----" << false
-                                                 << "btInserir";
+        QTest::newRow("empty, insert cancelled")
+            << false << QStringList{"btInserir", "btCancelar"} << "I----" << false << "btInserir";
         QTest::newRow("rows, browsing") << true << none << "IAE--" << false << "btInserir";
         QTest::newRow("rows, inserting") << true << QStringList{"btInserir"} << "---SC" << true << "edSIGLA";
         QTest::newRow("rows, changing") << true << QStringList{"btAlterar"} << "---SC" << true << "edSIGLA";
-        QTest::newRow("rows, change cancelled") << true << QStringList{"btAlterar", "btCancelar"} << "IAE--" << false
-                                                << "btInserir";
+        QTest::newRow("rows, change cancelled")
+            << true << QStringList{"btAlterar", "btCancelar"} << "IAE--" << false << "btInserir";
     }
 
     void controlsFollowTheState()

@@ -29,7 +29,8 @@ private Q_SLOTS:
         QTest::newRow("0,0135 x 0,5 = 0,0068") << qint64(135) << qint64(5000) << qint64(68);
         QTest::newRow("-0,0125 x 0,5 = -0,0062") << qint64(-125) << qint64(5000) << qint64(-62);
         QTest::newRow("price x quantity") << qint64(199900) << qint64(15000) << qint64(299850);
-        QTest::newRow("large amounts do not overflow") << qint64(900000000000000000) << qint64(10000) << qint64(900000000000000000);
+        QTest::newRow("large amounts do not overflow")
+            << qint64(900000000000000000) << qint64(10000) << qint64(900000000000000000);
     }
     void productRoundsHalfToEven()
     {
@@ -100,15 +101,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<Operation>("operation");
         QTest::newRow("sum past the top") << Operation([] { (void)(Money::fromUnits(Max) + Money::fromUnits(1)); });
-        QTest::newRow("difference past the bottom") << Operation([] { (void)(Money::fromUnits(-Max) - Money::fromUnits(1)); });
-        QTest::newRow("+= past the top") << Operation([] { Money m = Money::fromUnits(Max - 5); m += Money::fromUnits(6); });
-        QTest::newRow("-= of the bottom") << Operation([] { Money m = Money::fromUnits(-1); m -= Money::fromUnits(Max); });
-        QTest::newRow("900 trillion x 2") << Operation([] { (void)(Money::fromInt(900000000000000) * Quantity::fromInt(2)); });
+        QTest::newRow("difference past the bottom")
+            << Operation([] { (void)(Money::fromUnits(-Max) - Money::fromUnits(1)); });
+        QTest::newRow("+= past the top") << Operation([] {
+            Money m = Money::fromUnits(Max - 5);
+            m += Money::fromUnits(6);
+        });
+        QTest::newRow("-= of the bottom") << Operation([] {
+            Money m = Money::fromUnits(-1);
+            m -= Money::fromUnits(Max);
+        });
+        QTest::newRow("900 trillion x 2")
+            << Operation([] { (void)(Money::fromInt(900000000000000) * Quantity::fromInt(2)); });
         QTest::newRow("times an integer") << Operation([] { (void)(Quantity::fromInt(500000000000000) * 2); });
-        QTest::newRow("negative product") << Operation([] { (void)(Money::fromInt(-600000000000000) * Quantity::fromInt(2)); });
-        QTest::newRow("quotient by 0,0001") << Operation([] { (void)(Money::fromInt(100000000000000) / Money::fromUnits(1)); });
+        QTest::newRow("negative product")
+            << Operation([] { (void)(Money::fromInt(-600000000000000) * Quantity::fromInt(2)); });
+        QTest::newRow("quotient by 0,0001")
+            << Operation([] { (void)(Money::fromInt(100000000000000) / Money::fromUnits(1)); });
         QTest::newRow("whole number too large") << Operation([] { (void)Money::fromInt(922337203685478); });
-        QTest::newRow("64-bit minimum") << Operation([] { (void)Money::fromUnits(std::numeric_limits<qint64>::min()); });
+        QTest::newRow("64-bit minimum") << Operation(
+            [] { (void)Money::fromUnits(std::numeric_limits<qint64>::min()); });
         QTest::newRow("1e15 in cents") << Operation([] { (void)Money::fromScaled(100000000000000000, 2); });
         QTest::newRow("1e15 in thousandths") << Operation([] { (void)Quantity::fromScaled(1000000000000000000, 3); });
         QTest::newRow("largest units rounded to whole") << Operation([] { (void)Money::fromUnits(Max).rounded(0); });
@@ -132,14 +144,17 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("units");
         QTest::addColumn<qint64>("expected");
         QTest::newRow("sum to the top") << qint64((Money::fromUnits(Max - 1) + Money::fromUnits(1)).units()) << Max;
-        QTest::newRow("difference to the bottom") << qint64((Money::fromUnits(-Max + 1) - Money::fromUnits(1)).units()) << -Max;
+        QTest::newRow("difference to the bottom")
+            << qint64((Money::fromUnits(-Max + 1) - Money::fromUnits(1)).units()) << -Max;
         QTest::newRow("negated top") << qint64((-Money::fromUnits(Max)).units()) << -Max;
         QTest::newRow("top x 1") << qint64((Money::fromUnits(Max) * Quantity::fromInt(1)).units()) << Max;
         QTest::newRow("top x -1") << qint64((Money::fromUnits(Max) * Quantity::fromInt(-1)).units()) << -Max;
         QTest::newRow("top / 1") << qint64((Money::fromUnits(Max) / Money::fromInt(1)).units()) << Max;
         QTest::newRow("bottom / -1") << qint64((Money::fromUnits(-Max) / qint64(-1)).units()) << Max;
-        QTest::newRow("largest whole number") << qint64(Money::fromInt(922337203685477).units()) << qint64(9223372036854770000);
-        QTest::newRow("top rounded to cents") << qint64(Money::fromUnits(Max).roundedTo2().units()) << qint64(9223372036854775800);
+        QTest::newRow("largest whole number")
+            << qint64(Money::fromInt(922337203685477).units()) << qint64(9223372036854770000);
+        QTest::newRow("top rounded to cents")
+            << qint64(Money::fromUnits(Max).roundedTo2().units()) << qint64(9223372036854775800);
         QTest::newRow("top into (18,4)") << qint64(Money::fromUnits(Max).toScaled(4)) << Max;
     }
     void limitsAreReachable()

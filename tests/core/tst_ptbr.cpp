@@ -18,12 +18,18 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("units");
         QTest::addColumn<QString>("grouped");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("1234567,8") << qint64(12345678000) << "1.234.567,80" << "1234567,80";
-        QTest::newRow("zero") << qint64(0) << "0,00" << "0,00";
-        QTest::newRow("negative") << qint64(-12345600) << "-1.234,56" << "-1234,56";
-        QTest::newRow("rounds half away") << qint64(10050) << "1,01" << "1,01";
-        QTest::newRow("hundreds") << qint64(9990000) << "999,00" << "999,00";
-        QTest::newRow("largest") << qint64(999999999999999900) << "99.999.999.999.999,99" << "99999999999999,99";
+        QTest::newRow("1234567,8") << qint64(12345678000) << "1.234.567,80"
+                                   << "1234567,80";
+        QTest::newRow("zero") << qint64(0) << "0,00"
+                              << "0,00";
+        QTest::newRow("negative") << qint64(-12345600) << "-1.234,56"
+                                  << "-1234,56";
+        QTest::newRow("rounds half away") << qint64(10050) << "1,01"
+                                          << "1,01";
+        QTest::newRow("hundreds") << qint64(9990000) << "999,00"
+                                  << "999,00";
+        QTest::newRow("largest") << qint64(999999999999999900) << "99.999.999.999.999,99"
+                                 << "99999999999999,99";
     }
     void money()
     {

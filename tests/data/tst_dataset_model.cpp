@@ -46,9 +46,10 @@ private:
     {
         m_dm->connection().write([&](data::Transaction& tr) {
             for (int i = 0; i < count; ++i) {
-                tr.execute(QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
-                                          "values (gen_id(UNIDMED, 1), ?, ?, current_date, current_time, 'adm')"),
-                           {QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("UNIDADE %1").arg(i)});
+                tr.execute(
+                    QStringLiteral("insert into UNIDMED (CODIGO, SIGLA, DESCRICAO, DTCAD, HRCAD, USUARIO) "
+                                   "values (gen_id(UNIDMED, 1), ?, ?, current_date, current_time, 'adm')"),
+                    {QStringLiteral("U%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("UNIDADE %1").arg(i)});
             }
         });
         units().reopen();
@@ -72,10 +73,7 @@ private Q_SLOTS:
         for (const QString& table : {QStringLiteral("PRODUTO"), QStringLiteral("UNIDMED")})
             m_dm->connection().execute(QStringLiteral("delete from ") + table);
     }
-    void cleanup()
-    {
-        m_datasets.clear();
-    }
+    void cleanup() { m_datasets.clear(); }
     void cleanupTestCase()
     {
         m_dm.reset();
@@ -167,16 +165,26 @@ private Q_SLOTS:
 
         const int right = Qt::AlignRight | Qt::AlignVCenter;
         const int left = Qt::AlignLeft | Qt::AlignVCenter;
-        QTest::newRow("money with thousands") << "VALOR" << "1.234.567,80" << right;
-        QTest::newRow("negative money") << "DESCONTO" << "-0,05" << right;
-        QTest::newRow("quantity, three decimals") << "QTD" << "1,500" << right;
-        QTest::newRow("large quantity") << "ESTOQUE" << "12.345,678" << right;
-        QTest::newRow("integer") << "CODIGO" << "42" << right;
-        QTest::newRow("date") << "DATA" << "05/03/2024" << left;
-        QTest::newRow("time") << "HORA" << "08:05:09" << left;
-        QTest::newRow("timestamp") << "MOMENTO" << "05/03/2024 18:30:00" << left;
-        QTest::newRow("text with accents") << "TEXTO" << "Garrafão" << left;
-        QTest::newRow("null") << "NADA" << "" << left;
+        QTest::newRow("money with thousands") << "VALOR"
+                                              << "1.234.567,80" << right;
+        QTest::newRow("negative money") << "DESCONTO"
+                                        << "-0,05" << right;
+        QTest::newRow("quantity, three decimals") << "QTD"
+                                                  << "1,500" << right;
+        QTest::newRow("large quantity") << "ESTOQUE"
+                                        << "12.345,678" << right;
+        QTest::newRow("integer") << "CODIGO"
+                                 << "42" << right;
+        QTest::newRow("date") << "DATA"
+                              << "05/03/2024" << left;
+        QTest::newRow("time") << "HORA"
+                              << "08:05:09" << left;
+        QTest::newRow("timestamp") << "MOMENTO"
+                                   << "05/03/2024 18:30:00" << left;
+        QTest::newRow("text with accents") << "TEXTO"
+                                           << "Garrafão" << left;
+        QTest::newRow("null") << "NADA"
+                              << "" << left;
     }
 
     void showsPortugueseText()
@@ -186,11 +194,12 @@ private Q_SLOTS:
         QFETCH(int, alignment);
 
         Dataset& d = units();
-        d.setQuery(QStringLiteral(
-            "select cast(1234567.8 as numeric(18,2)) as VALOR, cast(-0.05 as numeric(18,2)) as DESCONTO, "
-            "cast(1.5 as numeric(18,3)) as QTD, cast(12345.678 as numeric(18,3)) as ESTOQUE, 42 as CODIGO, "
-            "date '2024-03-05' as DATA, time '08:05:09' as HORA, timestamp '2024-03-05 18:30:00' as MOMENTO, "
-            "cast(? as varchar(20)) as TEXTO, cast(null as varchar(5)) as NADA from RDB$DATABASE"),
+        d.setQuery(
+            QStringLiteral(
+                "select cast(1234567.8 as numeric(18,2)) as VALOR, cast(-0.05 as numeric(18,2)) as DESCONTO, "
+                "cast(1.5 as numeric(18,3)) as QTD, cast(12345.678 as numeric(18,3)) as ESTOQUE, 42 as CODIGO, "
+                "date '2024-03-05' as DATA, time '08:05:09' as HORA, timestamp '2024-03-05 18:30:00' as MOMENTO, "
+                "cast(? as varchar(20)) as TEXTO, cast(null as varchar(5)) as NADA from RDB$DATABASE"),
             {QStringLiteral("Garrafão")});
         DatasetModel model(d, {{column, column}});
 
@@ -201,7 +210,8 @@ private Q_SLOTS:
     void screenAlignmentWins()
     {
         addUnits(1);
-        DatasetModel model(units(), {{QStringLiteral("SIGLA"), QStringLiteral("Sigla"), Qt::Alignment(Qt::AlignCenter)}});
+        DatasetModel model(units(),
+                           {{QStringLiteral("SIGLA"), QStringLiteral("Sigla"), Qt::Alignment(Qt::AlignCenter)}});
         QCOMPARE(model.data(model.index(0, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
         QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sigla"));
     }
@@ -214,8 +224,9 @@ private Q_SLOTS:
             d.insert();
             d.setValue(QStringLiteral("NMPROD"), QString::fromLatin1(name));
             d.setValue(QStringLiteral("UNIDMED"), QStringLiteral("UN"));
-            for (const char* c : {"QTDESTATU", "VLCOMPRA", "VLTC", "VLVENDA", "PCTLPU", "VLPU", "QTDVENDIDA",
-                                  "VLVZSVENDIDO", "VLLUCROVENDIDO", "SOMADESCAPLIC", "SOMAACRESAPLIC", "VLDESC", "PCTDESC"})
+            for (const char* c :
+                 {"QTDESTATU", "VLCOMPRA", "VLTC", "VLVENDA", "PCTLPU", "VLPU", "QTDVENDIDA", "VLVZSVENDIDO",
+                  "VLLUCROVENDIDO", "SOMADESCAPLIC", "SOMAACRESAPLIC", "VLDESC", "PCTDESC"})
                 d.setValue(QString::fromLatin1(c), QVariant::fromValue(core::Money()));
             d.setValue(QStringLiteral("DTCAD"), QDateTime::currentDateTime());
             d.setValue(QStringLiteral("USUARIO"), QStringLiteral("adm"));
@@ -281,7 +292,8 @@ private Q_SLOTS:
         d->open();
         DatasetModel model(*d, unitColumns());
         QSignalSpy failures(&model, &DatasetModel::fetchFailed);
-        const qint64 victim = other.connection().queryValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
+        const qint64 victim =
+            other.connection().queryValue(QStringLiteral("select CURRENT_CONNECTION from RDB$DATABASE")).toLongLong();
 
         // The server ends this terminal's attachment, as when the connection drops.
         data::Transaction killer(m_scratch->db);

@@ -95,7 +95,9 @@ private Q_SLOTS:
         QVERIFY(key > 0);
         // The row as stored, including defaults the new row started with.
         QCOMPARE(d.value(QStringLiteral("VLICMS")).value<Money>(), Money());
-        QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select NMPROD from PRODUTO where CODPROD = ?"), {key}).toString(),
+        QCOMPARE(m_dm->connection()
+                     .queryValue(QStringLiteral("select NMPROD from PRODUTO where CODPROD = ?"), {key})
+                     .toString(),
                  QStringLiteral("ARROZ"));
     }
 
@@ -125,8 +127,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("same name") << "ARROZ" << "" << "Já existe um produto cadastrado com o mesmo nome.\r\n";
-        QTest::newRow("same barcode") << "OUTRO" << "7891234567895" << "Código de Barras já cadastrado!!!";
+        QTest::newRow("same name") << "ARROZ"
+                                   << ""
+                                   << "Já existe um produto cadastrado com o mesmo nome.\r\n";
+        QTest::newRow("same barcode") << "OUTRO"
+                                      << "7891234567895"
+                                      << "Código de Barras já cadastrado!!!";
     }
     void duplicatesShowTheirMessageAndStayInEdit()
     {
@@ -148,17 +154,20 @@ private Q_SLOTS:
     void deletingAProductWithSalesIsRefused()
     {
         const int product = insertProduct(QStringLiteral("FEIJÃO"), QVariant());
-        m_dm->connection().execute(QStringLiteral(
-            "insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, "
-            "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (1, 1, ?, 'FEIJÃO', 'UN', 1, 1, 1, 0, 1, "
-            "current_date, current_time, 'adm', 0)"), {product});
+        m_dm->connection().execute(
+            QStringLiteral(
+                "insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_DESC, "
+                "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (1, 1, ?, 'FEIJÃO', 'UN', 1, 1, 1, 0, 1, "
+                "current_date, current_time, 'adm', 0)"),
+            {product});
         Dataset& d = products();
         QVERIFY(d.locate(QStringLiteral("CODPROD"), product));
         const auto shown = messageOf([&] { d.remove(); }, data::WriteOperation::Delete, QStringLiteral("PRODUTO"));
         QVERIFY(shown.has_value());
         QCOMPARE(shown->caption, QStringLiteral("Erro: Operação não realizada!"));
-        QCOMPARE(shown->text, QStringLiteral("A EXCLUSÃO NÃO FOI REALIZADA PELO SEGUINTE MOTIVO:\rO registro selecionado "
-                                             "está relacionado a outros registros do banco de dados."));
+        QCOMPARE(shown->text,
+                 QStringLiteral("A EXCLUSÃO NÃO FOI REALIZADA PELO SEGUINTE MOTIVO:\rO registro selecionado "
+                                "está relacionado a outros registros do banco de dados."));
         QCOMPARE(d.value(QStringLiteral("CODPROD")).toInt(), product);
         QCOMPARE(m_dm->connection().queryValue(QStringLiteral("select count(*) from PRODUTO")).toInt(), 1);
     }
@@ -230,9 +239,11 @@ private Q_SLOTS:
         Dataset& items = dataset(QStringLiteral("LISTAPEDCOMPRAS"));
         QVERIFY(items.columns().contains(QStringLiteral("NRORDEM")));
         for (int i = 1; i <= 3; ++i)
-            m_dm->connection().execute(QStringLiteral(
-                "insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, NMPROD, VLCTPROD, QTDPED, VLQTDPED) "
-                "values (?, 1, 1, 'X', 1, 1, 1)"), {i * 10});
+            m_dm->connection().execute(
+                QStringLiteral(
+                    "insert into LISTAPEDCOMPRAS (NRCAD, NRPED, CODPROD, NMPROD, VLCTPROD, QTDPED, VLQTDPED) "
+                    "values (?, 1, 1, 'X', 1, 1, 1)"),
+                {i * 10});
         items.reopen();
         items.last();
         QCOMPARE(items.value(QStringLiteral("NRORDEM")).toInt(), 3);
@@ -240,13 +251,13 @@ private Q_SLOTS:
 
     void openingReadsOnlyTheFirstBlock()
     {
-        data::executeScript(m_dm->connection(), {
-            QStringLiteral("SET TERM ^ ;"),
-            QStringLiteral("execute block as declare i integer = 0; begin while (i < 250) do begin "
-                           "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (:i + 1000, 'G' || :i, "
-                           "current_timestamp, 'adm'); i = i + 1; end end^"),
-            QStringLiteral("SET TERM ; ^"),
-            QStringLiteral("Commit work;")});
+        data::executeScript(
+            m_dm->connection(),
+            {QStringLiteral("SET TERM ^ ;"),
+             QStringLiteral("execute block as declare i integer = 0; begin while (i < 250) do begin "
+                            "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (:i + 1000, 'G' || :i, "
+                            "current_timestamp, 'adm'); i = i + 1; end end^"),
+             QStringLiteral("SET TERM ; ^"), QStringLiteral("Commit work;")});
         Dataset& groups = dataset(QStringLiteral("GRUPO"));
         QCOMPARE(groups.fetchedCount(), Dataset::FetchBlock);
         QVERIFY(groups.canFetchMore());
@@ -258,8 +269,9 @@ private Q_SLOTS:
     void rowPostedWhileReadingIsListedOnce()
     {
         for (int i = 0; i < 250; ++i)
-            m_dm->connection().execute(QStringLiteral(
-                "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
+            m_dm->connection().execute(
+                QStringLiteral(
+                    "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
                 {i + 1, QStringLiteral("G%1").arg(i)});
         Dataset& groups = dataset(QStringLiteral("GRUPO"));
         QVERIFY(groups.canFetchMore());
@@ -277,7 +289,8 @@ private Q_SLOTS:
         m_dm->connection().execute(QStringLiteral(
             "insert into CAP (CODCAP, VLCAP, VLCOBRADO, DESCRCAP, SITCAP, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
             "values (1, 10, 10, 'LUZ', 'ABERTA', current_date, current_time, 'adm', 0)"));
-        const QString settle = QStringLiteral("update CAP set SITCAP = 'FECHADA' where CODCAP = ? and SITCAP = 'ABERTA'");
+        const QString settle =
+            QStringLiteral("update CAP set SITCAP = 'FECHADA' where CODCAP = ? and SITCAP = 'ABERTA'");
         m_dm->connection().changeStateOnce(settle, {1});
         QVERIFY_THROWS_EXCEPTION(data::StateConflict, m_dm->connection().changeStateOnce(settle, {1}));
     }
@@ -302,8 +315,8 @@ private Q_SLOTS:
             work.commit();
         };
         auto rows = [&] {
-            return m_dm->connection().queryValue(QStringLiteral("select count(*) from GRUPO")).toInt()
-                + m_dm->connection().queryValue(QStringLiteral("select count(*) from FABRICANTE")).toInt();
+            return m_dm->connection().queryValue(QStringLiteral("select count(*) from GRUPO")).toInt() +
+                   m_dm->connection().queryValue(QStringLiteral("select count(*) from FABRICANTE")).toInt();
         };
         for (int n = 1;; ++n) {
             data::FaultInjection::failExecution(n);

@@ -166,8 +166,12 @@ private Q_SLOTS:
         }
         holder.rollback();
 
-        FaultInjection::fail({.role = Role::Server, .step = Step::Execute, .occurrence = 1, .error = error,
-                              .constraint = QStringLiteral("UNQ1_GRUPO"), .table = QStringLiteral("GRUPO")});
+        FaultInjection::fail({.role = Role::Server,
+                              .step = Step::Execute,
+                              .occurrence = 1,
+                              .error = error,
+                              .constraint = QStringLiteral("UNQ1_GRUPO"),
+                              .table = QStringLiteral("GRUPO")});
         const std::optional<DbError> injected = caught([&] { server.execute(insertGroup, {3}); });
         QVERIFY(FaultInjection::fired());
         QVERIFY(injected);
@@ -180,10 +184,10 @@ private Q_SLOTS:
         QCOMPARE(injected->engineCodes(), real->engineCodes());
         QCOMPARE(injected->constraintName(), real->constraintName());
         QCOMPARE(injected->tableName(), real->tableName());
-        const auto shown = data::writeErrorMessage(*injected, data::WriteOperation::Post, Role::Server,
-                                                   QStringLiteral("GRUPO"));
-        const auto realShown = data::writeErrorMessage(*real, data::WriteOperation::Post, Role::Server,
-                                                       QStringLiteral("GRUPO"));
+        const auto shown =
+            data::writeErrorMessage(*injected, data::WriteOperation::Post, Role::Server, QStringLiteral("GRUPO"));
+        const auto realShown =
+            data::writeErrorMessage(*real, data::WriteOperation::Post, Role::Server, QStringLiteral("GRUPO"));
         QCOMPARE(shown.has_value(), realShown.has_value());
         if (shown)
             QCOMPARE(shown->text, realShown->text);
@@ -219,8 +223,12 @@ private Q_SLOTS:
     {
         TwoDatabases dbs;
         dbs.reset();
-        FaultInjection::fail({.role = Role::Server, .step = Step::Commit, .occurrence = 1, .error = Error::ConnectionLost,
-                              .afterStep = true, .lasting = true});
+        FaultInjection::fail({.role = Role::Server,
+                              .step = Step::Commit,
+                              .occurrence = 1,
+                              .error = Error::ConnectionLost,
+                              .afterStep = true,
+                              .lasting = true});
         QVERIFY(!dbs.move().isEmpty()); // the answer to its commit lost
         QVERIFY(FaultInjection::fired());
         const auto lost = [](const std::function<void()>& fn) {
@@ -277,8 +285,13 @@ private Q_SLOTS:
             const QByteArray where = "failed at step " + QByteArray::number(n);
             dbs.reset();
             dbs.reopen();
-            FaultInjection::fail({.role = role, .step = step, .occurrence = n, .error = error, .afterStep = afterStep,
-                                  .constraint = QStringLiteral("UNQ1_RECEBIMENTO"), .table = QStringLiteral("RECEBIMENTO")});
+            FaultInjection::fail({.role = role,
+                                  .step = step,
+                                  .occurrence = n,
+                                  .error = error,
+                                  .afterStep = afterStep,
+                                  .constraint = QStringLiteral("UNQ1_RECEBIMENTO"),
+                                  .table = QStringLiteral("RECEBIMENTO")});
             dbs.move();
             QVERIFY2(FaultInjection::fired(), where);
             FaultInjection::disarm();

@@ -64,9 +64,11 @@ private Q_SLOTS:
         QTest::newRow("stored rounded half away") << "NUMERIC(18,2)" << qint64(10050) << qint64(10100);
         QTest::newRow("negative half away") << "NUMERIC(18,2)" << qint64(-50) << qint64(-100);
         QTest::newRow("limit in cents") << "NUMERIC(18,2)" << qint64(core::MaxUnits) << qint64(9223372036854775800);
-        QTest::newRow("negative limit in cents") << "NUMERIC(18,2)" << qint64(-core::MaxUnits) << qint64(-9223372036854775800);
+        QTest::newRow("negative limit in cents")
+            << "NUMERIC(18,2)" << qint64(-core::MaxUnits) << qint64(-9223372036854775800);
         QTest::newRow("limit, four decimals") << "NUMERIC(18,4)" << qint64(core::MaxUnits) << qint64(core::MaxUnits);
-        QTest::newRow("negative limit, four decimals") << "NUMERIC(18,4)" << qint64(-core::MaxUnits) << qint64(-core::MaxUnits);
+        QTest::newRow("negative limit, four decimals")
+            << "NUMERIC(18,4)" << qint64(-core::MaxUnits) << qint64(-core::MaxUnits);
     }
     void moneyIsExact()
     {
@@ -93,7 +95,8 @@ private Q_SLOTS:
     {
         QFETCH(qint64, units);
         QFETCH(qint64, expectedUnits);
-        const QVariant back = roundTrip(QStringLiteral("NUMERIC(18,3)"), QVariant::fromValue(Quantity::fromUnits(units)));
+        const QVariant back =
+            roundTrip(QStringLiteral("NUMERIC(18,3)"), QVariant::fromValue(Quantity::fromUnits(units)));
         QCOMPARE(back.metaType(), QMetaType::fromType<Quantity>());
         QCOMPARE(back.value<Quantity>().units(), expectedUnits);
     }
@@ -108,17 +111,23 @@ private Q_SLOTS:
         const auto money = [](qint64 units) { return QVariant::fromValue(Money::fromUnits(units)); };
         const auto quantity = [](qint64 units) { return QVariant::fromValue(Quantity::fromUnits(units)); };
         QTest::newRow("integer 1e17 into (18,2)") << "NUMERIC(18,2)" << QVariant(qint64(100000000000000000)) << true;
-        QTest::newRow("integer past the limit into (18,2)") << "NUMERIC(18,2)" << QVariant(qint64(922337203685478)) << true;
-        QTest::newRow("negative integer past the limit into (18,3)") << "NUMERIC(18,3)" << QVariant(qint64(-922337203685478)) << true;
-        QTest::newRow("integer past the limit into (18,4)") << "NUMERIC(18,4)" << QVariant(qint64(922337203685478)) << true;
+        QTest::newRow("integer past the limit into (18,2)")
+            << "NUMERIC(18,2)" << QVariant(qint64(922337203685478)) << true;
+        QTest::newRow("negative integer past the limit into (18,3)")
+            << "NUMERIC(18,3)" << QVariant(qint64(-922337203685478)) << true;
+        QTest::newRow("integer past the limit into (18,4)")
+            << "NUMERIC(18,4)" << QVariant(qint64(922337203685478)) << true;
         QTest::newRow("limit rounded up into (18,3)") << "NUMERIC(18,3)" << quantity(core::MaxUnits) << true;
         QTest::newRow("negative limit rounded into (18,3)") << "NUMERIC(18,3)" << money(-core::MaxUnits) << true;
         QTest::newRow("limit into an integer column") << "BIGINT" << money(core::MaxUnits) << true;
         QTest::newRow("unsigned past 64 bits") << "BIGINT" << QVariant(std::numeric_limits<quint64>::max()) << true;
         // Text reaches the column through the engine's own conversion.
-        QTest::newRow("1.000.000.000.000.000,00 read from (18,2)") << "NUMERIC(18,2)" << QVariant("1000000000000000.00") << false;
-        QTest::newRow("one cent past the limit read from (18,2)") << "NUMERIC(18,2)" << QVariant("922337203685477.59") << false;
-        QTest::newRow("negative past the limit read from (18,2)") << "NUMERIC(18,2)" << QVariant("-922337203685478") << false;
+        QTest::newRow("1.000.000.000.000.000,00 read from (18,2)")
+            << "NUMERIC(18,2)" << QVariant("1000000000000000.00") << false;
+        QTest::newRow("one cent past the limit read from (18,2)")
+            << "NUMERIC(18,2)" << QVariant("922337203685477.59") << false;
+        QTest::newRow("negative past the limit read from (18,2)")
+            << "NUMERIC(18,2)" << QVariant("-922337203685478") << false;
         QTest::newRow("past the limit read from (18,3)") << "NUMERIC(18,3)" << QVariant("922337203685477.581") << false;
     }
     void outOfRangeIsRefused()
@@ -183,7 +192,8 @@ private Q_SLOTS:
         Transaction tr(m_scratch->db);
         tr.execute(QStringLiteral("create table NULLS (A INTEGER, B NUMERIC(18,2), C VARCHAR(5), D DATE)"));
         tr.commit();
-        tr.execute(QStringLiteral("insert into NULLS values (?, ?, ?, ?)"), {QVariant(), QVariant(), QVariant(), QVariant()});
+        tr.execute(QStringLiteral("insert into NULLS values (?, ?, ?, ?)"),
+                   {QVariant(), QVariant(), QVariant(), QVariant()});
         Statement st(tr, QStringLiteral("select A, B, C, D from NULLS"));
         st.execute();
         QVERIFY(st.next());
@@ -215,7 +225,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<qint64>("units");
-        QTest::newRow("price x quantity") << "cast(19.99 as numeric(18,2)) * cast(3 as numeric(18,3))" << qint64(599700);
+        QTest::newRow("price x quantity")
+            << "cast(19.99 as numeric(18,2)) * cast(3 as numeric(18,3))" << qint64(599700);
         QTest::newRow("amount / amount") << "cast(10 as numeric(18,2)) / cast(4 as numeric(18,2))" << qint64(25000);
         QTest::newRow("sum of amounts") << "cast(0.10 as numeric(18,2)) + cast(0.20 as numeric(18,2))" << qint64(3000);
     }
@@ -238,8 +249,9 @@ private Q_SLOTS:
         tr.execute(QStringLiteral("insert into NAMES values (?)"), {tricky});
         tr.execute(QStringLiteral("insert into NAMES values (?)"), {QStringLiteral("OTHER")});
         QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from NAMES where N = ?"), {tricky}).toInt(), 1);
-        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from NAMES where N like ?"),
-                               {QStringLiteral("%ÁVILA%")}).toInt(), 1);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from NAMES where N like ?"), {QStringLiteral("%ÁVILA%")})
+                     .toInt(),
+                 1);
     }
 
     void rowsAffectedAndRollback()
@@ -372,11 +384,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<QString>("start");
         QTest::addColumn<bool>("detailed");
-        QTest::newRow("text longer than its column") << "insert into UT (NOME) values ('" + QString(40, u'X') + "')"
-                                                     << "Um texto informado é mais longo do que o campo aceita." << true;
+        QTest::newRow("text longer than its column")
+            << "insert into UT (NOME) values ('" + QString(40, u'X') + "')"
+            << "Um texto informado é mais longo do que o campo aceita." << true;
         QTest::newRow("number larger than its column") << "insert into UT (VALOR) values (100000000000000)"
                                                        << "Um número informado é maior do que o campo aceita." << true;
-        QTest::newRow("anything else") << "insert into NADA (X) values (1)" << "Dynamic SQL Error" << false;
+        QTest::newRow("anything else") << "insert into NADA (X) values (1)"
+                                       << "Dynamic SQL Error" << false;
     }
     void usersReadWhatWentWrong()
     {
@@ -402,11 +416,14 @@ private Q_SLOTS:
     void aLostServerReadsInPortuguese()
     {
         const DbError lost(-902, {isc_net_read_err}, QStringLiteral("Error reading data from the connection."));
-        QCOMPARE(data::userText(lost),
-                 QStringLiteral("A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
-                                "Verifique a rede e o servidor e tente novamente.\r\n\r\n"
-                                "Detalhe: Error reading data from the connection."));
-        const DbError full(-902, {isc_io_error, isc_io_write_err}, QStringLiteral("I/O error ... No space left on device"));
+        QCOMPARE(
+            data::userText(lost),
+            QStringLiteral(
+                "A comunicação com o servidor do banco de dados falhou (servidor desligado ou rede fora do ar).\r\n"
+                "Verifique a rede e o servidor e tente novamente.\r\n\r\n"
+                "Detalhe: Error reading data from the connection."));
+        const DbError full(-902, {isc_io_error, isc_io_write_err},
+                           QStringLiteral("I/O error ... No space left on device"));
         QVERIFY(data::userText(full).startsWith(QStringLiteral("O disco do banco de dados está cheio.")));
     }
 
@@ -419,8 +436,9 @@ private Q_SLOTS:
         data::Database db;
         QElapsedTimer clock;
         clock.start();
-        QVERIFY_THROWS_EXCEPTION(DbError, db.attach({QStringLiteral("127.0.0.1/%1:/balcora/BALCORA.FDB").arg(silent.serverPort()),
-                                                     QStringLiteral("SYSDBA"), QStringLiteral("x")}));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, db.attach({QStringLiteral("127.0.0.1/%1:/balcora/BALCORA.FDB").arg(silent.serverPort()),
+                                QStringLiteral("SYSDBA"), QStringLiteral("x")}));
         qInfo() << "attach gave up after" << clock.elapsed() << "ms";
         QVERIFY(!db.isAttached());
         QVERIFY2(clock.elapsed() < 60000, qPrintable(QString::number(clock.elapsed())));

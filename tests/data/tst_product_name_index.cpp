@@ -25,17 +25,19 @@ enum { Code, Name, Barcode };
 constexpr int LevelBeforeTheIndex = 34;
 
 const char* const Names[] = {
-    "CAFÉ TORRADO 500G", "Café torrado 250g", "CAFE_TORRADO",      "DESCONTO 50% CAFÉ",  "AÇÚCAR CRISTAL 1KG",
-    "AÇUCAR DEMERARA",   "PÃO DE AÇÚCAR",     "TOALHA C\\ BORDA",  "D'ÁGUA MINERAL 1,5L", "agua de coco",
-    "BAAAAB",            "X",                 "LEITE  INTEGRAL",   "MAÇÃ \U0001F34E VERDE",
+    "CAFÉ TORRADO 500G",   "Café torrado 250g",     "CAFE_TORRADO",  "DESCONTO 50% CAFÉ",
+    "AÇÚCAR CRISTAL 1KG",  "AÇUCAR DEMERARA",       "PÃO DE AÇÚCAR", "TOALHA C\\ BORDA",
+    "D'ÁGUA MINERAL 1,5L", "agua de coco",          "BAAAAB",        "X",
+    "LEITE  INTEGRAL",     "MAÇÃ \U0001F34E VERDE",
 };
 
 void addProducts(data::Connection& connection)
 {
     int code = 0;
     for (const char* name : Names)
-        insertProduct(connection, {.code = ++code * 7 % 101, .name = QString::fromUtf8(name),
-                                   .barcode = QStringLiteral("789%1").arg(code)});
+        insertProduct(
+            connection,
+            {.code = ++code * 7 % 101, .name = QString::fromUtf8(name), .barcode = QStringLiteral("789%1").arg(code)});
 }
 
 // The codes a statement selects, in its order, and its count.
@@ -63,9 +65,10 @@ private:
         const data::SearchQuery query(connection.metadata(QStringLiteral("PRODUTO")), Columns);
         for (const QString& text : texts) {
             for (const int order : {Code, Name}) {
-                const data::SearchCriteria criteria{.column = Name, .option = MatchOption::Contains, .value = text,
-                                                    .order = order};
-                QCOMPARE(rowsOf(connection, query.build(criteria, connection)), rowsOf(connection, query.build(criteria)));
+                const data::SearchCriteria criteria{
+                    .column = Name, .option = MatchOption::Contains, .value = text, .order = order};
+                QCOMPARE(rowsOf(connection, query.build(criteria, connection)),
+                         rowsOf(connection, query.build(criteria)));
             }
         }
     }
@@ -109,7 +112,8 @@ private Q_SLOTS:
 
         const data::SearchQuery query(dm.connection().metadata(QStringLiteral("PRODUTO")), Columns);
         const data::SearchCriteria byName{.column = Name, .option = MatchOption::Contains, .value = text};
-        QCOMPARE(query.build(byName, dm.connection()).select.contains(QStringLiteral("PRODUTO_TRIGRAMA")), throughIndex);
+        QCOMPARE(query.build(byName, dm.connection()).select.contains(QStringLiteral("PRODUTO_TRIGRAMA")),
+                 throughIndex);
         // Other columns and options keep their plain statements.
         for (const data::SearchCriteria& other :
              {data::SearchCriteria{.column = Barcode, .option = MatchOption::Contains, .value = text},
@@ -132,11 +136,13 @@ private Q_SLOTS:
         c.execute(QStringLiteral("update PRODUTO set CODPROD = 500 where NMPROD = 'AÇUCAR DEMERARA'"));
         c.execute(QStringLiteral("delete from PRODUTO where NMPROD = 'PÃO DE AÇÚCAR'"));
         insertProduct(c, {.code = 600, .name = QStringLiteral("CAFÉ SOLÚVEL 50G"), .barcode = QStringLiteral("7890")});
-        compareWithLike(c, {QStringLiteral("CAFÉ"), QStringLiteral("CAFE T"), QStringLiteral("AB "), QStringLiteral("B  "),
-                            QStringLiteral("café"), QStringLiteral("50G"), QStringLiteral("AÇU"), QStringLiteral("ÇÚC"),
-                            QStringLiteral("SOLÚ")});
+        compareWithLike(c, {QStringLiteral("CAFÉ"), QStringLiteral("CAFE T"), QStringLiteral("AB "),
+                            QStringLiteral("B  "), QStringLiteral("café"), QStringLiteral("50G"), QStringLiteral("AÇU"),
+                            QStringLiteral("ÇÚC"), QStringLiteral("SOLÚ")});
         QCOMPARE(c.queryValue(QStringLiteral("select count(*) from PRODUTO_TRIGRAMA where CODPROD not in "
-                                             "(select CODPROD from PRODUTO)")).toInt(), 0);
+                                             "(select CODPROD from PRODUTO)"))
+                     .toInt(),
+                 0);
     }
 
     // A database with products from before the index: bringing it up to

@@ -23,16 +23,26 @@ namespace {
 QString typeName(int type, int subType, int scale, int charLength)
 {
     switch (type) {
-    case 7: return scale < 0 ? QStringLiteral("NUMERIC(4,%1)").arg(-scale) : QStringLiteral("SMALLINT");
-    case 8: return scale < 0 ? QStringLiteral("NUMERIC(9,%1)").arg(-scale) : QStringLiteral("INTEGER");
-    case 16: return scale < 0 ? QStringLiteral("NUMERIC(18,%1)").arg(-scale) : QStringLiteral("BIGINT");
-    case 12: return QStringLiteral("DATE");
-    case 13: return QStringLiteral("TIME");
-    case 35: return QStringLiteral("TIMESTAMP");
-    case 37: return QStringLiteral("VARCHAR(%1)").arg(charLength);
-    case 14: return QStringLiteral("CHAR(%1)").arg(charLength);
-    case 261: return subType == 1 ? QStringLiteral("BLOB TEXT") : QStringLiteral("BLOB BINARY");
-    default: return QStringLiteral("TYPE%1").arg(type);
+    case 7:
+        return scale < 0 ? QStringLiteral("NUMERIC(4,%1)").arg(-scale) : QStringLiteral("SMALLINT");
+    case 8:
+        return scale < 0 ? QStringLiteral("NUMERIC(9,%1)").arg(-scale) : QStringLiteral("INTEGER");
+    case 16:
+        return scale < 0 ? QStringLiteral("NUMERIC(18,%1)").arg(-scale) : QStringLiteral("BIGINT");
+    case 12:
+        return QStringLiteral("DATE");
+    case 13:
+        return QStringLiteral("TIME");
+    case 35:
+        return QStringLiteral("TIMESTAMP");
+    case 37:
+        return QStringLiteral("VARCHAR(%1)").arg(charLength);
+    case 14:
+        return QStringLiteral("CHAR(%1)").arg(charLength);
+    case 261:
+        return subType == 1 ? QStringLiteral("BLOB TEXT") : QStringLiteral("BLOB BINARY");
+    default:
+        return QStringLiteral("TYPE%1").arg(type);
     }
 }
 
@@ -50,10 +60,10 @@ QStringList column(Transaction& tr, const QString& sql)
 // the given ones.
 void insertRow(Transaction& tr, const QString& table, const QVariantMap& given)
 {
-    Statement cols(tr, QStringLiteral(
-        "select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SCALE, 0) "
-        "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-        "where rf.RDB$RELATION_NAME = ? and coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1"));
+    Statement cols(
+        tr, QStringLiteral("select trim(rf.RDB$FIELD_NAME), f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SCALE, 0) "
+                           "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                           "where rf.RDB$RELATION_NAME = ? and coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1"));
     cols.bind(0, table);
     cols.execute();
     QVariantMap values;
@@ -119,43 +129,46 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QFETCH(int, tableCount);
-        const auto expected = SchemaExpectations::read(
-            QStringLiteral(BALCORA_TEST_DATA_DIR "/fixtures/schema_%1.txt").arg(kind));
+        const auto expected =
+            SchemaExpectations::read(QStringLiteral(BALCORA_TEST_DATA_DIR "/fixtures/schema_%1.txt").arg(kind));
         QCOMPARE(expected.tables.size(), tableCount);
 
         Transaction tr(database(kind).db);
-        const QStringList tables = column(tr, QStringLiteral(
-            "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null"));
+        const QStringList tables = column(
+            tr, QStringLiteral(
+                    "select RDB$RELATION_NAME from RDB$RELATIONS where RDB$SYSTEM_FLAG = 0 and RDB$VIEW_BLR is null"));
         QCOMPARE(QSet<QString>(tables.begin(), tables.end()),
                  QSet<QString>(expected.tables.keyBegin(), expected.tables.keyEnd()));
 
         // One generator per table, named as the table, and no other.
-        const QStringList generators = column(tr, QStringLiteral(
-            "select RDB$GENERATOR_NAME from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
+        const QStringList generators = column(
+            tr, QStringLiteral("select RDB$GENERATOR_NAME from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0"));
         QCOMPARE(QSet<QString>(generators.begin(), generators.end()),
                  QSet<QString>(expected.tables.keyBegin(), expected.tables.keyEnd()));
 
-        Statement cols(tr, QStringLiteral(
-            "select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), coalesce(f.RDB$FIELD_SCALE, 0), "
-            "coalesce(f.RDB$CHARACTER_LENGTH, 0), coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
-            "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-            "where rf.RDB$RELATION_NAME = ? order by rf.RDB$FIELD_POSITION"));
-        Statement pk(tr, QStringLiteral(
-            "select RDB$CONSTRAINT_NAME from RDB$RELATION_CONSTRAINTS "
-            "where RDB$RELATION_NAME = ? and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
+        Statement cols(
+            tr,
+            QStringLiteral(
+                "select rf.RDB$FIELD_NAME, f.RDB$FIELD_TYPE, coalesce(f.RDB$FIELD_SUB_TYPE, 0), coalesce(f.RDB$FIELD_SCALE, 0), "
+                "coalesce(f.RDB$CHARACTER_LENGTH, 0), coalesce(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) "
+                "from RDB$RELATION_FIELDS rf join RDB$FIELDS f on f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                "where rf.RDB$RELATION_NAME = ? order by rf.RDB$FIELD_POSITION"));
+        Statement pk(tr, QStringLiteral("select RDB$CONSTRAINT_NAME from RDB$RELATION_CONSTRAINTS "
+                                        "where RDB$RELATION_NAME = ? and RDB$CONSTRAINT_TYPE = 'PRIMARY KEY'"));
         for (auto it = expected.tables.cbegin(); it != expected.tables.cend(); ++it) {
             QStringList actual;
             cols.bind(0, it.key());
             cols.execute();
             while (cols.next()) {
-                actual << QStringLiteral("%1 %2%3").arg(
-                    cols.value(0).toString().trimmed(),
-                    typeName(cols.value(1).toInt(), cols.value(2).toInt(), cols.value(3).toInt(), cols.value(4).toInt()),
-                    cols.value(5).toInt() ? QStringLiteral(" NOTNULL") : QString());
+                actual << QStringLiteral("%1 %2%3").arg(cols.value(0).toString().trimmed(),
+                                                        typeName(cols.value(1).toInt(), cols.value(2).toInt(),
+                                                                 cols.value(3).toInt(), cols.value(4).toInt()),
+                                                        cols.value(5).toInt() ? QStringLiteral(" NOTNULL") : QString());
             }
             QStringList wanted;
             for (const auto& c : it.value())
-                wanted << QStringLiteral("%1 %2%3").arg(c.name, c.type, c.notNull ? QStringLiteral(" NOTNULL") : QString());
+                wanted << QStringLiteral("%1 %2%3").arg(c.name, c.type,
+                                                        c.notNull ? QStringLiteral(" NOTNULL") : QString());
             QCOMPARE(actual, wanted);
 
             pk.bind(0, it.key());
@@ -170,14 +183,16 @@ private Q_SLOTS:
     void namedUniqueConstraints()
     {
         QFETCH(QString, kind);
-        const auto expected = SchemaExpectations::read(
-            QStringLiteral(BALCORA_TEST_DATA_DIR "/fixtures/schema_%1.txt").arg(kind));
+        const auto expected =
+            SchemaExpectations::read(QStringLiteral(BALCORA_TEST_DATA_DIR "/fixtures/schema_%1.txt").arg(kind));
         Transaction tr(database(kind).db);
-        Statement st(tr, QStringLiteral(
-            "select rc.RDB$CONSTRAINT_NAME, rc.RDB$RELATION_NAME, s.RDB$FIELD_NAME "
-            "from RDB$RELATION_CONSTRAINTS rc join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
-            "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rc.RDB$RELATION_NAME "
-            "where rc.RDB$CONSTRAINT_TYPE = 'UNIQUE' and r.RDB$SYSTEM_FLAG = 0 order by rc.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION"));
+        Statement st(
+            tr,
+            QStringLiteral(
+                "select rc.RDB$CONSTRAINT_NAME, rc.RDB$RELATION_NAME, s.RDB$FIELD_NAME "
+                "from RDB$RELATION_CONSTRAINTS rc join RDB$INDEX_SEGMENTS s on s.RDB$INDEX_NAME = rc.RDB$INDEX_NAME "
+                "join RDB$RELATIONS r on r.RDB$RELATION_NAME = rc.RDB$RELATION_NAME "
+                "where rc.RDB$CONSTRAINT_TYPE = 'UNIQUE' and r.RDB$SYSTEM_FLAG = 0 order by rc.RDB$CONSTRAINT_NAME, s.RDB$FIELD_POSITION"));
         st.execute();
         QMap<QString, QPair<QString, QStringList>> actual;
         while (st.next()) {
@@ -221,10 +236,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("table");
-        QTest::newRow("server NRVENDA") << "server" << "NRVENDA";
-        QTest::newRow("server NRPREVENDA") << "server" << "NRPREVENDA";
-        QTest::newRow("server NRTROCA") << "server" << "NRTROCA";
-        QTest::newRow("local NRVENDA") << "local" << "NRVENDA";
+        QTest::newRow("server NRVENDA") << "server"
+                                        << "NRVENDA";
+        QTest::newRow("server NRPREVENDA") << "server"
+                                           << "NRPREVENDA";
+        QTest::newRow("server NRTROCA") << "server"
+                                        << "NRTROCA";
+        QTest::newRow("local NRVENDA") << "local"
+                                       << "NRVENDA";
     }
     void counterRowsAreSeeded()
     {
@@ -241,7 +260,9 @@ private Q_SLOTS:
         QCOMPARE(modules.size(), QSet<QString>(modules.begin(), modules.end()).size());
         for (const char* m : {"FVendas", "FCadUnidMed", "FCadUser", "FAbertCaixa", "FTroca", "FRestore"})
             QVERIFY2(modules.contains(QLatin1String(m)), m);
-        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from CAU where DESCRMODULO is null or DESCRMODULO = ''")).toInt(), 0);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from CAU where DESCRMODULO is null or DESCRMODULO = ''"))
+                     .toInt(),
+                 0);
         QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from USUARIOS")).toInt(), 0);
     }
 
@@ -257,7 +278,10 @@ private Q_SLOTS:
         tr.execute(insert, {2, QVariant(), QStringLiteral("FEIJÃO 1KG")});
         tr.execute(insert, {3, QVariant(), QStringLiteral("AÇÚCAR 1KG")});
 
-        struct Case { QVariantList values; QString constraint; };
+        struct Case {
+            QVariantList values;
+            QString constraint;
+        };
         const QList<Case> cases{
             {{4, QStringLiteral("7891234567895"), QStringLiteral("OUTRO")}, QStringLiteral("UNQ2_PRODUTO")},
             {{5, QVariant(), QStringLiteral("ARROZ 5KG")}, QStringLiteral("UNQ1_PRODUTO")},
@@ -279,8 +303,10 @@ private Q_SLOTS:
     {
         Transaction tr(m_server->db);
         try {
-            tr.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (1, ?, current_timestamp, 'adm')"),
-                       {QString(21, QLatin1Char('G'))});
+            tr.execute(
+                QStringLiteral(
+                    "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (1, ?, current_timestamp, 'adm')"),
+                {QString(21, QLatin1Char('G'))});
             QFAIL("a 21-character group name was accepted");
         } catch (const DbError& e) {
             QVERIFY(e.text().contains(QStringLiteral("truncation")));
@@ -301,25 +327,34 @@ private Q_SLOTS:
                 r.insert(QString::fromLatin1(k), v);
             return r;
         };
-        QTest::newRow("group by product") << "GRUPO" << m({{"CODGRUPO", 1}}) << "PRODUTO" << m({{"CODGRUPO", 1}}) << true;
-        QTest::newRow("maker by product") << "FABRICANTE" << m({{"CODFABR", 1}}) << "PRODUTO" << m({{"CODFABR", 1}}) << true;
+        QTest::newRow("group by product")
+            << "GRUPO" << m({{"CODGRUPO", 1}}) << "PRODUTO" << m({{"CODGRUPO", 1}}) << true;
+        QTest::newRow("maker by product")
+            << "FABRICANTE" << m({{"CODFABR", 1}}) << "PRODUTO" << m({{"CODFABR", 1}}) << true;
         QTest::newRow("unit by product") << "UNIDMED" << m({{"CODIGO", 1}, {"SIGLA", "KG"}}) << "PRODUTO"
                                          << m({{"UNIDMED", "KG"}}) << true;
-        QTest::newRow("supplier by payable") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CAP" << m({{"CODFORN", 1}}) << true;
+        QTest::newRow("supplier by payable")
+            << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CAP" << m({{"CODFORN", 1}}) << true;
         QTest::newRow("supplier by its consignment") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CONSIG"
                                                      << m({{"CODCLI", 1}, {"TPCLIENTE", "Fornecedor"}}) << true;
-        QTest::newRow("supplier not by a customer's consignment") << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CONSIG"
-                                                                  << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << false;
-        QTest::newRow("customer by receivable") << "CLIENTE" << m({{"CODCLI", 1}}) << "CAR" << m({{"CODCLI", 1}}) << true;
-        QTest::newRow("customer by cheque") << "CLIENTE" << m({{"CODCLI", 1}}) << "CHQCLI" << m({{"COD_EMIT", 1}}) << true;
-        QTest::newRow("customer by consignment") << "CLIENTE" << m({{"CODCLI", 1}}) << "CONSIG"
-                                                 << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << true;
+        QTest::newRow("supplier not by a customer's consignment")
+            << "FORNECEDOR" << m({{"CODFORN", 1}}) << "CONSIG" << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << false;
+        QTest::newRow("customer by receivable")
+            << "CLIENTE" << m({{"CODCLI", 1}}) << "CAR" << m({{"CODCLI", 1}}) << true;
+        QTest::newRow("customer by cheque")
+            << "CLIENTE" << m({{"CODCLI", 1}}) << "CHQCLI" << m({{"COD_EMIT", 1}}) << true;
+        QTest::newRow("customer by consignment")
+            << "CLIENTE" << m({{"CODCLI", 1}}) << "CONSIG" << m({{"CODCLI", 1}, {"TPCLIENTE", "Cliente"}}) << true;
         QTest::newRow("product by sale") << "PRODUTO" << m({{"CODPROD", 1}}) << "VENDAS" << m({{"CODPROD", 1}}) << true;
-        QTest::newRow("product by stock movement") << "PRODUTO" << m({{"CODPROD", 1}}) << "AJESTQ" << m({{"CODPROD", 1}}) << true;
-        QTest::newRow("card by receivable") << "OPCARTAO" << m({{"CODOPCARTAO", 1}}) << "CAR" << m({{"CODBANDCARTAO", 1}}) << true;
+        QTest::newRow("product by stock movement")
+            << "PRODUTO" << m({{"CODPROD", 1}}) << "AJESTQ" << m({{"CODPROD", 1}}) << true;
+        QTest::newRow("card by receivable")
+            << "OPCARTAO" << m({{"CODOPCARTAO", 1}}) << "CAR" << m({{"CODBANDCARTAO", 1}}) << true;
         QTest::newRow("account by entry") << "CB" << m({{"ID_CONTA", 1}}) << "LANCCB" << m({{"ID_CONTA", 1}}) << true;
-        QTest::newRow("order by item") << "PEDCOMPRAS" << m({{"COD_PED", 1}}) << "LISTAPEDCOMPRAS" << m({{"NRPED", 1}}) << true;
-        QTest::newRow("consignment by item") << "CONSIG" << m({{"CODCAD", 1}}) << "ITENSCONSIG" << m({{"CODCONSIG", 1}}) << true;
+        QTest::newRow("order by item") << "PEDCOMPRAS" << m({{"COD_PED", 1}}) << "LISTAPEDCOMPRAS" << m({{"NRPED", 1}})
+                                       << true;
+        QTest::newRow("consignment by item")
+            << "CONSIG" << m({{"CODCAD", 1}}) << "ITENSCONSIG" << m({{"CODCONSIG", 1}}) << true;
         QTest::newRow("register by shift") << "CADCAIXAS" << m({{"NRCAD", 1}, {"NM_CAIXA", "CAIXA 01"}}) << "AFCAIXA"
                                            << m({{"NM_CAIXA", "CAIXA 01"}}) << true;
         QTest::newRow("register by cash entry") << "CADCAIXAS" << m({{"NRCAD", 1}, {"NM_CAIXA", "CAIXA 01"}}) << "CAIXA"
@@ -385,14 +420,19 @@ private Q_SLOTS:
         QCOMPARE(data::SchemaMigrator::currentLevel(db, data::SchemaKind::Server),
                  data::SchemaMigrator::latestLevel(data::SchemaKind::Server));
         Transaction tr(db);
-        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_AJESTQ_DATA'")).toInt(), 1);
+        QCOMPARE(
+            tr.queryValue(QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME = 'IDX_AJESTQ_DATA'"))
+                .toInt(),
+            1);
     }
 
     void deleteOfAReferredRowIsRefused()
     {
         Transaction tr(m_server->db);
-        tr.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (10, 'BEBIDAS', current_timestamp, 'adm')"));
-        tr.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (11, 'VAZIO', current_timestamp, 'adm')"));
+        tr.execute(QStringLiteral(
+            "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (10, 'BEBIDAS', current_timestamp, 'adm')"));
+        tr.execute(QStringLiteral(
+            "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (11, 'VAZIO', current_timestamp, 'adm')"));
         tr.execute(QStringLiteral(
             "insert into PRODUTO (CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, QTDESTATU, VLCOMPRA, VLTC, VLVENDA, PCTLPU, VLPU, "
             "DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) "

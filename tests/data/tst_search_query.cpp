@@ -18,9 +18,9 @@ Q_DECLARE_METATYPE(SearchProblem::Input)
 namespace {
 
 const QList<data::SearchColumn> Columns{
-    {QStringLiteral("CODPROD"), QStringLiteral("0-Código")},   {QStringLiteral("NMPROD"), QStringLiteral("1-Nome")},
-    {QStringLiteral("VLVENDA"), QStringLiteral("2-Valor")},    {QStringLiteral("QTDESTATU"), QStringLiteral("3-Estoque")},
-    {QStringLiteral("DTCAD"), QStringLiteral("4-Cadastro")},   {QStringLiteral("CODBARRAS"), QStringLiteral("5-Barras")},
+    {QStringLiteral("CODPROD"), QStringLiteral("0-Código")}, {QStringLiteral("NMPROD"), QStringLiteral("1-Nome")},
+    {QStringLiteral("VLVENDA"), QStringLiteral("2-Valor")},  {QStringLiteral("QTDESTATU"), QStringLiteral("3-Estoque")},
+    {QStringLiteral("DTCAD"), QStringLiteral("4-Cadastro")}, {QStringLiteral("CODBARRAS"), QStringLiteral("5-Barras")},
 };
 enum { Code, Name, Price, Stock, Created, Barcode };
 
@@ -61,11 +61,15 @@ private Q_SLOTS:
         m_dm = std::make_unique<data::DataModule>(data::Role::Server);
         m_dm->connect(m_scratch->params());
         data::Connection& c = m_dm->connection();
-        insertProduct(c, {1, QStringLiteral("ARROZ TIPO 1"), QStringLiteral("7891000100103"), "12,50", "10", at(10, 3, "08:00:00")});
-        insertProduct(c, {2, QStringLiteral("ARROZ INTEGRAL"), QStringLiteral("7891000200209"), "9,90", "2,5", at(15, 3, "23:59:30")});
-        insertProduct(c, {3, QStringLiteral("FEIJÃO 50% OFF"), QStringLiteral("7891000300305"), "125,00", "10", at(16, 3, "00:00:00")});
+        insertProduct(c, {1, QStringLiteral("ARROZ TIPO 1"), QStringLiteral("7891000100103"), "12,50", "10",
+                          at(10, 3, "08:00:00")});
+        insertProduct(c, {2, QStringLiteral("ARROZ INTEGRAL"), QStringLiteral("7891000200209"), "9,90", "2,5",
+                          at(15, 3, "23:59:30")});
+        insertProduct(c, {3, QStringLiteral("FEIJÃO 50% OFF"), QStringLiteral("7891000300305"), "125,00", "10",
+                          at(16, 3, "00:00:00")});
         insertProduct(c, {4, QStringLiteral("FEIJÃO 50 GR"), {}, "3,00", "0", at(1, 2, "10:00:00")});
-        insertProduct(c, {5, QStringLiteral("LEITE D'OURO"), QStringLiteral("12'34"), "4,75", "1", at(1, 3, "12:00:00")});
+        insertProduct(c,
+                      {5, QStringLiteral("LEITE D'OURO"), QStringLiteral("12'34"), "4,75", "1", at(1, 3, "12:00:00")});
         insertProduct(c, {6, QStringLiteral("MOLHO_ESPECIAL"), {}, "6,00", "0", at(2, 3, "12:00:00")});
         insertProduct(c, {7, QStringLiteral("MOLHOXESPECIAL"), {}, "6,10", "0", at(2, 3, "12:00:00")});
         insertProduct(c, {8, QStringLiteral("CAFE\\FORTE"), {}, "21,00", "0", at(2, 3, "12:00:00")});
@@ -103,8 +107,8 @@ private Q_SLOTS:
         QTest::newRow("apostrophe in a code") << int(Barcode) << S << "12'" << int(Code) << QList<int>{5};
         QTest::newRow("underscore contains") << int(Name) << C << "O_E" << int(Code) << QList<int>{6};
         QTest::newRow("backslash contains") << int(Name) << C << "E\\F" << int(Code) << QList<int>{8};
-        QTest::newRow("value longer than the column") << int(Barcode) << C << QString(60, QLatin1Char('7')) << int(Code)
-                                                      << QList<int>{};
+        QTest::newRow("value longer than the column")
+            << int(Barcode) << C << QString(60, QLatin1Char('7')) << int(Code) << QList<int>{};
         QTest::newRow("integer equals") << int(Code) << E << "3" << int(Code) << QList<int>{3};
         QTest::newRow("integer contains") << int(Code) << C << "1" << int(Code) << QList<int>{1};
         QTest::newRow("integer starts with") << int(Code) << S << "8" << int(Code) << QList<int>{8};

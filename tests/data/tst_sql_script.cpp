@@ -11,11 +11,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("plain") << "a; b ;\n c" << QStringList{"a", "b", "c"};
-        QTest::newRow("quotes keep terminators") << "insert into T values ('x;y', \"A;B\"); z"
-                                                 << QStringList{"insert into T values ('x;y', \"A;B\")", "z"};
-        QTest::newRow("doubled quote") << "select 'D''ÁVILA;' from R; q" << QStringList{"select 'D''ÁVILA;' from R", "q"};
-        QTest::newRow("comments keep terminators") << "-- a; comment\nx; /* y; */ z;"
-                                                   << QStringList{"-- a; comment\nx", "/* y; */ z"};
+        QTest::newRow("quotes keep terminators")
+            << "insert into T values ('x;y', \"A;B\"); z" << QStringList{"insert into T values ('x;y', \"A;B\")", "z"};
+        QTest::newRow("doubled quote") << "select 'D''ÁVILA;' from R; q"
+                                       << QStringList{"select 'D''ÁVILA;' from R", "q"};
+        QTest::newRow("comments keep terminators")
+            << "-- a; comment\nx; /* y; */ z;" << QStringList{"-- a; comment\nx", "/* y; */ z"};
         QTest::newRow("only comments dropped") << "a;\n-- end;\n" << QStringList{"a"};
         QTest::newRow("set term")
             << "SET TERM ^ ;\nCREATE TRIGGER T AS BEGIN x = 1; y = 2; END^\nSET TERM ; ^\nselect 1 from R;"

@@ -22,8 +22,9 @@ private:
     int openStatements()
     {
         Transaction tr(m_scratch->db);
-        return tr.queryValue(QStringLiteral(
-                                 "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+        return tr
+            .queryValue(
+                QStringLiteral("select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
             .toInt();
     }
 
@@ -73,7 +74,8 @@ private Q_SLOTS:
         QTest::newRow("none bound") << insert << QVariantList{} << 1;
         QTest::newRow("second left out") << insert << QVariantList{1} << 2;
         QTest::newRow("explicit NULL is a value") << insert << QVariantList{1, QVariant()} << 0;
-        QTest::newRow("condition left out") << QStringLiteral("update %1 set A = ? where B = ?") << QVariantList{5} << 2;
+        QTest::newRow("condition left out")
+            << QStringLiteral("update %1 set A = ? where B = ?") << QVariantList{5} << 2;
     }
     void everyParameterMustBeBound()
     {
@@ -97,7 +99,8 @@ private Q_SLOTS:
             QVERIFY2(e.text().startsWith(QStringLiteral("Parâmetro %1 sem valor").arg(unbound)), qPrintable(e.text()));
         }
         QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from %1").arg(table)).toInt(), 1);
-        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from %1 where A = 0 and B is null").arg(table)).toInt(), 1);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from %1 where A = 0 and B is null").arg(table)).toInt(),
+                 1);
     }
 
     void rebindingConvertsByTheNewType_data()

@@ -87,12 +87,8 @@ public:
     enum class Kind { Asked, Continuous };
 
     FakeScale(PtyPair& pty, Kind kind, QList<QByteArray> answers, int byteMicros = 0, int intervalMs = 50)
-        : m_pty(pty)
-        , m_kind(kind)
-        , m_answers(std::move(answers))
-        , m_byteMicros(byteMicros)
-        , m_intervalMs(intervalMs)
-        , m_thread([this] { play(); })
+        : m_pty(pty), m_kind(kind), m_answers(std::move(answers)), m_byteMicros(byteMicros), m_intervalMs(intervalMs),
+          m_thread([this] { play(); })
     {
     }
     ~FakeScale()

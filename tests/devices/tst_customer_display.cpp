@@ -15,10 +15,7 @@ Q_DECLARE_METATYPE(DisplayText)
 
 namespace {
 
-QByteArray at(int line)
-{
-    return QByteArray("\x1F\x24\x01") + char(line);
-}
+QByteArray at(int line) { return QByteArray("\x1F\x24\x01") + char(line); }
 
 devices::CustomerDisplaySettings serialDisplay(const PtyPair& pty, printers::CodePage page = printers::CodePage::Pc860)
 {
@@ -40,13 +37,15 @@ private Q_SLOTS:
         QTest::addColumn<DisplayText>("text");
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("bottom");
-        QTest::newRow("idle") << devices::idleText() << "    CAIXA LIVRE" << "";
-        QTest::newRow("weighed item") << devices::itemText(QStringLiteral("QUEIJO MINAS"), Quantity::fromScaled(1234, 3),
-                                                           QStringLiteral("KG"), Money::fromScaled(3702, 2))
+        QTest::newRow("idle") << devices::idleText() << "    CAIXA LIVRE"
+                              << "";
+        QTest::newRow("weighed item") << devices::itemText(QStringLiteral("QUEIJO MINAS"),
+                                                           Quantity::fromScaled(1234, 3), QStringLiteral("KG"),
+                                                           Money::fromScaled(3702, 2))
                                       << "QUEIJO MINAS"
                                       << "1,234 KG    R$ 37,02";
-        QTest::newRow("whole units") << devices::itemText(QStringLiteral("ARROZ"), Quantity::fromInt(2), QStringLiteral("UN "),
-                                                          Money::fromScaled(4000, 2))
+        QTest::newRow("whole units") << devices::itemText(QStringLiteral("ARROZ"), Quantity::fromInt(2),
+                                                          QStringLiteral("UN "), Money::fromScaled(4000, 2))
                                      << "ARROZ"
                                      << "2 UN        R$ 40,00";
         // No room for the amount: the price alone, which matters most.
@@ -55,8 +54,10 @@ private Q_SLOTS:
                                  Money::fromScaled(123456789, 2))
             << "TV"
             << "     R$ 1.234.567,89";
-        QTest::newRow("total") << devices::totalText(Money::fromScaled(5925, 2)) << "TOTAL" << "            R$ 59,25";
-        QTest::newRow("change") << devices::changeText(Money::fromScaled(75, 2)) << "TROCO" << "             R$ 0,75";
+        QTest::newRow("total") << devices::totalText(Money::fromScaled(5925, 2)) << "TOTAL"
+                               << "            R$ 59,25";
+        QTest::newRow("change") << devices::changeText(Money::fromScaled(75, 2)) << "TROCO"
+                                << "             R$ 0,75";
     }
     void texts()
     {
@@ -89,7 +90,8 @@ private Q_SLOTS:
         display.show({QStringLiteral("AÇÚCAR"), {}});
         const QByteArray got = pty.written();
         QVERIFY(got.startsWith(QByteArray("\x1B\x40\x1B\x74\x10")));
-        QVERIFY(got.contains("A\xC7\xDA" "CAR"));
+        QVERIFY(got.contains("A\xC7\xDA"
+                             "CAR"));
     }
 
     // A display that went away fails with its own message.
@@ -105,7 +107,8 @@ private Q_SLOTS:
             display.show(devices::totalText(Money::fromInt(1)));
             QFAIL("shown on a display that is gone");
         } catch (const platform::OperationError& e) {
-            QVERIFY2(e.text().startsWith(QStringLiteral("O visor do cliente em %1 não respondeu.").arg(settings.line.device)),
+            QVERIFY2(e.text().startsWith(
+                         QStringLiteral("O visor do cliente em %1 não respondeu.").arg(settings.line.device)),
                      qPrintable(e.text()));
         }
     }

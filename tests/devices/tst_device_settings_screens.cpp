@@ -25,11 +25,7 @@ namespace {
 
 template <typename Screen>
 struct Opened {
-    explicit Opened(const QString& root)
-        : screen(messages, platform::InstallRoot(root))
-    {
-        screen.show();
-    }
+    explicit Opened(const QString& root) : screen(messages, platform::InstallRoot(root)) { screen.show(); }
     template <typename W>
     W* field(const char* name) const
     {
@@ -55,7 +51,9 @@ private Q_SLOTS:
     {
         QTemporaryDir root;
         PtyPair pty;
-        FakeScale scale(pty, FakeScale::Kind::Asked, {"\x02" "02500\x03"});
+        FakeScale scale(pty, FakeScale::Kind::Asked,
+                        {"\x02"
+                         "02500\x03"});
         {
             Opened<devices::TFConfigBalSerial> s(root.path());
             s.field<QCheckBox>("cbAtiva")->setChecked(true);
@@ -80,7 +78,8 @@ private Q_SLOTS:
         // A scale in use needs its port.
         again.field<QLineEdit>("edPorta")->clear();
         again.click("btSalvar");
-        QVERIFY2(again.last().startsWith(QStringLiteral("Informe a porta serial da balança")), qPrintable(again.last()));
+        QVERIFY2(again.last().startsWith(QStringLiteral("Informe a porta serial da balança")),
+                 qPrintable(again.last()));
         QCOMPARE(devices::readScaleSettings(platform::IniFile(root.filePath(QStringLiteral("ConfigZoz.ini")))), saved);
     }
 

@@ -21,10 +21,7 @@ namespace {
 const QByteArray Stx("\x02");
 const QByteArray Etx("\x03");
 
-QByteArray framed(const char* body)
-{
-    return Stx + body + Etx;
-}
+QByteArray framed(const char* body) { return Stx + body + Etx; }
 
 devices::ScaleSettings scaleOn(const PtyPair& pty, ScaleProtocol protocol, int timeoutMs = 600)
 {
@@ -65,13 +62,16 @@ private Q_SLOTS:
         QTest::newRow("six digits") << ScaleProtocol::Enquiry6 << QList<QByteArray>{framed("012345")} << "12,345";
         QTest::newRow("settles after two unstable answers")
             << asked << QList<QByteArray>{framed("IIIII"), framed("IIIII"), framed("00500")} << "0,500";
-        QTest::newRow("noise before the frame") << asked << QList<QByteArray>{"\xFF\x13zz" + framed("00250")} << "0,250";
+        QTest::newRow("noise before the frame")
+            << asked << QList<QByteArray>{"\xFF\x13zz" + framed("00250")} << "0,250";
         QTest::newRow("first request ignored") << asked << QList<QByteArray>{{}, framed("00750")} << "0,750";
-        QTest::newRow("continuous") << ScaleProtocol::Continuous << QList<QByteArray>{"ST,GS,+  1.234kg\r\n"} << "1,234";
+        QTest::newRow("continuous") << ScaleProtocol::Continuous << QList<QByteArray>{"ST,GS,+  1.234kg\r\n"}
+                                    << "1,234";
         QTest::newRow("continuous settling, noise and a cut line")
             << ScaleProtocol::Continuous
             << QList<QByteArray>{"kg\r\nUS,GS,+  0.980kg\r\n", "\x01\x7f??\r\n", "ST,NT,+000.995KG\r\n"} << "0,995";
-        QTest::newRow("continuous, comma and no sign") << ScaleProtocol::Continuous << QList<QByteArray>{"ST 2,5 kg\n"} << "2,500";
+        QTest::newRow("continuous, comma and no sign")
+            << ScaleProtocol::Continuous << QList<QByteArray>{"ST 2,5 kg\n"} << "2,500";
     }
     void stableWeights()
     {
@@ -103,10 +103,14 @@ private Q_SLOTS:
         QTest::newRow("frame of the other length") << asked << QList<QByteArray>{framed("012345")} << garbage;
         QTest::newRow("letters in the weight") << asked << QList<QByteArray>{framed("01A34")} << garbage;
         QTest::newRow("frame never closed") << asked << QList<QByteArray>{Stx + "01234"} << garbage;
-        QTest::newRow("continuous unstable") << ScaleProtocol::Continuous << QList<QByteArray>{"US,GS,+  1.234kg\r\n"} << unstable;
-        QTest::newRow("continuous overload") << ScaleProtocol::Continuous << QList<QByteArray>{"OL,GS,+  9.999kg\r\n"} << overload;
-        QTest::newRow("continuous garbage") << ScaleProtocol::Continuous << QList<QByteArray>{"\x80\x81\x82 hello\r\n"} << garbage;
-        QTest::newRow("continuous silence") << ScaleProtocol::Continuous << QList<QByteArray>{} << "A balança não respondeu.";
+        QTest::newRow("continuous unstable")
+            << ScaleProtocol::Continuous << QList<QByteArray>{"US,GS,+  1.234kg\r\n"} << unstable;
+        QTest::newRow("continuous overload")
+            << ScaleProtocol::Continuous << QList<QByteArray>{"OL,GS,+  9.999kg\r\n"} << overload;
+        QTest::newRow("continuous garbage")
+            << ScaleProtocol::Continuous << QList<QByteArray>{"\x80\x81\x82 hello\r\n"} << garbage;
+        QTest::newRow("continuous silence")
+            << ScaleProtocol::Continuous << QList<QByteArray>{} << "A balança não respondeu.";
         QTest::newRow("asked frames to a continuous reader")
             << ScaleProtocol::Continuous << QList<QByteArray>{framed("01234") + "\r\n"} << garbage;
     }
@@ -150,9 +154,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("device");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << "/dev/ttyNONE7" << "A balança não foi encontrada em /dev/ttyNONE7.";
-        QTest::newRow("not a serial port") << "/dev/null" << "/dev/null não é uma porta serial";
-        QTest::newRow("none given") << "  " << "Informe a porta serial da balança";
+        QTest::newRow("missing") << "/dev/ttyNONE7"
+                                 << "A balança não foi encontrada em /dev/ttyNONE7.";
+        QTest::newRow("not a serial port") << "/dev/null"
+                                           << "/dev/null não é uma porta serial";
+        QTest::newRow("none given") << "  "
+                                    << "Informe a porta serial da balança";
     }
     void portThatCannotBeUsed()
     {

@@ -40,10 +40,7 @@ const QDateTime Changed(QDate(2024, 6, 2), QTime(17, 5, 0));
 constexpr qint64 Checking = 1;
 constexpr qint64 Savings = 2;
 
-Money money(const char* text)
-{
-    return *core::ptbr::parseMoney(QString::fromUtf8(text));
-}
+Money money(const char* text) { return *core::ptbr::parseMoney(QString::fromUtf8(text)); }
 
 BankEntry entry(qint64 account, const QString& type, const char* value)
 {
@@ -92,7 +89,8 @@ public:
 
     Money balance(qint64 account)
     {
-        return data::moneyOf(checker().queryValue(QStringLiteral("select SALDO from CB where ID_CONTA = ?"), {account}));
+        return data::moneyOf(
+            checker().queryValue(QStringLiteral("select SALDO from CB where ID_CONTA = ?"), {account}));
     }
     // What the entries of an account add up to.
     Money booked(qint64 account)
@@ -154,9 +152,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("balance");
-        QTest::newRow("deposit") << EntryIn << "150,00" << "150,00";
-        QTest::newRow("payment") << EntryOut << "40,25" << "-40,25";
-        QTest::newRow("stored at two decimals") << EntryIn << "10,005" << "10,01";
+        QTest::newRow("deposit") << EntryIn << "150,00"
+                                 << "150,00";
+        QTest::newRow("payment") << EntryOut << "40,25"
+                                 << "-40,25";
+        QTest::newRow("stored at two decimals") << EntryIn << "10,005"
+                                                << "10,01";
     }
     void bookingMovesTheBalance()
     {
@@ -246,16 +247,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("no account") << qint64(0) << EntryIn << "1,00" << "X" << "Informe o Número da Conta!";
-        QTest::newRow("no type") << Checking << "" << "1,00" << "X" << "Informe o tipo de lançamento!";
-        QTest::newRow("a type that is neither") << Checking << "Transf." << "1,00" << "X"
+        QTest::newRow("no account") << qint64(0) << EntryIn << "1,00"
+                                    << "X"
+                                    << "Informe o Número da Conta!";
+        QTest::newRow("no type") << Checking << ""
+                                 << "1,00"
+                                 << "X"
+                                 << "Informe o tipo de lançamento!";
+        QTest::newRow("a type that is neither") << Checking << "Transf."
+                                                << "1,00"
+                                                << "X"
                                                 << "Informe o tipo de lançamento!";
-        QTest::newRow("value zero") << Checking << EntryIn << "0,00" << "X" << "Informe o valor do lançamento!";
-        QTest::newRow("value rounding to zero") << Checking << EntryIn << "0,004" << "X"
+        QTest::newRow("value zero") << Checking << EntryIn << "0,00"
+                                    << "X"
+                                    << "Informe o valor do lançamento!";
+        QTest::newRow("value rounding to zero") << Checking << EntryIn << "0,004"
+                                                << "X"
                                                 << "Informe o valor do lançamento!";
-        QTest::newRow("no description") << Checking << EntryOut << "1,00" << "  "
+        QTest::newRow("no description") << Checking << EntryOut << "1,00"
+                                        << "  "
                                         << "Informe o motivo/descrição do lançamento!";
-        QTest::newRow("account no longer there") << qint64(9) << EntryIn << "1,00" << "X"
+        QTest::newRow("account no longer there") << qint64(9) << EntryIn << "1,00"
+                                                 << "X"
                                                  << "A conta bancária deste lançamento não está mais cadastrada!";
     }
     void incompleteEntriesAreRefused()
@@ -321,15 +334,15 @@ private Q_SLOTS:
             const QByteArray where = "failed at step " + QByteArray::number(n);
             Shop shop;
             const qint64 id = prepared(shop);
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = n, .error = error,
-                                  .afterStep = afterStep});
+            FaultInjection::fail(
+                {.role = Role::Server, .step = step, .occurrence = n, .error = error, .afterStep = afterStep});
             const QString refusal = shop.attempt([&](auto& e) { run(e, id); });
             QVERIFY2(FaultInjection::fired(), where);
             FaultInjection::disarm();
             // Untouched or complete, the balances always those of the entries.
             QVERIFY2(shop.balancesMatchEntries(), where + ": " + refusal.toUtf8());
-            const bool untouched = shop.balance(Checking) == money("500,00") && shop.balance(Savings) == Money()
-                                   && shop.count() == 1;
+            const bool untouched =
+                shop.balance(Checking) == money("500,00") && shop.balance(Savings) == Money() && shop.count() == 1;
             QVERIFY2(untouched || refusal.isEmpty() || afterStep, where + ": " + refusal.toUtf8());
             // Another terminal meets a sound account afterwards.
             data::Connection other(Role::Server);

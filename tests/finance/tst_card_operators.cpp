@@ -20,20 +20,42 @@ private Q_SLOTS:
         QTest::addColumn<int>("input"); // -1: accepted
         QTest::addColumn<QString>("text");
         const auto none = QString();
-        QTest::newRow("credit with days") << "VISTA" << "Crédito" << "3,49" << "30" << -1 << none;
-        QTest::newRow("credit paid the same day") << "VISTA" << "Crédito" << "3,49" << "0" << -1 << none;
-        QTest::newRow("debit without days") << "VISTA" << "Débito" << "1,79" << "" << -1 << none;
-        QTest::newRow("no name") << " " << "Crédito" << "3,49" << "30" << int(Input::Name)
-                                 << "O campo \"Cartão\" é obrigatório!";
-        QTest::newRow("no type") << "VISTA" << "" << "3,49" << "30" << int(Input::Type) << "Informe o tipo de cartão!";
-        QTest::newRow("a type that is neither") << "VISTA" << "Crediário" << "3,49" << "30" << int(Input::Type)
-                                                << "Informe o tipo de cartão!";
-        QTest::newRow("type checked before the fee") << "VISTA" << "" << "" << "" << int(Input::Type)
-                                                     << "Informe o tipo de cartão!";
-        QTest::newRow("no fee") << "VISTA" << "Débito" << "" << "" << int(Input::Fee)
-                                << "O campo \"Taxa(%)\" é obrigatório!";
-        QTest::newRow("credit without days") << "VISTA" << "Crédito" << "3,49" << " " << int(Input::Days)
-                                             << "Informe o prazo para pagamento!";
+        QTest::newRow("credit with days") << "VISTA"
+                                          << "Crédito"
+                                          << "3,49"
+                                          << "30" << -1 << none;
+        QTest::newRow("credit paid the same day") << "VISTA"
+                                                  << "Crédito"
+                                                  << "3,49"
+                                                  << "0" << -1 << none;
+        QTest::newRow("debit without days") << "VISTA"
+                                            << "Débito"
+                                            << "1,79"
+                                            << "" << -1 << none;
+        QTest::newRow("no name") << " "
+                                 << "Crédito"
+                                 << "3,49"
+                                 << "30" << int(Input::Name) << "O campo \"Cartão\" é obrigatório!";
+        QTest::newRow("no type") << "VISTA"
+                                 << ""
+                                 << "3,49"
+                                 << "30" << int(Input::Type) << "Informe o tipo de cartão!";
+        QTest::newRow("a type that is neither") << "VISTA"
+                                                << "Crediário"
+                                                << "3,49"
+                                                << "30" << int(Input::Type) << "Informe o tipo de cartão!";
+        QTest::newRow("type checked before the fee") << "VISTA"
+                                                     << ""
+                                                     << ""
+                                                     << "" << int(Input::Type) << "Informe o tipo de cartão!";
+        QTest::newRow("no fee") << "VISTA"
+                                << "Débito"
+                                << ""
+                                << "" << int(Input::Fee) << "O campo \"Taxa(%)\" é obrigatório!";
+        QTest::newRow("credit without days") << "VISTA"
+                                             << "Crédito"
+                                             << "3,49"
+                                             << " " << int(Input::Days) << "Informe o prazo para pagamento!";
     }
     void checks()
     {

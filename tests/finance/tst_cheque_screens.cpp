@@ -137,13 +137,27 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows"); // COD_EMIT, NM_EMIT, VL_CHQ, NR_CHEQUE, DT_PARA_DEP, USUARIO, NRAFCAIXA
         const QStringList before{"-|JOAO PRADO|10,00|500|-|caixa|41"};
         QTest::newRow("issuer from the customers")
-            << true << "1.250,50" << "870" << "Cadastro efetuado com sucesso!" << "Informação"
-            << QStringList{before[0], "1|MARIA SILVA|1.250,50|870|20/04/2026|caixa|41"};
-        QTest::newRow("issuer typed") << false << "80" << "871" << "Cadastro efetuado com sucesso!" << "Informação"
+            << true << "1.250,50"
+            << "870"
+            << "Cadastro efetuado com sucesso!"
+            << "Informação" << QStringList{before[0], "1|MARIA SILVA|1.250,50|870|20/04/2026|caixa|41"};
+        QTest::newRow("issuer typed") << false << "80"
+                                      << "871"
+                                      << "Cadastro efetuado com sucesso!"
+                                      << "Informação"
                                       << QStringList{before[0], "-|PEDRO ALVES|80,00|871|20/04/2026|caixa|41"};
-        QTest::newRow("value zero") << false << "0,00" << "872" << "Campos em destaque obrigatórios!" << "Atenção" << before;
-        QTest::newRow("number zero") << false << "80" << "0" << "Campos em destaque obrigatórios!" << "Atenção" << before;
-        QTest::newRow("number registered") << false << "80" << "500" << "Nº de cheque já cadastrado!!!" << "Erro" << before;
+        QTest::newRow("value zero") << false << "0,00"
+                                    << "872"
+                                    << "Campos em destaque obrigatórios!"
+                                    << "Atenção" << before;
+        QTest::newRow("number zero") << false << "80"
+                                     << "0"
+                                     << "Campos em destaque obrigatórios!"
+                                     << "Atenção" << before;
+        QTest::newRow("number registered") << false << "80"
+                                           << "500"
+                                           << "Nº de cheque já cadastrado!!!"
+                                           << "Erro" << before;
     }
     void registrySaves()
     {
@@ -274,7 +288,8 @@ private Q_SLOTS:
         const reports::LaidOutPage& page = shop.printed[0].pages[0];
         QVERIFY(reports::probe::findText(page, QStringLiteral("RELATÓRIO DE CHEQUES RECEBIDOS")));
         QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("Nº DE CHEQUES:")), QStringLiteral("2"));
-        QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("VALOR TOTAL DOS CHEQUES:")), QStringLiteral("1.030,00"));
+        QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("VALOR TOTAL DOS CHEQUES:")),
+                 QStringLiteral("1.030,00"));
     }
 
     // "Dar baixa" settles the current cheque into the till, says so twice and
@@ -324,8 +339,9 @@ private Q_SLOTS:
         QCOMPARE(shop.texts(), (QStringList{"Baixa efetuada com sucesso!", "Operação realizada com sucesso!"}));
         QCOMPARE(shop.rows("NR_CHEQUE, SITUACAO_CHEQUE"),
                  (QStringList{"500|DEPOSITADO EM CONTA", "501|-", "502|DEPOSITADO EM CONTA"}));
-        QCOMPARE(shop.table(shop.server, QStringLiteral("select NR_DOC, VL_LANC, NR_CONTA from LANCCB order by ID_LANC")),
-                 (QStringList{QString::number(codes[0]) + "|10,00|9999-0", QString::number(codes[2]) + "|40,00|9999-0"}));
+        QCOMPARE(
+            shop.table(shop.server, QStringLiteral("select NR_DOC, VL_LANC, NR_CONTA from LANCCB order by ID_LANC")),
+            (QStringList{QString::number(codes[0]) + "|10,00|9999-0", QString::number(codes[2]) + "|40,00|9999-0"}));
     }
 
     // "Localizar" shows the rows the search listed on the cheque chosen;
@@ -338,7 +354,8 @@ private Q_SLOTS:
         const auto s = shop.settlementScreen();
         shop.found = finance::FoundCheques{{QStringLiteral("select * from CHQCLI where NM_EMIT = ? order by COD_CHQ"),
                                             QStringLiteral("select count(*) from CHQCLI where NM_EMIT = ?"),
-                                            {QStringLiteral("ANA LIMA")}, {}},
+                                            {QStringLiteral("ANA LIMA")},
+                                            {}},
                                            ana};
         click(s.get(), "btLocalizar");
         QCOMPARE(s->cheques().recordCount(), 1);
@@ -347,7 +364,9 @@ private Q_SLOTS:
         QCOMPARE(shop.printedRows, QList<int>{1});
 
         shop.found = finance::FoundCheques{{QStringLiteral("select * from CHQCLI where NM_EMIT = ? order by COD_CHQ"),
-                                            {}, {QStringLiteral("NINGUEM")}, {}},
+                                            {},
+                                            {QStringLiteral("NINGUEM")},
+                                            {}},
                                            QVariant()};
         click(s.get(), "btLocalizar");
         click(s.get(), "btImprimir");

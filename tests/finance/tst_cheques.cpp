@@ -55,7 +55,8 @@ ChequeSettlementOrder order(QList<qint64> cheques, SettlementTarget target = Set
 struct ChequeShop : RecordingShop {
     platform::AllowAllRights rights;
     finance::Cheques cheques{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
-    finance::ChequeSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
+    finance::ChequeSettlement settlement{
+        server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     int count(const char* sql) { return server.queryValue(QString::fromUtf8(sql)).toInt(); }
     QStringList rows(const char* columns)
@@ -70,8 +71,10 @@ struct ChequeShop : RecordingShop {
     QStringList state()
     {
         return rows("COD_CHQ, SITUACAO_CHEQUE, CODLANCCAIXA") + paidByMaria() +
-            table(server, QStringLiteral("select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA from CAIXA")) +
-            table(server, QStringLiteral("select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB"));
+               table(server,
+                     QStringLiteral("select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA from CAIXA")) +
+               table(server, QStringLiteral(
+                                 "select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB"));
     }
 };
 
@@ -115,11 +118,14 @@ private Q_SLOTS:
         QTest::newRow("no bank") << "bank" << required;
         QTest::newRow("no agency") << "agency" << required;
         QTest::newRow("no account") << "account" << required;
-        QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
-                                                    "lançado nele. Efetue a abertura do caixa para continuar.";
-        QTest::newRow("number already registered") << "twice" << "Nº de cheque já cadastrado!!!";
-        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão "
-                                                                  "com o Servidor para registrar cheques.";
+        QTest::newRow("shift closed") << "shift"
+                                      << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
+                                         "lançado nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("number already registered") << "twice"
+                                                   << "Nº de cheque já cadastrado!!!";
+        QTest::newRow("client without the server") << "offline"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão "
+                                                      "com o Servidor para registrar cheques.";
     }
     void refusesToRegister()
     {
@@ -153,8 +159,8 @@ private Q_SLOTS:
         } catch (const platform::OperationError& e) {
             shown = e.text();
         } catch (const data::DbError& e) {
-            const auto message = data::writeErrorMessage(e, data::WriteOperation::Post, data::Role::Server,
-                                                         QStringLiteral("CHQCLI"));
+            const auto message =
+                data::writeErrorMessage(e, data::WriteOperation::Post, data::Role::Server, QStringLiteral("CHQCLI"));
             shown = message ? message->text : e.text();
         }
         QCOMPARE(shown, text);
@@ -175,7 +181,8 @@ private Q_SLOTS:
         changed.notes = QStringLiteral("TROCADO PELO CLIENTE");
         c.cheques.change(held, changed);
         QCOMPARE(c.rows("COD_EMIT, NM_EMIT, VL_CHQ, NR_CHEQUE, DT_PARA_DEP, OBS, NRAFCAIXA"),
-                 (QStringList{"-|PEDRO ALVES|155,50|875|-|TROCADO PELO CLIENTE|41", "1|MARIA SILVA|80,00|871|10/04/2026|-|41"}));
+                 (QStringList{"-|PEDRO ALVES|155,50|875|-|TROCADO PELO CLIENTE|41",
+                              "1|MARIA SILVA|80,00|871|10/04/2026|-|41"}));
 
         const QStringList before = c.state();
         QCOMPARE(failureOf([&] { c.cheques.change(settled, cheque(871, "10,00")); }),
@@ -184,12 +191,13 @@ private Q_SLOTS:
             c.cheques.remove(settled);
             QFAIL("a settled cheque was deleted");
         } catch (const data::DbError& e) {
-            const auto message = data::writeErrorMessage(e, data::WriteOperation::Delete, data::Role::Server,
-                                                         QStringLiteral("CHQCLI"));
+            const auto message =
+                data::writeErrorMessage(e, data::WriteOperation::Delete, data::Role::Server, QStringLiteral("CHQCLI"));
             QVERIFY(message);
             QCOMPARE(message->caption, QStringLiteral("Erro: Operação não realizada!"));
-            QCOMPARE(message->text, QStringLiteral("A EXCLUSÃO NÃO FOI REALIZADA PELO SEGUINTE MOTIVO:\rO registro "
-                                                   "selecionado está relacionado a outros registros do banco de dados."));
+            QCOMPARE(message->text,
+                     QStringLiteral("A EXCLUSÃO NÃO FOI REALIZADA PELO SEGUINTE MOTIVO:\rO registro "
+                                    "selecionado está relacionado a outros registros do banco de dados."));
         }
         QCOMPARE(c.state(), before);
 
@@ -205,10 +213,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("issuer");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QStringList>("paid"); // MARIA's VL_PG_EM_COMPRAS afterwards
-        QTest::newRow("into the till") << SettlementTarget::CashRegister << 1 << "DEPOSITADO NO CAIXA" << QStringList{"150,00"};
-        QTest::newRow("to the bank") << SettlementTarget::BankAccount << 1 << "DEPOSITADO EM CONTA" << QStringList{"150,00"};
-        QTest::newRow("issuer not a customer") << SettlementTarget::CashRegister << 0 << "DEPOSITADO NO CAIXA"
-                                               << QStringList{"0,00"};
+        QTest::newRow("into the till") << SettlementTarget::CashRegister << 1 << "DEPOSITADO NO CAIXA"
+                                       << QStringList{"150,00"};
+        QTest::newRow("to the bank") << SettlementTarget::BankAccount << 1 << "DEPOSITADO EM CONTA"
+                                     << QStringList{"150,00"};
+        QTest::newRow("issuer not a customer")
+            << SettlementTarget::CashRegister << 0 << "DEPOSITADO NO CAIXA" << QStringList{"0,00"};
     }
     void settles()
     {
@@ -221,18 +231,20 @@ private Q_SLOTS:
         c.settlement.settle(order({code}, target));
         if (target == SettlementTarget::CashRegister) {
             QCOMPARE(c.count("select count(*) from LANCCB"), 0);
-            QCOMPARE(c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, USUARIO, "
-                                                      "NRAFCAIXA, NM_CADCAIXAS from CAIXA")),
-                     QStringList{"Entrada|150,00|BAIXA DE CHEQUE RECEBIDO|Nº do Cheque|870|10/03/2026|caixa|41|CAIXA 01"});
+            QCOMPARE(
+                c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, USUARIO, "
+                                                 "NRAFCAIXA, NM_CADCAIXAS from CAIXA")),
+                QStringList{"Entrada|150,00|BAIXA DE CHEQUE RECEBIDO|Nº do Cheque|870|10/03/2026|caixa|41|CAIXA 01"});
             const QString entry = c.server.queryValue(QStringLiteral("select CODLANC from CAIXA")).toString();
             QCOMPARE(c.rows("SITUACAO_CHEQUE, CODLANCCAIXA"), QStringList{state + "|CX" + entry});
         } else {
             QCOMPARE(c.count("select count(*) from CAIXA"), 0);
             // The document is the cheque's registry code, not its number.
-            QCOMPARE(c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, USUARIO, "
-                                                      "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
-                     QStringList{"Entrada|150,00|DEPÓSITO DE CHEQUE RECEBIDO|Nº do Cheque|" + QString::number(code) +
-                                 "|10/03/2026|caixa|41|1|BANCO CENTRAL|1234-5|0001"});
+            QCOMPARE(
+                c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, USUARIO, "
+                                                 "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+                QStringList{"Entrada|150,00|DEPÓSITO DE CHEQUE RECEBIDO|Nº do Cheque|" + QString::number(code) +
+                            "|10/03/2026|caixa|41|1|BANCO CENTRAL|1234-5|0001"});
             const QString entry = c.server.queryValue(QStringLiteral("select ID_LANC from LANCCB")).toString();
             QCOMPARE(c.rows("SITUACAO_CHEQUE, CODLANCCAIXA"), QStringList{state + "|CB" + entry});
         }
@@ -246,15 +258,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("case_");
         QTest::addColumn<QString>("text");
-        QTest::newRow("settled in the till, again to the bank") << "cash then bank" << "Baixa já realizada!";
-        QTest::newRow("settled to the bank, again in the till") << "bank then cash" << "Baixa já realizada!";
-        QTest::newRow("a settled one among two") << "among" << "Baixa já realizada!";
-        QTest::newRow("no cheque") << "none" << "Nenhum registro selecionado!";
-        QTest::newRow("bank without an account") << "no account" << "Conta bancária não informada!";
-        QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
-                                                    "lançado nele. Efetue a abertura do caixa para continuar.";
-        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão "
-                                                                  "com o Servidor para dar baixa em cheques.";
+        QTest::newRow("settled in the till, again to the bank") << "cash then bank"
+                                                                << "Baixa já realizada!";
+        QTest::newRow("settled to the bank, again in the till") << "bank then cash"
+                                                                << "Baixa já realizada!";
+        QTest::newRow("a settled one among two") << "among"
+                                                 << "Baixa já realizada!";
+        QTest::newRow("no cheque") << "none"
+                                   << "Nenhum registro selecionado!";
+        QTest::newRow("bank without an account") << "no account"
+                                                 << "Conta bancária não informada!";
+        QTest::newRow("shift closed") << "shift"
+                                      << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser "
+                                         "lançado nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("client without the server") << "offline"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão "
+                                                      "com o Servidor para dar baixa em cheques.";
     }
     void refusesToSettle()
     {
@@ -321,11 +340,13 @@ private Q_SLOTS:
         constexpr int Rounds = 15;
         for (int round = 0; round < Rounds; ++round) {
             const qint64 code = c.cheques.add(cheque(900 + round, "10,00"));
-            const QStringList outcomes = c.atOnceOnTwoTerminals(
-                [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    finance::ChequeSettlement(connection, c.session, rights, status, [&c] { return c.now; })
-                        .settle(order({code}, round % 2 ? SettlementTarget::BankAccount : SettlementTarget::CashRegister));
-                });
+            const QStringList outcomes = c.atOnceOnTwoTerminals([&](data::Connection& connection,
+                                                                    cash::CashRegisterStatus& status,
+                                                                    platform::Rights& rights) {
+                finance::ChequeSettlement(connection, c.session, rights, status, [&c] {
+                    return c.now;
+                }).settle(order({code}, round % 2 ? SettlementTarget::BankAccount : SettlementTarget::CashRegister));
+            });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Baixa já realizada!")}));
         }
         QCOMPARE(c.count("select count(*) from CAIXA") + c.count("select count(*) from LANCCB"), Rounds);
@@ -349,15 +370,19 @@ private Q_SLOTS:
         QCOMPARE(totals.depositedCheques, money("1.230,25"));
         QCOMPARE(totals.entries, money("1.200,00"));
         const cash::ShiftFigures figures(money("100,00"), totals);
-        QCOMPARE(figures.values().at(cash::ShiftFigures::Columns.indexOf(QStringLiteral("VL_CHEQUES"))).value<core::Money>(),
-                 money("150,00"));
-        const QStringList lines = cash::closingReportLines(
-            {}, {.shift = {.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = QDate(2026, 3, 10),
-                           .openingTime = QTime(8, 0), .openedBy = QStringLiteral("caixa"), .openingBalance = money("100,00")},
-                 .closingDate = QDate(2026, 3, 10),
-                 .closingTime = QTime(18, 0),
-                 .closedBy = QStringLiteral("caixa"),
-                 .figures = figures});
+        QCOMPARE(
+            figures.values().at(cash::ShiftFigures::Columns.indexOf(QStringLiteral("VL_CHEQUES"))).value<core::Money>(),
+            money("150,00"));
+        const QStringList lines = cash::closingReportLines({}, {.shift = {.number = 41,
+                                                                          .cashRegister = QStringLiteral("CAIXA 01"),
+                                                                          .openingDate = QDate(2026, 3, 10),
+                                                                          .openingTime = QTime(8, 0),
+                                                                          .openedBy = QStringLiteral("caixa"),
+                                                                          .openingBalance = money("100,00")},
+                                                                .closingDate = QDate(2026, 3, 10),
+                                                                .closingTime = QTime(18, 0),
+                                                                .closedBy = QStringLiteral("caixa"),
+                                                                .figures = figures});
         const qsizetype at = lines.indexOf(QStringLiteral("7. CHEQUES RECEBIDOS CADASTRADOS"));
         QVERIFY(at >= 0);
         QCOMPARE(lines.at(at + 1), QStringLiteral("   Total.............:             1380,25"));

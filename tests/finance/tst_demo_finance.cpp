@@ -18,9 +18,12 @@ private Q_SLOTS:
         ScratchDatabase file(ScratchDatabase::Schema::Server);
         data::Connection c(data::Role::Server);
         c.open(file.params());
-        c.write([](data::Transaction& tr) { admin::addDemoFinance(tr, QDateTime::currentDateTime(), QStringLiteral("adm")); });
+        c.write([](data::Transaction& tr) {
+            admin::addDemoFinance(tr, QDateTime::currentDateTime(), QStringLiteral("adm"));
+        });
 
-        data::Statement customers(c.readTransaction(), QStringLiteral("select CPF, LIMCRED, CREDUS, CREDREST from CLIENTE"));
+        data::Statement customers(c.readTransaction(),
+                                  QStringLiteral("select CPF, LIMCRED, CREDUS, CREDREST from CLIENTE"));
         customers.execute();
         int withCpf = 0, withoutCpf = 0, inDebt = 0;
         while (customers.next()) {
@@ -37,7 +40,9 @@ private Q_SLOTS:
         QVERIFY(withCpf > 0 && withoutCpf > 0 && inDebt > 0);
 
         QCOMPARE(c.queryValue(QStringLiteral("select count(distinct TPCARTAO) from OPCARTAO where TPCARTAO in "
-                                             "('Crédito', 'Débito')")).toInt(), 2);
+                                             "('Crédito', 'Débito')"))
+                     .toInt(),
+                 2);
         QCOMPARE(c.queryValue(QStringLiteral("select count(*) from OPCARTAO where TPCARTAO is null")).toInt(), 0);
         QVERIFY(c.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt() > 0);
         QCOMPARE(data::moneyOf(c.queryValue(QStringLiteral("select SALDO from CB"))),

@@ -33,10 +33,7 @@ namespace {
 using forms::testing::child;
 using forms::testing::click;
 
-QVariant money(const char* text)
-{
-    return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text)));
-}
+QVariant money(const char* text) { return QVariant::fromValue(*core::ptbr::parseMoney(QString::fromUtf8(text))); }
 
 QLineEdit* edit(QWidget* screen, const char* column)
 {
@@ -89,9 +86,10 @@ private:
     void bookEntry(int id, const char* type, const char* value, const QDate& day)
     {
         m_dm->connection().execute(
-            QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
-                           "ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values (?, ?, ?, 'TARIFA', ?, '10:00:00', 'adm', 3, 901, "
-                           "'BANCO UM', '12345-6', '0001')"),
+            QStringLiteral(
+                "insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
+                "ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values (?, ?, ?, 'TARIFA', ?, '10:00:00', 'adm', 3, 901, "
+                "'BANCO UM', '12345-6', '0001')"),
             {id, QString::fromUtf8(type), money(value), day});
     }
 
@@ -132,13 +130,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QVariant>("storedDays");
         const QString saved = QStringLiteral("Cadastro efetuado com sucesso!");
-        QTest::newRow("no type") << "" << "3,49" << "30" << "Informe o tipo de cartão!" << QVariant();
-        QTest::newRow("credit without fee") << "Crédito" << "" << "30" << "O campo \"Taxa(%)\" é obrigatório!"
-                                            << QVariant();
-        QTest::newRow("credit without days") << "Crédito" << "3,49" << "" << "Informe o prazo para pagamento!"
-                                             << QVariant();
-        QTest::newRow("credit") << "Crédito" << "3,49" << "30" << saved << QVariant(30);
-        QTest::newRow("debit without days") << "Débito" << "1,79" << "" << saved << QVariant();
+        QTest::newRow("no type") << ""
+                                 << "3,49"
+                                 << "30"
+                                 << "Informe o tipo de cartão!" << QVariant();
+        QTest::newRow("credit without fee") << "Crédito"
+                                            << ""
+                                            << "30"
+                                            << "O campo \"Taxa(%)\" é obrigatório!" << QVariant();
+        QTest::newRow("credit without days") << "Crédito"
+                                             << "3,49"
+                                             << ""
+                                             << "Informe o prazo para pagamento!" << QVariant();
+        QTest::newRow("credit") << "Crédito"
+                                << "3,49"
+                                << "30" << saved << QVariant(30);
+        QTest::newRow("debit without days") << "Débito"
+                                            << "1,79"
+                                            << "" << saved << QVariant();
     }
     void cardOperatorSave()
     {
@@ -172,9 +181,10 @@ private Q_SLOTS:
 
     void switchingTypeEmptiesTheFeeAndZeroDaysAreAsked()
     {
-        m_dm->connection().execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, "
-                                                  "NR_DIAS, TPCARTAO) values (gen_id(OPCARTAO, 1), 'VISTA', "
-                                                  "'2024-05-01', '08:00:00', 3.49, 30, 'Crédito')"));
+        m_dm->connection().execute(
+            QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, "
+                           "NR_DIAS, TPCARTAO) values (gen_id(OPCARTAO, 1), 'VISTA', "
+                           "'2024-05-01', '08:00:00', 3.49, 30, 'Crédito')"));
         finance::TFCadOpCartao screen(services(), m_dm->dataset(QStringLiteral("OPCARTAO")));
         show(&screen);
         QVERIFY(screen.creditChoice()->isChecked());
@@ -183,7 +193,8 @@ private Q_SLOTS:
         QCOMPARE(edit(&screen, "TX_ADM")->text(), QString());
         QVERIFY(!edit(&screen, "NR_DIAS")->isEnabled());
         click(&screen, "btSalvar");
-        lastMessageIs(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("O campo \"Taxa(%)\" é obrigatório!"));
+        lastMessageIs(MessageIcon::Warning, QStringLiteral("Atenção"),
+                      QStringLiteral("O campo \"Taxa(%)\" é obrigatório!"));
 
         screen.creditChoice()->click();
         typeInto(&screen, "TX_ADM", QStringLiteral("2,99"));
@@ -243,10 +254,12 @@ private Q_SLOTS:
         QCOMPARE(edit(&screen, "AGENCIA")->text(), QStringLiteral("0001"));
         typeInto(&screen, "DESCR_LANC", QStringLiteral("CONTA DE ENERGIA"));
         click(&screen, "btSalvar");
-        lastMessageIs(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Informe o valor do lançamento!"));
+        lastMessageIs(MessageIcon::Warning, QStringLiteral("Atenção"),
+                      QStringLiteral("Informe o valor do lançamento!"));
         typeInto(&screen, "VL_LANC", QStringLiteral("150,25"));
         click(&screen, "btSalvar");
-        lastMessageIs(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Cadastro efetuado com sucesso!"));
+        lastMessageIs(MessageIcon::Information, QStringLiteral("Informação"),
+                      QStringLiteral("Cadastro efetuado com sucesso!"));
         QCOMPARE(balance(), money("-150,25"));
         QCOMPARE(query(QStringLiteral("select USUARIO from LANCCB")).toString(), QStringLiteral("maria"));
 
@@ -287,7 +300,8 @@ private Q_SLOTS:
         bookEntry(4, "Entrada", "5,00", QDate(2024, 5, 13));
         forms::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
         finance::TFLocLancCB screen(services(), m_dm->dataset(QStringLiteral("LANCCB")), outputs);
-        screen.setCaller(QStringLiteral("RelatLancCB"), QStringLiteral("RELATÓRIO DE LANÇAMENTO BANCÁRIO"), false, true);
+        screen.setCaller(QStringLiteral("RelatLancCB"), QStringLiteral("RELATÓRIO DE LANÇAMENTO BANCÁRIO"), false,
+                         true);
         show(&screen);
         QCOMPARE(child<QPushButton>(&screen, "btLocalizar")->text(), QStringLiteral("Pesquisar"));
         child<QComboBox>(&screen, "cbLocalizarPor")->setCurrentIndex(10);

@@ -127,7 +127,8 @@ struct PayablesShop : RecordingShop {
     {
         const auto pay = [this, onPay](const finance::SettlementSummary& payables, QWidget* parent) {
             finance::TFFechaContas2 dialog(
-                messages, payables, [this](const QString& start) { return pos::CardLookup(module.connection()).accounts(start); },
+                messages, payables,
+                [this](const QString& start) { return pos::CardLookup(module.connection()).accounts(start); },
                 [this](const finance::PaymentOrder& o) { settlement.pay(o); }, parent);
             dialog.show();
             if (onPay)
@@ -151,7 +152,8 @@ struct PayablesShop : RecordingShop {
         for (int r : rows)
             s.grid()->selectionModel()->select(s.grid()->model()->index(r, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        s.grid()->selectionModel()->setCurrentIndex(s.grid()->model()->index(rows.value(0), 0), QItemSelectionModel::NoUpdate);
+        s.grid()->selectionModel()->setCurrentIndex(s.grid()->model()->index(rows.value(0), 0),
+                                                    QItemSelectionModel::NoUpdate);
     }
 
     // An account of 90,00 in 3 (NF 881), supplier 7, first due 8 March.
@@ -198,8 +200,8 @@ struct PayablesShop : RecordingShop {
 };
 
 // Starts a new account and fills what the registry asks for.
-void fillAccount(finance::TFCadCAP& s, PayablesShop& shop, int supplier, const QString& value, const QString& instalments,
-                 const QString& history = QStringLiteral("COMPRA DE MERCADORIAS"))
+void fillAccount(finance::TFCadCAP& s, PayablesShop& shop, int supplier, const QString& value,
+                 const QString& instalments, const QString& history = QStringLiteral("COMPRA DE MERCADORIAS"))
 {
     click(&s, "btInserir");
     if (supplier) {
@@ -231,11 +233,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QStringList>("rows"); // NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, DTVENC
         const QString saved = QStringLiteral("Cadastro efetuado com sucesso!");
-        QTest::newRow("one") << "1" << "100,00" << QStringList{saved} << QStringList{"1|1|100,00|100,00|31/01/2026"};
-        QTest::newRow("three") << "3" << "33,33" << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
+        QTest::newRow("one") << "1"
+                             << "100,00" << QStringList{saved} << QStringList{"1|1|100,00|100,00|31/01/2026"};
+        QTest::newRow("three") << "3"
+                               << "33,33"
+                               << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
                                << QStringList{"1|3|33,33|33,33|31/01/2026", "2|3|33,33|33,33|28/02/2026",
                                               "3|3|33,33|33,33|31/03/2026"};
-        QTest::newRow("zero") << "0" << "100,00" << QStringList{QStringLiteral("Total de Parcelas não informado!")}
+        QTest::newRow("zero") << "0"
+                              << "100,00" << QStringList{QStringLiteral("Total de Parcelas não informado!")}
                               << QStringList{};
     }
     void registrySavesAndSplits()
@@ -265,9 +271,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no supplier") << 0 << "10,00" << "CONTA" << "Código do Fornecedor não informado!" << "btLocFornecedor";
-        QTest::newRow("no value") << 7 << "" << "CONTA" << "Valor da Conta não informado!" << "edVLCAP";
-        QTest::newRow("no history") << 7 << "10,00" << "" << "Informe a descrição da conta!" << "edDESCRCAP";
+        QTest::newRow("no supplier") << 0 << "10,00"
+                                     << "CONTA"
+                                     << "Código do Fornecedor não informado!"
+                                     << "btLocFornecedor";
+        QTest::newRow("no value") << 7 << ""
+                                  << "CONTA"
+                                  << "Valor da Conta não informado!"
+                                  << "edVLCAP";
+        QTest::newRow("no history") << 7 << "10,00"
+                                    << ""
+                                    << "Informe a descrição da conta!"
+                                    << "edDESCRCAP";
     }
     void registryRefusesAnIncompleteAccount()
     {
@@ -390,7 +405,8 @@ private Q_SLOTS:
         QCOMPARE(s->dataset().fetchedCount(), 3);
         click(s.get(), "btImprimir");
         QCOMPARE(shop.printed.size(), 1);
-        QCOMPARE(reports::probe::valueAfter(shop.printed[0].pages[0], QStringLiteral("CONTAS A PAGAR")), QStringLiteral("3"));
+        QCOMPARE(reports::probe::valueAfter(shop.printed[0].pages[0], QStringLiteral("CONTAS A PAGAR")),
+                 QStringLiteral("3"));
     }
 
     // "Fechar Conta": the list's checks, a partial payment in cash, then two
@@ -414,7 +430,8 @@ private Q_SLOTS:
         QCOMPARE(text(s.get(), "lblPainel0"), QStringLiteral("Total da Conta: 90,00"));
         s->grid()->clearSelection();
         click(s.get(), "btFecharConta");
-        QCOMPARE(shop.texts(), (QStringList{"Nenhum registro selecionado!", "Selecione ao menos uma conta para continuar!"}));
+        QCOMPARE(shop.texts(),
+                 (QStringList{"Nenhum registro selecionado!", "Selecione ao menos uma conta para continuar!"}));
         shop.messages.clear();
         shop.select(*s, {0});
         QCOMPARE(text(s.get(), "lblPainel3"), QStringLiteral("Total selecionado: 30,00"));
@@ -439,8 +456,8 @@ private Q_SLOTS:
         shop.select(*several, {0, 1});
         click(several.get(), "btFecharConta");
         QCOMPARE(shop.texts(), (QStringList{"Conta bancária não informada!", "Pagamento efetuado com sucesso!"}));
-        QCOMPARE(shop.rows("VLPG, SLDDEV, SITCAP"), (QStringList{"30,00|0,00|FECHADA", "30,00|0,00|FECHADA",
-                                                                 "0,00|30,00|ABERTA"}));
+        QCOMPARE(shop.rows("VLPG, SLDDEV, SITCAP"),
+                 (QStringList{"30,00|0,00|FECHADA", "30,00|0,00|FECHADA", "0,00|30,00|ABERTA"}));
         QCOMPARE(shop.table(shop.server, QStringLiteral("select TP_LANC, VL_LANC from LANCCB order by ID_LANC")),
                  (QStringList{"Saída|18,00", "Saída|30,00"}));
         shop.messages.clear();

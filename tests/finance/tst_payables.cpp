@@ -43,7 +43,8 @@ struct ModuleRights final : platform::Rights {
 struct PayablesShop : RecordingShop {
     platform::AllowAllRights rights;
     finance::Payables payables{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
-    finance::PayableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
+    finance::PayableSettlement settlement{
+        server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     QList<qint64> keys()
     {
@@ -62,9 +63,13 @@ struct PayablesShop : RecordingShop {
     QStringList state()
     {
         return rows("CODCAP, VLPG, SLDDEV, SITCAP, DTPGTO, CODLANCCAIXA") +
-            table(server, QStringLiteral("select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA from CAIXA")) +
-            table(server, QStringLiteral("select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB")) +
-            table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
+               table(server,
+                     QStringLiteral(
+                         "select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA from CAIXA")) +
+               table(server,
+                     QStringLiteral(
+                         "select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB")) +
+               table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
     }
     int count(const char* sql) { return server.queryValue(QString::fromLatin1(sql)).toInt(); }
 };
@@ -108,7 +113,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("instalments");
         QTest::addColumn<QDate>("due");
         QTest::addColumn<QString>("notes");
-        QTest::addColumn<QStringList>("rows"); // PARCELADO, NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, SLDDEV, VLPG, DTVENC, OBS, SITCAP
+        QTest::addColumn<QStringList>(
+            "rows"); // PARCELADO, NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, SLDDEV, VLPG, DTVENC, OBS, SITCAP
         QTest::newRow("one account") << "100,00" << 1 << QDate(2026, 4, 10) << ""
                                      << QStringList{"-|1|1|100,00|100,00|100,00|0,00|10/04/2026|-|ABERTA"};
         QTest::newRow("100,00 in 3 from 31 January")
@@ -118,8 +124,9 @@ private Q_SLOTS:
                            "Sim|3|3|33,33|33,33|33,33|0,00|31/03/2026|Valor Original da Conta: 100,00|ABERTA"};
         QTest::newRow("notes kept above the original value")
             << "50,00" << 2 << QDate(2026, 3, 15) << "ENTREGA PARCIAL"
-            << QStringList{"Sim|1|2|25,00|25,00|25,00|0,00|15/03/2026|ENTREGA PARCIAL\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA",
-                           "Sim|2|2|25,00|25,00|25,00|0,00|15/04/2026|ENTREGA PARCIAL\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA"};
+            << QStringList{
+                   "Sim|1|2|25,00|25,00|25,00|0,00|15/03/2026|ENTREGA PARCIAL\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA",
+                   "Sim|2|2|25,00|25,00|25,00|0,00|15/04/2026|ENTREGA PARCIAL\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA"};
     }
     void registersAndSplits()
     {
@@ -134,9 +141,10 @@ private Q_SLOTS:
         const qint64 first = c.payables.add(in);
         QCOMPARE(c.keys().first(), first);
         QCOMPARE(c.rows("PARCELADO, NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, SLDDEV, VLPG, DTVENC, OBS, SITCAP"), rows);
-        QCOMPARE(c.table(c.server, QStringLiteral("select distinct NRAFCAIXA, USUARIO, DTCAD, HRCAD, CODFORN, NMFANTFORN, "
-                                                  "TPDOC, NRDOC, DTPGTO from CAP")),
-                 QStringList{QStringLiteral("41|caixa|10/03/2026|10:30:00|7|DISTRIBUIDORA SUL|Duplicata|NF 881|-")});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select distinct NRAFCAIXA, USUARIO, DTCAD, HRCAD, CODFORN, NMFANTFORN, "
+                                             "TPDOC, NRDOC, DTPGTO from CAP")),
+            QStringList{QStringLiteral("41|caixa|10/03/2026|10:30:00|7|DISTRIBUIDORA SUL|Duplicata|NF 881|-")});
     }
 
     // The save's checks, in their order; a refused save writes nothing.
@@ -144,18 +152,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("text");
-        QTest::newRow("supplier code") << "supplier" << "Código do Fornecedor não informado!";
-        QTest::newRow("supplier name") << "name" << "Nome do Fornecedor não informado!";
-        QTest::newRow("document kind") << "kind" << "Tipo de Documento não informado!";
-        QTest::newRow("document number") << "number" << "Número do Documento não informado!";
-        QTest::newRow("value") << "value" << "Valor da Conta não informado!";
-        QTest::newRow("due date") << "due" << "Data de Vencimento não informada!";
-        QTest::newRow("instalment count") << "instalments" << "Total de Parcelas não informado!";
-        QTest::newRow("history") << "history" << "Informe a descrição da conta!";
-        QTest::newRow("client without the server") << "server" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
-                                                                  "Servidor para registrar contas.";
-        QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
-                                                    "nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("supplier code") << "supplier"
+                                       << "Código do Fornecedor não informado!";
+        QTest::newRow("supplier name") << "name"
+                                       << "Nome do Fornecedor não informado!";
+        QTest::newRow("document kind") << "kind"
+                                       << "Tipo de Documento não informado!";
+        QTest::newRow("document number") << "number"
+                                         << "Número do Documento não informado!";
+        QTest::newRow("value") << "value"
+                               << "Valor da Conta não informado!";
+        QTest::newRow("due date") << "due"
+                                  << "Data de Vencimento não informada!";
+        QTest::newRow("instalment count") << "instalments"
+                                          << "Total de Parcelas não informado!";
+        QTest::newRow("history") << "history"
+                                 << "Informe a descrição da conta!";
+        QTest::newRow("client without the server") << "server"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                      "Servidor para registrar contas.";
+        QTest::newRow("shift closed") << "shift"
+                                      << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
+                                         "nele. Efetue a abertura do caixa para continuar.";
     }
     void refusesAnIncompletePayable()
     {
@@ -236,9 +254,9 @@ private Q_SLOTS:
         QFETCH(int, instalments);
         QFETCH(QString, expected);
         const core::Money value = money("100");
-        const finance::PlanAmounts a = byPercent
-            ? finance::planBySurchargePercent(value, money(given.toLatin1().constData()), instalments)
-            : finance::planBySurchargeValue(value, money(given.toLatin1().constData()), instalments);
+        const finance::PlanAmounts a =
+            byPercent ? finance::planBySurchargePercent(value, money(given.toLatin1().constData()), instalments)
+                      : finance::planBySurchargeValue(value, money(given.toLatin1().constData()), instalments);
         const auto four = [](core::Money m) { return core::ptbr::formatDecimal(m.units(), 4); };
         QCOMPARE(QStringList({four(a.surchargePercent), four(a.surcharge), four(a.charged), four(a.instalment)})
                      .join(QLatin1Char('|')),
@@ -253,22 +271,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("instalments");
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QStringList>("rows"); // NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, SLDDEV, DTVENC, VLACRES
-        QTest::newRow("100,00 in 3, defaults") << "33,3333" << 3 << ""
-                                               << QStringList{"1|3|33,33|33,33|33,33|27/04/2026|0,00",
-                                                              "2|3|33,33|33,33|33,33|27/05/2026|0,00",
-                                                              "3|3|33,33|33,33|33,33|26/06/2026|0,00"};
-        QTest::newRow("10 % on 100,00 in 2") << "55" << 2 << ""
-                                             << QStringList{"1|2|55,00|55,00|55,00|27/04/2026|0,00",
-                                                            "2|2|55,00|55,00|55,00|27/05/2026|0,00"};
+        QTest::newRow("100,00 in 3, defaults")
+            << "33,3333" << 3 << ""
+            << QStringList{"1|3|33,33|33,33|33,33|27/04/2026|0,00", "2|3|33,33|33,33|33,33|27/05/2026|0,00",
+                           "3|3|33,33|33,33|33,33|26/06/2026|0,00"};
+        QTest::newRow("10 % on 100,00 in 2")
+            << "55" << 2 << ""
+            << QStringList{"1|2|55,00|55,00|55,00|27/04/2026|0,00", "2|2|55,00|55,00|55,00|27/05/2026|0,00"};
         QTest::newRow("generated twice") << "10" << 2 << "twice"
                                          << QStringList{"1|2|10,00|10,00|10,00|27/04/2026|0,00",
                                                         "2|2|10,00|10,00|10,00|27/05/2026|0,00"};
         QTest::newRow("second deleted") << "33,3333" << 3 << "delete"
                                         << QStringList{"1|3|33,33|33,33|33,33|27/04/2026|0,00",
                                                        "3|3|33,33|33,33|33,33|26/06/2026|0,00"};
-        QTest::newRow("first date changed") << "50" << 2 << "date"
-                                            << QStringList{"1|2|50,00|50,00|50,00|05/05/2026|0,00",
-                                                           "2|2|50,00|50,00|50,00|27/05/2026|0,00"};
+        QTest::newRow("first date changed")
+            << "50" << 2 << "date"
+            << QStringList{"1|2|50,00|50,00|50,00|05/05/2026|0,00", "2|2|50,00|50,00|50,00|27/05/2026|0,00"};
     }
     void plan()
     {
@@ -289,8 +307,9 @@ private Q_SLOTS:
         const QList<qint64> written = c.payables.addPlan(plan);
         QCOMPARE(written, c.keys());
         QCOMPARE(c.rows("NRPARCATU, TOTPARC, VLCAP, VLCOBRADO, SLDDEV, DTVENC, VLACRES"), rows);
-        QCOMPARE(c.table(c.server, QStringLiteral("select distinct PARCELADO, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, "
-                                                  "SITCAP, VLPG, PCTDESC, VLDESC, PCTACRES, NRAFCAIXA, USUARIO, DTCAD from CAP")),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select distinct PARCELADO, DESCRCAP, TPDOC, NRDOC, CODFORN, NMFANTFORN, "
+                                        "SITCAP, VLPG, PCTDESC, VLDESC, PCTACRES, NRAFCAIXA, USUARIO, DTCAD from CAP")),
                  QStringList{QStringLiteral("Sim|PEDIDO DE COMPRA|Código do Pedido|507|7|DISTRIBUIDORA SUL|ABERTA|0,00|"
                                             "0,00|0,00|0,00|41|caixa|10/03/2026")});
     }
@@ -303,7 +322,8 @@ private Q_SLOTS:
         plan.generate(planTerms("33,3333", 3), c.now);
         QCOMPARE(plan.instalments().first().value, money("33,3333"));
         c.payables.addPlan(plan);
-        QCOMPARE(c.server.queryValue(QStringLiteral("select sum(VLCOBRADO) from CAP")).value<core::Money>(), money("99,99"));
+        QCOMPARE(c.server.queryValue(QStringLiteral("select sum(VLCOBRADO) from CAP")).value<core::Money>(),
+                 money("99,99"));
     }
 
     void planRefuses_data()
@@ -327,7 +347,8 @@ private Q_SLOTS:
         finance::PayablePlanTerms t = planTerms("10", instalments);
         t.firstDays = firstDays;
         t.intervalDays = intervalDays;
-        QCOMPARE(failureOf([&] { plan.generate(t, c.now); }), QStringLiteral("Informe parcelas e intervalos de 1 a 365."));
+        QCOMPARE(failureOf([&] { plan.generate(t, c.now); }),
+                 QStringLiteral("Informe parcelas e intervalos de 1 a 365."));
         QCOMPARE(plan.instalments().size(), 1);
         plan.clear();
         QCOMPARE(failureOf([&] { c.payables.addPlan(plan); }), QStringLiteral("Nenhuma parcela gerada!"));
@@ -340,8 +361,8 @@ private Q_SLOTS:
     {
         PayablesShop c;
         std::atomic<int> terminal{0};
-        const QStringList outcomes =
-            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
+        const QStringList outcomes = c.atOnceOnTwoTerminals(
+            [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                 const int supplier = terminal++ == 0 ? 7 : 8;
                 finance::PayablePlan plan;
                 plan.generate(planTerms(supplier == 7 ? "10" : "20", supplier == 7 ? 3 : 2, supplier), c.now);
@@ -372,24 +393,27 @@ private Q_SLOTS:
             const qint64 code = c.payables.add(account("100,00", 1, QDate(2026, 4, 10)));
             c.settlement.pay(order({code}, SettlementTarget::CashRegister, money("40,00")));
             const QString first = c.server.queryValue(QStringLiteral("select max(CODLANC) from CAIXA")).toString();
-            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, DTPGTO, CODLANCCAIXA"), QStringList{"40,00|60,00|ABERTA|10/03/2026|CX" + first});
+            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, DTPGTO, CODLANCCAIXA"),
+                     QStringList{"40,00|60,00|ABERTA|10/03/2026|CX" + first});
             c.now = c.now.addDays(5);
             c.settlement.pay(order({code}, SettlementTarget::CashRegister, money("60,00")));
             const QString second = c.server.queryValue(QStringLiteral("select max(CODLANC) from CAIXA")).toString();
             QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, DTPGTO, CODLANCCAIXA"),
                      QStringList{"100,00|0,00|FECHADA|15/03/2026|CX" + first + "-CX" + second});
-            QCOMPARE(c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA, NM_CADCAIXAS "
-                                                      "from CAIXA order by CODLANC")),
-                     (QStringList{"Saída|40,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01",
-                                  "Saída|60,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01"}));
+            QCOMPARE(
+                c.table(c.server,
+                        QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA, NM_CADCAIXAS "
+                                       "from CAIXA order by CODLANC")),
+                (QStringList{"Saída|40,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01",
+                             "Saída|60,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01"}));
             QCOMPARE(failureOf([&] { c.settlement.pay(order({code})); }), QStringLiteral("Esta conta já foi paga!"));
         } else if (case_ == QLatin1String("two")) {
             c.payables.add(account("50,00", 2, QDate(2026, 4, 10)));
             const QList<qint64> codes = c.keys();
             c.settlement.pay(order({codes[1]}, SettlementTarget::CashRegister, money("5,00")));
             c.settlement.pay(order(codes));
-            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, DTPGTO"), (QStringList{"25,00|0,00|FECHADA|10/03/2026",
-                                                                          "25,00|0,00|FECHADA|10/03/2026"}));
+            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, DTPGTO"),
+                     (QStringList{"25,00|0,00|FECHADA|10/03/2026", "25,00|0,00|FECHADA|10/03/2026"}));
             QCOMPARE(c.table(c.server, QStringLiteral("select TPLANC, VLLANC, NRDOC from CAIXA order by CODLANC")),
                      (QStringList{"Saída|5,00|" + QString::number(codes[1]), "Saída|25,00|" + QString::number(codes[0]),
                                   "Saída|20,00|" + QString::number(codes[1])}));
@@ -400,10 +424,11 @@ private Q_SLOTS:
             c.settlement.pay(o);
             QCOMPARE(c.count("select count(*) from CAIXA"), 0);
             const QString entry = c.server.queryValue(QStringLiteral("select max(ID_LANC) from LANCCB")).toString();
-            QCOMPARE(c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, NRAFCAIXA, "
-                                                      "ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
-                     QStringList{"Saída|30,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) +
-                                 "|TED|41|1|BANCO CENTRAL|1234-5|0001"});
+            QCOMPARE(
+                c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, NRAFCAIXA, "
+                                                 "ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+                QStringList{"Saída|30,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) +
+                            "|TED|41|1|BANCO CENTRAL|1234-5|0001"});
             QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, CODLANCCAIXA"), QStringList{"30,00|70,00|ABERTA|CB" + entry});
             // The account's balance is the bank entries' business, not the payment's.
             QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("0,00")});
@@ -419,22 +444,34 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("case_");
         QTest::addColumn<QString>("text");
-        QTest::newRow("partial above the balance") << "above" << "Valor informado maior que saldo devedor!";
-        QTest::newRow("total from the bank without an account") << "no account" << "Conta bancária não informada!";
-        QTest::newRow("partial from the bank without an account") << "partial no account" << "Conta bancária não informada!";
-        QTest::newRow("partial of nothing in cash") << "partial 0" << "Valor a pagar não informado!";
-        QTest::newRow("partial of nothing from the bank") << "partial 0 bank" << "Valor a pagar não informado!";
-        QTest::newRow("paid") << "paid" << "Esta conta já foi paga!";
-        QTest::newRow("a paid one among several") << "paid among" << "Existem contas fechadas entre as selecionadas.";
-        QTest::newRow("deleted meanwhile") << "deleted" << "A conta nº %1 foi excluída em outro terminal!";
-        QTest::newRow("bank account gone") << "bank gone" << "A conta bancária selecionada não está mais cadastrada!";
-        QTest::newRow("trail full") << "trail" << "A conta nº %1 já tem pagamentos demais para registrar mais um.\r\n"
-                                                  "Pague o restante em uma nova conta.";
+        QTest::newRow("partial above the balance") << "above"
+                                                   << "Valor informado maior que saldo devedor!";
+        QTest::newRow("total from the bank without an account") << "no account"
+                                                                << "Conta bancária não informada!";
+        QTest::newRow("partial from the bank without an account") << "partial no account"
+                                                                  << "Conta bancária não informada!";
+        QTest::newRow("partial of nothing in cash") << "partial 0"
+                                                    << "Valor a pagar não informado!";
+        QTest::newRow("partial of nothing from the bank") << "partial 0 bank"
+                                                          << "Valor a pagar não informado!";
+        QTest::newRow("paid") << "paid"
+                              << "Esta conta já foi paga!";
+        QTest::newRow("a paid one among several") << "paid among"
+                                                  << "Existem contas fechadas entre as selecionadas.";
+        QTest::newRow("deleted meanwhile") << "deleted"
+                                           << "A conta nº %1 foi excluída em outro terminal!";
+        QTest::newRow("bank account gone") << "bank gone"
+                                           << "A conta bancária selecionada não está mais cadastrada!";
+        QTest::newRow("trail full") << "trail"
+                                    << "A conta nº %1 já tem pagamentos demais para registrar mais um.\r\n"
+                                       "Pague o restante em uma nova conta.";
         QTest::newRow("without the right") << "right" << platform::accessDeniedText();
-        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
-                                                                    "Servidor para pagar contas.";
-        QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
-                                                    "nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("client without the server") << "offline"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                      "Servidor para pagar contas.";
+        QTest::newRow("shift closed") << "shift"
+                                      << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
+                                         "nele. Efetue a abertura do caixa para continuar.";
     }
     void refuses()
     {
@@ -482,7 +519,8 @@ private Q_SLOTS:
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP"));
         }
         const QStringList before = c.state();
-        QCOMPARE(failureOf([&] { settlement->pay(o); }), text.contains(QLatin1String("%1")) ? text.arg(codes[0]) : text);
+        QCOMPARE(failureOf([&] { settlement->pay(o); }),
+                 text.contains(QLatin1String("%1")) ? text.arg(codes[0]) : text);
         QCOMPARE(c.state(), before);
     }
 
@@ -496,7 +534,8 @@ private Q_SLOTS:
             PayablesShop c;
             c.payables.add(account("90,00", 2, QDate(2026, 4, 10)));
             // A discount of 2,50 on each.
-            c.server.execute(QStringLiteral("update CAP set VLDESC = 2.5, VLCOBRADO = VLCOBRADO - 2.5, SLDDEV = SLDDEV - 2.5"));
+            c.server.execute(
+                QStringLiteral("update CAP set VLDESC = 2.5, VLCOBRADO = VLCOBRADO - 2.5, SLDDEV = SLDDEV - 2.5"));
             const QList<qint64> codes = c.keys();
             const QStringList untouched = c.state();
             round.attempt([&] { c.settlement.pay(order(codes, SettlementTarget::BankAccount)); });
@@ -508,8 +547,9 @@ private Q_SLOTS:
                          QStringLiteral("Existem contas fechadas entre as selecionadas."));
             }
             QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP"), (QStringList{"42,50|0,00|FECHADA", "42,50|0,00|FECHADA"}));
-            QCOMPARE(c.table(c.server, QStringLiteral("select count(*), sum(VL_LANC) from LANCCB where TP_LANC = 'Saída'")),
-                     QStringList{QStringLiteral("2|85,00")});
+            QCOMPARE(
+                c.table(c.server, QStringLiteral("select count(*), sum(VL_LANC) from LANCCB where TP_LANC = 'Saída'")),
+                QStringList{QStringLiteral("2|85,00")});
             QCOMPARE(c.count("select count(*) from CAIXA"), 0);
         });
     }
@@ -524,8 +564,9 @@ private Q_SLOTS:
             const qint64 code = c.payables.add(account("10,00", 1, QDate(2026, 4, 10)));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    finance::PayableSettlement(connection, c.session, rights, status, [&c] { return c.now; })
-                        .pay(order({code}));
+                    finance::PayableSettlement(connection, c.session, rights, status, [&c] {
+                        return c.now;
+                    }).pay(order({code}));
                 });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta conta já foi paga!")}));
         }

@@ -67,12 +67,15 @@ struct ReceivablesShop : RecordingShop {
     ReceivablesShop()
     {
         module.connect(serverFile.params());
-        server.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
-                                      "values (3, 'VISA', '2026-01-01', '08:00', 3.5, 30, 'Crédito')"));
-        server.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
-                                      "values (4, 'VISA ELECTRON', '2026-01-01', '08:00', 2, 0, 'Débito')"));
-        server.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
-                                      "values (5, 'ELO', '2026-01-01', '08:00', 1.5, 0, 'Débito')"));
+        server.execute(
+            QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
+                           "values (3, 'VISA', '2026-01-01', '08:00', 3.5, 30, 'Crédito')"));
+        server.execute(
+            QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
+                           "values (4, 'VISA ELECTRON', '2026-01-01', '08:00', 2, 0, 'Débito')"));
+        server.execute(
+            QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, TPCARTAO) "
+                           "values (5, 'ELO', '2026-01-01', '08:00', 1.5, 0, 'Débito')"));
     }
 
     forms::ScreenServices services() { return {messages, rights, session, &searches}; }
@@ -102,13 +105,14 @@ struct ReceivablesShop : RecordingShop {
                  const char* charged, const char* paid, QDate due = QDate(2026, 4, 10), bool cancelled = false)
     {
         const core::Money c = money(charged), p = money(paid);
-        server.execute(QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLDESC, VLACRES, VLCOBRADO, VLPG, "
-                                      "SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, "
-                                      "NRAFCAIXA, CANCELADO) values (?, 1, 1, ?, 0, 0, ?, ?, ?, ?, 'Nº da Venda', ?, ?, ?, ?, "
-                                      "?, '2026-03-01', '10:00', 'caixa', 41, ?)"),
-                       {code, QVariant::fromValue(c), QVariant::fromValue(c), QVariant::fromValue(p),
-                        QVariant::fromValue(c - p), QString::fromUtf8(history), QString::fromUtf8(document), customer,
-                        QString::fromUtf8(name), QString::fromUtf8(state), due, cancelled ? QVariant(1) : QVariant()});
+        server.execute(
+            QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLDESC, VLACRES, VLCOBRADO, VLPG, "
+                           "SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, "
+                           "NRAFCAIXA, CANCELADO) values (?, 1, 1, ?, 0, 0, ?, ?, ?, ?, 'Nº da Venda', ?, ?, ?, ?, "
+                           "?, '2026-03-01', '10:00', 'caixa', 41, ?)"),
+            {code, QVariant::fromValue(c), QVariant::fromValue(c), QVariant::fromValue(p), QVariant::fromValue(c - p),
+             QString::fromUtf8(history), QString::fromUtf8(document), customer, QString::fromUtf8(name),
+             QString::fromUtf8(state), due, cancelled ? QVariant(1) : QVariant()});
     }
 
     QStringList texts() const
@@ -132,8 +136,8 @@ struct ReceivablesShop : RecordingShop {
 };
 
 // Starts a new account and fills what the registry asks for.
-void fillAccount(finance::TFCadCAR& s, ReceivablesShop& shop, int customer, const QString& value, const QString& instalments,
-                 const QString& history = QStringLiteral("CONTA DA LOJA"))
+void fillAccount(finance::TFCadCAR& s, ReceivablesShop& shop, int customer, const QString& value,
+                 const QString& instalments, const QString& history = QStringLiteral("CONTA DA LOJA"))
 {
     click(&s, "btInserir");
     QCOMPARE(QApplication::focusWidget(), child<QWidget>(&s, "btLocCliente"));
@@ -170,18 +174,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows"); // PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, DTVENC
         QTest::addColumn<QStringList>("customerAfter");
         const QString saved = QStringLiteral("Cadastro efetuado com sucesso!!!");
-        QTest::newRow("one account") << 1 << "150,00" << "1" << "150,00" << QStringList{saved}
-                                     << QStringList{"-|1|1|150,00|150,00|31/01/2026"} << QStringList{"1|250,00|250,00"};
+        QTest::newRow("one account") << 1 << "150,00"
+                                     << "1"
+                                     << "150,00" << QStringList{saved} << QStringList{"-|1|1|150,00|150,00|31/01/2026"}
+                                     << QStringList{"1|250,00|250,00"};
         QTest::newRow("100,00 in 3 from 31 January")
-            << 1 << "100,00" << "3" << "33,33"
-            << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
+            << 1 << "100,00"
+            << "3"
+            << "33,33" << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
             << QStringList{"Sim|1|3|33,33|33,33|31/01/2026", "Sim|2|3|33,33|33,33|28/02/2026",
                            "Sim|3|3|33,33|33,33|31/03/2026"}
             << QStringList{"1|200,00|300,00"};
-        QTest::newRow("customer without a limit") << 2 << "80,00" << "2" << "40,00"
-                                                  << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
-                                                  << QStringList{"Sim|1|2|40,00|40,00|31/01/2026", "Sim|2|2|40,00|40,00|28/02/2026"}
-                                                  << QStringList{"2|-|-"};
+        QTest::newRow("customer without a limit")
+            << 2 << "80,00"
+            << "2"
+            << "40,00" << QStringList{saved, QStringLiteral("Numero de parcelas gravado com sucesso")}
+            << QStringList{"Sim|1|2|40,00|40,00|31/01/2026", "Sim|2|2|40,00|40,00|28/02/2026"} << QStringList{"2|-|-"};
     }
     void registersAndSplits()
     {
@@ -197,7 +205,8 @@ private Q_SLOTS:
         fillAccount(*s, shop, customer, value, instalments);
         QCOMPARE(shop.searches.asked.last().callerTag, QStringLiteral("CadCAR"));
         QCOMPARE(text(s.get(), "edCODCLI"), QString::number(customer));
-        QCOMPARE(text(s.get(), "edNMCLI"), customer == 1 ? QStringLiteral("MARIA SILVA") : QStringLiteral("JOSE COSTA"));
+        QCOMPARE(text(s.get(), "edNMCLI"),
+                 customer == 1 ? QStringLiteral("MARIA SILVA") : QStringLiteral("JOSE COSTA"));
         QCOMPARE(text(s.get(), "edVLCOBRADO"), charged);
         QCOMPARE(text(s.get(), "edSITCAR"), QStringLiteral("ABERTA"));
         QCOMPARE(text(s.get(), "edDTCAD"), QStringLiteral("10/03/2026"));
@@ -211,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(shop.rows("PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, DTVENC"), rows);
         QCOMPARE(shop.table(shop.server, QStringLiteral("select distinct CODCLI, USUARIO, NRAFCAIXA, DTCAD from CAR")),
                  QStringList{QStringLiteral("%1|caixa|41|10/03/2026").arg(customer)});
-        QCOMPARE(shop.table(shop.server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE where CODCLI = ?"),
+        QCOMPARE(shop.table(shop.server,
+                            QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE where CODCLI = ?"),
                             {customer}),
                  customerAfter);
         // Browsing again, on the account's first row.
@@ -228,9 +238,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("history");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no customer") << 0 << "10,00" << "CONTA" << "Código do Cliente não informado!" << "btLocCliente";
-        QTest::newRow("no value") << 1 << "" << "CONTA" << "Valor da Conta não informado!" << "edVLCAR";
-        QTest::newRow("no history") << 1 << "10,00" << "" << "Descrição da Conta não informado!" << "edDESCRCAR";
+        QTest::newRow("no customer") << 0 << "10,00"
+                                     << "CONTA"
+                                     << "Código do Cliente não informado!"
+                                     << "btLocCliente";
+        QTest::newRow("no value") << 1 << ""
+                                  << "CONTA"
+                                  << "Valor da Conta não informado!"
+                                  << "edVLCAR";
+        QTest::newRow("no history") << 1 << "10,00"
+                                    << ""
+                                    << "Descrição da Conta não informado!"
+                                    << "edDESCRCAR";
     }
     void refusesAnIncompleteAccount()
     {
@@ -257,9 +276,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("instalments");
         QTest::addColumn<QString>("charged");
-        QTest::newRow("three") << "3" << "33,33";
-        QTest::newRow("zero") << "0" << "100,00";
-        QTest::newRow("none") << "" << "100,00";
+        QTest::newRow("three") << "3"
+                               << "33,33";
+        QTest::newRow("zero") << "0"
+                              << "100,00";
+        QTest::newRow("none") << ""
+                              << "100,00";
     }
     void chargeFollowsTheValueAndTheCount()
     {
@@ -271,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(text(s.get(), "edVLCOBRADO"), charged);
         typeInto(s.get(), "edVLCAR", QStringLiteral("10,00"));
         leave(s.get(), "edVLCAR");
-        QCOMPARE(text(s.get(), "edVLCOBRADO"), instalments == QStringLiteral("3") ? QStringLiteral("3,33") : QStringLiteral("10,00"));
+        QCOMPARE(text(s.get(), "edVLCOBRADO"),
+                 instalments == QStringLiteral("3") ? QStringLiteral("3,33") : QStringLiteral("10,00"));
         if (instalments != QStringLiteral("3")) {
             click(s.get(), "btSalvar");
             QCOMPARE(shop.texts().last(), QStringLiteral("Total de Parcelas não informado!"));
@@ -293,8 +316,9 @@ private Q_SLOTS:
         in.due = QDate(2026, 4, 10);
         in.instalments = 3;
         const qint64 first = shop.registry.add(in);
-        shop.server.execute(QStringLiteral("update CAR set SITCAR = 'FECHADA', VLPG = VLCOBRADO, SLDDEV = 0 where CODCAR = ?"),
-                            {first});
+        shop.server.execute(
+            QStringLiteral("update CAR set SITCAR = 'FECHADA', VLPG = VLCOBRADO, SLDDEV = 0 where CODCAR = ?"),
+            {first});
         const auto s = shop.registryScreen();
         QVERIFY(!child<QPushButton>(s.get(), "btAlterar")->isEnabled()); // the first, paid
         s->dataset().setCurrentRow(1);
@@ -320,12 +344,15 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QString>("stored"); // CODBANDCARTAO|NMBANDCARTAO
         QTest::addColumn<QString>("message");
-        QTest::newRow("first match") << "VI" << 0 << QStringList{"VISA|3,50", "VISA ELECTRON|2,00"} << "3|VISA" << "";
+        QTest::newRow("first match") << "VI" << 0 << QStringList{"VISA|3,50", "VISA ELECTRON|2,00"} << "3|VISA"
+                                     << "";
         QTest::newRow("second match") << "VI" << 1 << QStringList{"VISA|3,50", "VISA ELECTRON|2,00"}
-                                      << "4|VISA ELECTRON" << "";
+                                      << "4|VISA ELECTRON"
+                                      << "";
         QTest::newRow("a quote and wildcards taken literally") << "V%'" << 0 << QStringList{} << "-|-"
                                                                << "Bandeira não localizada!";
-        QTest::newRow("emptied") << "" << 0 << QStringList{"ELO|1,50", "VISA|3,50", "VISA ELECTRON|2,00"} << "-|-" << "";
+        QTest::newRow("emptied") << "" << 0 << QStringList{"ELO|1,50", "VISA|3,50", "VISA ELECTRON|2,00"} << "-|-"
+                                 << "";
     }
     void cardOperatorFromTheList()
     {
@@ -358,7 +385,8 @@ private Q_SLOTS:
         QCOMPARE(shop.texts().join(QString()), message);
         typeInto(s.get(), "edNRCARTAOCREDITO", QStringLiteral("4111"));
         click(s.get(), "btSalvar");
-        QCOMPARE(shop.rows("CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO"), QStringList{stored + QStringLiteral("|4111")});
+        QCOMPARE(shop.rows("CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO"),
+                 QStringList{stored + QStringLiteral("|4111")});
     }
 
     // "Excluir" asks first (No preselected); the customer's credit stays.
@@ -458,9 +486,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, found);
         ReceivablesShop shop;
         shop.account(501, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO", "ABERTA", "30,00", "0", QDate(2026, 4, 10));
-        shop.account(502, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO 500", "FECHADA", "30,00", "30,00", QDate(2026, 5, 10));
-        shop.account(503, 3, "ANA SILVA", "77", "DESCONTO DE 50% NA CONTA", "ABERTA", "12,00", "2,00", QDate(2026, 5, 2));
-        shop.account(504, 1, "MARIA SILVA", "901", "VENDA CREDIÁRIO", "CANCELADA", "20,00", "0", QDate(2026, 4, 12), true);
+        shop.account(502, 1, "MARIA SILVA", "900", "VENDA CREDIÁRIO 500", "FECHADA", "30,00", "30,00",
+                     QDate(2026, 5, 10));
+        shop.account(503, 3, "ANA SILVA", "77", "DESCONTO DE 50% NA CONTA", "ABERTA", "12,00", "2,00",
+                     QDate(2026, 5, 2));
+        shop.account(504, 1, "MARIA SILVA", "901", "VENDA CREDIÁRIO", "CANCELADA", "20,00", "0", QDate(2026, 4, 12),
+                     true);
         shop.account(505, 4, "PEDRO D'ÁVILA", "902", "VENDA CARTÃO", "ABERTA", "99,90", "0", QDate(2026, 4, 30));
         const auto s = shop.searchScreen(QStringLiteral("CadCAR"));
         QCOMPARE(s->dataset().fetchedCount(), 0); // opens empty
@@ -497,10 +528,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no column") << -1 << "" << "" << "Informe um campo de pesquisa!";
-        QTest::newRow("no value") << 2 << "" << "" << "Informe um valor de pesquisa!";
-        QTest::newRow("no start") << 10 << "" << "01/04/2026" << "Data Inicial não informada!";
-        QTest::newRow("start after end") << 11 << "02/04/2026" << "01/04/2026" << "Data Inicial maior que Data Final!";
+        QTest::newRow("no column") << -1 << ""
+                                   << ""
+                                   << "Informe um campo de pesquisa!";
+        QTest::newRow("no value") << 2 << ""
+                                  << ""
+                                  << "Informe um valor de pesquisa!";
+        QTest::newRow("no start") << 10 << ""
+                                  << "01/04/2026"
+                                  << "Data Inicial não informada!";
+        QTest::newRow("start after end") << 11 << "02/04/2026"
+                                         << "01/04/2026"
+                                         << "Data Inicial maior que Data Final!";
     }
     void refusesASearch()
     {
@@ -571,7 +610,8 @@ private Q_SLOTS:
         QCOMPARE(shop.printed.size(), 1);
         const reports::LaidOutPage& page = shop.printed.first().pages.first();
         QVERIFY(reports::probe::findText(page, QStringLiteral("RELATÓRIO DE CONTAS A RECEBER")));
-        QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("SOMA DOS SALDOS DEVEDORES")), QStringLiteral("70,00"));
+        QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("SOMA DOS SALDOS DEVEDORES")),
+                 QStringLiteral("70,00"));
         QCOMPARE(reports::probe::valueAfter(page, QStringLiteral("CONTAS A RECEBER")), QStringLiteral("3"));
     }
 
@@ -605,10 +645,13 @@ private Q_SLOTS:
         ReceivablesShop shop;
         shop.sale = shop.newSale();
         shop.sell({QStringLiteral("2*789"), QStringLiteral("1*790")});
-        const pos::FinishedSale f = shop.finished(
-            {.kind = pos::PaymentKind::CashCredit, .total = money("28,60"), .split = {money("8,60"), money("20,00"), {}},
-             .tendered = money("8,60"), .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("20,00", 2),
-             .card = std::nullopt});
+        const pos::FinishedSale f = shop.finished({.kind = pos::PaymentKind::CashCredit,
+                                                   .total = money("28,60"),
+                                                   .split = {money("8,60"), money("20,00"), {}},
+                                                   .tendered = money("8,60"),
+                                                   .customer = {1, QStringLiteral("MARIA SILVA")},
+                                                   .credit = plan("20,00", 2),
+                                                   .card = std::nullopt});
         shop.newRecording()->record(f);
         forms::SearchOutputs outputs;
         outputs.showReport = [&shop](const reports::LaidOutDocument& d, QWidget*) { shop.printed << d; };
@@ -619,7 +662,8 @@ private Q_SLOTS:
         QCOMPARE(s.items().recordCount(), sale ? 2 : 0);
         QCOMPARE(child<QLabel>(&s, "lblTotalVenda")->text(),
                  sale ? QStringLiteral("Total da Venda: 28,60") : QStringLiteral("Total da Venda: 0,00"));
-        QCOMPARE(child<QLabel>(&s, "lblTotalItens")->text(), sale ? QStringLiteral("Total de itens: 2") : QStringLiteral("Total de itens: 0"));
+        QCOMPARE(child<QLabel>(&s, "lblTotalItens")->text(),
+                 sale ? QStringLiteral("Total de itens: 2") : QStringLiteral("Total de itens: 0"));
         QCOMPARE(child<QLabel>(&s, "lblNrVenda")->text(), sale ? QString::number(f.number) : QString());
         QCOMPARE(child<QLabel>(&s, "lblVendedor")->text(), sale ? QStringLiteral("caixa") : QString());
         QVERIFY(!child<QLabel>(&s, "lblFormaPgto")->text().isEmpty() == sale);

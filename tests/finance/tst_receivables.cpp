@@ -15,7 +15,6 @@
 
 #include <QTest>
 
-
 using data::FaultInjection;
 using data::Role;
 using data::Step;
@@ -57,7 +56,8 @@ finance::ReceivableInput account(const char* value, int instalments, QDate due, 
 struct AccountsShop : RecordingShop {
     platform::AllowAllRights rights;
     finance::Receivables receivables{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
-    finance::ReceivableSettlement settlement{server, session, rights, cash, [this] { return now; }, [this] { return online; }};
+    finance::ReceivableSettlement settlement{
+        server, session, rights, cash, [this] { return now; }, [this] { return online; }};
 
     QList<qint64> keys()
     {
@@ -72,15 +72,22 @@ struct AccountsShop : RecordingShop {
     {
         return table(server, QStringLiteral("select %1 from CAR order by CODCAR").arg(QLatin1String(columns)));
     }
-    QStringList maria() { return table(server, QStringLiteral("select CREDUS, CREDREST from CLIENTE where CODCLI = 1")); }
+    QStringList maria()
+    {
+        return table(server, QStringLiteral("select CREDUS, CREDREST from CLIENTE where CODCLI = 1"));
+    }
     // Everything a settlement writes.
     QStringList state()
     {
         return rows("CODCAR, VLPG, SLDDEV, SITCAR, DTPGTO, CODLANCCAIXA") +
-            table(server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE order by CODCLI")) +
-            table(server, QStringLiteral("select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA from CAIXA")) +
-            table(server, QStringLiteral("select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB")) +
-            table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
+               table(server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE order by CODCLI")) +
+               table(server,
+                     QStringLiteral(
+                         "select CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA from CAIXA")) +
+               table(server,
+                     QStringLiteral(
+                         "select ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, ID_CONTA from LANCCB")) +
+               table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
     }
 };
 
@@ -116,25 +123,26 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("due");
         QTest::addColumn<int>("customer");
         QTest::addColumn<QString>("notes");
-        QTest::addColumn<QStringList>("rows"); // PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, DTVENC, OBS, SITCAR
+        QTest::addColumn<QStringList>(
+            "rows"); // PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, DTVENC, OBS, SITCAR
         QTest::addColumn<QStringList>("customerAfter");
         QTest::newRow("one account") << "100,00" << 1 << QDate(2026, 4, 10) << 1 << ""
                                      << QStringList{"-|1|1|100,00|100,00|100,00|10/04/2026|-|ABERTA"}
                                      << QStringList{"1|200,00|300,00"};
-        QTest::newRow("100,00 in 3 from 31 January") << "100,00" << 3 << QDate(2026, 1, 31) << 1 << ""
-                                                     << QStringList{
-                                                            "Sim|1|3|33,33|33,33|33,33|31/01/2026|Valor Original da Conta: 100,00|ABERTA",
-                                                            "Sim|2|3|33,33|33,33|33,33|28/02/2026|Valor Original da Conta: 100,00|ABERTA",
-                                                            "Sim|3|3|33,33|33,33|33,33|31/03/2026|Valor Original da Conta: 100,00|ABERTA"}
-                                                     << QStringList{"1|200,00|300,00"};
-        QTest::newRow("notes kept above the original value") << "50,00" << 2 << QDate(2026, 3, 15) << 1 << "BALCAO"
-                                                             << QStringList{
-                                                                    "Sim|1|2|25,00|25,00|25,00|15/03/2026|BALCAO\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA",
-                                                                    "Sim|2|2|25,00|25,00|25,00|15/04/2026|BALCAO\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA"}
-                                                             << QStringList{"1|150,00|350,00"};
-        QTest::newRow("customer without a limit") << "80,00" << 1 << QDate(2026, 4, 1) << 2 << ""
-                                                  << QStringList{"-|1|1|80,00|80,00|80,00|01/04/2026|-|ABERTA"}
-                                                  << QStringList{"2|-|-"};
+        QTest::newRow("100,00 in 3 from 31 January")
+            << "100,00" << 3 << QDate(2026, 1, 31) << 1 << ""
+            << QStringList{"Sim|1|3|33,33|33,33|33,33|31/01/2026|Valor Original da Conta: 100,00|ABERTA",
+                           "Sim|2|3|33,33|33,33|33,33|28/02/2026|Valor Original da Conta: 100,00|ABERTA",
+                           "Sim|3|3|33,33|33,33|33,33|31/03/2026|Valor Original da Conta: 100,00|ABERTA"}
+            << QStringList{"1|200,00|300,00"};
+        QTest::newRow("notes kept above the original value")
+            << "50,00" << 2 << QDate(2026, 3, 15) << 1 << "BALCAO"
+            << QStringList{"Sim|1|2|25,00|25,00|25,00|15/03/2026|BALCAO\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA",
+                           "Sim|2|2|25,00|25,00|25,00|15/04/2026|BALCAO\r\n=========================\r\nValor Original da Conta: 50,00|ABERTA"}
+            << QStringList{"1|150,00|350,00"};
+        QTest::newRow("customer without a limit")
+            << "80,00" << 1 << QDate(2026, 4, 1) << 2 << ""
+            << QStringList{"-|1|1|80,00|80,00|80,00|01/04/2026|-|ABERTA"} << QStringList{"2|-|-"};
     }
     void registersAndSplits()
     {
@@ -151,9 +159,11 @@ private Q_SLOTS:
         const qint64 first = c.receivables.add(in);
         QCOMPARE(c.keys().first(), first);
         QCOMPARE(c.rows("PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, DTVENC, OBS, SITCAR"), rows);
-        QCOMPARE(c.table(c.server, QStringLiteral("select distinct NRAFCAIXA, USUARIO, DTCAD, CODCLI, TPDOC, NRDOC from CAR")),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select distinct NRAFCAIXA, USUARIO, DTCAD, CODCLI, TPDOC, NRDOC from CAR")),
                  QStringList{QStringLiteral("41|caixa|10/03/2026|%1|Carnê|77").arg(customer)});
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE where CODCLI = ?"), {customer}),
+        QCOMPARE(c.table(c.server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE where CODCLI = ?"),
+                         {customer}),
                  customerAfter);
     }
 
@@ -162,14 +172,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("text");
-        QTest::newRow("customer") << "customer" << "Código do Cliente não informado!";
-        QTest::newRow("document kind") << "kind" << "Tipo de Documento não informado!";
-        QTest::newRow("value") << "value" << "Valor da Conta não informado!";
-        QTest::newRow("due date") << "due" << "Data do Vencimento não informado!";
-        QTest::newRow("instalment count") << "instalments" << "Total de Parcelas não informado!";
-        QTest::newRow("history") << "history" << "Descrição da Conta não informado!";
-        QTest::newRow("client without the server") << "server" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
-                                                                  "Servidor para registrar contas.";
+        QTest::newRow("customer") << "customer"
+                                  << "Código do Cliente não informado!";
+        QTest::newRow("document kind") << "kind"
+                                       << "Tipo de Documento não informado!";
+        QTest::newRow("value") << "value"
+                               << "Valor da Conta não informado!";
+        QTest::newRow("due date") << "due"
+                                  << "Data do Vencimento não informado!";
+        QTest::newRow("instalment count") << "instalments"
+                                          << "Total de Parcelas não informado!";
+        QTest::newRow("history") << "history"
+                                 << "Descrição da Conta não informado!";
+        QTest::newRow("client without the server") << "server"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                      "Servidor para registrar contas.";
     }
     void refusesAnIncompleteAccount()
     {
@@ -247,17 +264,20 @@ private Q_SLOTS:
             const qint64 code = c.receivables.add(account("100,00", 1, QDate(2026, 4, 10)));
             c.settlement.settle(order({code}, SettlementTarget::CashRegister, money("30,00")));
             const QString first = c.server.queryValue(QStringLiteral("select max(CODLANC) from CAIXA")).toString();
-            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAR, DTPGTO, CODLANCCAIXA"), QStringList{"30,00|70,00|ABERTA|-|CX" + first});
+            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAR, DTPGTO, CODLANCCAIXA"),
+                     QStringList{"30,00|70,00|ABERTA|-|CX" + first});
             QCOMPARE(c.maria(), QStringList{QStringLiteral("170,00|330,00")});
             c.now = c.now.addDays(5);
             c.settlement.settle(order({code}, SettlementTarget::CashRegister, money("70,00")));
             const QString second = c.server.queryValue(QStringLiteral("select max(CODLANC) from CAIXA")).toString();
             QCOMPARE(c.rows("VLPG, SLDDEV, SITCAR, DTPGTO, CODLANCCAIXA"),
                      QStringList{"100,00|0,00|FECHADA|15/03/2026|CX" + first + "-CX" + second});
-            QCOMPARE(c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA, NM_CADCAIXAS "
-                                                      "from CAIXA order by CODLANC")),
-                     (QStringList{"Entrada|30,00|RECEBIMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01",
-                                  "Entrada|70,00|RECEBIMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01"}));
+            QCOMPARE(c.table(c.server,
+                             QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, NRAFCAIXA, NM_CADCAIXAS "
+                                            "from CAIXA order by CODLANC")),
+                     (QStringList{
+                         "Entrada|30,00|RECEBIMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01",
+                         "Entrada|70,00|RECEBIMENTO DE CONTA|Nº da Conta|" + QString::number(code) + "|41|CAIXA 01"}));
             QCOMPARE(c.maria(), QStringList{QStringLiteral("100,00|400,00")});
             // Paid: never again.
             QCOMPARE(refusal([&] { c.settlement.settle(order({code})); }), QStringLiteral("Esta conta já foi paga!"));
@@ -266,7 +286,8 @@ private Q_SLOTS:
             const QList<qint64> codes = c.keys();
             c.settlement.settle(order({codes[0]}, SettlementTarget::CashRegister, money("10,00")));
             c.settlement.settle(order(codes));
-            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAR"), (QStringList{"30,00|0,00|FECHADA", "30,00|0,00|FECHADA", "30,00|0,00|FECHADA"}));
+            QCOMPARE(c.rows("VLPG, SLDDEV, SITCAR"),
+                     (QStringList{"30,00|0,00|FECHADA", "30,00|0,00|FECHADA", "30,00|0,00|FECHADA"}));
             QCOMPARE(c.table(c.server, QStringLiteral("select VLLANC, NRDOC from CAIXA order by CODLANC")),
                      (QStringList{"10,00|" + QString::number(codes[0]), "20,00|" + QString::number(codes[0]),
                                   "30,00|" + QString::number(codes[1]), "30,00|" + QString::number(codes[2])}));
@@ -284,7 +305,8 @@ private Q_SLOTS:
             QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("0,00")});
         } else if (case_ == QLatin1String("card")) {
             const qint64 code = c.receivables.add(account("100,00", 1, QDate(2026, 4, 10)));
-            c.server.execute(QStringLiteral("update CAR set DESCRCAR = 'VENDA CARTÃO', VLCAR = 96.5 where CODCAR = ?"), {code});
+            c.server.execute(QStringLiteral("update CAR set DESCRCAR = 'VENDA CARTÃO', VLCAR = 96.5 where CODCAR = ?"),
+                             {code});
             c.settlement.settle(order({code}, SettlementTarget::CashRegister, money("40,00")));
             QCOMPARE(c.maria(), QStringList{QStringLiteral("103,50|396,50")});
         } else {
@@ -305,7 +327,8 @@ private Q_SLOTS:
         const QList<qint64> codes = c.keys();
         c.settlement.settle(order({codes[0]}, SettlementTarget::CashRegister, money("10,00")));
         c.settlement.settle(order({codes[0]}));
-        const QStringList lines = finance::settlementReceipt(c.server, codes, QDateTime(QDate(2026, 3, 10), QTime(11, 5)));
+        const QStringList lines =
+            finance::settlementReceipt(c.server, codes, QDateTime(QDate(2026, 3, 10), QTime(11, 5)));
         const QString a = QString::number(codes[0]);
         const QString b = QString::number(codes[1]);
         const QString firstEntry = c.server.queryValue(QStringLiteral("select min(CODLANC) from CAIXA")).toString();
@@ -315,19 +338,42 @@ private Q_SLOTS:
             return caption + QString(42 - caption.size() - value.size(), QLatin1Char(' ')) + value;
         };
         const QString rule(42, QLatin1Char('-'));
-        QCOMPARE(lines, (QStringList{
-                            QStringLiteral("         COMPROVANTE DE QUITAÇÃO"), QStringLiteral("         TOTAL/PARCIAL DE DÉBITOS"), rule,
-                            row("CÓDIGO DO CLIENTE:", "1"), "NOME DO CLIENTE: MARIA SILVA", rule,
-                            row("CÓDIGO DA CONTA", a), row("HISTÓRICO", "CONTA DA LOJA"), row("DOCUMENTO", "Carnê  77"),
-                            row("PARCELA", "1 / 2"), row("VALOR COBRADO", "30,00"), row("TOTAL PAGO", "30,00"),
-                            row("SALDO DEVEDOR", "0,00"), row("SITUAÇÃO DA CONTA", "FECHADA"), row("VENCIMENTO", "10/04/2026"),
-                            row("PAGO EM", "10/03/2026"), "LCTO DO CAIXA", row("", trail), rule,
-                            row("CÓDIGO DA CONTA", b), row("HISTÓRICO", "CONTA DA LOJA"), row("DOCUMENTO", "Carnê  77"),
-                            row("PARCELA", "2 / 2"), row("VALOR COBRADO", "30,00"), row("TOTAL PAGO", "0,00"),
-                            row("SALDO DEVEDOR", "30,00"), row("SITUAÇÃO DA CONTA", "ABERTA"), row("VENCIMENTO", "10/05/2026"),
-                            row("PAGO EM", ""), "LCTO DO CAIXA", rule,
-                            row("SOMA DOS VALORES COBRADOS", "60,00"), row("SOMA DOS VALORES PAGOS", "30,00"),
-                            row("SOMA DOS SALDOS DEVEDORES", "30,00"), rule, QStringLiteral("           10/03/2026 11:05:00")}));
+        QCOMPARE(lines, (QStringList{QStringLiteral("         COMPROVANTE DE QUITAÇÃO"),
+                                     QStringLiteral("         TOTAL/PARCIAL DE DÉBITOS"),
+                                     rule,
+                                     row("CÓDIGO DO CLIENTE:", "1"),
+                                     "NOME DO CLIENTE: MARIA SILVA",
+                                     rule,
+                                     row("CÓDIGO DA CONTA", a),
+                                     row("HISTÓRICO", "CONTA DA LOJA"),
+                                     row("DOCUMENTO", "Carnê  77"),
+                                     row("PARCELA", "1 / 2"),
+                                     row("VALOR COBRADO", "30,00"),
+                                     row("TOTAL PAGO", "30,00"),
+                                     row("SALDO DEVEDOR", "0,00"),
+                                     row("SITUAÇÃO DA CONTA", "FECHADA"),
+                                     row("VENCIMENTO", "10/04/2026"),
+                                     row("PAGO EM", "10/03/2026"),
+                                     "LCTO DO CAIXA",
+                                     row("", trail),
+                                     rule,
+                                     row("CÓDIGO DA CONTA", b),
+                                     row("HISTÓRICO", "CONTA DA LOJA"),
+                                     row("DOCUMENTO", "Carnê  77"),
+                                     row("PARCELA", "2 / 2"),
+                                     row("VALOR COBRADO", "30,00"),
+                                     row("TOTAL PAGO", "0,00"),
+                                     row("SALDO DEVEDOR", "30,00"),
+                                     row("SITUAÇÃO DA CONTA", "ABERTA"),
+                                     row("VENCIMENTO", "10/05/2026"),
+                                     row("PAGO EM", ""),
+                                     "LCTO DO CAIXA",
+                                     rule,
+                                     row("SOMA DOS VALORES COBRADOS", "60,00"),
+                                     row("SOMA DOS VALORES PAGOS", "30,00"),
+                                     row("SOMA DOS SALDOS DEVEDORES", "30,00"),
+                                     rule,
+                                     QStringLiteral("           10/03/2026 11:05:00")}));
     }
 
     // What the payment dialog and the settlement refuse, writing nothing.
@@ -335,19 +381,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("case_");
         QTest::addColumn<QString>("text");
-        QTest::newRow("partial above the balance") << "above" << "Valor informado maior que saldo devedor!";
-        QTest::newRow("total in cash without cash") << "no cash" << "Dinheiro não informado!";
-        QTest::newRow("bank without an account") << "no account" << "Conta bancária não informada!";
-        QTest::newRow("partial of nothing") << "partial 0" << "Valor a pagar não informado!";
-        QTest::newRow("a closed one among several") << "closed among" << "Existem contas fechadas entre as selecionadas.";
-        QTest::newRow("cancelled") << "cancelled" << "Esta conta foi cancelada!";
-        QTest::newRow("a cancelled one among several") << "cancelled among" << "Existem contas canceladas entre as selecionadas.";
-        QTest::newRow("trail full") << "trail" << "A conta nº %1 já recebeu pagamentos demais para registrar mais um.\r\n"
-                                                  "Receba o restante em uma nova conta.";
-        QTest::newRow("client without the server") << "offline" << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
-                                                                    "Servidor para receber contas.";
-        QTest::newRow("shift closed") << "shift" << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
-                                                    "nele. Efetue a abertura do caixa para continuar.";
+        QTest::newRow("partial above the balance") << "above"
+                                                   << "Valor informado maior que saldo devedor!";
+        QTest::newRow("total in cash without cash") << "no cash"
+                                                    << "Dinheiro não informado!";
+        QTest::newRow("bank without an account") << "no account"
+                                                 << "Conta bancária não informada!";
+        QTest::newRow("partial of nothing") << "partial 0"
+                                            << "Valor a pagar não informado!";
+        QTest::newRow("a closed one among several") << "closed among"
+                                                    << "Existem contas fechadas entre as selecionadas.";
+        QTest::newRow("cancelled") << "cancelled"
+                                   << "Esta conta foi cancelada!";
+        QTest::newRow("a cancelled one among several") << "cancelled among"
+                                                       << "Existem contas canceladas entre as selecionadas.";
+        QTest::newRow("trail full") << "trail"
+                                    << "A conta nº %1 já recebeu pagamentos demais para registrar mais um.\r\n"
+                                       "Receba o restante em uma nova conta.";
+        QTest::newRow("client without the server") << "offline"
+                                                   << "Sem conexão com o Servidor.\r\nAguarde a conexão com o "
+                                                      "Servidor para receber contas.";
+        QTest::newRow("shift closed") << "shift"
+                                      << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado "
+                                         "nele. Efetue a abertura do caixa para continuar.";
     }
     void refuses()
     {
@@ -370,7 +426,8 @@ private Q_SLOTS:
             c.settlement.settle(order({codes[1]}));
             o = order(codes);
         } else if (case_.startsWith(QLatin1String("cancelled"))) {
-            c.server.execute(QStringLiteral("update CAR set SITCAR = 'CANCELADA', CANCELADO = 1 where CODCAR = ?"), {codes[1]});
+            c.server.execute(QStringLiteral("update CAR set SITCAR = 'CANCELADA', CANCELADO = 1 where CODCAR = ?"),
+                             {codes[1]});
             o = case_ == QLatin1String("cancelled") ? order({codes[1]}) : order(codes);
         } else if (case_ == QLatin1String("trail")) {
             c.server.execute(QStringLiteral("update CAR set CODLANCCAIXA = ? where CODCAR = ?"),
@@ -382,7 +439,8 @@ private Q_SLOTS:
             c.server.execute(QStringLiteral("delete from AFCAIXA_TMP"));
         }
         const QStringList before = c.state();
-        QCOMPARE(refusal([&] { c.settlement.settle(o); }), text.contains(QLatin1String("%1")) ? text.arg(codes[0]) : text);
+        QCOMPARE(refusal([&] { c.settlement.settle(o); }),
+                 text.contains(QLatin1String("%1")) ? text.arg(codes[0]) : text);
         QCOMPARE(c.state(), before);
     }
 
@@ -394,7 +452,8 @@ private Q_SLOTS:
         QTest::addColumn<Step>("step");
         QTest::addColumn<bool>("afterStep");
         for (const auto target : {SettlementTarget::BankAccount, SettlementTarget::CashRegister}) {
-            const char* where = target == SettlementTarget::BankAccount ? "three with a surcharge to the bank" : "one in cash";
+            const char* where =
+                target == SettlementTarget::BankAccount ? "three with a surcharge to the bank" : "one in cash";
             QTest::addRow("%s, execute", where) << target << Step::Execute << false;
             QTest::addRow("%s, commit", where) << target << Step::Commit << false;
             QTest::addRow("%s, commit answer lost", where) << target << Step::Commit << true;
@@ -412,18 +471,23 @@ private Q_SLOTS:
             AccountsShop c;
             c.receivables.add(account("90,00", bank ? 3 : 1, QDate(2026, 4, 10)));
             // A surcharge of 1,50 on each.
-            c.server.execute(QStringLiteral("update CAR set VLACRES = 1.5, VLCOBRADO = VLCOBRADO + 1.5, SLDDEV = SLDDEV + 1.5"));
+            c.server.execute(
+                QStringLiteral("update CAR set VLACRES = 1.5, VLCOBRADO = VLCOBRADO + 1.5, SLDDEV = SLDDEV + 1.5"));
             const QList<qint64> codes = c.keys();
             const QStringList untouched = c.state();
-            FaultInjection::fail({.role = Role::Server, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
+            FaultInjection::fail({.role = Role::Server,
+                                  .step = step,
+                                  .occurrence = occurrence,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .afterStep = afterStep});
             try {
                 c.settlement.settle(order(codes, target));
             } catch (const data::DbError&) {
             }
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
-            const bool settled = c.server.queryValue(QStringLiteral("select count(*) from CAR where SITCAR = 'FECHADA'")).toInt() > 0;
+            const bool settled =
+                c.server.queryValue(QStringLiteral("select count(*) from CAR where SITCAR = 'FECHADA'")).toInt() > 0;
             if (!settled) {
                 QVERIFY2(c.state() == untouched, at);
                 c.settlement.settle(order(codes, target));
@@ -434,15 +498,18 @@ private Q_SLOTS:
             }
             QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR where SITCAR = 'FECHADA'")).toInt(),
                      codes.size());
-            QCOMPARE(c.server.queryValue(bank ? QStringLiteral("select count(*) from LANCCB")
-                                              : QStringLiteral("select count(*) from CAIXA"))
+            QCOMPARE(c.server
+                         .queryValue(bank ? QStringLiteral("select count(*) from LANCCB")
+                                          : QStringLiteral("select count(*) from CAIXA"))
                          .toInt(),
                      codes.size());
-            QCOMPARE(c.server.queryValue(bank ? QStringLiteral("select sum(VL_LANC) from LANCCB")
-                                              : QStringLiteral("select sum(VLLANC) from CAIXA"))
+            QCOMPARE(c.server
+                         .queryValue(bank ? QStringLiteral("select sum(VL_LANC) from LANCCB")
+                                          : QStringLiteral("select sum(VLLANC) from CAIXA"))
                          .value<core::Money>(),
                      bank ? money("94,50") : money("91,50"));
-            QCOMPARE(c.maria(), bank ? QStringList{QStringLiteral("95,50|404,50")} : QStringList{QStringLiteral("98,50|401,50")});
+            QCOMPARE(c.maria(),
+                     bank ? QStringList{QStringLiteral("95,50|404,50")} : QStringList{QStringLiteral("98,50|401,50")});
             if (!fired)
                 break;
         }
@@ -458,8 +525,9 @@ private Q_SLOTS:
             const qint64 code = c.receivables.add(account("10,00", 1, QDate(2026, 4, 10)));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    finance::ReceivableSettlement(connection, c.session, rights, status, [&c] { return c.now; })
-                        .settle(order({code}));
+                    finance::ReceivableSettlement(connection, c.session, rights, status, [&c] {
+                        return c.now;
+                    }).settle(order({code}));
                 });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta conta já foi paga!")}));
         }

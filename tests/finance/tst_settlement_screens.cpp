@@ -53,10 +53,7 @@ void typeInto(QWidget* screen, const char* name, const QString& value)
     typeText(box, value);
 }
 
-void leave(QWidget* screen, const char* name)
-{
-    Q_EMIT child<QLineEdit>(screen, name)->editingFinished();
-}
+void leave(QWidget* screen, const char* name) { Q_EMIT child<QLineEdit>(screen, name)->editingFinished(); }
 
 finance::ReceivableInput account(const char* value, int instalments)
 {
@@ -86,7 +83,8 @@ struct SettlementShop : RecordingShop {
         const auto pay = [this, onPay](const finance::SettlementProposal& proposal, QWidget* parent) {
             proposals << proposal;
             finance::TFFechaContas dialog(
-                messages, proposal, [this](const QString& start) { return pos::CardLookup(module.connection()).accounts(start); },
+                messages, proposal,
+                [this](const QString& start) { return pos::CardLookup(module.connection()).accounts(start); },
                 [this](const finance::SettlementOrder& o) { settlement.settle(o); }, parent);
             dialog.show();
             if (onPay)
@@ -114,7 +112,8 @@ struct SettlementShop : RecordingShop {
         for (int r : rows)
             s.grid()->selectionModel()->select(s.grid()->model()->index(r, 0),
                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        s.grid()->selectionModel()->setCurrentIndex(s.grid()->model()->index(rows.value(0), 0), QItemSelectionModel::NoUpdate);
+        s.grid()->selectionModel()->setCurrentIndex(s.grid()->model()->index(rows.value(0), 0),
+                                                    QItemSelectionModel::NoUpdate);
     }
     QStringList texts()
     {
@@ -177,7 +176,8 @@ private Q_SLOTS:
         c.listAll(*s);
         s->grid()->clearSelection();
         click(s.get(), "btReceberPgto");
-        QCOMPARE(c.texts(), (QStringList{"Nenhum registro selecionado!", "Selecione ao menos uma conta para continuar!"}));
+        QCOMPARE(c.texts(),
+                 (QStringList{"Nenhum registro selecionado!", "Selecione ao menos uma conta para continuar!"}));
         c.messages.clear();
 
         // 10,00 in part, in cash, with 20,00 handed over.
@@ -186,9 +186,11 @@ private Q_SLOTS:
         bool shownRight = false;
         auto partial = [&](finance::TFFechaContas& d) {
             shownRight = text(&d, "edCodConta") == QString::number(c.proposals.last().receivables.first()) &&
-                text(&d, "edParcela") == QStringLiteral("1") && text(&d, "edTotParcelas") == QStringLiteral("3") &&
-                text(&d, "ceSaldoDevedor") == QStringLiteral("30,00") && text(&d, "ceValorPagar") == QStringLiteral("30,00") &&
-                !child<QLineEdit>(&d, "ceValorPagar")->isEnabled();
+                         text(&d, "edParcela") == QStringLiteral("1") &&
+                         text(&d, "edTotParcelas") == QStringLiteral("3") &&
+                         text(&d, "ceSaldoDevedor") == QStringLiteral("30,00") &&
+                         text(&d, "ceValorPagar") == QStringLiteral("30,00") &&
+                         !child<QLineEdit>(&d, "ceValorPagar")->isEnabled();
             child<QComboBox>(&d, "cbPagamento")->setCurrentIndex(1);
             typeInto(&d, "ceValorPagar", QStringLiteral("10"));
             leave(&d, "ceValorPagar");
@@ -217,7 +219,8 @@ private Q_SLOTS:
         paid.receivables = {1};
         paid.cash = money("50,00");
         c.settlement.settle(paid);
-        const QStringList lines = finance::settlementReceipt(c.server, {1}, QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
+        const QStringList lines =
+            finance::settlementReceipt(c.server, {1}, QDateTime(QDate(2026, 3, 10), QTime(11, 0)));
         QVERIFY(lines.contains(QStringLiteral("         COMPROVANTE DE QUITAÇÃO")));
 
         FakeEscPosPrinter device;
@@ -284,12 +287,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("cashAfter");
-        QTest::newRow("partial above the balance") << true << "31" << "" << QStringList{"Valor informado maior que saldo devedor!"} << "";
-        QTest::newRow("cash below the balance") << false << "" << "29" << QStringList{"Valor informado menor que valor da conta!"}
-                                                << "0,00";
-        QTest::newRow("cash below the partial value") << true << "20" << "19"
-                                                      << QStringList{"Valor informado menor que valor a pagar!"} << "0,00";
-        QTest::newRow("cash enough") << true << "20" << "50" << QStringList{} << "50";
+        QTest::newRow("partial above the balance")
+            << true << "31"
+            << "" << QStringList{"Valor informado maior que saldo devedor!"} << "";
+        QTest::newRow("cash below the balance")
+            << false << ""
+            << "29" << QStringList{"Valor informado menor que valor da conta!"} << "0,00";
+        QTest::newRow("cash below the partial value")
+            << true << "20"
+            << "19" << QStringList{"Valor informado menor que valor a pagar!"} << "0,00";
+        QTest::newRow("cash enough") << true << "20"
+                                     << "50" << QStringList{} << "50";
     }
     void paymentDialogChecksItsFields()
     {
@@ -299,10 +307,14 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         QFETCH(QString, cashAfter);
         platform::testing::RecordingMessageService shown;
-        finance::TFFechaContas d(shown, {.receivables = {1}, .history = QStringLiteral("X"), .instalment = 1,
-                                         .instalments = 1, .balance = money("30,00")},
-                                 [](const QString&) { return QList<pos::BankAccount>{}; },
-                                 [](const finance::SettlementOrder&) {});
+        finance::TFFechaContas d(
+            shown,
+            {.receivables = {1},
+             .history = QStringLiteral("X"),
+             .instalment = 1,
+             .instalments = 1,
+             .balance = money("30,00")},
+            [](const QString&) { return QList<pos::BankAccount>{}; }, [](const finance::SettlementOrder&) {});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         child<QComboBox>(&d, "cbPagamento")->setCurrentIndex(partial ? 1 : 0);

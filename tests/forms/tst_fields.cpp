@@ -59,23 +59,26 @@ private:
     QVariant m_bebidas; // CODGRUPO of the group "BEBIDAS"
 
     // A field of the given kind over `column` of a new row of `table`.
-    std::unique_ptr<forms::Field> makeField(const QString& kind, data::Dataset& row, const QString& column, QWidget* panel)
+    std::unique_ptr<forms::Field> makeField(const QString& kind, data::Dataset& row, const QString& column,
+                                            QWidget* panel)
     {
         const QString label = QStringLiteral("Campo");
         if (kind == QLatin1String("text"))
             return std::make_unique<forms::TextField>(row, column, label, forms::FieldOptions(), panel);
         if (kind == QLatin1String("money"))
-            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Money, forms::FieldOptions(), panel);
+            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Money, forms::FieldOptions(),
+                                                         panel);
         if (kind == QLatin1String("percentage"))
-            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Percentage, forms::FieldOptions(),
-                                                         panel);
+            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Percentage,
+                                                         forms::FieldOptions(), panel);
         if (kind == QLatin1String("quantity"))
-            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Quantity, forms::FieldOptions(),
-                                                         panel);
+            return std::make_unique<forms::DecimalField>(row, column, label, DecimalKind::Quantity,
+                                                         forms::FieldOptions(), panel);
         if (kind == QLatin1String("date"))
             return std::make_unique<DateField>(row, column, label, DateField::Kind::Date, forms::FieldOptions(), panel);
         if (kind == QLatin1String("date-time"))
-            return std::make_unique<DateField>(row, column, label, DateField::Kind::DateTime, forms::FieldOptions(), panel);
+            return std::make_unique<DateField>(row, column, label, DateField::Kind::DateTime, forms::FieldOptions(),
+                                               panel);
         if (kind == QLatin1String("check"))
             return std::make_unique<forms::CheckField>(row, column, label, QStringLiteral("F"), QStringLiteral("M"),
                                                        forms::FieldOptions(), panel);
@@ -159,13 +162,19 @@ private Q_SLOTS:
         QTest::newRow("date") << "date" << p << "DATA_LIMITE_DESCONTO" << QVariant(QDate(2024, 2, 29)) << "29/02/2024";
         QTest::newRow("date, NULL") << "date" << p << "DATA_LIMITE_DESCONTO" << QVariant() << "";
         QTest::newRow("date-time") << "date-time" << p << "DTCAD"
-                                   << QVariant(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58))) << "31/12/2023 23:59:58";
+                                   << QVariant(QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)))
+                                   << "31/12/2023 23:59:58";
         QTest::newRow("date-time, NULL") << "date-time" << p << "DTCAD" << QVariant() << "";
-        QTest::newRow("check, checked") << "check" << "CLIENTE" << "SEXO" << QVariant(QStringLiteral("F")) << "[x]";
-        QTest::newRow("check, unchecked") << "check" << "CLIENTE" << "SEXO" << QVariant(QStringLiteral("M")) << "[ ]";
+        QTest::newRow("check, checked") << "check"
+                                        << "CLIENTE"
+                                        << "SEXO" << QVariant(QStringLiteral("F")) << "[x]";
+        QTest::newRow("check, unchecked") << "check"
+                                          << "CLIENTE"
+                                          << "SEXO" << QVariant(QStringLiteral("M")) << "[ ]";
         QTest::newRow("list") << "list" << p << "UNIDMED" << QVariant(QStringLiteral("KG")) << "KG";
         QTest::newRow("list, NULL") << "list" << p << "UNIDMED" << QVariant() << "";
-        QTest::newRow("memo") << "memo" << p << "IMAGEM" << QVariant(QStringLiteral("linha 1\nlinha 2")) << "linha 1\nlinha 2";
+        QTest::newRow("memo") << "memo" << p << "IMAGEM" << QVariant(QStringLiteral("linha 1\nlinha 2"))
+                              << "linha 1\nlinha 2";
         QTest::newRow("memo, NULL") << "memo" << p << "IMAGEM" << QVariant() << "";
         QTest::newRow("lookup") << "lookup" << p << "CODGRUPO" << QVariant() << ""; // the key is filled in below
         QTest::newRow("lookup, NULL") << "lookup" << p << "CODGRUPO" << QVariant() << "";
@@ -197,8 +206,11 @@ private Q_SLOTS:
         auto typedField = makeField(kind, *typedRow, column, &panel);
         typedField->load();
         const QHash<QString, QString> someOtherValue{
-            {"text", "A"}, {"money", "1"}, {"percentage", "1"}, {"quantity", "1"}, {"date", "01/01/2020"},
-            {"date-time", "01/01/2020 10:00"}, {"check", "[x]"}, {"list", "UN"}, {"memo", "a"}, {"lookup", m_bebidas.toString()},
+            {"text", "A"},          {"money", "1"},
+            {"percentage", "1"},    {"quantity", "1"},
+            {"date", "01/01/2020"}, {"date-time", "01/01/2020 10:00"},
+            {"check", "[x]"},       {"list", "UN"},
+            {"memo", "a"},          {"lookup", m_bebidas.toString()},
         };
         enter(*typedField, someOtherValue.value(kind)); // so that there is something to overwrite
         enter(*typedField, text);
@@ -212,18 +224,42 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("text");
-        QTest::newRow("money, letters") << "money" << "VLVENDA" << "abc";
-        QTest::newRow("money, two commas") << "money" << "VLVENDA" << "1,2,3";
-        QTest::newRow("money, group of two") << "money" << "VLVENDA" << "1.23,45";
-        QTest::newRow("money, three decimals") << "money" << "VLVENDA" << "1,234";
-        QTest::newRow("money, decimal point") << "money" << "VLVENDA" << "12.5";
-        QTest::newRow("percentage, sign only") << "percentage" << "PCTLPU" << "-";
-        QTest::newRow("quantity, four decimals") << "quantity" << "QTDESTATU" << "1,0001";
-        QTest::newRow("date, no such day") << "date" << "DATA_LIMITE_DESCONTO" << "30/02/2024";
-        QTest::newRow("date, other order") << "date" << "DATA_LIMITE_DESCONTO" << "2024-02-01";
-        QTest::newRow("date-time, hour 25") << "date-time" << "DTCAD" << "01/02/2024 25:00";
-        QTest::newRow("lookup, no such group") << "lookup" << "CODGRUPO" << "999999";
-        QTest::newRow("lookup, not a number") << "lookup" << "CODGRUPO" << "abc";
+        QTest::newRow("money, letters") << "money"
+                                        << "VLVENDA"
+                                        << "abc";
+        QTest::newRow("money, two commas") << "money"
+                                           << "VLVENDA"
+                                           << "1,2,3";
+        QTest::newRow("money, group of two") << "money"
+                                             << "VLVENDA"
+                                             << "1.23,45";
+        QTest::newRow("money, three decimals") << "money"
+                                               << "VLVENDA"
+                                               << "1,234";
+        QTest::newRow("money, decimal point") << "money"
+                                              << "VLVENDA"
+                                              << "12.5";
+        QTest::newRow("percentage, sign only") << "percentage"
+                                               << "PCTLPU"
+                                               << "-";
+        QTest::newRow("quantity, four decimals") << "quantity"
+                                                 << "QTDESTATU"
+                                                 << "1,0001";
+        QTest::newRow("date, no such day") << "date"
+                                           << "DATA_LIMITE_DESCONTO"
+                                           << "30/02/2024";
+        QTest::newRow("date, other order") << "date"
+                                           << "DATA_LIMITE_DESCONTO"
+                                           << "2024-02-01";
+        QTest::newRow("date-time, hour 25") << "date-time"
+                                            << "DTCAD"
+                                            << "01/02/2024 25:00";
+        QTest::newRow("lookup, no such group") << "lookup"
+                                               << "CODGRUPO"
+                                               << "999999";
+        QTest::newRow("lookup, not a number") << "lookup"
+                                              << "CODGRUPO"
+                                              << "abc";
     }
     void textThatIsNoValueIsKeptOffTheRow()
     {
@@ -237,7 +273,7 @@ private Q_SLOTS:
         field->load();
         enter(*field, text);
         QVERIFY(!field->hasValidInput());
-        QVERIFY(field->isEmpty()); // nothing reached the row
+        QVERIFY(field->isEmpty());     // nothing reached the row
         QCOMPARE(shown(*field), text); // the text stays to be corrected
         field->load();
         QVERIFY(field->hasValidInput());
@@ -249,7 +285,8 @@ private Q_SLOTS:
         QWidget panel;
         auto row = m_dm->dataset(QStringLiteral("PRODUTO"));
         row->insert();
-        forms::DecimalField field(*row, QStringLiteral("VLVENDA"), QStringLiteral("Preço"), DecimalKind::Money, {}, &panel);
+        forms::DecimalField field(*row, QStringLiteral("VLVENDA"), QStringLiteral("Preço"), DecimalKind::Money, {},
+                                  &panel);
         // 0,1 + 0,2 kept exact: no binary fraction on the way.
         enter(field, QStringLiteral("0,3"));
         QCOMPARE(data::moneyOf(row->value(QStringLiteral("VLVENDA"))).units(), 3000);
@@ -301,8 +338,9 @@ private Q_SLOTS:
         QWidget panel;
         auto row = m_dm->dataset(QStringLiteral("EMPRESA"));
         row->insert();
-        forms::ImageField field(*row, QStringLiteral("IMAGEM"), QStringLiteral("Logotipo"),
-                                [&path](QWidget*) { return path; }, m_messages, {}, &panel);
+        forms::ImageField field(
+            *row, QStringLiteral("IMAGEM"), QStringLiteral("Logotipo"), [&path](QWidget*) { return path; }, m_messages,
+            {}, &panel);
         field.load();
         field.chooseFile();
         if (picture) {

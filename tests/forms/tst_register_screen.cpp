@@ -31,7 +31,8 @@ public:
     {
         setTitle(QStringLiteral("CADASTRO DE GRUPO"));
         addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
-        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required | FieldOption::UpperCase);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"),
+                     FieldOption::Required | FieldOption::UpperCase);
         setSearch({QStringLiteral("GRUPO"), QStringLiteral("CadGrupo"), QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS")});
     }
 };
@@ -64,9 +65,13 @@ protected:
     void beforePost() override
     {
         calls << QStringLiteral("before");
-        dataset().setValue(QStringLiteral("NMGRUPO"), dataset().value(QStringLiteral("NMGRUPO")).toString() + QStringLiteral(" *"));
+        dataset().setValue(QStringLiteral("NMGRUPO"),
+                           dataset().value(QStringLiteral("NMGRUPO")).toString() + QStringLiteral(" *"));
     }
-    void afterPost() override { calls << QStringLiteral("after:") + dataset().value(QStringLiteral("CODGRUPO")).toString(); }
+    void afterPost() override
+    {
+        calls << QStringLiteral("after:") + dataset().value(QStringLiteral("CODGRUPO")).toString();
+    }
     bool isFieldEditable(const forms::Field& field, data::Dataset::State state) const override
     {
         // The name is given once, when the group is created.
@@ -104,8 +109,8 @@ private:
 
     std::unique_ptr<GroupRegistry> open(forms::SearchScreens* searches)
     {
-        auto screen = std::make_unique<GroupRegistry>(
-            forms::ScreenServices{*m_messages, m_rights, m_session, searches}, *m_dm);
+        auto screen =
+            std::make_unique<GroupRegistry>(forms::ScreenServices{*m_messages, m_rights, m_session, searches}, *m_dm);
         screen->show();
         if (!QTest::qWaitForWindowActive(screen.get()))
             qWarning("screen not active");
@@ -172,8 +177,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("chosen"); // empty: left without choosing
         QTest::addColumn<QString>("shownAfter");
-        QTest::newRow("a row chosen") << "FRIOS" << "FRIOS";
-        QTest::newRow("nothing chosen") << "" << "BEBIDAS";
+        QTest::newRow("a row chosen") << "FRIOS"
+                                      << "FRIOS";
+        QTest::newRow("nothing chosen") << ""
+                                        << "BEBIDAS";
     }
     void searchIsOpenedWithTheCallerTag()
     {
@@ -245,12 +252,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("refused by the registry")
-            << "PROIBIDO" << QStringList{"started", "validate"} << "Nome proibido!" << "";
+        QTest::newRow("refused by the registry") << "PROIBIDO" << QStringList{"started", "validate"} << "Nome proibido!"
+                                                 << "";
         QTest::newRow("written") << "FRIOS" << QStringList{"started", "validate", "before", "after:"}
-                                 << "Cadastro efetuado com sucesso!" << "FRIOS *";
-        QTest::newRow("required field first") << "" << QStringList{"started"} << "O campo \"Nome do Grupo\" é obrigatório!"
-                                              << "";
+                                 << "Cadastro efetuado com sucesso!"
+                                 << "FRIOS *";
+        QTest::newRow("required field first")
+            << "" << QStringList{"started"} << "O campo \"Nome do Grupo\" é obrigatório!"
+            << "";
     }
     void hooksRunAroundTheWrite()
     {

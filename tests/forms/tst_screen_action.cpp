@@ -25,14 +25,15 @@ private Q_SLOTS:
         QTest::addColumn<MessageIcon>("icon");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("refusal, as the operation words it")
-            << std::function<void()>([] {
-                   throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Não pode."));
-               })
-            << MessageIcon::Warning << QStringLiteral("Atenção") << QStringLiteral("Não pode.");
-        QTest::newRow("database failure, its own text")
-            << std::function<void()>([] { throw data::DbError(QStringLiteral("lock conflict on no wait transaction")); })
-            << MessageIcon::Error << QStringLiteral("Erro") << QStringLiteral("lock conflict on no wait transaction");
+        QTest::newRow("refusal, as the operation words it") << std::function<void()>([] {
+            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                           QStringLiteral("Não pode."));
+        }) << MessageIcon::Warning << QStringLiteral("Atenção")
+                                                            << QStringLiteral("Não pode.");
+        QTest::newRow("database failure, its own text") << std::function<void()>([] {
+            throw data::DbError(QStringLiteral("lock conflict on no wait transaction"));
+        }) << MessageIcon::Error << QStringLiteral("Erro")
+                                                        << QStringLiteral("lock conflict on no wait transaction");
         QTest::newRow("state conflict is a database failure")
             << std::function<void()>([] { throw data::StateConflict(QStringLiteral("O turno já foi fechado.")); })
             << MessageIcon::Error << QStringLiteral("Erro") << QStringLiteral("O turno já foi fechado.");

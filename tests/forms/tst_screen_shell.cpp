@@ -17,12 +17,12 @@ namespace {
 
 class SampleScreen final : public forms::ScreenShell {
 public:
-    explicit SampleScreen(platform::MessageService& messages)
-        : ScreenShell(messages, nullptr)
+    explicit SampleScreen(platform::MessageService& messages) : ScreenShell(messages, nullptr)
     {
         setTitle(QStringLiteral("FECHAMENTO DE CAIXA"));
         addButton(QStringLiteral("Recusar"), "btRecusar", [] {
-            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Caixa fechado!"));
+            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                           QStringLiteral("Caixa fechado!"));
         });
         addButton(QStringLiteral("Falhar"), "btFalhar", [] { throw std::logic_error("estado impossível"); });
     }
@@ -80,9 +80,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a refusal, as worded") << "btRecusar" << "Atenção" << "Caixa fechado!";
-        QTest::newRow("a mistake, as an internal error")
-            << "btFalhar" << "Erro interno" << "Ocorreu um erro interno do programa:\r\nestado impossível";
+        QTest::newRow("a refusal, as worded") << "btRecusar"
+                                              << "Atenção"
+                                              << "Caixa fechado!";
+        QTest::newRow("a mistake, as an internal error") << "btFalhar"
+                                                         << "Erro interno"
+                                                         << "Ocorreu um erro interno do programa:\r\nestado impossível";
     }
     void buttonsShowWhatWentWrong()
     {

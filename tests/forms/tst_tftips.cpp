@@ -19,12 +19,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("users") << "caduser.html" << "CADASTRO DE USUÁRIOS" << "Confirmar Senha";
-        QTest::newRow("products") << "cadprod.html" << "CADASTRO DE PRODUTOS" << "Estoque Mínimo";
-        QTest::newRow("purchase orders") << "cadpedcompras.html" << "CADASTRO DE PEDIDOS DE COMPRAS"
+        QTest::newRow("users") << "caduser.html"
+                               << "CADASTRO DE USUÁRIOS"
+                               << "Confirmar Senha";
+        QTest::newRow("products") << "cadprod.html"
+                                  << "CADASTRO DE PRODUTOS"
+                                  << "Estoque Mínimo";
+        QTest::newRow("purchase orders") << "cadpedcompras.html"
+                                         << "CADASTRO DE PEDIDOS DE COMPRAS"
                                          << "Incluir item no pedido";
-        QTest::newRow("terminals") << "terminal.html" << "CADASTRO DE TERMINAIS" << "Vincular Máquina";
-        QTest::newRow("index") << "indice.html" << "ÍNDICE DA AJUDA" << "Cadastro de Pedidos de Compras";
+        QTest::newRow("terminals") << "terminal.html"
+                                   << "CADASTRO DE TERMINAIS"
+                                   << "Vincular Máquina";
+        QTest::newRow("index") << "indice.html"
+                               << "ÍNDICE DA AJUDA"
+                               << "Cadastro de Pedidos de Compras";
     }
     void theShippedTextsShowUnderTheirTitles()
     {
@@ -49,12 +58,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("shows");
-        QTest::newRow("a page") << "caduser.html" << "Confirmar Senha";
-        QTest::newRow("another page") << "terminal.html" << "Vincular Máquina";
-        QTest::newRow("up a folder") << "../segredo.html" << "Índice da Ajuda";
-        QTest::newRow("a sub-folder") << "sub/caduser.html" << "Índice da Ajuda";
-        QTest::newRow("the web") << "http://127.0.0.1/caduser.html" << "Índice da Ajuda";
-        QTest::newRow("not a page") << "segredo.txt" << "Índice da Ajuda";
+        QTest::newRow("a page") << "caduser.html"
+                                << "Confirmar Senha";
+        QTest::newRow("another page") << "terminal.html"
+                                      << "Vincular Máquina";
+        QTest::newRow("up a folder") << "../segredo.html"
+                                     << "Índice da Ajuda";
+        QTest::newRow("a sub-folder") << "sub/caduser.html"
+                                      << "Índice da Ajuda";
+        QTest::newRow("the web") << "http://127.0.0.1/caduser.html"
+                                 << "Índice da Ajuda";
+        QTest::newRow("not a page") << "segredo.txt"
+                                    << "Índice da Ajuda";
     }
     void linksStayInTheHelpFolder()
     {
@@ -64,7 +79,8 @@ private Q_SLOTS:
         const platform::InstallRoot root(dir.path());
         QVERIFY(platform::installHelpTexts(root));
         QVERIFY(QDir().mkpath(root.entry(QStringLiteral("Ajuda/sub"))));
-        QFile::copy(root.entry(QStringLiteral("Ajuda/caduser.html")), root.entry(QStringLiteral("Ajuda/sub/caduser.html")));
+        QFile::copy(root.entry(QStringLiteral("Ajuda/caduser.html")),
+                    root.entry(QStringLiteral("Ajuda/sub/caduser.html")));
         forms::TFTips tips(QStringLiteral("ÍNDICE DA AJUDA"), root.entry(QStringLiteral("Ajuda/indice.html")));
         const QString index = tips.text()->toHtml();
         for (const char* page : {"caduser.html", "cadprod.html", "cadpedcompras.html", "terminal.html"})

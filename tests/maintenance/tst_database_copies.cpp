@@ -32,10 +32,7 @@ platform::AllowAllRights allowed;
 // Refuses one screen's rights.
 class RefusedScreen final : public platform::Rights {
 public:
-    explicit RefusedScreen(QString screen)
-        : m_screen(std::move(screen))
-    {
-    }
+    explicit RefusedScreen(QString screen) : m_screen(std::move(screen)) {}
     bool allowed(platform::RightKind, const QString& screen) override { return screen != m_screen; }
 
 private:
@@ -53,11 +50,13 @@ void fillSome(const data::ConnectionParams& params)
     data::Connection db(data::Role::Server);
     db.open(params);
     for (int i = 1; i <= 30; ++i)
-        db.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
+        db.execute(QStringLiteral(
+                       "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
                    {i, QStringLiteral("GRUPO %1").arg(i)});
-    db.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
-                              "NM_CADCAIXAS) values (1, 'Entrada', 123.45, 'SUPRIMENTO', current_date, current_time, 'adm', 1, "
-                              "'CAIXA 1')"));
+    db.execute(QStringLiteral(
+        "insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
+        "NM_CADCAIXAS) values (1, 'Entrada', 123.45, 'SUPRIMENTO', current_date, current_time, 'adm', 1, "
+        "'CAIXA 1')"));
     db.close();
 }
 
@@ -111,18 +110,20 @@ private Q_SLOTS:
         QDir().mkpath(root.backupsDir());
 
         QStringList shown;
-        const maintenance::ReportStamp stamp{QStringLiteral("Usuário:  ADMIN (adm) [Administrador]"), [] { return Started; }};
-        maintenance::runServerBackup(allowed, db.params(), backup, maintenance::backupReportPath(root, QStringLiteral("copia")), stamp,
+        const maintenance::ReportStamp stamp{QStringLiteral("Usuário:  ADMIN (adm) [Administrador]"),
+                                             [] { return Started; }};
+        maintenance::runServerBackup(allowed, db.params(), backup,
+                                     maintenance::backupReportPath(root, QStringLiteral("copia")), stamp,
                                      [&](const QString& line) { shown << line; });
         QVERIFY(QFile::exists(backup));
         const QStringList backupReport = readLines(root.backupsDir() + QStringLiteral("/RelBkp_copia.txt"));
         QCOMPARE(backupReport, QStringList(shown).filter(QRegularExpression(QStringLiteral("."))));
-        QCOMPARE(shown.mid(0, 8),
-                 (QStringList{"Balcora v1.5", "Relatório de Cópia de Segurança da Base de Dados", "",
-                              "********** INÍCIO DO RELATÓRIO **********", "", "Cópia da base iniciada em: 14/12/2026  09:05:07",
-                              "Usuário:  ADMIN (adm) [Administrador]", ""}));
-        QCOMPARE(shown.mid(shown.size() - 3),
-                 (QStringList{"Cópia da base concluída em: 14/12/2026  09:05:07", "", "********** FIM DO RELATÓRIO **********"}));
+        QCOMPARE(shown.mid(0, 8), (QStringList{"Balcora v1.5", "Relatório de Cópia de Segurança da Base de Dados", "",
+                                               "********** INÍCIO DO RELATÓRIO **********", "",
+                                               "Cópia da base iniciada em: 14/12/2026  09:05:07",
+                                               "Usuário:  ADMIN (adm) [Administrador]", ""}));
+        QCOMPARE(shown.mid(shown.size() - 3), (QStringList{"Cópia da base concluída em: 14/12/2026  09:05:07", "",
+                                                           "********** FIM DO RELATÓRIO **********"}));
         // The service's own verbose lines, in between.
         QVERIFY(shown.size() > 20);
         QVERIFY(shown.mid(8, shown.size() - 11).filter(QStringLiteral("GRUPO")).size() > 0);
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QCOMPARE(shown.value(1), QStringLiteral("Relatório de Restauração da Base de Dados"));
         QCOMPARE(shown.value(5), QStringLiteral("Restauração da base iniciada em: 14/12/2026  09:05:07"));
         QCOMPARE(readLines(restoreReport).size(), shown.filter(QRegularExpression(QStringLiteral("."))).size());
-        QVERIFY(!QFile::exists(maintenance::restoreStagingPath(data::serviceTargetOf(db.params().database).databasePath)));
+        QVERIFY(
+            !QFile::exists(maintenance::restoreStagingPath(data::serviceTargetOf(db.params().database).databasePath)));
     }
 
     void demoShopRoundTrips()
@@ -210,7 +212,8 @@ private Q_SLOTS:
         } catch (const platform::OperationError&) {
         }
         QCOMPARE(tableFingerprint(db.params()), before);
-        QVERIFY(!QFile::exists(maintenance::restoreStagingPath(data::serviceTargetOf(db.params().database).databasePath)));
+        QVERIFY(
+            !QFile::exists(maintenance::restoreStagingPath(data::serviceTargetOf(db.params().database).databasePath)));
         QFile::remove(backup);
     }
 
@@ -245,10 +248,10 @@ private Q_SLOTS:
         QDir().mkpath(root.backupsDir());
         QStringList shown;
         const QString report = maintenance::backupReportPath(root, QStringLiteral("x"));
-        QVERIFY_THROWS_EXCEPTION(data::DbError,
-                                 maintenance::runServerBackup(allowed, db.params(), db.folder() + QStringLiteral("/sem/pasta/x.fbk"),
-                                                              report, {QStringLiteral("Usuário:  A (a) [b]")},
-                                                              [&](const QString& line) { shown << line; }));
+        QVERIFY_THROWS_EXCEPTION(
+            data::DbError, maintenance::runServerBackup(
+                               allowed, db.params(), db.folder() + QStringLiteral("/sem/pasta/x.fbk"), report,
+                               {QStringLiteral("Usuário:  A (a) [b]")}, [&](const QString& line) { shown << line; }));
         QCOMPARE(shown.value(3), QStringLiteral("********** INÍCIO DO RELATÓRIO **********"));
         QVERIFY(!shown.contains(QStringLiteral("********** FIM DO RELATÓRIO **********")));
         QVERIFY(!QFile::exists(report));
@@ -297,13 +300,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("plain") << "20261214" << "20261214";
-        QTest::newRow("up and out") << "../../etc/passwd" << "passwd";
-        QTest::newRow("absolute") << "/var/lib/x" << "x";
-        QTest::newRow("backslashes") << "..\\..\\Windows\\copia" << "copia";
-        QTest::newRow("drive") << "C:copia" << "Ccopia";
-        QTest::newRow("only dots") << ".." << "";
-        QTest::newRow("folder only") << "pasta/" << "";
+        QTest::newRow("plain") << "20261214"
+                               << "20261214";
+        QTest::newRow("up and out") << "../../etc/passwd"
+                                    << "passwd";
+        QTest::newRow("absolute") << "/var/lib/x"
+                                  << "x";
+        QTest::newRow("backslashes") << "..\\..\\Windows\\copia"
+                                     << "copia";
+        QTest::newRow("drive") << "C:copia"
+                               << "Ccopia";
+        QTest::newRow("only dots") << ".."
+                                   << "";
+        QTest::newRow("folder only") << "pasta/"
+                                     << "";
         QTest::newRow("control characters") << QStringLiteral("co\npia\t") << "copia";
     }
 
@@ -314,22 +324,26 @@ private Q_SLOTS:
         QCOMPARE(platform::safeFileName(typed), name);
         const platform::InstallRoot root(QStringLiteral("/loja"));
         if (!name.isEmpty())
-            QCOMPARE(maintenance::backupReportPath(root, typed), QStringLiteral("/loja/Backups/RelBkp_%1.txt").arg(name));
+            QCOMPARE(maintenance::backupReportPath(root, typed),
+                     QStringLiteral("/loja/Backups/RelBkp_%1.txt").arg(name));
     }
 
     void destinationUnderTheChosenFolder_data()
     {
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("destination");
-        QTest::newRow("folder") << "/loja/Backups" << "/loja/Backups/20261214.fbk";
-        QTest::newRow("root") << "/" << "/20261214.fbk";
+        QTest::newRow("folder") << "/loja/Backups"
+                                << "/loja/Backups/20261214.fbk";
+        QTest::newRow("root") << "/"
+                              << "/20261214.fbk";
     }
 
     void destinationUnderTheChosenFolder()
     {
         QFETCH(QString, folder);
         QFETCH(QString, destination);
-        QCOMPARE(maintenance::backupDestination(folder, maintenance::defaultBackupName(QDate(2026, 12, 14))), destination);
+        QCOMPARE(maintenance::backupDestination(folder, maintenance::defaultBackupName(QDate(2026, 12, 14))),
+                 destination);
     }
 };
 

@@ -40,8 +40,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
         QTest::newRow("default") << QString() << "20261214.fbk";
-        QTest::newRow("typed") << "loja" << "loja.fbk";
-        QTest::newRow("climbing out") << "../../etc/copia" << "copia.fbk";
+        QTest::newRow("typed") << "loja"
+                               << "loja.fbk";
+        QTest::newRow("climbing out") << "../../etc/copia"
+                                      << "copia.fbk";
     }
 
     void backupGoesUnderTheChosenFolderAsAPlainName()
@@ -51,9 +53,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         RecordingMessageService messages;
         QStringList started;
-        TFBackup screen(messages, dir.path(), Today, [&](const QString& destination, const QString& name) {
-            started << destination << name;
-        });
+        TFBackup screen(messages, dir.path(), Today,
+                        [&](const QString& destination, const QString& name) { started << destination << name; });
         if (!typed.isEmpty())
             screen.nameEdit()->setText(typed);
         QCOMPARE(screen.destinationEdit()->text(), dir.path() + QLatin1Char('/') + file);
@@ -106,7 +107,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("answers");
         QTest::addColumn<QStringList>("restored");
         QTest::addColumn<QString>("lastMessage");
-        QTest::newRow("nothing chosen") << QString() << QList<bool>{} << QStringList{} << "Erro: Selecione um arquivo!!!";
+        QTest::newRow("nothing chosen") << QString() << QList<bool>{} << QStringList{}
+                                        << "Erro: Selecione um arquivo!!!";
         QTest::newRow("Não") << "/copias/loja.fbk" << QList<bool>{false} << QStringList{} << "";
         QTest::newRow("Sim") << "/copias/loja.fbk" << QList<bool>{true} << QStringList{"/copias/loja.fbk"} << "";
     }
@@ -121,16 +123,18 @@ private Q_SLOTS:
         for (bool answer : answers)
             messages.queueAnswer(answer);
         QStringList started;
-        TFRestore screen(messages, [&] { return chosen; }, [&](const QString& file) { started << file; });
+        TFRestore screen(
+            messages, [&] { return chosen; }, [&](const QString& file) { started << file; });
         screen.findChild<QPushButton*>(QStringLiteral("btSelecionar"))->click();
         QCOMPARE(screen.backupEdit()->text(), chosen);
         screen.findChild<QPushButton*>(QStringLiteral("btRestaurar"))->click();
         QCOMPARE(started, restored);
         if (!answers.isEmpty())
-            QCOMPARE(messages.shown().first().text,
-                     QStringLiteral("Os registros atuais do Banco de Dados serão substituídos pelos registros do arquivo "
-                                    "selecionado.\rAntes de prosseguir, certifique-se de que nenhuma máquina cliente esteja "
-                                    "conectada ao banco!\rDeseja prosseguir?"));
+            QCOMPARE(
+                messages.shown().first().text,
+                QStringLiteral("Os registros atuais do Banco de Dados serão substituídos pelos registros do arquivo "
+                               "selecionado.\rAntes de prosseguir, certifique-se de que nenhuma máquina cliente esteja "
+                               "conectada ao banco!\rDeseja prosseguir?"));
         else
             QCOMPARE(texts(messages).last(), lastMessage);
     }
@@ -146,16 +150,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, fails);
         RecordingMessageService messages;
-        CopyProgressDialog dialog(messages, {QStringLiteral("Iniciar Cópia de Segurança"),
-                                             QStringLiteral("Gerando Cópia de Segurança..."),
-                                             QStringLiteral("Backup concluído!!!"), [&](const ReportSink& sink) {
-                                                 sink(QStringLiteral("Balcora v1.5"));
-                                                 sink(QStringLiteral("gbak: writing data for table PRODUTO"));
-                                                 if (fails)
-                                                     throw platform::OperationError(platform::MessageIcon::Error,
-                                                                                    QStringLiteral("Erro"),
-                                                                                    QStringLiteral("I/O error"));
-                                             }});
+        CopyProgressDialog dialog(
+            messages, {QStringLiteral("Iniciar Cópia de Segurança"), QStringLiteral("Gerando Cópia de Segurança..."),
+                       QStringLiteral("Backup concluído!!!"), [&](const ReportSink& sink) {
+                           sink(QStringLiteral("Balcora v1.5"));
+                           sink(QStringLiteral("gbak: writing data for table PRODUTO"));
+                           if (fails)
+                               throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                                              QStringLiteral("I/O error"));
+                       }});
         dialog.startButton()->click();
         QCOMPARE(dialog.reportPane()->toPlainText(),
                  QStringLiteral("Balcora v1.5\ngbak: writing data for table PRODUTO"));
@@ -191,9 +194,10 @@ private Q_SLOTS:
         QCOMPARE(screen.succeeded(), !refused);
         QCOMPARE(screen.isVisible(), refused);
         QCOMPARE(screen.startButton()->isEnabled(), refused);
-        QCOMPARE(texts(messages), QStringList{refused ? "Atenção: há vendas a enviar"
-                                                      : "Informação: Manutenção concluída com sucesso!!!\rO Sistema terá "
-                                                        "que ser reiniciado."});
+        QCOMPARE(texts(messages),
+                 QStringList{refused ? "Atenção: há vendas a enviar"
+                                     : "Informação: Manutenção concluída com sucesso!!!\rO Sistema terá "
+                                       "que ser reiniciado."});
     }
 };
 

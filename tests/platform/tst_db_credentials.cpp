@@ -18,16 +18,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
 
-        QTest::newRow("no file") << QByteArray() << "sysdba" << "kovtelbus";
-        QTest::newRow("no section") << QByteArray("[Outro]\r\nUser=x\r\n") << "sysdba" << "kovtelbus";
-        QTest::newRow("both set")
-            << QByteArray("[Database]\r\nUser=BALCORA\r\nPassword=s3nh@;,\"x\"\r\n") << "BALCORA" << "s3nh@;,\"x\"";
-        QTest::newRow("names in another case")
-            << QByteArray("[DATABASE]\nuser=loja\npassword=segredo\n") << "loja" << "segredo";
-        QTest::newRow("only the password")
-            << QByteArray("[Database]\r\nPassword=outra\r\n") << "sysdba" << "outra";
-        QTest::newRow("empty values fall back")
-            << QByteArray("[Database]\r\nUser=\r\nPassword=\r\n") << "sysdba" << "kovtelbus";
+        QTest::newRow("no file") << QByteArray() << "sysdba"
+                                 << "kovtelbus";
+        QTest::newRow("no section") << QByteArray("[Outro]\r\nUser=x\r\n") << "sysdba"
+                                    << "kovtelbus";
+        QTest::newRow("both set") << QByteArray("[Database]\r\nUser=BALCORA\r\nPassword=s3nh@;,\"x\"\r\n") << "BALCORA"
+                                  << "s3nh@;,\"x\"";
+        QTest::newRow("names in another case") << QByteArray("[DATABASE]\nuser=loja\npassword=segredo\n") << "loja"
+                                               << "segredo";
+        QTest::newRow("only the password") << QByteArray("[Database]\r\nPassword=outra\r\n") << "sysdba"
+                                           << "outra";
+        QTest::newRow("empty values fall back") << QByteArray("[Database]\r\nUser=\r\nPassword=\r\n") << "sysdba"
+                                                << "kovtelbus";
     }
 
     void read()

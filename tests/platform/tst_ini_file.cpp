@@ -41,33 +41,56 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         const QByteArray db = "[DATABASE]\r\nDATABASE=192.168.0.10:C:\\Balcora\\BALCORA.FDB\r\nTPINST=1\r\nSERVER=\r\n";
-        QTest::newRow("exact names") << db << "DATABASE" << "TPINST" << "1";
-        QTest::newRow("section and key in another case") << db << "database" << "tpInst" << "1";
-        QTest::newRow("colons and backslashes kept") << db << "Database" << "Database"
+        QTest::newRow("exact names") << db << "DATABASE"
+                                     << "TPINST"
+                                     << "1";
+        QTest::newRow("section and key in another case") << db << "database"
+                                                         << "tpInst"
+                                                         << "1";
+        QTest::newRow("colons and backslashes kept") << db << "Database"
+                                                     << "Database"
                                                      << "192.168.0.10:C:\\Balcora\\BALCORA.FDB";
-        QTest::newRow("empty value is not the default") << db << "DATABASE" << "SERVER" << "";
-        QTest::newRow("missing key gives the default") << db << "DATABASE" << "PORTA" << "<default>";
-        QTest::newRow("missing section gives the default") << db << "MAQUINA" << "TPINST" << "<default>";
+        QTest::newRow("empty value is not the default") << db << "DATABASE"
+                                                        << "SERVER"
+                                                        << "";
+        QTest::newRow("missing key gives the default") << db << "DATABASE"
+                                                       << "PORTA"
+                                                       << "<default>";
+        QTest::newRow("missing section gives the default") << db << "MAQUINA"
+                                                           << "TPINST"
+                                                           << "<default>";
 
         const QByteArray raw = "[TEXTO1]\nCAPTION=Preço: R$ 1,50; à vista \"hoje\" c:\\dir\\ 'x' a=b\n";
         QTest::newRow("commas semicolons quotes kept, LF lines")
-            << raw << "TEXTO1" << "CAPTION" << "Preço: R$ 1,50; à vista \"hoje\" c:\\dir\\ 'x' a=b";
+            << raw << "TEXTO1"
+            << "CAPTION"
+            << "Preço: R$ 1,50; à vista \"hoje\" c:\\dir\\ 'x' a=b";
         QTest::newRow("blanks around key and value dropped")
-            << QByteArray("[A]\r\n  Nome   =   Loja Central  \r\n") << "a" << "nome" << "Loja Central";
-        QTest::newRow("comment line is not an entry")
-            << QByteArray("[A]\n;k=1\n") << "A" << ";k" << "<default>";
-        QTest::newRow("lines before the first section are not entries")
-            << QByteArray("k=1\n[A]\n") << "" << "k" << "<default>";
-        QTest::newRow("first of two entries wins")
-            << QByteArray("[A]\nk=1\nK=2\n") << "A" << "k" << "1";
-        QTest::newRow("second copy of a section is searched")
-            << QByteArray("[A]\nk=1\n[B]\n[a]\nj=2\n") << "A" << "j" << "2";
-        QTest::newRow("Latin-1 bytes")
-            << QByteArray("[EMPRESA]\nNOME=Padaria S\xe3o Jo\xe3o\n") << "EMPRESA" << "NOME" << "Padaria São João";
+            << QByteArray("[A]\r\n  Nome   =   Loja Central  \r\n") << "a"
+            << "nome"
+            << "Loja Central";
+        QTest::newRow("comment line is not an entry") << QByteArray("[A]\n;k=1\n") << "A"
+                                                      << ";k"
+                                                      << "<default>";
+        QTest::newRow("lines before the first section are not entries") << QByteArray("k=1\n[A]\n") << ""
+                                                                        << "k"
+                                                                        << "<default>";
+        QTest::newRow("first of two entries wins") << QByteArray("[A]\nk=1\nK=2\n") << "A"
+                                                   << "k"
+                                                   << "1";
+        QTest::newRow("second copy of a section is searched") << QByteArray("[A]\nk=1\n[B]\n[a]\nj=2\n") << "A"
+                                                              << "j"
+                                                              << "2";
+        QTest::newRow("Latin-1 bytes") << QByteArray("[EMPRESA]\nNOME=Padaria S\xe3o Jo\xe3o\n") << "EMPRESA"
+                                       << "NOME"
+                                       << "Padaria São João";
         QTest::newRow("UTF-8 with byte-order mark")
-            << QByteArray("\xEF\xBB\xBF[EMPRESA]\nNOME=Padaria S\xC3\xA3o Jo\xC3\xA3o\n") << "EMPRESA" << "NOME"
+            << QByteArray("\xEF\xBB\xBF[EMPRESA]\nNOME=Padaria S\xC3\xA3o Jo\xC3\xA3o\n") << "EMPRESA"
+            << "NOME"
             << "Padaria São João";
-        QTest::newRow("last line without line end") << QByteArray("[A]\r\nk=fim") << "A" << "k" << "fim";
+        QTest::newRow("last line without line end") << QByteArray("[A]\r\nk=fim") << "A"
+                                                    << "k"
+                                                    << "fim";
     }
 
     void readString()
@@ -85,8 +108,8 @@ private Q_SLOTS:
     void readNumbers_data()
     {
         QTest::addColumn<QByteArray>("value");
-        QTest::addColumn<int>("expectedInt");  // default 42
-        QTest::addColumn<bool>("expectedBool"); // default true
+        QTest::addColumn<int>("expectedInt");      // default 42
+        QTest::addColumn<bool>("expectedBool");    // default true
         QTest::addColumn<qint64>("expectedInt64"); // default 42
 
         QTest::newRow("decimal") << QByteArray("k=12632256") << 12632256 << true << qint64(12632256);
@@ -114,7 +137,8 @@ private Q_SLOTS:
 
     void namesKeepFileOrder()
     {
-        const IniFile ini(fileWith("[WALLPAPER]\nTOP=1\nALIGN=alNone\n[TEXTO1]\nCAPTION=x\n[wallpaper]\nalign=y\nLEFT=3\n"));
+        const IniFile ini(
+            fileWith("[WALLPAPER]\nTOP=1\nALIGN=alNone\n[TEXTO1]\nCAPTION=x\n[wallpaper]\nalign=y\nLEFT=3\n"));
         QCOMPARE(ini.sectionNames(), (QStringList{"WALLPAPER", "TEXTO1"}));
         QCOMPARE(ini.keyNames(QStringLiteral("Wallpaper")), (QStringList{"TOP", "ALIGN", "LEFT"}));
         QVERIFY(ini.sectionExists(QStringLiteral("texto1")));
@@ -128,37 +152,35 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("after");
 
         QTest::newRow("untouched file gets CRLF only")
-            << QByteArray("; gerado\n[A]\n  k = 1 \n\n[B]\nj=2")
-            << IniEdit([](IniFile&) {})
+            << QByteArray("; gerado\n[A]\n  k = 1 \n\n[B]\nj=2") << IniEdit([](IniFile&) {})
             << QByteArray("; gerado\r\n[A]\r\n  k = 1 \r\n\r\n[B]\r\nj=2\r\n");
         QTest::newRow("rewritten key keeps its spelling and place")
             << QByteArray("[Database]\r\nDATABASE=C:\\Balcora\\BALCORA.FDB\r\nTPINST=0\r\n")
-            << IniEdit([](IniFile& ini) { ini.writeString("DATABASE", "database", "SERVIDOR:C:\\Balcora\\BALCORA.FDB"); })
+            << IniEdit(
+                   [](IniFile& ini) { ini.writeString("DATABASE", "database", "SERVIDOR:C:\\Balcora\\BALCORA.FDB"); })
             << QByteArray("[Database]\r\nDATABASE=SERVIDOR:C:\\Balcora\\BALCORA.FDB\r\nTPINST=0\r\n");
         QTest::newRow("new key after the section's entries, before its blank line")
             << QByteArray("[A]\r\nk=1\r\n\r\n[B]\r\nj=2\r\n")
             << IniEdit([](IniFile& ini) { ini.writeInt("a", "n", 5); })
             << QByteArray("[A]\r\nk=1\r\nn=5\r\n\r\n[B]\r\nj=2\r\n");
-        QTest::newRow("new section at the end")
-            << QByteArray("[A]\r\nk=1\r\n")
-            << IniEdit([](IniFile& ini) { ini.writeBool("MAQUINA", "ATIVA", true); ini.writeString("MAQUINA", "NRMAQUINA", "2"); })
-            << QByteArray("[A]\r\nk=1\r\n[MAQUINA]\r\nATIVA=1\r\nNRMAQUINA=2\r\n");
+        QTest::newRow("new section at the end") << QByteArray("[A]\r\nk=1\r\n") << IniEdit([](IniFile& ini) {
+            ini.writeBool("MAQUINA", "ATIVA", true);
+            ini.writeString("MAQUINA", "NRMAQUINA", "2");
+        }) << QByteArray("[A]\r\nk=1\r\n[MAQUINA]\r\nATIVA=1\r\nNRMAQUINA=2\r\n");
         QTest::newRow("raw value written as given")
-            << QByteArray()
-            << IniEdit([](IniFile& ini) { ini.writeString("X", "V", "a,b;c \"d\" e\\f=g"); })
+            << QByteArray() << IniEdit([](IniFile& ini) { ini.writeString("X", "V", "a,b;c \"d\" e\\f=g"); })
             << QByteArray("[X]\r\nV=a,b;c \"d\" e\\f=g\r\n");
         QTest::newRow("line breaks in a value become spaces")
-            << QByteArray()
-            << IniEdit([](IniFile& ini) { ini.writeString("X", "V", "um\r\ndois\ntr\u00eas\r"); })
+            << QByteArray() << IniEdit([](IniFile& ini) { ini.writeString("X", "V", "um\r\ndois\ntr\u00eas\r"); })
             << QByteArray("[X]\r\nV=um dois tr\xC3\xAAs \r\n");
         QTest::newRow("erase section removes every copy")
-            << QByteArray("[A]\nk=1\n[B]\nj=2\n[a]\nm=3\n")
-            << IniEdit([](IniFile& ini) { ini.eraseSection("a"); })
+            << QByteArray("[A]\nk=1\n[B]\nj=2\n[a]\nm=3\n") << IniEdit([](IniFile& ini) { ini.eraseSection("a"); })
             << QByteArray("[B]\r\nj=2\r\n");
-        QTest::newRow("delete key leaves the others")
-            << QByteArray("[A]\nk=1\nK2=2\n")
-            << IniEdit([](IniFile& ini) { ini.deleteKey("a", "K"); ini.deleteKey("A", "absent"); ini.deleteKey("Z", "k"); })
-            << QByteArray("[A]\r\nK2=2\r\n");
+        QTest::newRow("delete key leaves the others") << QByteArray("[A]\nk=1\nK2=2\n") << IniEdit([](IniFile& ini) {
+            ini.deleteKey("a", "K");
+            ini.deleteKey("A", "absent");
+            ini.deleteKey("Z", "k");
+        }) << QByteArray("[A]\r\nK2=2\r\n");
         QTest::newRow("Latin-1 file stays Latin-1")
             << QByteArray("[EMPRESA]\nNOME=S\xe3o Jo\xe3o\n")
             << IniEdit([](IniFile& ini) { ini.writeString("EMPRESA", "CIDADE", "Goi\u00e2nia"); })
@@ -168,15 +190,19 @@ private Q_SLOTS:
             << IniEdit([](IniFile& ini) { ini.writeString("EMPRESA", "MOEDA", "\u20ac"); })
             << QByteArray("[EMPRESA]\r\nNOME=S\xC3\xA3o\r\nMOEDA=\xE2\x82\xAC\r\n");
         QTest::newRow("byte-order mark kept")
-            << QByteArray("\xEF\xBB\xBF[A]\nk=1\n")
-            << IniEdit([](IniFile& ini) { ini.writeString("A", "k", "2"); })
+            << QByteArray("\xEF\xBB\xBF[A]\nk=1\n") << IniEdit([](IniFile& ini) { ini.writeString("A", "k", "2"); })
             << QByteArray("\xEF\xBB\xBF[A]\r\nk=2\r\n");
         QTest::newRow("monitor file rewritten for a new server")
-            << QByteArray("[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n[fail]\r\ncommand=\r\nfailcount=0\r\n"
-                          "[sites]\r\nsite1=192.168.0.10\r\nsite2=old\r\n")
-            << IniEdit([](IniFile& ini) { ini.eraseSection("sites"); ini.writeString("sites", "site1", "SERVIDOR"); })
-            << QByteArray("[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n[fail]\r\ncommand=\r\nfailcount=0\r\n"
-                          "[sites]\r\nsite1=SERVIDOR\r\n");
+            << QByteArray(
+                   "[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n[fail]\r\ncommand=\r\nfailcount=0\r\n"
+                   "[sites]\r\nsite1=192.168.0.10\r\nsite2=old\r\n")
+            << IniEdit([](IniFile& ini) {
+                   ini.eraseSection("sites");
+                   ini.writeString("sites", "site1", "SERVIDOR");
+               })
+            << QByteArray(
+                   "[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n[fail]\r\ncommand=\r\nfailcount=0\r\n"
+                   "[sites]\r\nsite1=SERVIDOR\r\n");
     }
 
     void savedBytes()
@@ -198,7 +224,8 @@ private Q_SLOTS:
         const QString path = m_dir.filePath(QStringLiteral("novo/pasta/DB.ini"));
         IniFile ini(path);
         QVERIFY(ini.sectionNames().isEmpty());
-        QCOMPARE(ini.readString(QStringLiteral("DATABASE"), QStringLiteral("DATABASE"), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(ini.readString(QStringLiteral("DATABASE"), QStringLiteral("DATABASE"), QStringLiteral("x")),
+                 QStringLiteral("x"));
 
         ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("DATABASE"), QString());
         ini.writeString(QStringLiteral("DATABASE"), QStringLiteral("TPINST"), QString());
@@ -207,7 +234,8 @@ private Q_SLOTS:
 
         const IniFile reread(path);
         QVERIFY(reread.valueExists(QStringLiteral("database"), QStringLiteral("tpinst")));
-        QCOMPARE(reread.readString(QStringLiteral("database"), QStringLiteral("database"), QStringLiteral("x")), QString());
+        QCOMPARE(reread.readString(QStringLiteral("database"), QStringLiteral("database"), QStringLiteral("x")),
+                 QString());
     }
 
     void changesStayInMemoryUntilSaved()

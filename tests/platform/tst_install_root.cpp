@@ -84,11 +84,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("relativePath");
         QTest::addColumn<QString>("reasonPart"); // empty when usable
 
-        QTest::newRow("missing folder") << "nova/loja" << "";
-        QTest::newRow("existing folder") << "pasta" << "";
-        QTest::newRow("regular file") << "arquivo" << "não é uma pasta";
-        QTest::newRow("colon in the name") << "loja:1" << "\"servidor:caminho\"";
-        QTest::newRow("colon in a parent folder") << "c:/loja" << "\"servidor:caminho\"";
+        QTest::newRow("missing folder") << "nova/loja"
+                                        << "";
+        QTest::newRow("existing folder") << "pasta"
+                                         << "";
+        QTest::newRow("regular file") << "arquivo"
+                                      << "não é uma pasta";
+        QTest::newRow("colon in the name") << "loja:1"
+                                           << "\"servidor:caminho\"";
+        QTest::newRow("colon in a parent folder") << "c:/loja"
+                                                  << "\"servidor:caminho\"";
     }
 
     // Holds a folder "pasta" and a file "arquivo".
@@ -137,8 +142,10 @@ private Q_SLOTS:
         const QFile::Permissions folder = QFile::ExeOwner | QFile::ExeUser;
         QTest::newRow("DB.ini read by all") << QStringLiteral("DB.ini") << readByAll << false;
         QTest::newRow("DB.ini, group may write") << QStringLiteral("DB.ini") << (readByAll | QFile::WriteGroup) << true;
-        QTest::newRow("balcora.conf, anyone may write") << QStringLiteral("balcora.conf") << (ownerOnly | QFile::WriteOther) << true;
-        QTest::newRow("PING.INI, anyone may write") << QStringLiteral("PING.INI") << (ownerOnly | QFile::WriteOther) << true;
+        QTest::newRow("balcora.conf, anyone may write")
+            << QStringLiteral("balcora.conf") << (ownerOnly | QFile::WriteOther) << true;
+        QTest::newRow("PING.INI, anyone may write")
+            << QStringLiteral("PING.INI") << (ownerOnly | QFile::WriteOther) << true;
         QTest::newRow("root folder owner only") << QString() << (ownerOnly | folder) << false;
         QTest::newRow("root folder, anyone may write")
             << QString() << (readByAll | folder | QFile::ExeOther | QFile::WriteOther) << true;
@@ -156,8 +163,8 @@ private Q_SLOTS:
             f.close();
             QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser));
         }
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-                                                      | QFile::WriteUser | QFile::ExeUser));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
         const QString path = name.isEmpty() ? root.path() : root.entry(name);
         QVERIFY(QFile::setPermissions(path, permissions));
 

@@ -34,7 +34,8 @@ private Q_SLOTS:
         QHostAddress linkLocal(QStringLiteral("fe80::1"));
         linkLocal.setScopeId(QStringLiteral("eth0"));
         const FakeMachineIdentity machine(QStringLiteral("SERVIDOR"),
-                                          {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("192.168.0.10")),
+                                          {QHostAddress(QStringLiteral("127.0.0.1")),
+                                           QHostAddress(QStringLiteral("192.168.0.10")),
                                            QHostAddress(QStringLiteral("2001:db8::7")), linkLocal});
         QCOMPARE(machine.isThisMachine(server), expected);
     }

@@ -43,11 +43,16 @@ private Q_SLOTS:
 
         QTest::newRow("CRLF") << "O endereço de IP do Banco de Dados \r\né o mesmo da máquina local."
                               << "O endereço de IP do Banco de Dados \né o mesmo da máquina local.";
-        QTest::newRow("blank line") << "Acesso negado.\r\n\r\nEntre em contato" << "Acesso negado.\n\nEntre em contato";
-        QTest::newRow("lone CR") << "um\rdois" << "um\ndois";
-        QTest::newRow("CR before CRLF") << "um\r\r\ndois" << "um\n\ndois";
-        QTest::newRow("LF kept") << "um\ndois" << "um\ndois";
-        QTest::newRow("trailing CR") << "fim\r" << "fim\n";
+        QTest::newRow("blank line") << "Acesso negado.\r\n\r\nEntre em contato"
+                                    << "Acesso negado.\n\nEntre em contato";
+        QTest::newRow("lone CR") << "um\rdois"
+                                 << "um\ndois";
+        QTest::newRow("CR before CRLF") << "um\r\r\ndois"
+                                        << "um\n\ndois";
+        QTest::newRow("LF kept") << "um\ndois"
+                                 << "um\ndois";
+        QTest::newRow("trailing CR") << "fim\r"
+                                     << "fim\n";
     }
 
     void lineBreaks()
@@ -64,8 +69,8 @@ private Q_SLOTS:
         messages.queueAnswer(false);
 
         messages.show(MessageIcon::Warning, "Atenção", "Informe o IP ou o Nome do servidor do banco de dados!!!");
-        QVERIFY(messages.ask(MessageIcon::Question, "Fechamento do Caixa", "Deseja executar o fechamento do caixa agora?",
-                             DefaultButton::Yes));
+        QVERIFY(messages.ask(MessageIcon::Question, "Fechamento do Caixa",
+                             "Deseja executar o fechamento do caixa agora?", DefaultButton::Yes));
         QVERIFY(!messages.ask(MessageIcon::Warning, "Atenção", "Deseja vincular agora?", DefaultButton::No));
         QCOMPARE(messages.pendingAnswers(), 0);
 
@@ -138,7 +143,8 @@ private Q_SLOTS:
             QTest::keyClick(&box, Qt::Key(key));
         });
 
-        const bool result = platform::WidgetMessageService().ask(MessageIcon::Question, "Atenção", "Deseja continuar?", defaultButton);
+        const bool result =
+            platform::WidgetMessageService().ask(MessageIcon::Question, "Atenção", "Deseja continuar?", defaultButton);
 
         buttons.sort();
         QCOMPARE(buttons, (QStringList{"Não", "Sim"}));

@@ -45,9 +45,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::newRow("no file") << QByteArray();
-        QTest::newRow("another server, other values") << QByteArray("[settings]\r\ntime=9\r\nactive=0\r\npopup=1\r\nwavefile=x.wav\r\n"
-                                                                     "[fail]\r\ncommand=x\r\nfailcount=3\r\n"
-                                                                     "[sites]\r\nsite1=OUTRO\r\nsite2=MAIS\r\n");
+        QTest::newRow("another server, other values")
+            << QByteArray("[settings]\r\ntime=9\r\nactive=0\r\npopup=1\r\nwavefile=x.wav\r\n"
+                          "[fail]\r\ncommand=x\r\nfailcount=3\r\n"
+                          "[sites]\r\nsite1=OUTRO\r\nsite2=MAIS\r\n");
     }
     void clientConfigurationWritesTheWholeFile()
     {
@@ -65,8 +66,9 @@ private Q_SLOTS:
         QTest::newRow("no file") << QByteArray() << QByteArray("[sites]\r\nsite1=SERVIDOR\r\n");
         QTest::newRow("written by the configuration screen")
             << FullFile << QByteArray(FullFile).replace("site1=192.168.0.10", "site1=SERVIDOR");
-        QTest::newRow("other sites are erased") << QByteArray("[sites]\r\nsite1=A\r\nsite2=B\r\n[settings]\r\ntime=7\r\n")
-                                                << QByteArray("[settings]\r\ntime=7\r\n[sites]\r\nsite1=SERVIDOR\r\n");
+        QTest::newRow("other sites are erased")
+            << QByteArray("[sites]\r\nsite1=A\r\nsite2=B\r\n[settings]\r\ntime=7\r\n")
+            << QByteArray("[settings]\r\ntime=7\r\n[sites]\r\nsite1=SERVIDOR\r\n");
     }
     void startupRewritesOnlyTheSite()
     {
@@ -88,8 +90,9 @@ private Q_SLOTS:
         QTest::newRow("no file") << QByteArray() << 5 << true << 0 << QString();
         QTest::newRow("as written") << FullFile << 5 << true << 0 << QStringLiteral("192.168.0.10");
         QTest::newRow("own values, other spelling")
-            << QByteArray("[SETTINGS]\r\nTime=2\r\nActive=0\r\n[Fail]\r\nFAILCOUNT=4\r\n[Sites]\r\nSite1=127.0.0.1:3051\r\n") << 2
-            << false << 4 << QStringLiteral("127.0.0.1:3051");
+            << QByteArray(
+                   "[SETTINGS]\r\nTime=2\r\nActive=0\r\n[Fail]\r\nFAILCOUNT=4\r\n[Sites]\r\nSite1=127.0.0.1:3051\r\n")
+            << 2 << false << 4 << QStringLiteral("127.0.0.1:3051");
     }
     void monitorReadsWhatWasWritten()
     {

@@ -111,8 +111,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reasonPart");
-        QTest::newRow("regular file") << "arquivo" << "não é uma pasta";
-        QTest::newRow("colon in the path") << "loja:1" << "\"servidor:caminho\"";
+        QTest::newRow("regular file") << "arquivo"
+                                      << "não é uma pasta";
+        QTest::newRow("colon in the path") << "loja:1"
+                                           << "\"servidor:caminho\"";
     }
     void refusesAnUnusableRoot()
     {
@@ -133,7 +135,8 @@ private Q_SLOTS:
         const QString errors = QString::fromUtf8(monitor.readAllStandardError());
         QVERIFY2(errors.contains(reasonPart), qPrintable(errors));
         QVERIFY(!errors.contains(QStringLiteral("já está em execução")));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("arquivo")});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("arquivo")});
     }
 
     void stopsByItsPid()
@@ -144,7 +147,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(running)), Patience);
         QTRY_COMPARE_WITH_TIMEOUT(m_monitor->runningPid(), qint64(0), Patience);
         QVERIFY(!QFile::exists(platform::monitorLockFile(*m_root))); // released on the way out
-        m_monitor->stop(); // nothing left to stop
+        m_monitor->stop();                                           // nothing left to stop
     }
 
     // A lock file whose PID is no monitor (left by a crash, the PID reused) is never signalled.

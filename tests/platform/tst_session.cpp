@@ -30,7 +30,8 @@ private Q_SLOTS:
 
         QTest::newRow("login") << SessionEdit([](Session& s) { s.setLogin("maria"); });
         QTest::newRow("user group") << SessionEdit([](Session& s) { s.setUserGroup("Administrador"); });
-        QTest::newRow("installation mode") << SessionEdit([](Session& s) { s.setInstallationMode(InstallationMode::Client); });
+        QTest::newRow("installation mode")
+            << SessionEdit([](Session& s) { s.setInstallationMode(InstallationMode::Client); });
         QTest::newRow("cash register") << SessionEdit([](Session& s) { s.setCashRegisterName("CAIXA 01"); });
         QTest::newRow("machine number") << SessionEdit([](Session& s) { s.setMachineNumber("2"); });
         QTest::newRow("reconnection handled") << SessionEdit([](Session& s) { s.setReconnectionHandled(true); });

@@ -42,10 +42,7 @@ private Q_SLOTS:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_home.path());
     }
 
-    void init()
-    {
-        QFile::remove(settingsFile());
-    }
+    void init() { QFile::remove(settingsFile()); }
 
     void contract_data()
     {
@@ -82,7 +79,8 @@ private Q_SLOTS:
         {
             platform::QtSettingsStore store;
             QCOMPARE(store.fileName(), settingsFile());
-            store.setValue(settings::mainWindowValue(QStringLiteral("txt1TEXTO")), QStringLiteral("Loja, Centro; \"Matriz\""));
+            store.setValue(settings::mainWindowValue(QStringLiteral("txt1TEXTO")),
+                           QStringLiteral("Loja, Centro; \"Matriz\""));
             store.setValue(settings::ShowReminders, 0);
         }
         const platform::QtSettingsStore next;

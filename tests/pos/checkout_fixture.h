@@ -33,8 +33,12 @@ struct Checkout {
         session.setMachineNumber(QStringLiteral("12"));
         for (data::Connection* c : {&server, &local})
             c->execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (7, 'CAIXA 01')"));
-        cash.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
-                          .openedBy = {}, .openingBalance = {}});
+        cash.shiftOpened({.number = 41,
+                          .cashRegister = QStringLiteral("CAIXA 01"),
+                          .openingDate = {},
+                          .openingTime = {},
+                          .openedBy = {},
+                          .openingBalance = {}});
         sale = newSale();
     }
 
@@ -53,7 +57,8 @@ struct Checkout {
 
     core::Quantity stock(data::Connection& c, int code)
     {
-        return c.queryValue(QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {code}).value<core::Quantity>();
+        return c.queryValue(QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {code})
+            .value<core::Quantity>();
     }
     int rows() { return local.queryValue(QStringLiteral("select count(*) from VENDASTMP")).toInt(); }
     core::Quantity inSale(int code)
@@ -95,11 +100,5 @@ struct Checkout {
     std::unique_ptr<pos::SaleInProgress> sale;
 };
 
-inline core::Quantity qty(const char* text)
-{
-    return *core::ptbr::parseQuantity(QString::fromUtf8(text));
-}
-inline core::Money money(const char* text)
-{
-    return *core::ptbr::parseMoney(QString::fromUtf8(text));
-}
+inline core::Quantity qty(const char* text) { return *core::ptbr::parseQuantity(QString::fromUtf8(text)); }
+inline core::Money money(const char* text) { return *core::ptbr::parseMoney(QString::fromUtf8(text)); }

@@ -23,19 +23,34 @@ struct RecordingShop : Checkout {
     {
         for (data::Connection* c : {&server, &local}) {
             c->execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA) values (41, 'CAIXA 01')"));
-            c->execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, DTCAD, "
-                                      "HRCAD, USUARIO) values (1, 'MARIA SILVA', 500, 100, 400, 0, '2026-01-01', '09:00', 'adm')"));
-            c->execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
-                                      "values (2, 'JOSE COSTA', 0, null, null, '2026-01-01', '09:00', 'adm')"));
+            c->execute(QStringLiteral(
+                "insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, DTCAD, "
+                "HRCAD, USUARIO) values (1, 'MARIA SILVA', 500, 100, 400, 0, '2026-01-01', '09:00', 'adm')"));
+            c->execute(
+                QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
+                               "values (2, 'JOSE COSTA', 0, null, null, '2026-01-01', '09:00', 'adm')"));
         }
         server.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
                                       "values (1, 'BANCO CENTRAL', '1234-5', '0001', 0)"));
-        addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "10,00",
-                    .stock = "100", .cost = "6,00"});
-        addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .price = "8,60",
-                    .stock = "100", .cost = "5,00"});
-        addProduct({.code = 7, .name = QStringLiteral("MILHO"), .barcode = QStringLiteral("791"), .price = "3,50",
-                    .stock = "100", .cost = "2,00", .unit = "KG"});
+        addProduct({.code = 5,
+                    .name = QStringLiteral("ARROZ"),
+                    .barcode = QStringLiteral("789"),
+                    .price = "10,00",
+                    .stock = "100",
+                    .cost = "6,00"});
+        addProduct({.code = 6,
+                    .name = QStringLiteral("FEIJAO"),
+                    .barcode = QStringLiteral("790"),
+                    .price = "8,60",
+                    .stock = "100",
+                    .cost = "5,00"});
+        addProduct({.code = 7,
+                    .name = QStringLiteral("MILHO"),
+                    .barcode = QStringLiteral("791"),
+                    .price = "3,50",
+                    .stock = "100",
+                    .cost = "2,00",
+                    .unit = "KG"});
     }
 
     std::unique_ptr<pos::SaleRecording> newRecording()
@@ -75,8 +90,12 @@ struct RecordingShop : Checkout {
             data::Connection connection(data::Role::Server);
             connection.open(serverFile.params());
             cash::CashRegisterStatus status(connection, session);
-            status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
-                                .openingTime = {}, .openedBy = {}, .openingBalance = {}});
+            status.shiftOpened({.number = 41,
+                                .cashRegister = QStringLiteral("CAIXA 01"),
+                                .openingDate = {},
+                                .openingTime = {},
+                                .openedBy = {},
+                                .openingBalance = {}});
             platform::AllowAllRights anyone;
             ++ready;
             while (ready < 2) {
@@ -137,8 +156,12 @@ struct RecordingShop : Checkout {
 inline pos::PaymentPlan plan(const char* amount, int count, QDate firstDue = QDate(2026, 4, 10), int interval = 30,
                              const char* surcharge = "0")
 {
-    return pos::PaymentPlan::generate({.amount = money(amount), .surchargePercent = {}, .surchargeValue = money(surcharge),
-                                       .count = count, .firstDue = firstDue, .intervalDays = interval});
+    return pos::PaymentPlan::generate({.amount = money(amount),
+                                       .surchargePercent = {},
+                                       .surchargeValue = money(surcharge),
+                                       .count = count,
+                                       .firstDue = firstDue,
+                                       .intervalDays = interval});
 }
 
 inline pos::CardOperator cardOperator(pos::CardType type)
@@ -156,20 +179,28 @@ inline pos::CardOperator cardOperator(pos::CardType type)
 
 inline pos::CardPayment cardPayment(pos::CardType type, const char* amount, int count)
 {
-    pos::CardPayment card{.cardOperator = cardOperator(type), .cardNumber = QStringLiteral("4111"),
-                          .authorisation = QStringLiteral("AUT99"), .plan = plan(amount, count, QDate(2026, 4, 9)),
+    pos::CardPayment card{.cardOperator = cardOperator(type),
+                          .cardNumber = QStringLiteral("4111"),
+                          .authorisation = QStringLiteral("AUT99"),
+                          .plan = plan(amount, count, QDate(2026, 4, 9)),
                           .account = std::nullopt};
     if (type == pos::CardType::Debit)
-        card.account = pos::BankAccount{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")};
+        card.account =
+            pos::BankAccount{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")};
     return card;
 }
 
 // Kind 8: `cash` in cash (tendered as is) and `pix` by PIX to the bank account.
 inline pos::SalePayment cashAndPix(const char* cash, const char* pix)
 {
-    return {.kind = pos::PaymentKind::CashPix, .total = money(cash) + money(pix),
-            .split = {.cash = money(cash), .credit = {}, .card = {}, .pix = money(pix)}, .tendered = money(cash),
-            .customer = {}, .credit = std::nullopt, .card = std::nullopt,
-            .pix = pos::PixPayment{{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")},
-                                   QStringLiteral("000201")}};
+    return {.kind = pos::PaymentKind::CashPix,
+            .total = money(cash) + money(pix),
+            .split = {.cash = money(cash), .credit = {}, .card = {}, .pix = money(pix)},
+            .tendered = money(cash),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt,
+            .pix =
+                pos::PixPayment{{1, QStringLiteral("BANCO CENTRAL"), QStringLiteral("1234-5"), QStringLiteral("0001")},
+                                QStringLiteral("000201")}};
 }

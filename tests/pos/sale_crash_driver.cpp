@@ -34,8 +34,12 @@ int main(int argc, char* argv[])
     session.setCashRegisterName(QStringLiteral("CAIXA 01"));
     session.setMachineNumber(QStringLiteral("12"));
     cash::CashRegisterStatus status(server, session);
-    status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
-                        .openedBy = {}, .openingBalance = {}});
+    status.shiftOpened({.number = 41,
+                        .cashRegister = QStringLiteral("CAIXA 01"),
+                        .openingDate = {},
+                        .openingTime = {},
+                        .openedBy = {},
+                        .openingBalance = {}});
     pos::SaleDatabases databases(server, local, session, [] { return true; });
     bool stopBetween = false;
     const auto ready = [] {
@@ -57,7 +61,8 @@ int main(int argc, char* argv[])
     sale.addItem(QStringLiteral("2"), QStringLiteral("790"), pos::LookupKey::Barcode);
     if (!between.isEmpty()) {
         stopBetween = true;
-        sale.addItem(QStringLiteral("4"), between == QLatin1String("new") ? QStringLiteral("791") : QStringLiteral("789"),
+        sale.addItem(QStringLiteral("4"),
+                     between == QLatin1String("new") ? QStringLiteral("791") : QStringLiteral("789"),
                      pos::LookupKey::Barcode);
         return 3; // never reached: it stops inside
     }

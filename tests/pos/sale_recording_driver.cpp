@@ -24,29 +24,53 @@ namespace {
 
 pos::PaymentPlan plan(Money amount, int count)
 {
-    return pos::PaymentPlan::generate({.amount = amount, .surchargePercent = {}, .surchargeValue = {}, .count = count,
-                                       .firstDue = QDate(2026, 4, 10), .intervalDays = 30});
+    return pos::PaymentPlan::generate({.amount = amount,
+                                       .surchargePercent = {},
+                                       .surchargeValue = {},
+                                       .count = count,
+                                       .firstDue = QDate(2026, 4, 10),
+                                       .intervalDays = 30});
 }
 
 pos::SalePayment payment(qint32 number, Money total)
 {
-    pos::SalePayment p{.kind = pos::PaymentKind::Cash, .total = total, .split = {total, {}, {}}, .tendered = total,
-                       .customer = {}, .credit = std::nullopt, .card = std::nullopt};
-    const pos::CardOperator visa{.code = 3, .name = QStringLiteral("VISA"), .type = pos::CardType::Credit, .fee = {}, .days = 30};
+    pos::SalePayment p{.kind = pos::PaymentKind::Cash,
+                       .total = total,
+                       .split = {total, {}, {}},
+                       .tendered = total,
+                       .customer = {},
+                       .credit = std::nullopt,
+                       .card = std::nullopt};
+    const pos::CardOperator visa{
+        .code = 3, .name = QStringLiteral("VISA"), .type = pos::CardType::Credit, .fee = {}, .days = 30};
     const pos::SaleCustomer maria{1, QStringLiteral("MARIA SILVA")};
     const Money five = Money::fromInt(5);
     switch (number % 4) {
     case 1:
-        p = {.kind = pos::PaymentKind::Credit, .total = total, .split = {{}, total, {}}, .tendered = {}, .customer = maria,
-             .credit = plan(total, 2), .card = std::nullopt};
+        p = {.kind = pos::PaymentKind::Credit,
+             .total = total,
+             .split = {{}, total, {}},
+             .tendered = {},
+             .customer = maria,
+             .credit = plan(total, 2),
+             .card = std::nullopt};
         break;
     case 2:
-        p = {.kind = pos::PaymentKind::Card, .total = total, .split = {{}, {}, total}, .tendered = {}, .customer = maria,
-             .credit = std::nullopt, .card = pos::CardPayment{visa, {}, {}, plan(total, 1), std::nullopt}};
+        p = {.kind = pos::PaymentKind::Card,
+             .total = total,
+             .split = {{}, {}, total},
+             .tendered = {},
+             .customer = maria,
+             .credit = std::nullopt,
+             .card = pos::CardPayment{visa, {}, {}, plan(total, 1), std::nullopt}};
         break;
     case 3:
-        p = {.kind = pos::PaymentKind::CashCreditCard, .total = total, .split = {total - five - five, five, five},
-             .tendered = total, .customer = maria, .credit = plan(five, 1),
+        p = {.kind = pos::PaymentKind::CashCreditCard,
+             .total = total,
+             .split = {total - five - five, five, five},
+             .tendered = total,
+             .customer = maria,
+             .credit = plan(five, 1),
              .card = pos::CardPayment{visa, {}, {}, plan(five, 1), std::nullopt}};
         break;
     default:
@@ -73,14 +97,20 @@ int main(int argc, char* argv[])
     session.setCashRegisterName(QStringLiteral("CAIXA 01"));
     session.setMachineNumber(QStringLiteral("12"));
     cash::CashRegisterStatus status(server, session);
-    status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
-                        .openedBy = {}, .openingBalance = {}});
+    status.shiftOpened({.number = 41,
+                        .cashRegister = QStringLiteral("CAIXA 01"),
+                        .openingDate = {},
+                        .openingTime = {},
+                        .openedBy = {},
+                        .openingBalance = {}});
     pos::SaleDatabases databases(server, local, session, [] { return true; });
     const auto clock = [] { return QDateTime::currentDateTime(); };
     pos::SaleInProgress sale(databases, session, status, platform::InstallRoot(args[3]), clock);
     pos::SaleRecording recording(databases, session, status, clock);
     const auto finish = [&] {
-        recording.record({.number = sale.number(), .shift = sale.shift(), .preSale = std::nullopt,
+        recording.record({.number = sale.number(),
+                          .shift = sale.shift(),
+                          .preSale = std::nullopt,
                           .payment = payment(sale.number(), sale.total())});
     };
 

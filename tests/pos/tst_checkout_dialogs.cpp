@@ -116,8 +116,10 @@ private Q_SLOTS:
             messages.queueAnswer(false);
             pos::TFLocProdBalVenda dialog(messages, catalog, root, decode);
             dialog.show();
-            QCOMPARE(messages.shown().last().text,
-                     QStringLiteral("É necessário configurar o padrão de impressão do código da balança.\r\nDeseja fazê-lo agora?"));
+            QCOMPARE(
+                messages.shown().last().text,
+                QStringLiteral(
+                    "É necessário configurar o padrão de impressão do código da balança.\r\nDeseja fazê-lo agora?"));
             QVERIFY(!dialog.labelField()->isEnabled());
         }
         platform::IniFile ini(root.configZozIni());
@@ -130,7 +132,8 @@ private Q_SLOTS:
         QVERIFY(messages.shown().isEmpty());
         QTest::keyClicks(dialog.labelField(), QStringLiteral("3123400012349"));
         QTest::keyClick(dialog.labelField(), Qt::Key_Return);
-        QVERIFY(messages.shown().last().text.startsWith(QStringLiteral("O código não parece ter sido impresso por uma balança.")));
+        QVERIFY(messages.shown().last().text.startsWith(
+            QStringLiteral("O código não parece ter sido impresso por uma balança.")));
         QVERIFY(dialog.isVisible());
         dialog.labelField()->clear();
         QTest::keyClicks(dialog.labelField(), QStringLiteral("2123400012349"));
@@ -174,8 +177,10 @@ private Q_SLOTS:
     {
         RecordingMessageService messages;
         ScriptedMode mode;
-        mode.given = {.operation = pos::DiscountOperation::Discount, .operationEnabled = false,
-                      .unit = pos::DiscountUnit::Percentage, .unitEnabled = false};
+        mode.given = {.operation = pos::DiscountOperation::Discount,
+                      .operationEnabled = false,
+                      .unit = pos::DiscountUnit::Percentage,
+                      .unitEnabled = false};
         pos::TFDesconto d(messages, mode);
         d.show();
         QVERIFY(!d.operationList()->isEnabled());

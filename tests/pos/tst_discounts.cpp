@@ -52,12 +52,16 @@ QString refusal(const std::function<void()>& fn)
 struct ItemSale {
     ItemSale(const char* price, const char* quantity, const QString& limits)
     {
-        c.addProduct({.code = 1, .name = QStringLiteral("CAFE 500G"), .barcode = QStringLiteral("789"), .price = price,
+        c.addProduct({.code = 1,
+                      .name = QStringLiteral("CAFE 500G"),
+                      .barcode = QStringLiteral("789"),
+                      .price = price,
                       .stock = "100"});
         const QStringList l = limits.split(QLatin1Char(' ')); // VLDESC PCTDESC VLPU PCTLPU
-        c.server.execute(QStringLiteral("update PRODUTO set VLDESC = ?, PCTDESC = ?, VLPU = ?, PCTLPU = ? where CODPROD = 1"),
-                         {QVariant::fromValue(m(l[0])), QVariant::fromValue(m(l[1])), QVariant::fromValue(m(l[2])),
-                          QVariant::fromValue(m(l[3]))});
+        c.server.execute(
+            QStringLiteral("update PRODUTO set VLDESC = ?, PCTDESC = ?, VLPU = ?, PCTLPU = ? where CODPROD = 1"),
+            {QVariant::fromValue(m(l[0])), QVariant::fromValue(m(l[1])), QVariant::fromValue(m(l[2])),
+             QVariant::fromValue(m(l[3]))});
         c.sale->start();
         row = c.sale->addItem(QString::fromLatin1(quantity), QStringLiteral("789"), pos::LookupKey::Barcode)->row;
     }
@@ -80,20 +84,22 @@ struct ServerShop {
     {
         const core::Quantity q = qty(quantity);
         const Money p = m(QString::fromLatin1(price));
-        server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, SUBTOTAL, "
-                                      "VLUNITACRES, VLTOTACRES, PCTACRES, VLUNITDESC, VLTOTDESC, PCTDESC, VLTOTALCOBRADO, "
-                                      "DTCAD, HRCAD, USUARIO, SITUACAO) "
-                                      "values (gen_id(PREVENDA, 1), ?, 1, 'ITEM', 'UN', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, "
-                                      "'2026-03-10', '10:00', 'adm', ?)"),
-                       {number, QVariant::fromValue(q), QVariant::fromValue(p), QVariant::fromValue((p * q).roundedTo2()),
-                        QVariant::fromValue((p * q).roundedTo2()), QString::fromLatin1(situation)});
+        server.execute(
+            QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, SUBTOTAL, "
+                           "VLUNITACRES, VLTOTACRES, PCTACRES, VLUNITDESC, VLTOTDESC, PCTDESC, VLTOTALCOBRADO, "
+                           "DTCAD, HRCAD, USUARIO, SITUACAO) "
+                           "values (gen_id(PREVENDA, 1), ?, 1, 'ITEM', 'UN', ?, ?, ?, 0, 0, 0, 0, 0, 0, ?, "
+                           "'2026-03-10', '10:00', 'adm', ?)"),
+            {number, QVariant::fromValue(q), QVariant::fromValue(p), QVariant::fromValue((p * q).roundedTo2()),
+             QVariant::fromValue((p * q).roundedTo2()), QString::fromLatin1(situation)});
     }
     // A column of the pre-sale's rows, in NRCAD order.
     QStringList preSaleColumn(const char* column, qint32 number = 7)
     {
         QStringList values;
-        data::Statement st(server.readTransaction(),
-                           QStringLiteral("select %1 from PREVENDA where NRPREVENDA = ? order by NRCAD").arg(QLatin1String(column)));
+        data::Statement st(
+            server.readTransaction(),
+            QStringLiteral("select %1 from PREVENDA where NRPREVENDA = ? order by NRCAD").arg(QLatin1String(column)));
         st.bind(0, number);
         st.execute();
         while (st.next())
@@ -101,31 +107,41 @@ struct ServerShop {
         return values;
     }
 
-    void account(AccountKind kind, qint64 code, const char* base, const char* surcharge = "0", const char* discount = "0",
-                 const char* paid = "0", const char* situation = "ABERTA")
+    void account(AccountKind kind, qint64 code, const char* base, const char* surcharge = "0",
+                 const char* discount = "0", const char* paid = "0", const char* situation = "ABERTA")
     {
         const Money b = m(QString::fromLatin1(base));
         const Money charged = b + m(QString::fromLatin1(surcharge)) - m(QString::fromLatin1(discount));
-        const QVariantList values{code, QVariant::fromValue(b), QVariant::fromValue(m(QString::fromLatin1(surcharge))),
-                                  QVariant::fromValue(m(QString::fromLatin1(discount))), QVariant::fromValue(charged),
+        const QVariantList values{code,
+                                  QVariant::fromValue(b),
+                                  QVariant::fromValue(m(QString::fromLatin1(surcharge))),
+                                  QVariant::fromValue(m(QString::fromLatin1(discount))),
+                                  QVariant::fromValue(charged),
                                   QVariant::fromValue(m(QString::fromLatin1(paid))),
-                                  QVariant::fromValue(charged - m(QString::fromLatin1(paid))), QString::fromLatin1(situation)};
-        server.execute(kind == AccountKind::Receivable
-                           ? QStringLiteral("insert into CAR (CODCAR, VLCAR, VLACRES, VLDESC, VLCOBRADO, VLPG, SLDDEV, SITCAR, "
-                                            "PCTDESC, PCTACRES, DESCRCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
-                                            "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 'VENDA', '2026-04-10', '2026-03-10', '10:00', 'adm', 1)")
-                           : QStringLiteral("insert into CAP (CODCAP, VLCAP, VLACRES, VLDESC, VLCOBRADO, VLPG, SLDDEV, SITCAP, "
-                                            "PCTDESC, PCTACRES, DESCRCAP, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
-                                            "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 'ALUGUEL', '2026-04-10', '2026-03-10', '10:00', 'adm', 1)"),
-                       values);
+                                  QVariant::fromValue(charged - m(QString::fromLatin1(paid))),
+                                  QString::fromLatin1(situation)};
+        server.execute(
+            kind == AccountKind::Receivable
+                ? QStringLiteral(
+                      "insert into CAR (CODCAR, VLCAR, VLACRES, VLDESC, VLCOBRADO, VLPG, SLDDEV, SITCAR, "
+                      "PCTDESC, PCTACRES, DESCRCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 'VENDA', '2026-04-10', '2026-03-10', '10:00', 'adm', 1)")
+                : QStringLiteral(
+                      "insert into CAP (CODCAP, VLCAP, VLACRES, VLDESC, VLCOBRADO, VLPG, SLDDEV, SITCAP, "
+                      "PCTDESC, PCTACRES, DESCRCAP, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
+                      "values (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 'ALUGUEL', '2026-04-10', '2026-03-10', '10:00', 'adm', 1)"),
+            values);
     }
     // PCTDESC VLDESC PCTACRES VLACRES VLCOBRADO SLDDEV of an account.
     QString accountRow(AccountKind kind, qint64 code)
     {
-        data::Statement st(server.readTransaction(),
-                           kind == AccountKind::Receivable
-                               ? QStringLiteral("select PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, SLDDEV from CAR where CODCAR = ?")
-                               : QStringLiteral("select PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, SLDDEV from CAP where CODCAP = ?"));
+        data::Statement st(
+            server.readTransaction(),
+            kind == AccountKind::Receivable
+                ? QStringLiteral(
+                      "select PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, SLDDEV from CAR where CODCAR = ?")
+                : QStringLiteral(
+                      "select PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, SLDDEV from CAP where CODCAP = ?"));
         st.bind(0, code);
         st.execute();
         if (!st.next())
@@ -167,7 +183,10 @@ void sweepFaults(const std::function<void(ServerShop&)>& prepare, const std::fun
                                          (afterStep ? " (lost after it)" : "");
                 ServerShop shop;
                 prepare(shop);
-                FaultInjection::fail({.role = Role::Server, .step = s, .occurrence = n, .error = Error::ConnectionLost,
+                FaultInjection::fail({.role = Role::Server,
+                                      .step = s,
+                                      .occurrence = n,
+                                      .error = Error::ConnectionLost,
                                       .afterStep = afterStep});
                 try {
                     work(shop);
@@ -202,20 +221,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         const auto value = DiscountUnit::Value;
         const auto percent = DiscountUnit::Percentage;
-        QTest::newRow("permitted 2,00: 2,00") << "2,00 8,00 5,00 25,00" << value << "2,00" << ItemDiscountVerdict::Apply << "";
+        QTest::newRow("permitted 2,00: 2,00")
+            << "2,00 8,00 5,00 25,00" << value << "2,00" << ItemDiscountVerdict::Apply << "";
         QTest::newRow("permitted 2,00: 2,01") << "2,00 8,00 5,00 25,00" << value << "2,01"
                                               << ItemDiscountVerdict::AskAbovePermitted << "Operação não realizada";
         QTest::newRow("profit 5,00: 4,99") << "0 0 5,00 25,00" << value << "4,99" << ItemDiscountVerdict::Apply << "";
-        QTest::newRow("profit 5,00: 5,00") << "0 0 5,00 25,00" << value << "5,00" << ItemDiscountVerdict::AskEqualsProfit
-                                           << "Atenção";
-        QTest::newRow("profit 5,00: 5,01") << "0 0 5,00 25,00" << value << "5,01" << ItemDiscountVerdict::AskAboveProfit
-                                           << "Operação não realizada";
-        QTest::newRow("permitted 8%: 8%") << "2,00 8,00 5,00 25,00" << percent << "8,00" << ItemDiscountVerdict::Apply << "";
+        QTest::newRow("profit 5,00: 5,00")
+            << "0 0 5,00 25,00" << value << "5,00" << ItemDiscountVerdict::AskEqualsProfit << "Atenção";
+        QTest::newRow("profit 5,00: 5,01")
+            << "0 0 5,00 25,00" << value << "5,01" << ItemDiscountVerdict::AskAboveProfit << "Operação não realizada";
+        QTest::newRow("permitted 8%: 8%")
+            << "2,00 8,00 5,00 25,00" << percent << "8,00" << ItemDiscountVerdict::Apply << "";
         QTest::newRow("permitted 8%: 8,01%") << "2,00 8,00 5,00 25,00" << percent << "8,01"
                                              << ItemDiscountVerdict::AskAbovePermitted << "Operação não realizada";
-        QTest::newRow("profit 25%: 24,99%") << "0 0 5,00 25,00" << percent << "24,99" << ItemDiscountVerdict::Apply << "";
-        QTest::newRow("profit 25%: 25%") << "0 0 5,00 25,00" << percent << "25,00" << ItemDiscountVerdict::AskEqualsProfit
-                                         << "Atenção";
+        QTest::newRow("profit 25%: 24,99%")
+            << "0 0 5,00 25,00" << percent << "24,99" << ItemDiscountVerdict::Apply << "";
+        QTest::newRow("profit 25%: 25%") << "0 0 5,00 25,00" << percent << "25,00"
+                                         << ItemDiscountVerdict::AskEqualsProfit << "Atenção";
         QTest::newRow("profit 25%: 25,01%") << "0 0 5,00 25,00" << percent << "25,01"
                                             << ItemDiscountVerdict::AskAboveProfit << "Operação não realizada";
     }
@@ -230,23 +252,27 @@ private Q_SLOTS:
         const pos::ItemDiscountCheck check = pos::ItemDiscount(s.c.databases).check(s.row, unit, m(amount));
         QCOMPARE(check.verdict, verdict);
         QCOMPARE(check.caption, caption);
-        const QString tail = QStringLiteral("\r\r======DESCONTOS PERMITIDOS PARA ESTE ITEM======\r\r"
-                                            "Desconto Máximo Permitido em %..............: %1%\r\r"
-                                            "Desconto Máximo Permitido em R$:.............: %2\r\r"
-                                            "Caso confirme a operação, não haverá lucro nesta venda. Confirma a Operação?");
+        const QString tail =
+            QStringLiteral("\r\r======DESCONTOS PERMITIDOS PARA ESTE ITEM======\r\r"
+                           "Desconto Máximo Permitido em %..............: %1%\r\r"
+                           "Desconto Máximo Permitido em R$:.............: %2\r\r"
+                           "Caso confirme a operação, não haverá lucro nesta venda. Confirma a Operação?");
         switch (verdict) {
         case ItemDiscountVerdict::Apply:
             QVERIFY(check.text.isEmpty());
             break;
         case ItemDiscountVerdict::AskAbovePermitted:
-            QCOMPARE(check.text, QStringLiteral("Motivo: Valor do Desconto Maior que o Permitido!") + tail.arg("8,00", "2,00"));
+            QCOMPARE(check.text,
+                     QStringLiteral("Motivo: Valor do Desconto Maior que o Permitido!") + tail.arg("8,00", "2,00"));
             break;
         case ItemDiscountVerdict::AskEqualsProfit:
-            QCOMPARE(check.text, QStringLiteral("O Valor Informado do Desconto é igual ao Valor do Lucro por Unidade deste Item!") +
-                                     tail.arg("25,00", "5,00"));
+            QCOMPARE(check.text,
+                     QStringLiteral("O Valor Informado do Desconto é igual ao Valor do Lucro por Unidade deste Item!") +
+                         tail.arg("25,00", "5,00"));
             break;
         case ItemDiscountVerdict::AskAboveProfit:
-            QCOMPARE(check.text, QStringLiteral("Motivo: Valor do Desconto maior que o lucro por unidade!") + tail.arg("25,00", "5,00"));
+            QCOMPARE(check.text, QStringLiteral("Motivo: Valor do Desconto maior que o lucro por unidade!") +
+                                     tail.arg("25,00", "5,00"));
             break;
         }
         QCOMPARE(s.stored(), (QStringList{"0,00", "0,00", "0,00", "20,00"})); // checking writes nothing
@@ -262,21 +288,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QStringList>("computed"); // unit, total, percentage, charged (four decimals)
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("10% on 3 x 9,99") << "9,99" << "3" << DiscountUnit::Percentage << "10,00"
+        QTest::newRow("10% on 3 x 9,99") << "9,99"
+                                         << "3" << DiscountUnit::Percentage << "10,00"
                                          << QStringList{"0,9990", "2,9970", "10,0000", "26,9730"}
                                          << QStringList{"1,00", "3,00", "10,00", "26,97"};
-        QTest::newRow("1,50 on 2 x 5,00") << "5,00" << "2" << DiscountUnit::Value << "1,50"
-                                          << QStringList{"1,5000", "3,0000", "30,0000", "7,0000"}
-                                          << QStringList{"1,50", "3,00", "30,00", "7,00"};
-        QTest::newRow("the whole price") << "5,00" << "2" << DiscountUnit::Value << "5,00"
+        QTest::newRow("1,50 on 2 x 5,00")
+            << "5,00"
+            << "2" << DiscountUnit::Value << "1,50" << QStringList{"1,5000", "3,0000", "30,0000", "7,0000"}
+            << QStringList{"1,50", "3,00", "30,00", "7,00"};
+        QTest::newRow("the whole price") << "5,00"
+                                         << "2" << DiscountUnit::Value << "5,00"
                                          << QStringList{"5,0000", "10,0000", "100,0000", "0,0000"}
                                          << QStringList{"5,00", "10,00", "100,00", "0,00"};
-        QTest::newRow("nothing on a free item") << "0,00" << "2" << DiscountUnit::Value << "0,00"
-                                                << QStringList{"0,0000", "0,0000", "0,0000", "0,0000"}
-                                                << QStringList{"0,00", "0,00", "0,00", "0,00"};
-        QTest::newRow("back to no discount") << "5,00" << "2" << DiscountUnit::Percentage << "0,00"
-                                             << QStringList{"0,0000", "0,0000", "0,0000", "10,0000"}
-                                             << QStringList{"0,00", "0,00", "0,00", "10,00"};
+        QTest::newRow("nothing on a free item")
+            << "0,00"
+            << "2" << DiscountUnit::Value << "0,00" << QStringList{"0,0000", "0,0000", "0,0000", "0,0000"}
+            << QStringList{"0,00", "0,00", "0,00", "0,00"};
+        QTest::newRow("back to no discount")
+            << "5,00"
+            << "2" << DiscountUnit::Percentage << "0,00" << QStringList{"0,0000", "0,0000", "0,0000", "10,0000"}
+            << QStringList{"0,00", "0,00", "0,00", "10,00"};
     }
     void itemDiscountAmounts()
     {
@@ -288,7 +319,8 @@ private Q_SLOTS:
         QFETCH(QStringList, stored);
         ItemSale s(price.toLatin1().constData(), quantity.toLatin1().constData(), QStringLiteral("0 0 0 0"));
         const pos::ItemDiscountAmounts a = pos::ItemDiscount(s.c.databases).apply(s.row, unit, m(amount));
-        QCOMPARE((QStringList{text4(a.unitDiscount), text4(a.totalDiscount), text4(a.percent), text4(a.charged)}), computed);
+        QCOMPARE((QStringList{text4(a.unitDiscount), text4(a.totalDiscount), text4(a.percent), text4(a.charged)}),
+                 computed);
         QCOMPARE(s.stored(), stored);
         QCOMPARE(s.c.sale->total(), m(stored[3]));
     }
@@ -303,14 +335,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("negative value") << "5,00" << DiscountUnit::Value << "-0,01"
                                         << "Informe um valor de desconto válido!\r\rO desconto não pode ser negativo.";
-        QTest::newRow("negative percentage") << "5,00" << DiscountUnit::Percentage << "-1,00"
-                                             << "Informe um valor de desconto válido!\r\rO desconto não pode ser negativo.";
-        QTest::newRow("value above the price") << "5,00" << DiscountUnit::Value << "5,01"
-                                               << "O desconto informado (R$ 5,01) é maior que o preço unitário do item (R$ 5,00)!";
+        QTest::newRow("negative percentage")
+            << "5,00" << DiscountUnit::Percentage << "-1,00"
+            << "Informe um valor de desconto válido!\r\rO desconto não pode ser negativo.";
+        QTest::newRow("value above the price")
+            << "5,00" << DiscountUnit::Value << "5,01"
+            << "O desconto informado (R$ 5,01) é maior que o preço unitário do item (R$ 5,00)!";
         QTest::newRow("above 100%") << "5,00" << DiscountUnit::Percentage << "100,01"
                                     << "O desconto informado (100,01%) é maior que o preço do item (100%)!";
-        QTest::newRow("value on a free item") << "0,00" << DiscountUnit::Value << "0,01"
-                                              << "O desconto informado (R$ 0,01) é maior que o preço unitário do item (R$ 0,00)!";
+        QTest::newRow("value on a free item")
+            << "0,00" << DiscountUnit::Value << "0,01"
+            << "O desconto informado (R$ 0,01) é maior que o preço unitário do item (R$ 0,00)!";
     }
     void itemDiscountOutOfRangeIsRefused()
     {
@@ -323,7 +358,8 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { discount.check(s.row, unit, m(amount)); }), message);
         QCOMPARE(refusal([&] { discount.apply(s.row, unit, m(amount)); }), message);
         QCOMPARE(s.stored()[1], QStringLiteral("0,00"));
-        QCOMPARE(refusal([&] { discount.apply(0, unit, Money()); }), QStringLiteral("Nenhum item selecionado para desconto!"));
+        QCOMPARE(refusal([&] { discount.apply(0, unit, Money()); }),
+                 QStringLiteral("Nenhum item selecionado para desconto!"));
     }
 
     // The rows of the pre-sale always add up to its total to pay, the
@@ -336,16 +372,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("discounts"); // VLTOTDESC per row
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("residue");
-        QTest::newRow("10% with one cent over") << QStringList{"1*3,33", "1*3,33", "1*3,33"} << DiscountUnit::Percentage << "10,00"
-                                                << QStringList{"0,34", "0,33", "0,33"} << "8,99" << "-0,0100";
-        QTest::newRow("10% of 100,00") << QStringList{"3*11,11", "1*33,33", "1*33,34"} << DiscountUnit::Percentage << "10,00"
-                                       << QStringList{"3,34", "3,33", "3,33"} << "90,00" << "-0,0100";
-        QTest::newRow("value 1,00 over three rows") << QStringList{"1*3,33", "1*3,33", "1*3,33"} << DiscountUnit::Value << "1,00"
-                                                    << QStringList{"0,34", "0,33", "0,33"} << "8,99" << "-0,0100";
+        QTest::newRow("10% with one cent over") << QStringList{"1*3,33", "1*3,33", "1*3,33"} << DiscountUnit::Percentage
+                                                << "10,00" << QStringList{"0,34", "0,33", "0,33"} << "8,99"
+                                                << "-0,0100";
+        QTest::newRow("10% of 100,00") << QStringList{"3*11,11", "1*33,33", "1*33,34"} << DiscountUnit::Percentage
+                                       << "10,00" << QStringList{"3,34", "3,33", "3,33"} << "90,00"
+                                       << "-0,0100";
+        QTest::newRow("value 1,00 over three rows") << QStringList{"1*3,33", "1*3,33", "1*3,33"} << DiscountUnit::Value
+                                                    << "1,00" << QStringList{"0,34", "0,33", "0,33"} << "8,99"
+                                                    << "-0,0100";
         QTest::newRow("value in proportion") << QStringList{"1*10,00", "2*15,00"} << DiscountUnit::Value << "4,00"
-                                             << QStringList{"1,00", "3,00"} << "36,00" << "0,0000";
-        QTest::newRow("residue past a free row") << QStringList{"1*0,00", "1*5,00", "1*5,00"} << DiscountUnit::Value << "0,03"
-                                                 << QStringList{"0,00", "0,01", "0,02"} << "9,97" << "0,0100";
+                                             << QStringList{"1,00", "3,00"} << "36,00"
+                                             << "0,0000";
+        QTest::newRow("residue past a free row") << QStringList{"1*0,00", "1*5,00", "1*5,00"} << DiscountUnit::Value
+                                                 << "0,03" << QStringList{"0,00", "0,01", "0,02"} << "9,97"
+                                                 << "0,0100";
     }
     void preSaleDiscountAddsUpExactly()
     {
@@ -380,13 +421,15 @@ private Q_SLOTS:
         const pos::PreSaleDiscountResult result =
             pos::PreSaleDiscount(shop.server).apply(7, DiscountUnit::Percentage, m(QStringLiteral("10")));
         const QString where = QStringLiteral(" where NRPREVENDA = '7';");
-        QCOMPARE(result.log, (QStringList{"/*001*/", "update PREVENDA set PCTDESC = '10'" + where, "Commit work;",
-                                          "/*002*/", "update PREVENDA set VLUNITDESC = (VLPROD*PCTDESC)/100" + where, "Commit work;",
-                                          "/*003*/", "update PREVENDA set VLTOTDESC = QTD*VLUNITDESC" + where, "Commit work;",
-                                          "/*004*/", "update PREVENDA set VLTOTALCOBRADO = (QTD*VLPROD)+(VLTOTACRES-VLTOTDESC)" + where,
-                                          "Commit work;", "RESIDUO: -0,01", "DIVISAO RESIDUO: -0,0033",
-                                          "/*005*/", "update PREVENDA set VLTOTALCOBRADO = (QTD*VLPROD)+(VLTOTACRES-VLTOTDESC)" + where,
-                                          "Commit work;"}));
+        QCOMPARE(
+            result.log,
+            (QStringList{"/*001*/", "update PREVENDA set PCTDESC = '10'" + where, "Commit work;", "/*002*/",
+                         "update PREVENDA set VLUNITDESC = (VLPROD*PCTDESC)/100" + where, "Commit work;", "/*003*/",
+                         "update PREVENDA set VLTOTDESC = QTD*VLUNITDESC" + where, "Commit work;", "/*004*/",
+                         "update PREVENDA set VLTOTALCOBRADO = (QTD*VLPROD)+(VLTOTACRES-VLTOTDESC)" + where,
+                         "Commit work;", "RESIDUO: -0,01", "DIVISAO RESIDUO: -0,0033", "/*005*/",
+                         "update PREVENDA set VLTOTALCOBRADO = (QTD*VLPROD)+(VLTOTACRES-VLTOTDESC)" + where,
+                         "Commit work;"}));
         QCOMPARE(shop.preSaleColumn("PCTDESC"), (QStringList{"10,00", "10,00", "10,00"}));
         QCOMPARE(text(result.percent), QStringLiteral("10,00"));
         QCOMPARE(text(result.discount), QStringLiteral("1,00"));
@@ -401,13 +444,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("closed") << "FECHADA" << 7 << DiscountUnit::Percentage << "10,00"
                                 << "Não é permitida a alteração de pré-vendas fechadas!";
-        QTest::newRow("no rows") << "ABERTA" << 9 << DiscountUnit::Percentage << "10,00" << "Nenhum registro selecionado!";
+        QTest::newRow("no rows") << "ABERTA" << 9 << DiscountUnit::Percentage << "10,00"
+                                 << "Nenhum registro selecionado!";
         QTest::newRow("negative") << "ABERTA" << 7 << DiscountUnit::Value << "-1,00"
                                   << "Informe um valor de desconto válido!\r\rO desconto não pode ser negativo.";
         QTest::newRow("above 100%") << "ABERTA" << 7 << DiscountUnit::Percentage << "100,01"
                                     << "O desconto informado (100,01%) é maior que o total da pré-venda (100%)!";
-        QTest::newRow("above the total") << "ABERTA" << 7 << DiscountUnit::Value << "20,01"
-                                         << "O desconto informado (R$ 20,01) é maior que o total da pré-venda (R$ 20,00)!";
+        QTest::newRow("above the total")
+            << "ABERTA" << 7 << DiscountUnit::Value << "20,01"
+            << "O desconto informado (R$ 20,01) é maior que o total da pré-venda (R$ 20,00)!";
     }
     void preSaleDiscountRefusals()
     {
@@ -463,9 +508,11 @@ private Q_SLOTS:
         const int pct = int(DiscountUnit::Percentage);
         QTest::newRow("receivable 100,00 less 150,00") << car << "100,00 0 0 0" << off << value << "150,00"
                                                        << "Valor Cobrado Negativo!";
-        QTest::newRow("receivable 10%") << car << "100,00 0 0 0" << off << pct << "10,00" << "10,00 10,00 0,00 0,00 90,00 90,00";
-        QTest::newRow("receivable surcharge kept with discount") << car << "100,00 0 10,00 20,00" << on << value << "5,00"
-                                                                 << "0,00 10,00 5,00 5,00 95,00 75,00";
+        QTest::newRow("receivable 10%") << car << "100,00 0 0 0" << off << pct << "10,00"
+                                        << "10,00 10,00 0,00 0,00 90,00 90,00";
+        QTest::newRow("receivable surcharge kept with discount")
+            << car << "100,00 0 10,00 20,00" << on << value << "5,00"
+            << "0,00 10,00 5,00 5,00 95,00 75,00";
         QTest::newRow("receivable percentage of a value") << car << "30,00 0 0 0" << off << value << "10,00"
                                                           << "33,33 10,00 0,00 0,00 20,00 20,00";
         QTest::newRow("payable 10% rounded") << cap << "33,35 0 0 0" << off << pct << "10,00"
@@ -474,18 +521,22 @@ private Q_SLOTS:
                                              << "0,00 0,00 2,50 5,00 205,00 155,00";
         QTest::newRow("payable value to percentage") << cap << "3,00 0 0 0" << off << value << "1,00"
                                                      << "33,33 1,00 0,00 0,00 2,00 2,00";
-        QTest::newRow("zero base, zero value") << cap << "0,00 0 0 0" << off << value << "0,00" << "0,00 0,00 0,00 0,00 0,00 0,00";
-        QTest::newRow("zero base, a value") << car << "0,00 0 0 0" << off << value << "0,01" << "Valor Cobrado Negativo!";
-        QTest::newRow("charge below what was paid") << car << "100,00 0 0 80,00" << off << value << "30,00"
-                                                    << "O valor cobrado (R$ 70,00) ficaria menor que o valor já pago (R$ 80,00)!"
-                                                       "\r\rO saldo devedor não pode ficar negativo.";
+        QTest::newRow("zero base, zero value") << cap << "0,00 0 0 0" << off << value << "0,00"
+                                               << "0,00 0,00 0,00 0,00 0,00 0,00";
+        QTest::newRow("zero base, a value") << car << "0,00 0 0 0" << off << value << "0,01"
+                                            << "Valor Cobrado Negativo!";
+        QTest::newRow("charge below what was paid")
+            << car << "100,00 0 0 80,00" << off << value << "30,00"
+            << "O valor cobrado (R$ 70,00) ficaria menor que o valor já pago (R$ 80,00)!"
+               "\r\rO saldo devedor não pode ficar negativo.";
         QTest::newRow("receivable negative value discount") << car << "100,00 0 0 0" << off << value << "-1,00"
                                                             << "Informe o valor do desconto válido!";
         QTest::newRow("receivable negative surcharge") << car << "100,00 0 0 0" << on << value << "-1,00"
                                                        << "Informe o valor do desconto Válido!";
         QTest::newRow("payable negative percentage") << cap << "100,00 0 0 0" << off << pct << "-1,00"
                                                      << "Informe o valor do desconto Válido!";
-        QTest::newRow("no type") << cap << "100,00 0 0 0" << off << -1 << "1,00" << "Informe o tipo de desconto";
+        QTest::newRow("no type") << cap << "100,00 0 0 0" << off << -1 << "1,00"
+                                 << "Informe o tipo de desconto";
     }
     void accountAdjustment()
     {
@@ -502,8 +553,9 @@ private Q_SLOTS:
         const QString before = shop.accountRow(kind, 5);
         Money balance;
         const QString refused = refusal([&] {
-            balance = pos::AccountAdjustment(shop.server, kind)
-                          .apply({5}, operation, unit < 0 ? std::nullopt : std::optional(DiscountUnit(unit)), m(amount));
+            balance =
+                pos::AccountAdjustment(shop.server, kind)
+                    .apply({5}, operation, unit < 0 ? std::nullopt : std::optional(DiscountUnit(unit)), m(amount));
         });
         if (result.front().isDigit()) {
             QCOMPARE(refused, QString());
@@ -532,17 +584,22 @@ private Q_SLOTS:
         shop.account(kind, 4, "60,00", "0", "0", "60,00", "FECHADA");
         pos::AccountAdjustment adjustment(shop.server, kind);
         const QString first = shop.accountRow(kind, 1);
-        QCOMPARE(refusal([&] { adjustment.apply({1, 2, 3}, DiscountOperation::Discount, DiscountUnit::Value, m("10,00")); }),
+        QCOMPARE(refusal([&] {
+                     adjustment.apply({1, 2, 3}, DiscountOperation::Discount, DiscountUnit::Value, m("10,00"));
+                 }),
                  QStringLiteral("O valor cobrado (R$ 30,00) ficaria menor que o valor já pago (R$ 35,00)!\r\r"
                                 "O saldo devedor não pode ficar negativo.\r\rConta: 2"));
         QCOMPARE(shop.accountRow(kind, 1), first);
-        QCOMPARE(refusal([&] { adjustment.apply({1, 4}, DiscountOperation::Discount, DiscountUnit::Value, m("1,00")); }),
+        QCOMPARE(refusal([&] {
+                     adjustment.apply({1, 4}, DiscountOperation::Discount, DiscountUnit::Value, m("1,00"));
+                 }),
                  QStringLiteral("Existem contas fechadas entre as selecionadas."));
         QCOMPARE(refusal([&] { adjustment.apply({4}, DiscountOperation::Discount, DiscountUnit::Value, m("1,00")); }),
                  QStringLiteral("Esta Conta Já Foi Paga!"));
         QCOMPARE(shop.accountRow(kind, 1), first);
 
-        const Money balance = adjustment.apply({1, 3}, DiscountOperation::Surcharge, DiscountUnit::Percentage, m("10,00"));
+        const Money balance =
+            adjustment.apply({1, 3}, DiscountOperation::Surcharge, DiscountUnit::Percentage, m("10,00"));
         QCOMPARE(text(balance), QStringLiteral("176,00"));
         QCOMPARE(shop.accountRow(kind, 1), QStringLiteral("0,00 0,00 10,00 10,00 110,00 110,00"));
         QCOMPARE(shop.accountRow(kind, 3), QStringLiteral("0,00 0,00 10,00 6,00 66,00 66,00"));
@@ -563,8 +620,8 @@ private Q_SLOTS:
                 s.account(kind, 2, "50,00", "0", "0", "20,00");
             },
             [kind](ServerShop& s) {
-                pos::AccountAdjustment(s.server, kind).apply({1, 2}, DiscountOperation::Discount, DiscountUnit::Percentage,
-                                                             m(QStringLiteral("10,00")));
+                pos::AccountAdjustment(s.server, kind)
+                    .apply({1, 2}, DiscountOperation::Discount, DiscountUnit::Percentage, m(QStringLiteral("10,00")));
             },
             [kind](ServerShop& s) { return s.accountRow(kind, 1) + QLatin1Char('|') + s.accountRow(kind, 2); });
     }
@@ -579,20 +636,28 @@ private Q_SLOTS:
         shop.preSaleRow(7, "1", "3,33");
         platform::testing::RecordingMessageService messages;
         Money sum;
-        pos::AccountAdjustmentMode accounts(shop.server, AccountKind::Payable, [] { return QList<qint64>{1, 2}; },
-                                            [&](Money m) { sum = m; });
-        QCOMPARE(accounts.apply({DiscountOperation::Discount, std::nullopt, m("1,00")}, messages), pos::DiscountNext::StayOnType);
+        pos::AccountAdjustmentMode accounts(
+            shop.server, AccountKind::Payable,
+            [] {
+                return QList<qint64>{1, 2};
+            },
+            [&](Money m) { sum = m; });
+        QCOMPARE(accounts.apply({DiscountOperation::Discount, std::nullopt, m("1,00")}, messages),
+                 pos::DiscountNext::StayOnType);
         QCOMPARE(messages.shown().last().text, QStringLiteral("Informe o tipo de desconto"));
-        QCOMPARE(accounts.apply({DiscountOperation::Surcharge, DiscountUnit::Value, m("1,00")}, messages), pos::DiscountNext::Close);
+        QCOMPARE(accounts.apply({DiscountOperation::Surcharge, DiscountUnit::Value, m("1,00")}, messages),
+                 pos::DiscountNext::Close);
         QCOMPARE(messages.shown().last().text, QStringLiteral("Acréscimo aplicado com sucesso!"));
         QCOMPARE(messages.shown().last().caption, QStringLiteral("Informação"));
         QCOMPARE(text(sum), QStringLiteral("152,00"));
-        QCOMPARE(accounts.apply({DiscountOperation::Discount, DiscountUnit::Value, m("1,00")}, messages), pos::DiscountNext::Close);
+        QCOMPARE(accounts.apply({DiscountOperation::Discount, DiscountUnit::Value, m("1,00")}, messages),
+                 pos::DiscountNext::Close);
         QCOMPARE(messages.shown().last().text, QStringLiteral("Desconto aplicado com sucesso!"));
         QCOMPARE(text(sum), QStringLiteral("150,00"));
 
         pos::PreSaleDiscountResult shown;
-        pos::PreSaleDiscountMode preSale(shop.server, [] { return 7; }, [&](const pos::PreSaleDiscountResult& r) { shown = r; });
+        pos::PreSaleDiscountMode preSale(
+            shop.server, [] { return 7; }, [&](const pos::PreSaleDiscountResult& r) { shown = r; });
         QCOMPARE(preSale.setup().unit, std::optional(DiscountUnit::Percentage));
         QCOMPARE(preSale.apply({DiscountOperation::Discount, DiscountUnit::Percentage, m("50,00")}, messages),
                  pos::DiscountNext::Close);

@@ -55,8 +55,10 @@ private Q_SLOTS:
         QTest::addColumn<Failure>("failure");
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("warning"); // empty: none
-        QTest::newRow("recorded") << FiscalEvent::SaleRecorded << Failure::None << "recorded 815" << "";
-        QTest::newRow("cancelled") << FiscalEvent::SaleCancelled << Failure::None << "cancelled 815" << "";
+        QTest::newRow("recorded") << FiscalEvent::SaleRecorded << Failure::None << "recorded 815"
+                                  << "";
+        QTest::newRow("cancelled") << FiscalEvent::SaleCancelled << Failure::None << "cancelled 815"
+                                   << "";
         QTest::newRow("recorded, refused")
             << FiscalEvent::SaleRecorded << Failure::Refused << "recorded 815"
             << "A venda nº 815 está gravada, mas o documento fiscal não foi emitido:\r\nCertificado digital vencido.\r\n"

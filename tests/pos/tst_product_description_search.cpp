@@ -28,9 +28,9 @@ QStringList names(const QList<SaleProduct>& products)
 void addShop(Checkout& c)
 {
     int code = 0;
-    for (const char* name : {"DESCONTO 50% CAFE", "CAFE_TORRADO", "CAFE 500G", "CAFE TORRADO 250G", "TOALHA C\\ BORDA",
-                             "TOALHA CX BORDA", "ARROZ 5KG", "CAFÉ MOÍDO 500G", "Café moído 250g", "AÇÚCAR 1KG",
-                             "MAÇÃ \U0001F34E VERDE"})
+    for (const char* name :
+         {"DESCONTO 50% CAFE", "CAFE_TORRADO", "CAFE 500G", "CAFE TORRADO 250G", "TOALHA C\\ BORDA", "TOALHA CX BORDA",
+          "ARROZ 5KG", "CAFÉ MOÍDO 500G", "Café moído 250g", "AÇÚCAR 1KG", "MAÇÃ \U0001F34E VERDE"})
         c.addProduct({.code = ++code, .name = QString::fromUtf8(name), .barcode = QStringLiteral("78900%1").arg(code)});
 }
 
@@ -44,27 +44,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("found");
-        const QStringList cafe{QStringLiteral("CAFE 500G"), QStringLiteral("CAFE TORRADO 250G"), QStringLiteral("CAFE_TORRADO"),
-                               QStringLiteral("DESCONTO 50% CAFE")};
+        const QStringList cafe{QStringLiteral("CAFE 500G"), QStringLiteral("CAFE TORRADO 250G"),
+                               QStringLiteral("CAFE_TORRADO"), QStringLiteral("DESCONTO 50% CAFE")};
         QTest::newRow("part of names, in name order") << QStringLiteral("CAFE") << cafe;
-        QTest::newRow("percent after digits") << QStringLiteral("50%") << QStringList{QStringLiteral("DESCONTO 50% CAFE")};
+        QTest::newRow("percent after digits")
+            << QStringLiteral("50%") << QStringList{QStringLiteral("DESCONTO 50% CAFE")};
         QTest::newRow("percent alone") << QStringLiteral("%") << QStringList{QStringLiteral("DESCONTO 50% CAFE")};
         QTest::newRow("underscore alone") << QStringLiteral("_") << QStringList{QStringLiteral("CAFE_TORRADO")};
-        QTest::newRow("underscore between letters") << QStringLiteral("E_T") << QStringList{QStringLiteral("CAFE_TORRADO")};
+        QTest::newRow("underscore between letters")
+            << QStringLiteral("E_T") << QStringList{QStringLiteral("CAFE_TORRADO")};
         QTest::newRow("backslash") << QStringLiteral("C\\ B") << QStringList{QStringLiteral("TOALHA C\\ BORDA")};
-        QTest::newRow("trailing space kept") << QStringLiteral("CAFE ")
-                                             << QStringList{QStringLiteral("CAFE 500G"), QStringLiteral("CAFE TORRADO 250G")};
+        QTest::newRow("trailing space kept")
+            << QStringLiteral("CAFE ") << QStringList{QStringLiteral("CAFE 500G"), QStringLiteral("CAFE TORRADO 250G")};
         QTest::newRow("other case") << QStringLiteral("cafe") << QStringList();
         QTest::newRow("accent as typed") << QStringLiteral("CAFÉ") << QStringList{QStringLiteral("CAFÉ MOÍDO 500G")};
-        QTest::newRow("accent and case as typed") << QStringLiteral("Café") << QStringList{QStringLiteral("Café moído 250g")};
+        QTest::newRow("accent and case as typed")
+            << QStringLiteral("Café") << QStringList{QStringLiteral("Café moído 250g")};
         QTest::newRow("digits") << QStringLiteral("500G")
                                 << QStringList{QStringLiteral("CAFE 500G"), QStringLiteral("CAFÉ MOÍDO 500G")};
-        QTest::newRow("end of a word and start of the next") << QStringLiteral("ÍDO 5")
-                                                             << QStringList{QStringLiteral("CAFÉ MOÍDO 500G")};
+        QTest::newRow("end of a word and start of the next")
+            << QStringLiteral("ÍDO 5") << QStringList{QStringLiteral("CAFÉ MOÍDO 500G")};
         QTest::newRow("shorter than three characters")
-            << QStringLiteral("Ç") << QStringList{QStringLiteral("AÇÚCAR 1KG"), QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
-        QTest::newRow("beyond the basic plane") << QString::fromUtf8("Ã \U0001F34E")
-                                                << QStringList{QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
+            << QStringLiteral("Ç")
+            << QStringList{QStringLiteral("AÇÚCAR 1KG"), QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
+        QTest::newRow("beyond the basic plane")
+            << QString::fromUtf8("Ã \U0001F34E") << QStringList{QString::fromUtf8("MAÇÃ \U0001F34E VERDE")};
         QTest::newRow("no such name") << QStringLiteral("FEIJAO") << QStringList();
         QTest::newRow("wildcards longer than any name") << QString(60, QLatin1Char('%')) << QStringList();
     }
@@ -85,7 +89,8 @@ private Q_SLOTS:
         const int count = pos::DescriptionSearchLimit + 5;
         QStringList all;
         for (int i = count; i >= 1; --i)
-            insertProduct(c.server, {.code = i, .name = QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')),
+            insertProduct(c.server, {.code = i,
+                                     .name = QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0')),
                                      .barcode = QString::number(1000 + i)});
         for (int i = 1; i <= count; ++i)
             all << QStringLiteral("ITEM %1").arg(i, 3, 10, QLatin1Char('0'));
@@ -107,8 +112,11 @@ private Q_SLOTS:
         QFETCH(bool, online);
         Checkout c(platform::InstallationMode::Client);
         c.online = online;
-        c.addProduct({.code = 8, .name = QStringLiteral("CAFE MOIDO 500G"), .barcode = QStringLiteral("7891000"),
-                      .price = "18,90", .stock = "12,5"});
+        c.addProduct({.code = 8,
+                      .name = QStringLiteral("CAFE MOIDO 500G"),
+                      .barcode = QStringLiteral("7891000"),
+                      .price = "18,90",
+                      .stock = "12,5"});
         c.addProduct({.code = 9, .name = QStringLiteral("CAFE SOLUVEL"), .barcode = QString(), .price = "11,00"});
         const QString setUp = QStringLiteral(
             "update PRODUTO set UNIDMED = 'PC', CODGRUPO = 3, NMGRUPO = ?, CODFABR = 4, NMFABR = 'TORREFACAO SUL', "

@@ -46,12 +46,22 @@ struct ReceiptCheckout : Checkout {
     {
         insertReceiptCompany(server);
         local.execute(QStringLiteral("update NRVENDA set NRVENDA = 304"));
-        addProduct({.code = 1, .name = QStringLiteral("ARROZ TIPO 1 5KG"), .barcode = QStringLiteral("7891000100103"),
-                    .price = "24,90", .stock = "50"});
-        addProduct({.code = 2, .name = QStringLiteral("FEIJAO CARIOCA 1KG"), .barcode = QStringLiteral("78912345"),
-                    .price = "8,00", .stock = "50", .unit = "KG"});
-        addProduct({.code = 3, .name = QStringLiteral("LEITE INTEGRAL"), .barcode = QStringLiteral("789123456789"),
-                    .price = "4,50", .stock = "50"});
+        addProduct({.code = 1,
+                    .name = QStringLiteral("ARROZ TIPO 1 5KG"),
+                    .barcode = QStringLiteral("7891000100103"),
+                    .price = "24,90",
+                    .stock = "50"});
+        addProduct({.code = 2,
+                    .name = QStringLiteral("FEIJAO CARIOCA 1KG"),
+                    .barcode = QStringLiteral("78912345"),
+                    .price = "8,00",
+                    .stock = "50",
+                    .unit = "KG"});
+        addProduct({.code = 3,
+                    .name = QStringLiteral("LEITE INTEGRAL"),
+                    .barcode = QStringLiteral("789123456789"),
+                    .price = "4,50",
+                    .stock = "50"});
         server.execute(QStringLiteral("update PRODUTO set APLICAR_DESCONTO = 1, VLDESC = 0.8, PCTDESC = 10, "
                                       "DATA_LIMITE_DESCONTO = '2026-12-31' where CODPROD = 2"));
     }
@@ -113,38 +123,46 @@ private Q_SLOTS:
         const QString item1 = QStringLiteral("001   7891000100103 ARROZ TIPO 1 5KG");
         const QString item2 = QStringLiteral("002   78912345") + sp(6) + QStringLiteral("FEIJAO CARIOCA 1KG");
         const QString item3 = QStringLiteral("003   789123456789") + sp(2) + QStringLiteral("LEITE INTEGRAL");
-        const QString amounts1 = sp(7) + QStringLiteral("2,000 x 24,90") + sp(9) + QStringLiteral("I1") + sp(4) + QStringLiteral("49,80");
-        const QString amounts2 = sp(7) + QStringLiteral("1,500 x 8,00") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("12,00");
-        const QString amounts3 = sp(7) + QStringLiteral("3,000 x 4,50") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("13,50");
+        const QString amounts1 =
+            sp(7) + QStringLiteral("2,000 x 24,90") + sp(9) + QStringLiteral("I1") + sp(4) + QStringLiteral("49,80");
+        const QString amounts2 =
+            sp(7) + QStringLiteral("1,500 x 8,00") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("12,00");
+        const QString amounts3 =
+            sp(7) + QStringLiteral("3,000 x 4,50") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("13,50");
         const QStringList body = items(c.sale->items());
         QCOMPARE(body, (QStringList{item1, amounts1, item2, amounts2,
-                                    QStringLiteral("desconto") + sp(10) + QStringLiteral("-1,20") + sp(12) + QStringLiteral("10,80"),
+                                    QStringLiteral("desconto") + sp(10) + QStringLiteral("-1,20") + sp(12) +
+                                        QStringLiteral("10,80"),
                                     item3, amounts3}));
         for (const QString& line : body)
             QVERIFY2(line.size() <= 42, qPrintable(line));
 
-        QCOMPARE(provisionalTotals(c.sale->total()),
-                 (QStringList{dashes(), QStringLiteral("Sub Total.................:") + sp(10) + QStringLiteral("74,10"),
-                              QStringLiteral("Desconto..................:") + sp(11) + QStringLiteral("0,00"),
-                              QStringLiteral("Total.....................:") + sp(10) + QStringLiteral("74,10")}));
+        QCOMPARE(
+            provisionalTotals(c.sale->total()),
+            (QStringList{dashes(), QStringLiteral("Sub Total.................:") + sp(10) + QStringLiteral("74,10"),
+                         QStringLiteral("Desconto..................:") + sp(11) + QStringLiteral("0,00"),
+                         QStringLiteral("Total.....................:") + sp(10) + QStringLiteral("74,10")}));
 
         c.local.execute(QStringLiteral("update VENDASTMP set PCTDESC = 10, VL_UNIT_DESC = VLPROD * 0.1, "
                                        "VL_TOT_DESC = VLSUBTOTAL * 0.1, VLTOTALCOBRADO = VLSUBTOTAL * 0.9"));
         const QStringList rebuilt = itemsWithoutDiscount(c.sale->items()) +
-            totals(c.sale->subtotal(), c.sale->subtotal() - c.sale->total(), c.sale->total());
-        QCOMPARE(rebuilt, (QStringList{item1, amounts1, item2, amounts2, item3, amounts3, dashes(),
-                                       QStringLiteral("Sub Total.................:") + sp(10) + QStringLiteral("75,30"),
-                                       QStringLiteral("Desconto..................:") + sp(11) + QStringLiteral("7,53"),
-                                       sp(27) + dashes(15),
-                                       QStringLiteral("Total.....................:") + sp(10) + QStringLiteral("67,77")}));
+                                    totals(c.sale->subtotal(), c.sale->subtotal() - c.sale->total(), c.sale->total());
+        QCOMPARE(rebuilt,
+                 (QStringList{item1, amounts1, item2, amounts2, item3, amounts3, dashes(),
+                              QStringLiteral("Sub Total.................:") + sp(10) + QStringLiteral("75,30"),
+                              QStringLiteral("Desconto..................:") + sp(11) + QStringLiteral("7,53"),
+                              sp(27) + dashes(15),
+                              QStringLiteral("Total.....................:") + sp(10) + QStringLiteral("67,77")}));
     }
 
     void totalsUseThousandsSeparators()
     {
-        QCOMPARE(totals(money("1234,50"), money("123,45"), money("1111,05")),
-                 (QStringList{dashes(), QStringLiteral("Sub Total.................:") + sp(7) + QStringLiteral("1.234,50"),
-                              QStringLiteral("Desconto..................:") + sp(9) + QStringLiteral("123,45"), sp(27) + dashes(15),
-                              QStringLiteral("Total.....................:") + sp(7) + QStringLiteral("1.111,05")}));
+        QCOMPARE(
+            totals(money("1234,50"), money("123,45"), money("1111,05")),
+            (QStringList{dashes(), QStringLiteral("Sub Total.................:") + sp(7) + QStringLiteral("1.234,50"),
+                         QStringLiteral("Desconto..................:") + sp(9) + QStringLiteral("123,45"),
+                         sp(27) + dashes(15),
+                         QStringLiteral("Total.....................:") + sp(7) + QStringLiteral("1.111,05")}));
         QCOMPARE(provisionalTotals(money("1234567,80")).value(1),
                  QStringLiteral("Sub Total.................:") + sp(3) + QStringLiteral("1.234.567,80"));
     }
@@ -155,31 +173,32 @@ private Q_SLOTS:
         QTest::addColumn<pos::SaleItem>("item");
         QTest::addColumn<QStringList>("expected");
 
-        const QString amounts = sp(7) + QStringLiteral("1,000 x 2,50") + sp(10) + QStringLiteral("I1") + sp(5) + QStringLiteral("2,50");
+        const QString amounts =
+            sp(7) + QStringLiteral("1,000 x 2,50") + sp(10) + QStringLiteral("I1") + sp(5) + QStringLiteral("2,50");
         QTest::newRow("tenth item, 8-digit code, 50-character name")
-            << 10 << item("12345678", "ACHOCOLATADO EM PO SABOR BAUNILHA COM EXTRA 500G X", "1", "2,50", "2,50", "0", "2,50")
-            << QStringList{QStringLiteral("010   12345678") + sp(6) + QStringLiteral("ACHOCOLATADO EM PO SABO"), amounts};
-        QTest::newRow("12-digit code")
-            << 1 << item("123456789012", "SABAO", "1", "2,50", "2,50", "0", "2,50")
-            << QStringList{QStringLiteral("001   123456789012  SABAO"), amounts};
+            << 10
+            << item("12345678", "ACHOCOLATADO EM PO SABOR BAUNILHA COM EXTRA 500G X", "1", "2,50", "2,50", "0", "2,50")
+            << QStringList{QStringLiteral("010   12345678") + sp(6) + QStringLiteral("ACHOCOLATADO EM PO SABO"),
+                           amounts};
+        QTest::newRow("12-digit code") << 1 << item("123456789012", "SABAO", "1", "2,50", "2,50", "0", "2,50")
+                                       << QStringList{QStringLiteral("001   123456789012  SABAO"), amounts};
         QTest::newRow("13-digit code: 43 columns")
             << 1 << item("1234567890123", "SABAO EM PO MULTIACAO 1KG", "1", "2,50", "2,50", "0", "2,50")
             << QStringList{QStringLiteral("001   1234567890123 SABAO EM PO MULTIACAO 1"), amounts};
         QTest::newRow("14-digit code unchanged")
             << 1 << item("12345678901234", "SABAO", "1", "2,50", "2,50", "0", "2,50")
             << QStringList{QStringLiteral("001   12345678901234 SABAO"), amounts};
-        QTest::newRow("no code")
-            << 1 << item("", "SABAO", "1", "2,50", "2,50", "0", "2,50")
-            << QStringList{QStringLiteral("001    SABAO"), amounts};
+        QTest::newRow("no code") << 1 << item("", "SABAO", "1", "2,50", "2,50", "0", "2,50")
+                                 << QStringList{QStringLiteral("001    SABAO"), amounts};
         QTest::newRow("items 100, 999 and 1000 keep their number line")
             << 100 << item("123", "SAL", "1", "2,50", "2,50", "0", "2,50")
             << QStringList{QStringLiteral("100   123") + sp(10) + QStringLiteral(" SAL"), amounts};
-        QTest::newRow("item 999")
-            << 999 << item("123", "SAL", "1", "2,50", "2,50", "0", "2,50")
-            << QStringList{QStringLiteral("999   123") + sp(10) + QStringLiteral(" SAL"), amounts};
-        QTest::newRow("item 1000")
-            << 1000 << item("123", "SAL", "1", "2,50", "2,50", "0", "2,50")
-            << QStringList{QStringLiteral("1000   123") + sp(10) + QStringLiteral(" SAL"), amounts};
+        QTest::newRow("item 999") << 999 << item("123", "SAL", "1", "2,50", "2,50", "0", "2,50")
+                                  << QStringList{QStringLiteral("999   123") + sp(10) + QStringLiteral(" SAL"),
+                                                 amounts};
+        QTest::newRow("item 1000") << 1000 << item("123", "SAL", "1", "2,50", "2,50", "0", "2,50")
+                                   << QStringList{QStringLiteral("1000   123") + sp(10) + QStringLiteral(" SAL"),
+                                                  amounts};
         // Quantity 8 characters aligned, 9 written alone; unit price 8 filled
         // to 14, 9 alone; subtotal 9 aligned, 10 alone.
         QTest::newRow("widest aligned amounts")
@@ -193,18 +212,22 @@ private Q_SLOTS:
         QTest::newRow("smallest aligned amounts")
             << 1 << item("1", "A", "0,001", "0,01", "0,00", "0", "0,00")
             << QStringList{QStringLiteral("001   1") + sp(12) + QStringLiteral(" A"),
-                           sp(7) + QStringLiteral("0,001 x 0,01") + sp(10) + QStringLiteral("I1") + sp(5) + QStringLiteral("0,00")};
+                           sp(7) + QStringLiteral("0,001 x 0,01") + sp(10) + QStringLiteral("I1") + sp(5) +
+                               QStringLiteral("0,00")};
         // Discount 8 characters aligned with its minus, 9 written alone
         // without it; item total 10 aligned, 11 alone.
         QTest::newRow("widest aligned discount and total")
             << 1 << item("1", "A", "1", "99999,99", "99999,99", "12345,67", "1234567,89")
             << QStringList{QStringLiteral("001   1") + sp(12) + QStringLiteral(" A"),
-                           sp(7) + QStringLiteral("1,000 x 99999,99") + sp(6) + QStringLiteral("I1") + sp(1) + QStringLiteral("99999,99"),
-                           QStringLiteral("desconto") + sp(6) + QStringLiteral("-12345,67") + sp(7) + QStringLiteral("1234567,89")};
+                           sp(7) + QStringLiteral("1,000 x 99999,99") + sp(6) + QStringLiteral("I1") + sp(1) +
+                               QStringLiteral("99999,99"),
+                           QStringLiteral("desconto") + sp(6) + QStringLiteral("-12345,67") + sp(7) +
+                               QStringLiteral("1234567,89")};
         QTest::newRow("discount and total past their ranges")
             << 1 << item("1", "A", "1", "99999,99", "99999,99", "123456,78", "12345678,90")
             << QStringList{QStringLiteral("001   1") + sp(12) + QStringLiteral(" A"),
-                           sp(7) + QStringLiteral("1,000 x 99999,99") + sp(6) + QStringLiteral("I1") + sp(1) + QStringLiteral("99999,99"),
+                           sp(7) + QStringLiteral("1,000 x 99999,99") + sp(6) + QStringLiteral("I1") + sp(1) +
+                               QStringLiteral("99999,99"),
                            QStringLiteral("desconto123456,7812345678,90")};
     }
     void itemBlockEdges()
@@ -222,17 +245,21 @@ private Q_SLOTS:
         Checkout c;
         c.sale->start();
         for (int code = 1; code <= 120; ++code) {
-            c.addProduct({.code = code, .name = QStringLiteral("PRODUTO %1").arg(code),
-                          .barcode = QStringLiteral("7890000000%1").arg(code, 3, 10, QLatin1Char('0')), .price = "1,00",
+            c.addProduct({.code = code,
+                          .name = QStringLiteral("PRODUTO %1").arg(code),
+                          .barcode = QStringLiteral("7890000000%1").arg(code, 3, 10, QLatin1Char('0')),
+                          .price = "1,00",
                           .stock = "5"});
             QVERIFY(c.sale->addItem(QStringLiteral("1"), QString::number(code), LookupKey::RegistryCode));
         }
         const QStringList body = items(c.sale->items());
         QCOMPARE(body.size(), 240);
-        const QString amounts = sp(7) + QStringLiteral("1,000 x 1,00") + sp(10) + QStringLiteral("I1") + sp(5) + QStringLiteral("1,00");
+        const QString amounts =
+            sp(7) + QStringLiteral("1,000 x 1,00") + sp(10) + QStringLiteral("I1") + sp(5) + QStringLiteral("1,00");
         for (int n : {1, 10, 99, 100, 101, 120}) {
             const QString digits = QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
-            QCOMPARE(body[2 * (n - 1)], digits + QStringLiteral("   7890000000") + digits + QStringLiteral(" PRODUTO ") + QString::number(n));
+            QCOMPARE(body[2 * (n - 1)], digits + QStringLiteral("   7890000000") + digits +
+                                            QStringLiteral(" PRODUTO ") + QString::number(n));
             QCOMPARE(body[2 * n - 1], amounts);
         }
     }
@@ -242,8 +269,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("two lines") << QStringLiteral("Obrigado pela preferência!\r\nVolte sempre!")
-                                   << QStringList{dashes(), QStringLiteral("Obrigado pela preferência!"), QStringLiteral("Volte sempre!")};
-        QTest::newRow("one line") << QStringLiteral("VOLTE SEMPRE") << QStringList{dashes(), QStringLiteral("VOLTE SEMPRE")};
+                                   << QStringList{dashes(), QStringLiteral("Obrigado pela preferência!"),
+                                                  QStringLiteral("Volte sempre!")};
+        QTest::newRow("one line") << QStringLiteral("VOLTE SEMPRE")
+                                  << QStringList{dashes(), QStringLiteral("VOLTE SEMPRE")};
         QTest::newRow("empty: an empty line") << QString() << QStringList{dashes(), QString()};
     }
     void messageUnderARule()
@@ -322,15 +351,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
         const QDate day(2026, 3, 10);
-        QTest::newRow("no field") << std::optional<ReprintField>() << "1" << day << day << "Atenção" << "Selecione um campo de pesquisa!";
+        QTest::newRow("no field") << std::optional<ReprintField>() << "1" << day << day << "Atenção"
+                                  << "Selecione um campo de pesquisa!";
         QTest::newRow("no sale number") << std::optional(ReprintField::SaleNumber) << "  " << day << day << "Erro"
                                         << "Informe o valor de pesquisa!";
-        QTest::newRow("no shift") << std::optional(ReprintField::Shift) << "" << day << day << "Erro" << "Informe o valor de pesquisa!";
+        QTest::newRow("no shift") << std::optional(ReprintField::Shift) << "" << day << day << "Erro"
+                                  << "Informe o valor de pesquisa!";
         QTest::newRow("no start") << std::optional(ReprintField::SaleDate) << "" << QDate() << day << "Atenção"
                                   << "Data inicial não informada!";
         QTest::newRow("no end") << std::optional(ReprintField::SaleDate) << "" << day << QDate() << "Atenção"
                                 << "Data final não informada!";
-        QTest::newRow("start after end") << std::optional(ReprintField::SaleDate) << "" << day.addDays(1) << day << "Erro"
+        QTest::newRow("start after end") << std::optional(ReprintField::SaleDate) << "" << day.addDays(1) << day
+                                         << "Erro"
                                          << "A data inicial não pode ser superior à data final!";
     }
     void reprintSearchRefusals()
@@ -370,32 +402,40 @@ private Q_SLOTS:
         const QStringList payment{dashes(), QStringLiteral("            FORMA DE PAGAMENTO            "), dashes()};
         QTest::newRow("cash and debit card, one item discounted")
             << 127305
-            << head + QStringList{QStringLiteral("VENDA Nº: 127305 10/03/2026 10:42:15"), QStringLiteral("CLIENTE: ")} + columns +
-                QStringList{QStringLiteral("001   7891000100103 ARROZ TIPO 1 5KG"),
-                            sp(7) + QStringLiteral("2,000 x 24,90") + sp(9) + QStringLiteral("I1") + sp(4) + QStringLiteral("49,80"),
-                            QStringLiteral("002   78912345") + sp(6) + QStringLiteral("FEIJAO CARIOCA 1KG"),
-                            sp(7) + QStringLiteral("1,500 x 8,00") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("12,00"),
-                            QStringLiteral("desconto") + sp(10) + QStringLiteral("-1,20") + sp(12) + QStringLiteral("10,80"),
-                            dashes(),
-                            QStringLiteral("Sub Total...............:") + sp(10) + QStringLiteral("61,80"),
-                            QStringLiteral("Desconto................:") + sp(11) + QStringLiteral("1,20"),
-                            sp(25) + dashes(15),
-                            QStringLiteral("Total...................:") + sp(10) + QStringLiteral("60,60")} +
-                payment +
-                QStringList{QStringLiteral("Dinheiro................:") + sp(10) + QStringLiteral("30,00"),
-                            QStringLiteral("Cartao de Debito........:") + sp(10) + QStringLiteral("30,60")};
+            << head + QStringList{QStringLiteral("VENDA Nº: 127305 10/03/2026 10:42:15"), QStringLiteral("CLIENTE: ")} +
+                   columns +
+                   QStringList{QStringLiteral("001   7891000100103 ARROZ TIPO 1 5KG"),
+                               sp(7) + QStringLiteral("2,000 x 24,90") + sp(9) + QStringLiteral("I1") + sp(4) +
+                                   QStringLiteral("49,80"),
+                               QStringLiteral("002   78912345") + sp(6) + QStringLiteral("FEIJAO CARIOCA 1KG"),
+                               sp(7) + QStringLiteral("1,500 x 8,00") + sp(10) + QStringLiteral("I1") + sp(4) +
+                                   QStringLiteral("12,00"),
+                               QStringLiteral("desconto") + sp(10) + QStringLiteral("-1,20") + sp(12) +
+                                   QStringLiteral("10,80"),
+                               dashes(),
+                               QStringLiteral("Sub Total...............:") + sp(10) + QStringLiteral("61,80"),
+                               QStringLiteral("Desconto................:") + sp(11) + QStringLiteral("1,20"),
+                               sp(25) + dashes(15),
+                               QStringLiteral("Total...................:") + sp(10) + QStringLiteral("60,60")} +
+                   payment +
+                   QStringList{QStringLiteral("Dinheiro................:") + sp(10) + QStringLiteral("30,00"),
+                               QStringLiteral("Cartao de Debito........:") + sp(10) + QStringLiteral("30,60")};
         QTest::newRow("credit, with its customer")
             << 127306
-            << head + QStringList{QStringLiteral("VENDA Nº: 127306 10/03/2026 11:05:00"), QStringLiteral("CLIENTE: 5-MARIA DA SILVA")} +
-                columns +
-                QStringList{QStringLiteral("001   789123456789  LEITE INTEGRAL"),
-                            sp(7) + QStringLiteral("3,000 x 4,50") + sp(10) + QStringLiteral("I1") + sp(4) + QStringLiteral("13,50"),
-                            dashes(),
-                            QStringLiteral("Sub Total...............:") + sp(10) + QStringLiteral("13,50"),
-                            QStringLiteral("Desconto................:") + sp(11) + QStringLiteral("0,00"),
-                            sp(25) + dashes(15),
-                            QStringLiteral("Total...................:") + sp(10) + QStringLiteral("13,50")} +
-                payment + QStringList{QStringLiteral("A Prazo.................:") + sp(10) + QStringLiteral("13,50")};
+            << head +
+                   QStringList{QStringLiteral("VENDA Nº: 127306 10/03/2026 11:05:00"),
+                               QStringLiteral("CLIENTE: 5-MARIA DA SILVA")} +
+                   columns +
+                   QStringList{QStringLiteral("001   789123456789  LEITE INTEGRAL"),
+                               sp(7) + QStringLiteral("3,000 x 4,50") + sp(10) + QStringLiteral("I1") + sp(4) +
+                                   QStringLiteral("13,50"),
+                               dashes(),
+                               QStringLiteral("Sub Total...............:") + sp(10) + QStringLiteral("13,50"),
+                               QStringLiteral("Desconto................:") + sp(11) + QStringLiteral("0,00"),
+                               sp(25) + dashes(15),
+                               QStringLiteral("Total...................:") + sp(10) + QStringLiteral("13,50")} +
+                   payment +
+                   QStringList{QStringLiteral("A Prazo.................:") + sp(10) + QStringLiteral("13,50")};
     }
     void reprintOfAFinishedSale()
     {

@@ -29,8 +29,7 @@ public:
 };
 
 struct Printing {
-    explicit Printing(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : c(mode)
+    explicit Printing(platform::InstallationMode mode = platform::InstallationMode::Server) : c(mode)
     {
         terminal.connect(c.localFile.params());
         insertReceiptCompany(c.server);
@@ -38,10 +37,16 @@ struct Printing {
     }
     pos::ReceiptOutput output()
     {
-        return {.local = terminal, .root = platform::InstallRoot(c.root.path()), .messages = messages, .parent = nullptr,
+        return {.local = terminal,
+                .root = platform::InstallRoot(c.root.path()),
+                .messages = messages,
+                .parent = nullptr,
                 .printers = &printers};
     }
-    QString file(const QString& name) const { return platform::InstallRoot(c.root.path()).entry(QStringLiteral("tmp/") + name); }
+    QString file(const QString& name) const
+    {
+        return platform::InstallRoot(c.root.path()).entry(QStringLiteral("tmp/") + name);
+    }
 
     Checkout c;
     data::DataModule terminal{data::Role::Local};
@@ -105,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(text("Cupom-127305-2aVia.pdf"), QStringList{QStringLiteral("COPIA UM")});
         QCOMPARE(text("Cupom-127305-2aVia-2.pdf"), QStringList{QStringLiteral("COPIA DOIS")});
         QCOMPARE(p.messages.shown().last().text,
-                 QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:\r\n") + p.file(QStringLiteral("Cupom-127305-2aVia-2.pdf")));
+                 QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:\r\n") +
+                     p.file(QStringLiteral("Cupom-127305-2aVia-2.pdf")));
     }
 
     void textReceiptToTheTerminalsPrinter()
@@ -122,8 +128,8 @@ private Q_SLOTS:
         printers::writeReceiptPrinterSettings(ini, settings);
         QVERIFY(ini.save());
 
-        const QStringList receipt = pos::receipt::reprint(pos::readReceiptCompany(p.c.server),
-                                                          *pos::readReprintedSale(p.c.server, 127305));
+        const QStringList receipt =
+            pos::receipt::reprint(pos::readReceiptCompany(p.c.server), *pos::readReprintedSale(p.c.server, 127305));
         pos::printReceiptText(p.output(), receipt, 127305, true);
         const DecodedPrint printed = decodeEscPos(device.received());
         QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));
@@ -196,13 +202,28 @@ private Q_SLOTS:
         Printing p(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         p.c.online = !offline;
         if (offline) {
-            p.c.local.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, ?, '2024-01-02')"), {shop});
-            insertSoldRow(p.c.local, {.key = 7, .sale = 127305, .barcode = "7891000100103", .name = "ARROZ TIPO 1 5KG",
-                                      .quantity = "2", .price = "24,90", .subtotal = "49,80", .discount = "0",
-                                      .total = "49,80", .cash = "49,80"});
-            insertSoldRow(p.c.local, {.key = 8, .sale = 127305, .barcode = "78912345", .name = "FEIJAO CARIOCA 1KG",
-                                      .quantity = "1,5", .price = "8,00", .subtotal = "12,00", .discount = "1,20",
-                                      .total = "10,80", .cash = "49,80"});
+            p.c.local.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, DTCAD) values (1, ?, '2024-01-02')"),
+                              {shop});
+            insertSoldRow(p.c.local, {.key = 7,
+                                      .sale = 127305,
+                                      .barcode = "7891000100103",
+                                      .name = "ARROZ TIPO 1 5KG",
+                                      .quantity = "2",
+                                      .price = "24,90",
+                                      .subtotal = "49,80",
+                                      .discount = "0",
+                                      .total = "49,80",
+                                      .cash = "49,80"});
+            insertSoldRow(p.c.local, {.key = 8,
+                                      .sale = 127305,
+                                      .barcode = "78912345",
+                                      .name = "FEIJAO CARIOCA 1KG",
+                                      .quantity = "1,5",
+                                      .price = "8,00",
+                                      .subtotal = "12,00",
+                                      .discount = "1,20",
+                                      .total = "10,80",
+                                      .cash = "49,80"});
         }
         pos::printSaleNote(p.output(), p.c.databases, 127305);
 
@@ -216,7 +237,8 @@ private Q_SLOTS:
         QVERIFY(page.contains(shop));
         QVERIFY(page.contains(QStringLiteral("NOTA DE VENDA")));
         QVERIFY(page.contains(QStringLiteral("NÃO TEM VALOR FISCAL")));
-        QVERIFY(reports::probe::lineWith(page, QStringLiteral("Nº DA VENDA:")).startsWith(QStringLiteral("Nº DA VENDA: 127305")));
+        QVERIFY(reports::probe::lineWith(page, QStringLiteral("Nº DA VENDA:"))
+                    .startsWith(QStringLiteral("Nº DA VENDA: 127305")));
         QCOMPARE(reports::probe::lineWith(page, QStringLiteral("ARROZ")),
                  QStringLiteral("1 7891000100103 ARROZ TIPO 1 5KG 24,90 2,000 UN 49,80 0,00 % 0,00 49,80"));
         QCOMPARE(reports::probe::lineWith(page, QStringLiteral("FEIJAO")),
@@ -231,11 +253,12 @@ private Q_SLOTS:
     {
         Printing p(platform::InstallationMode::Server);
         const auto instalment = [&p](int key, int number, const char* plan, const char* due, const char* state) {
-            p.c.server.execute(QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLCOBRADO, DESCRCAR, TPDOC, "
-                                              "NRDOC, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, ?, 3, "
-                                              "10, 10, ?, 'Nº da Venda', '127305', ?, ?, '2026-03-10', '11:05:00', "
-                                              "'caixa', 41)"),
-                               {key, number, QString::fromUtf8(plan), QString::fromUtf8(state), QString::fromUtf8(due)});
+            p.c.server.execute(
+                QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLCOBRADO, DESCRCAR, TPDOC, "
+                               "NRDOC, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, ?, 3, "
+                               "10, 10, ?, 'Nº da Venda', '127305', ?, ?, '2026-03-10', '11:05:00', "
+                               "'caixa', 41)"),
+                {key, number, QString::fromUtf8(plan), QString::fromUtf8(state), QString::fromUtf8(due)});
         };
         instalment(10, 1, "VENDA CARTÃO", "2026-04-09", "ABERTA");
         instalment(11, 3, "VENDA CREDIÁRIO", "2026-06-09", "ABERTA");

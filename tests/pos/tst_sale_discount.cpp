@@ -25,9 +25,14 @@ void sell(Checkout& c, const QList<Line>& lines)
     int code = 0;
     for (const Line& l : lines) {
         ++code;
-        c.addProduct({.code = code, .name = QStringLiteral("P%1").arg(code), .barcode = QStringLiteral("7%1").arg(code),
-                      .price = l.price, .stock = "1000", .unit = "KG"});
-        QVERIFY(c.sale->addItem(QString::fromUtf8(l.quantity), QStringLiteral("7%1").arg(code), pos::LookupKey::Barcode));
+        c.addProduct({.code = code,
+                      .name = QStringLiteral("P%1").arg(code),
+                      .barcode = QStringLiteral("7%1").arg(code),
+                      .price = l.price,
+                      .stock = "1000",
+                      .unit = "KG"});
+        QVERIFY(
+            c.sale->addItem(QString::fromUtf8(l.quantity), QStringLiteral("7%1").arg(code), pos::LookupKey::Barcode));
     }
 }
 
@@ -86,12 +91,17 @@ private Q_SLOTS:
         QTest::addColumn<QList<Line>>("lines");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("total");
-        QTest::newRow("one row") << QList<Line>{{"30,00", "1"}} << "10,00" << "20,00";
-        QTest::newRow("three equal rows") << QList<Line>{{"10,00", "1"}, {"10,00", "1"}, {"10,00", "1"}} << "10,00" << "20,00";
+        QTest::newRow("one row") << QList<Line>{{"30,00", "1"}} << "10,00"
+                                 << "20,00";
+        QTest::newRow("three equal rows") << QList<Line>{{"10,00", "1"}, {"10,00", "1"}, {"10,00", "1"}} << "10,00"
+                                          << "20,00";
         QTest::newRow("quantities and odd cents")
-            << QList<Line>{{"9,99", "3"}, {"0,01", "7"}, {"1,33", "2,5"}} << "5,00" << "28,37";
-        QTest::newRow("the whole sale") << QList<Line>{{"3,33", "1"}, {"6,67", "1"}} << "10,00" << "0,00";
-        QTest::newRow("one cent off") << QList<Line>{{"0,10", "3"}, {"0,05", "1"}} << "0,01" << "0,34";
+            << QList<Line>{{"9,99", "3"}, {"0,01", "7"}, {"1,33", "2,5"}} << "5,00"
+            << "28,37";
+        QTest::newRow("the whole sale") << QList<Line>{{"3,33", "1"}, {"6,67", "1"}} << "10,00"
+                                        << "0,00";
+        QTest::newRow("one cent off") << QList<Line>{{"0,10", "3"}, {"0,05", "1"}} << "0,01"
+                                      << "0,34";
     }
 
     void valueLeavesExactlyTheTotalToPay()
@@ -118,7 +128,8 @@ private Q_SLOTS:
         QTest::newRow("over 100%") << "30,00" << false << "100,01" << tooLarge;
         QTest::newRow("a sale of nothing") << "0,00" << true << "0,01" << tooLarge;
         QTest::newRow("negative value") << "30,00" << true << "-1" << QStringLiteral("Informe um desconto válido!");
-        QTest::newRow("negative percentage") << "30,00" << false << "-1" << QStringLiteral("Informe um desconto válido!");
+        QTest::newRow("negative percentage")
+            << "30,00" << false << "-1" << QStringLiteral("Informe um desconto válido!");
     }
 
     void refusedDiscountsChangeNothing()

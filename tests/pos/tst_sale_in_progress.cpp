@@ -43,7 +43,8 @@ private Q_SLOTS:
         QCOMPARE(c.sale->shift(), 41);
         const platform::IniFile ini(platform::InstallRoot(c.root.path()).nrVendaIni());
         QCOMPARE(ini.readString(QStringLiteral("VENDA"), QStringLiteral("NRVENDA")), QStringLiteral("127305"));
-        QCOMPARE(ini.readString(QStringLiteral("VENDA"), QStringLiteral("DATA")), QStringLiteral("10/03/2026 10:30:00"));
+        QCOMPARE(ini.readString(QStringLiteral("VENDA"), QStringLiteral("DATA")),
+                 QStringLiteral("10/03/2026 10:30:00"));
         QVERIFY(ini.valueExists(QStringLiteral("VENDA"), QStringLiteral("CLIENTE")));
         QCOMPARE(c.sale->receiptNumber(), QStringLiteral("127305"));
     }
@@ -54,10 +55,11 @@ private Q_SLOTS:
         Checkout c;
         c.local.execute(QStringLiteral("update NRVENDA set NRVENDA = 304"));
         for (int n : {127305, 127306})
-            c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                            "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
-                                            "values (?, ?, 1, 'X', 'UN', 1, 1, 1, 0, 1, '2026-01-01', '10:00', 'adm', 1)"),
-                             {n, n});
+            c.server.execute(
+                QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                               "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA) "
+                               "values (?, ?, 1, 'X', 'UN', 1, 1, 1, 0, 1, '2026-01-01', '10:00', 'adm', 1)"),
+                {n, n});
         c.sale->start();
         QCOMPARE(c.sale->number(), 127307);
         QCOMPARE(c.local.queryValue(QStringLiteral("select NRVENDA from NRVENDA")).toInt(), 307);
@@ -97,7 +99,11 @@ private Q_SLOTS:
         QFETCH(LookupKey, key);
         QFETCH(QString, code);
         Checkout c;
-        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "3,50", .stock = "10",
+        c.addProduct({.code = 5,
+                      .name = QStringLiteral("ARROZ"),
+                      .barcode = QStringLiteral("789"),
+                      .price = "3,50",
+                      .stock = "10",
                       .unit = "KG"});
         c.sale->start();
         const auto first = c.sale->addItem(QStringLiteral("5"), code, key);
@@ -122,14 +128,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("unit");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("refusal");
-        const QString whole = QStringLiteral("O produto ARROZ é vendido por unidade (%1): informe uma quantidade inteira!");
-        QTest::newRow("UN, whole") << "UN" << "3" << "";
-        QTest::newRow("UN, whole with decimals") << "UN" << "3,000" << "";
-        QTest::newRow("UN, fraction") << "UN" << "2,5" << whole.arg(QStringLiteral("UN"));
-        QTest::newRow("un, lower case") << "un" << "0,001" << whole.arg(QStringLiteral("UN"));
-        QTest::newRow("PC, fraction") << "PC" << "1,5" << whole.arg(QStringLiteral("PC"));
-        QTest::newRow("KG, fraction") << "KG" << "0,750" << "";
-        QTest::newRow("DZ, half a dozen") << "DZ" << "0,5" << "";
+        const QString whole =
+            QStringLiteral("O produto ARROZ é vendido por unidade (%1): informe uma quantidade inteira!");
+        QTest::newRow("UN, whole") << "UN"
+                                   << "3"
+                                   << "";
+        QTest::newRow("UN, whole with decimals") << "UN"
+                                                 << "3,000"
+                                                 << "";
+        QTest::newRow("UN, fraction") << "UN"
+                                      << "2,5" << whole.arg(QStringLiteral("UN"));
+        QTest::newRow("un, lower case") << "un"
+                                        << "0,001" << whole.arg(QStringLiteral("UN"));
+        QTest::newRow("PC, fraction") << "PC"
+                                      << "1,5" << whole.arg(QStringLiteral("PC"));
+        QTest::newRow("KG, fraction") << "KG"
+                                      << "0,750"
+                                      << "";
+        QTest::newRow("DZ, half a dozen") << "DZ"
+                                          << "0,5"
+                                          << "";
     }
 
     void quantityFollowsTheUnit()
@@ -139,7 +157,10 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         Checkout c;
         const QByteArray unitText = unit.toUtf8();
-        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10",
+        c.addProduct({.code = 5,
+                      .name = QStringLiteral("ARROZ"),
+                      .barcode = QStringLiteral("789"),
+                      .stock = "10",
                       .unit = unitText.constData()});
         c.sale->start();
         QString said;
@@ -149,7 +170,8 @@ private Q_SLOTS:
             said = e.text();
         }
         QCOMPARE(said, refusal);
-        QCOMPARE(c.stock(c.server, 5), refusal.isEmpty() ? qty("10") - *core::ptbr::parseQuantity(quantity) : qty("10"));
+        QCOMPARE(c.stock(c.server, 5),
+                 refusal.isEmpty() ? qty("10") - *core::ptbr::parseQuantity(quantity) : qty("10"));
         QCOMPARE(c.sale->items().size(), refusal.isEmpty() ? 1 : 0);
     }
 
@@ -170,8 +192,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("beyond stock") << "3"
                                       << "Quantidade não disponível no estoque\r\rProduto: ARROZ\rEstoque atual: 2,5";
-        QTest::newRow("zero") << "0" << "Quantidade inválida!";
-        QTest::newRow("four decimals") << "1,0001" << "Quantidade inválida!";
+        QTest::newRow("zero") << "0"
+                              << "Quantidade inválida!";
+        QTest::newRow("four decimals") << "1,0001"
+                                       << "Quantidade inválida!";
     }
     void refusedQuantitiesChangeNothing()
     {
@@ -198,7 +222,11 @@ private Q_SLOTS:
         QFETCH(PriceTable, table);
         QFETCH(QString, price);
         Checkout c;
-        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "10,00", .stock = "10"});
+        c.addProduct({.code = 5,
+                      .name = QStringLiteral("ARROZ"),
+                      .barcode = QStringLiteral("789"),
+                      .price = "10,00",
+                      .stock = "10"});
         c.server.execute(QStringLiteral("update PRODUTO set VLVENDA2 = 9"));
         c.sale->start();
         c.sale->setPriceTable(table);
@@ -219,7 +247,11 @@ private Q_SLOTS:
         QFETCH(QDate, limit);
         QFETCH(QString, discount);
         Checkout c;
-        c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .price = "5,00", .stock = "10"});
+        c.addProduct({.code = 5,
+                      .name = QStringLiteral("ARROZ"),
+                      .barcode = QStringLiteral("789"),
+                      .price = "5,00",
+                      .stock = "10"});
         c.server.execute(QStringLiteral("update PRODUTO set APLICAR_DESCONTO = 1, VLDESC = 0.5, PCTDESC = 10, "
                                         "DATA_LIMITE_DESCONTO = ?"),
                          {limit.isValid() ? QVariant(limit) : QVariant()});
@@ -237,14 +269,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("preset");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("A") << 0 << "2123400012349" << "6,17*1234";
-        QTest::newRow("B") << 1 << "2123400012345" << "1,234*1234";
-        QTest::newRow("C") << 2 << "2123400012345" << "1,234*1234";
-        QTest::newRow("D") << 3 << "2123450012347" << "6,17*12345";
-        QTest::newRow("E") << 4 << "2123450012343" << "1,234*12345";
-        QTest::newRow("F") << 5 << "2123450012343" << "1,234*12345";
-        QTest::newRow("G") << 6 << "2123456012340" << "1,234*123456";
-        QTest::newRow("H") << 7 << "2123456012340" << "1,234*123456";
+        QTest::newRow("A") << 0 << "2123400012349"
+                           << "6,17*1234";
+        QTest::newRow("B") << 1 << "2123400012345"
+                           << "1,234*1234";
+        QTest::newRow("C") << 2 << "2123400012345"
+                           << "1,234*1234";
+        QTest::newRow("D") << 3 << "2123450012347"
+                           << "6,17*12345";
+        QTest::newRow("E") << 4 << "2123450012343"
+                           << "1,234*12345";
+        QTest::newRow("F") << 5 << "2123450012343"
+                           << "1,234*12345";
+        QTest::newRow("G") << 6 << "2123456012340"
+                           << "1,234*123456";
+        QTest::newRow("H") << 7 << "2123456012340"
+                           << "1,234*123456";
     }
     void scaleLabels()
     {
@@ -252,12 +292,24 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QString, entry);
         Checkout c;
-        c.addProduct({.code = 1, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00", .stock = "50",
+        c.addProduct({.code = 1,
+                      .name = QStringLiteral("QUEIJO"),
+                      .barcode = QStringLiteral("1234"),
+                      .price = "2,00",
+                      .stock = "50",
                       .unit = "KG"});
-        c.addProduct({.code = 2, .name = QStringLiteral("PRESUNTO"), .barcode = QStringLiteral("12345"), .price = "2,00", .stock = "50",
+        c.addProduct({.code = 2,
+                      .name = QStringLiteral("PRESUNTO"),
+                      .barcode = QStringLiteral("12345"),
+                      .price = "2,00",
+                      .stock = "50",
                       .unit = "KG"});
-        c.addProduct({.code = 3, .name = QStringLiteral("MORTADELA"), .barcode = QStringLiteral("123456"), .price = "2,00",
-                      .stock = "50", .unit = "KG"});
+        c.addProduct({.code = 3,
+                      .name = QStringLiteral("MORTADELA"),
+                      .barcode = QStringLiteral("123456"),
+                      .price = "2,00",
+                      .stock = "50",
+                      .unit = "KG"});
         c.sale->start();
         // Looked up by barcode whatever the search mode.
         const QString decoded = c.sale->scaleEntry(pos::scalePresets().at(preset).layout, label);
@@ -274,11 +326,12 @@ private Q_SLOTS:
         QTest::addColumn<PriceTable>("table");
         QTest::addColumn<QString>("barcode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no price in table I")
-            << PriceTable::I << "1234" << "Não foi definido valor de venda na Tabela I para este item!";
-        QTest::newRow("no price in table II")
-            << PriceTable::II << "1234" << "Não foi definido valor de venda na Tabela II para este item!";
-        QTest::newRow("unknown product") << PriceTable::I << "4321" << "Item não localizado!";
+        QTest::newRow("no price in table I") << PriceTable::I << "1234"
+                                             << "Não foi definido valor de venda na Tabela I para este item!";
+        QTest::newRow("no price in table II") << PriceTable::II << "1234"
+                                              << "Não foi definido valor de venda na Tabela II para este item!";
+        QTest::newRow("unknown product") << PriceTable::I << "4321"
+                                         << "Item não localizado!";
     }
     void priceLabelsNeedAPrice()
     {
@@ -289,15 +342,19 @@ private Q_SLOTS:
         c.addProduct({.code = 1, .name = QStringLiteral("QUEIJO"), .barcode = barcode, .price = "0,00", .stock = "50"});
         c.sale->start();
         c.sale->setPriceTable(table);
-        QCOMPARE(refusal([&] { c.sale->scaleEntry(pos::scalePresets().at(0).layout, QStringLiteral("2123400012349")); }),
-                 message);
+        QCOMPARE(
+            refusal([&] { c.sale->scaleEntry(pos::scalePresets().at(0).layout, QStringLiteral("2123400012349")); }),
+            message);
     }
 
     void removalReturnsItsStock()
     {
         Checkout c;
         c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "10"});
-        c.addProduct({.code = 6, .name = QStringLiteral("FEIJAO"), .barcode = QStringLiteral("790"), .stock = "10",
+        c.addProduct({.code = 6,
+                      .name = QStringLiteral("FEIJAO"),
+                      .barcode = QStringLiteral("790"),
+                      .stock = "10",
                       .unit = "KG"});
         c.sale->start();
         const auto rice = c.sale->addItem(QStringLiteral("3"), QStringLiteral("789"), LookupKey::Barcode);
@@ -306,7 +363,8 @@ private Q_SLOTS:
         QCOMPARE(c.stock(c.server, 5), qty("10"));
         QCOMPARE(c.stock(c.server, 6), qty("7,5"));
         QCOMPARE(c.rows(), 1);
-        QCOMPARE(refusal([&] { c.sale->removeItem(rice->row); }), QStringLiteral("Nenhum item selecionado para exclusão!"));
+        QCOMPARE(refusal([&] { c.sale->removeItem(rice->row); }),
+                 QStringLiteral("Nenhum item selecionado para exclusão!"));
     }
 
     void cancelReturnsAllStock()
@@ -336,8 +394,12 @@ private Q_SLOTS:
         c.sale->start();
         c.sale->addItem(QStringLiteral("4"), QStringLiteral("789"), LookupKey::Barcode);
         c.sale.reset();
-        c.cash.shiftOpened({.number = 99, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {},
-                            .openingTime = {}, .openedBy = {}, .openingBalance = {}});
+        c.cash.shiftOpened({.number = 99,
+                            .cashRegister = QStringLiteral("CAIXA 01"),
+                            .openingDate = {},
+                            .openingTime = {},
+                            .openedBy = {},
+                            .openingBalance = {}});
 
         auto resumed = c.newSale();
         QVERIFY(resumed->resume());
@@ -397,7 +459,8 @@ private Q_SLOTS:
         Checkout c(platform::InstallationMode::Client);
         c.server.close();
         QCOMPARE(refusal([&] { c.sale->start(); }),
-                 QStringLiteral("Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
+                 QStringLiteral(
+                     "Não foi possível realizar esta operação.\r\nVerifique o status da conexão com o Servidor!"));
         QVERIFY(!c.sale->isOpen());
     }
 };

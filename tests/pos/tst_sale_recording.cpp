@@ -33,9 +33,13 @@ QString refusal(const std::function<void()>& fn)
 // A kind-3 payment of 100,00: 40,00 cash, 30,00 credit in 3 and 30,00 by card.
 SalePayment splitPayment(CardType card)
 {
-    SalePayment p{.kind = PaymentKind::CashCreditCard, .total = money("100,00"),
-                  .split = {money("40,00"), money("30,00"), money("30,00")}, .tendered = money("50,00"),
-                  .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("30,00", 3), .card = std::nullopt};
+    SalePayment p{.kind = PaymentKind::CashCreditCard,
+                  .total = money("100,00"),
+                  .split = {money("40,00"), money("30,00"), money("30,00")},
+                  .tendered = money("50,00"),
+                  .customer = {1, QStringLiteral("MARIA SILVA")},
+                  .credit = plan("30,00", 3),
+                  .card = std::nullopt};
     p.card = cardPayment(card, "30,00", card == CardType::Debit ? 1 : 2);
     return p;
 }
@@ -44,10 +48,11 @@ SalePayment splitPayment(CardType card)
 void insertPreSale(data::Connection& c, int nrcad, const char* situation, const QVariant& saleNumber,
                    const QVariant& takenBy)
 {
-    c.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, SUBTOTAL, "
-                             "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO, NRDAVENDA, NRMAQ_VENDA, NRVENDA_ANDAMENTO) "
-                             "values (?, 88, 5, 'ARROZ', 'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?, ?, ?, ?)"),
-              {nrcad, QString::fromLatin1(situation), saleNumber, takenBy.isValid() ? QVariant(12) : QVariant(), takenBy});
+    c.execute(
+        QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, SUBTOTAL, "
+                       "VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO, NRDAVENDA, NRMAQ_VENDA, NRVENDA_ANDAMENTO) "
+                       "values (?, 88, 5, 'ARROZ', 'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?, ?, ?, ?)"),
+        {nrcad, QString::fromLatin1(situation), saleNumber, takenBy.isValid() ? QVariant(12) : QVariant(), takenBy});
 }
 
 } // namespace
@@ -63,26 +68,39 @@ private Q_SLOTS:
         RecordingShop c;
         c.sell({QStringLiteral("2*789"), QStringLiteral("2*790")});
         const QString n = QString::number(c.sale->number());
-        const SalePayment p{.kind = PaymentKind::Cash, .total = money("37,20"), .split = {money("37,20"), {}, {}},
-                            .tendered = money("50,00"), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+        const SalePayment p{.kind = PaymentKind::Cash,
+                            .total = money("37,20"),
+                            .split = {money("37,20"), {}, {}},
+                            .tendered = money("50,00"),
+                            .customer = {},
+                            .credit = std::nullopt,
+                            .card = std::nullopt};
         QCOMPARE(p.change(), money("12,80"));
         c.newRecording()->record(c.finished(p));
 
-        QCOMPARE(c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, USUARIO, "
-                                                  "NRAFCAIXA, NM_CADCAIXAS from CAIXA")),
-                 QStringList{QStringLiteral("Entrada|37,20|VENDA A VISTA|Nº da Venda|%1|10/03/2026|10:30:00|caixa|41|CAIXA 01").arg(n)});
-        QCOMPARE(c.table(c.server, QStringLiteral("select NRVENDA, CODPROD, NMPROD, QTD, VLPROD, VLSUBTOTAL, VLTOTALCOBRADO, "
-                                                  "TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, "
-                                                  "USUARIO, DTCAD from VENDAS order by CODPROD")),
-                 (QStringList{
-                     QStringLiteral("%1|5|ARROZ|2,000|10,00|20,00|20,00|Dinheiro|41|37,20|0,00|0,00|0,00|caixa|10/03/2026").arg(n),
-                     QStringLiteral("%1|6|FEIJAO|2,000|8,60|17,20|17,20|Dinheiro|41|37,20|0,00|0,00|0,00|caixa|10/03/2026").arg(n)}));
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, USUARIO, "
+                                             "NRAFCAIXA, NM_CADCAIXAS from CAIXA")),
+            QStringList{
+                QStringLiteral("Entrada|37,20|VENDA A VISTA|Nº da Venda|%1|10/03/2026|10:30:00|caixa|41|CAIXA 01")
+                    .arg(n)});
+        QCOMPARE(
+            c.table(c.server,
+                    QStringLiteral("select NRVENDA, CODPROD, NMPROD, QTD, VLPROD, VLSUBTOTAL, VLTOTALCOBRADO, "
+                                   "TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, "
+                                   "USUARIO, DTCAD from VENDAS order by CODPROD")),
+            (QStringList{
+                QStringLiteral("%1|5|ARROZ|2,000|10,00|20,00|20,00|Dinheiro|41|37,20|0,00|0,00|0,00|caixa|10/03/2026")
+                    .arg(n),
+                QStringLiteral("%1|6|FEIJAO|2,000|8,60|17,20|17,20|Dinheiro|41|37,20|0,00|0,00|0,00|caixa|10/03/2026")
+                    .arg(n)}));
         // Statistics grow, the stock reserved at entry stays taken.
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, "
-                                                  "VLLUCROVENDIDO, QTDESTATU from PRODUTO order by CODPROD")),
-                 (QStringList{QStringLiteral("5|2,000|20,00|0,00|0,00|8,00|98,000"),
-                              QStringLiteral("6|2,000|17,20|0,00|0,00|7,20|98,000"),
-                              QStringLiteral("7|0,000|0,00|0,00|0,00|0,00|100,000")}));
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select CODPROD, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, "
+                                             "VLLUCROVENDIDO, QTDESTATU from PRODUTO order by CODPROD")),
+            (QStringList{QStringLiteral("5|2,000|20,00|0,00|0,00|8,00|98,000"),
+                         QStringLiteral("6|2,000|17,20|0,00|0,00|7,20|98,000"),
+                         QStringLiteral("7|0,000|0,00|0,00|0,00|0,00|100,000")}));
         QCOMPARE(c.rows(), 0);
         QVERIFY(c.journal().isEmpty());
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR")).toInt(), 0);
@@ -108,21 +126,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("saleCardColumns"); // VLPGCARTAO|VLPGCARTAODEB
         QTest::addColumn<QString>("credit");          // CREDUS|CREDREST
         QTest::addColumn<QString>("bankEntries");
-        const QString visa = QStringLiteral("VENDA CARTÃO|Sim|%2|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|%3|"
-                                            "41|3|VISA|4111|AUT99|-");
-        QTest::newRow("credit card") << CardType::Credit
-                                     << QStringList{visa.arg(QStringLiteral("%1"), QStringLiteral("1"), QStringLiteral("09/04/2026")),
-                                                    visa.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("09/05/2026"))}
-                                     << "30,00|0,00" << "160,00|340,00" << "";
-        QTest::newRow("debit card") << CardType::Debit << QStringList() << "0,00|30,00" << "130,00|370,00"
-                                    << "Entrada|30,00|VENDA CARTÃO DÉBITO|Nº da Venda|%1|41|1|BANCO CENTRAL|1234-5|0001";
+        const QString visa =
+            QStringLiteral("VENDA CARTÃO|Sim|%2|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|%3|"
+                           "41|3|VISA|4111|AUT99|-");
+        QTest::newRow("credit card")
+            << CardType::Credit
+            << QStringList{visa.arg(QStringLiteral("%1"), QStringLiteral("1"), QStringLiteral("09/04/2026")),
+                           visa.arg(QStringLiteral("%1"), QStringLiteral("2"), QStringLiteral("09/05/2026"))}
+            << "30,00|0,00"
+            << "160,00|340,00"
+            << "";
+        QTest::newRow("debit card")
+            << CardType::Debit << QStringList() << "0,00|30,00"
+            << "130,00|370,00"
+            << "Entrada|30,00|VENDA CARTÃO DÉBITO|Nº da Venda|%1|41|1|BANCO CENTRAL|1234-5|0001";
         QTest::newRow("card without a type")
             << CardType::Other
-            << QStringList{QStringLiteral("VENDA CARTÃO|Sim|1|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|"
-                                          "09/04/2026|41|5|PIX CARD|4111|AUT99|-"),
-                           QStringLiteral("VENDA CARTÃO|Sim|2|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|"
-                                          "09/05/2026|41|5|PIX CARD|4111|AUT99|-")}
-            << "-|-" << "160,00|340,00" << "";
+            << QStringList{QStringLiteral(
+                               "VENDA CARTÃO|Sim|1|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|"
+                               "09/04/2026|41|5|PIX CARD|4111|AUT99|-"),
+                           QStringLiteral(
+                               "VENDA CARTÃO|Sim|2|2|15,00|15,00|15,00|0,00|ABERTA|Nº da Venda|%1|1|MARIA SILVA|"
+                               "09/05/2026|41|5|PIX CARD|4111|AUT99|-")}
+            << "-|-"
+            << "160,00|340,00"
+            << "";
     }
     void splitSaleRecordsEveryPart()
     {
@@ -138,26 +166,38 @@ private Q_SLOTS:
         c.newRecording()->record(c.finished(splitPayment(card)));
 
         QCOMPARE(c.table(c.server, QStringLiteral("select VLLANC from CAIXA")), QStringList{QStringLiteral("40,00")});
-        const QString columns = QStringLiteral("DESCRCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, VLPG, SITCAR, "
-                                               "TPDOC, NRDOC, CODCLI, NMCLI, DTVENC, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, "
-                                               "NRCARTAOCREDITO, NROPERACARTAO, TP_CARTAO");
-        const QString credito = QStringLiteral("VENDA CREDIÁRIO|Sim|%2|3|10,00|10,00|10,00|0,00|ABERTA|Nº da Venda|%1|1|"
-                                               "MARIA SILVA|%3|41|-|-|-|-|-");
-        QCOMPARE(c.table(c.server, QStringLiteral("select %1 from CAR where DESCRCAR = 'VENDA CREDIÁRIO' order by NRPARC").arg(columns)),
-                 (QStringList{credito.arg(n, QStringLiteral("1"), QStringLiteral("10/04/2026")),
-                              credito.arg(n, QStringLiteral("2"), QStringLiteral("10/05/2026")),
-                              credito.arg(n, QStringLiteral("3"), QStringLiteral("09/06/2026"))}));
+        const QString columns =
+            QStringLiteral("DESCRCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, VLPG, SITCAR, "
+                           "TPDOC, NRDOC, CODCLI, NMCLI, DTVENC, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, "
+                           "NRCARTAOCREDITO, NROPERACARTAO, TP_CARTAO");
+        const QString credito =
+            QStringLiteral("VENDA CREDIÁRIO|Sim|%2|3|10,00|10,00|10,00|0,00|ABERTA|Nº da Venda|%1|1|"
+                           "MARIA SILVA|%3|41|-|-|-|-|-");
+        QCOMPARE(
+            c.table(
+                c.server,
+                QStringLiteral("select %1 from CAR where DESCRCAR = 'VENDA CREDIÁRIO' order by NRPARC").arg(columns)),
+            (QStringList{credito.arg(n, QStringLiteral("1"), QStringLiteral("10/04/2026")),
+                         credito.arg(n, QStringLiteral("2"), QStringLiteral("10/05/2026")),
+                         credito.arg(n, QStringLiteral("3"), QStringLiteral("09/06/2026"))}));
         QStringList expectedCard;
         for (const QString& row : cardRows)
             expectedCard << row.arg(n);
-        QCOMPARE(c.table(c.server, QStringLiteral("select %1 from CAR where DESCRCAR = 'VENDA CARTÃO' order by NRPARC").arg(columns)),
-                 expectedCard);
-        QCOMPARE(c.server.queryValue(QStringLiteral("select OBS from CAR where DESCRCAR = 'VENDA CREDIÁRIO' and NRPARC = 1")).toString(),
-                 QStringLiteral("Total da Venda: 30,00 Acréscimo: 0,00% / 0,00 Desconto: 0,00% / 0,00 Total Cobrado: 30,00"));
-        QCOMPARE(c.table(c.server, QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")),
+        QCOMPARE(
+            c.table(c.server,
+                    QStringLiteral("select %1 from CAR where DESCRCAR = 'VENDA CARTÃO' order by NRPARC").arg(columns)),
+            expectedCard);
+        QCOMPARE(
+            c.server.queryValue(QStringLiteral("select OBS from CAR where DESCRCAR = 'VENDA CREDIÁRIO' and NRPARC = 1"))
+                .toString(),
+            QStringLiteral(
+                "Total da Venda: 30,00 Acréscimo: 0,00% / 0,00 Desconto: 0,00% / 0,00 Total Cobrado: 30,00"));
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")),
                  QStringList{credit + QStringLiteral("|100,00")});
-        QCOMPARE(c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
-                                                  "NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
+                                        "NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
                  bankEntries.isEmpty() ? QStringList() : QStringList{bankEntries.arg(n)});
         // One row per item, each with the payment of the whole sale.
         QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, QTD, TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, "
@@ -204,14 +244,20 @@ private Q_SLOTS:
         c.sell({QStringLiteral("1*791")});
         const std::optional<pos::CustomerCredit> jose = c.newRecording()->customer(2);
         QVERIFY(jose && !jose->checked());
-        const SalePayment p{.kind = PaymentKind::Credit, .total = money("3,50"), .split = {{}, money("3,50"), {}},
-                            .tendered = {}, .customer = {2, QStringLiteral("JOSE COSTA")}, .credit = plan("3,50", 1),
+        const SalePayment p{.kind = PaymentKind::Credit,
+                            .total = money("3,50"),
+                            .split = {{}, money("3,50"), {}},
+                            .tendered = {},
+                            .customer = {2, QStringLiteral("JOSE COSTA")},
+                            .credit = plan("3,50", 1),
                             .card = std::nullopt};
         QVERIFY(!pos::exceedsCredit(*jose, p.kind, p.total, p.split));
         c.newRecording()->record(c.finished(p));
-        QCOMPARE(c.table(c.server, QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 2")),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 2")),
                  QStringList{QStringLiteral("3,50|-3,50|3,50")});
-        QCOMPARE(c.table(c.server, QStringLiteral("select PARCELADO, VLCOBRADO from CAR")), QStringList{QStringLiteral("Não|3,50")});
+        QCOMPARE(c.table(c.server, QStringLiteral("select PARCELADO, VLCOBRADO from CAR")),
+                 QStringList{QStringLiteral("Não|3,50")});
     }
 
     void preSale_data()
@@ -220,9 +266,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("outcome");
         QTest::addColumn<QStringList>("preSaleAfter"); // SITUACAO|NRDAVENDA
         QTest::newRow("pre-sale taken by the sale is closed")
-            << "taken" << "(gravada)" << QStringList{QStringLiteral("FECHADA|%1"), QStringLiteral("FECHADA|%1")};
+            << "taken"
+            << "(gravada)" << QStringList{QStringLiteral("FECHADA|%1"), QStringLiteral("FECHADA|%1")};
         QTest::newRow("pre-sale closed by another sale")
-            << "closed" << "A pré-venda nº 88 já foi fechada pela venda nº 555!"
+            << "closed"
+            << "A pré-venda nº 88 já foi fechada pela venda nº 555!"
             << QStringList{QStringLiteral("FECHADA|555"), QStringLiteral("FECHADA|555")};
         QTest::newRow("pre-sale no longer loaded into the sale")
             << "free"
@@ -241,16 +289,23 @@ private Q_SLOTS:
             if (before == QLatin1String("closed"))
                 insertPreSale(c.server, row, "FECHADA", 555, 555);
             else
-                insertPreSale(c.server, row, "ABERTA", {}, before == QLatin1String("taken") ? QVariant(c.sale->number()) : QVariant());
+                insertPreSale(c.server, row, "ABERTA", {},
+                              before == QLatin1String("taken") ? QVariant(c.sale->number()) : QVariant());
         }
-        pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash, .total = money("10"), .split = {money("10"), {}, {}},
-                                             .tendered = money("10"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
+        pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash,
+                                             .total = money("10"),
+                                             .split = {money("10"), {}, {}},
+                                             .tendered = money("10"),
+                                             .customer = {},
+                                             .credit = std::nullopt,
+                                             .card = std::nullopt});
         sale.preSale = 88;
         QCOMPARE(refusal([&] { c.newRecording()->record(sale); }), outcome);
         QStringList expected;
         for (const QString& row : preSaleAfter)
             expected << row.arg(n);
-        QCOMPARE(c.table(c.server, QStringLiteral("select SITUACAO, NRDAVENDA from PREVENDA order by NRCAD")), expected);
+        QCOMPARE(c.table(c.server, QStringLiteral("select SITUACAO, NRDAVENDA from PREVENDA order by NRCAD")),
+                 expected);
         const bool recorded = before == QLatin1String("taken");
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), recorded ? 1 : 0);
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA")).toInt(), recorded ? 1 : 0);
@@ -264,12 +319,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<bool>("client");
         QTest::addColumn<QString>("message");
-        const QString shiftClosed = QStringLiteral("O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
-                                                   "Efetue a abertura do caixa para continuar.");
+        const QString shiftClosed =
+            QStringLiteral("O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
+                           "Efetue a abertura do caixa para continuar.");
         QTest::newRow("customer unknown") << "customer" << false << "Cliente não localizado!";
         QTest::newRow("total differs from the items")
-            << "total" << false << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
-                                   "Feche a finalização e abra-a novamente.";
+            << "total" << false
+            << "O total dos itens da venda (100,00) difere do total a pagar (90,00)!\r\n"
+               "Feche a finalização e abra-a novamente.";
         QTest::newRow("shift closed on another terminal") << "shift" << false << shiftClosed;
         QTest::newRow("kind 1 without customer") << "nocustomer" << false << "Você precisa informar um cliente!";
         // Refused by the server: the items are not left marked as sent.
@@ -283,8 +340,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         RecordingShop c(client ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         c.sell({QStringLiteral("10*789")});
-        SalePayment p{.kind = PaymentKind::Credit, .total = money("100"), .split = {{}, money("100"), {}}, .tendered = {},
-                      .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("100", 2), .card = std::nullopt};
+        SalePayment p{.kind = PaymentKind::Credit,
+                      .total = money("100"),
+                      .split = {{}, money("100"), {}},
+                      .tendered = {},
+                      .customer = {1, QStringLiteral("MARIA SILVA")},
+                      .credit = plan("100", 2),
+                      .card = std::nullopt};
         if (change == QLatin1String("customer"))
             p.customer.code = 99;
         if (change == QLatin1String("total")) {
@@ -298,11 +360,13 @@ private Q_SLOTS:
             p.customer = {};
         QCOMPARE(refusal([&] { c.newRecording()->record(c.finished(p)); }), message);
         for (const char* table : {"VENDAS", "CAIXA", "CAR"})
-            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0);
+            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(),
+                     0);
         QCOMPARE(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS, CREDUS from CLIENTE where CODCLI = 1")),
                  QStringList{QStringLiteral("0,00|100,00")});
         QCOMPARE(c.rows(), 1);
-        QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
+        QCOMPARE(
+            c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
         QCOMPARE(c.journal(), c.heldOnServer());
         QCOMPARE(c.stock(c.server, 5), qty("90"));
     }
@@ -324,14 +388,20 @@ private Q_SLOTS:
         QFETCH(bool, recorded);
         RecordingShop c(platform::InstallationMode::Client);
         c.sell({QStringLiteral("10*789")});
-        const SalePayment p{.kind = PaymentKind::Cash, .total = money("100"), .split = {money("100"), {}, {}},
-                            .tendered = money("100"), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+        const SalePayment p{.kind = PaymentKind::Cash,
+                            .total = money("100"),
+                            .split = {money("100"), {}, {}},
+                            .tendered = money("100"),
+                            .customer = {},
+                            .credit = std::nullopt,
+                            .card = std::nullopt};
         const pos::FinishedSale sale = c.finished(p);
-        c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                        "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
-                                        "values (900, ?, 6, 'OUTRO', 'UN', 1, 5, 5, 0, 5, '2026-03-10', '10:00:00', "
-                                        "'outro', 7, ?)"),
-                         {sale.number, otherMachine});
+        c.server.execute(
+            QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
+                           "values (900, ?, 6, 'OUTRO', 'UN', 1, 5, 5, 0, 5, '2026-03-10', '10:00:00', "
+                           "'outro', 7, ?)"),
+            {sale.number, otherMachine});
         if (recorded) {
             c.newRecording()->record(sale);
             QCOMPARE(c.rows(), 0);
@@ -342,10 +412,13 @@ private Q_SLOTS:
                          .arg(sale.number));
             QCOMPARE(pos::clearRecordedLeftovers(c.databases), 0);
             QCOMPARE(c.rows(), 1);
-            QCOMPARE(c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(), 0);
+            QCOMPARE(
+                c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO is not null")).toInt(),
+                0);
         }
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(), 1);
-        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA where TPDOC = 'Nº da Venda'")).toInt(), 0);
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA where TPDOC = 'Nº da Venda'")).toInt(),
+                 0);
     }
 
     // A client terminal without the server records the sale in its own
@@ -356,9 +429,12 @@ private Q_SLOTS:
         c.online = false;
         insertPreSale(c.server, 1, "ABERTA", QVariant(), QVariant());
         c.sell({QStringLiteral("3*790")});
-        pos::FinishedSale sale = c.finished({.kind = PaymentKind::Credit, .total = money("25,80"),
-                                             .split = {{}, money("25,80"), {}}, .tendered = {},
-                                             .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("25,80", 2),
+        pos::FinishedSale sale = c.finished({.kind = PaymentKind::Credit,
+                                             .total = money("25,80"),
+                                             .split = {{}, money("25,80"), {}},
+                                             .tendered = {},
+                                             .customer = {1, QStringLiteral("MARIA SILVA")},
+                                             .credit = plan("25,80", 2),
                                              .card = std::nullopt});
         sale.preSale = 88;
         c.newRecording()->record(sale);
@@ -368,8 +444,9 @@ private Q_SLOTS:
         // the terminal, and what the sale added to its customer.
         QCOMPARE(c.table(c.local, QStringLiteral("select RESERVA_ESTQ, ID_RESERVA, NRMAQ from VENDAS")),
                  QStringList{QStringLiteral("L|-|12")});
-        QCOMPARE(c.table(c.local, QStringLiteral("select NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE")),
-                 QStringList{QStringLiteral("%1|1|25,80|25,80").arg(sale.number)});
+        QCOMPARE(
+            c.table(c.local, QStringLiteral("select NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS from VENDAS_CLIENTE")),
+            QStringList{QStringLiteral("%1|1|25,80|25,80").arg(sale.number)});
         QCOMPARE(c.table(c.local, QStringLiteral("select distinct TPDOC, NRDOC from CAR")),
                  QStringList{QStringLiteral("Nº da Venda|%1").arg(sale.number)});
         QCOMPARE(c.table(c.local, QStringLiteral("select VLCOBRADO, SITCAR from CAR order by NRPARC")),
@@ -380,8 +457,10 @@ private Q_SLOTS:
         QCOMPARE(c.stock(c.local, 6), qty("97"));
         QCOMPARE(c.rows(), 0);
         for (const char* table : {"VENDAS", "CAR"})
-            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(), 0);
-        QCOMPARE(c.table(c.server, QStringLiteral("select SITUACAO, NRDAVENDA from PREVENDA")), QStringList{QStringLiteral("ABERTA|-")});
+            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))).toInt(),
+                     0);
+        QCOMPARE(c.table(c.server, QStringLiteral("select SITUACAO, NRDAVENDA from PREVENDA")),
+                 QStringList{QStringLiteral("ABERTA|-")});
         QCOMPARE(c.stock(c.server, 6), qty("100"));
     }
 
@@ -392,9 +471,13 @@ private Q_SLOTS:
     {
         RecordingShop c(platform::InstallationMode::Client);
         c.sell({QStringLiteral("1*789")});
-        const pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash, .total = money("10"),
-                                                   .split = {money("10"), {}, {}}, .tendered = money("10"), .customer = {},
-                                                   .credit = std::nullopt, .card = std::nullopt});
+        const pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash,
+                                                   .total = money("10"),
+                                                   .split = {money("10"), {}, {}},
+                                                   .tendered = money("10"),
+                                                   .customer = {},
+                                                   .credit = std::nullopt,
+                                                   .card = std::nullopt});
         c.local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = 'S'"));
         c.online = false;
         QCOMPARE(refusal([&] { c.newRecording()->record(sale); }),
@@ -406,7 +489,9 @@ private Q_SLOTS:
         auto reopened = c.newSale();
         QVERIFY(reopened->resume());
         c.newRecording()->record(sale);
-        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS where NRVENDA = ?"), {sale.number}).toInt(), 1);
+        QCOMPARE(
+            c.server.queryValue(QStringLiteral("select count(*) from VENDAS where NRVENDA = ?"), {sale.number}).toInt(),
+            1);
         QCOMPARE(c.rows(), 0);
     }
 
@@ -432,12 +517,15 @@ private Q_SLOTS:
 
         QCOMPARE(c.table(sales, QStringLiteral("select VLLANC, DESCRLANC from CAIXA")),
                  QStringList{QStringLiteral("60,00|VENDA A VISTA")});
-        QCOMPARE(c.table(sales, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
-                                               "NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
-                 QStringList{QStringLiteral("Entrada|40,00|VENDA PIX|Nº da Venda|%1|41|1|BANCO CENTRAL|1234-5|0001").arg(n)});
-        QCOMPARE(c.table(sales, QStringLiteral("select TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, VLPGPIX "
-                                               "from VENDAS")),
-                 QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")});
+        QCOMPARE(
+            c.table(sales, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
+                                          "NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+            QStringList{
+                QStringLiteral("Entrada|40,00|VENDA PIX|Nº da Venda|%1|41|1|BANCO CENTRAL|1234-5|0001").arg(n)});
+        QCOMPARE(
+            c.table(sales, QStringLiteral("select TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB, VLPGPIX "
+                                          "from VENDAS")),
+            QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")});
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), offline ? 0 : 1);
         QCOMPARE(sales.queryValue(QStringLiteral("select count(*) from CAR")).toInt(), 0);
 
@@ -467,17 +555,17 @@ private Q_SLOTS:
         QTest::newRow("not confirmed") << unconfirmed << "Confirme o recebimento do PIX!";
         SalePayment noAccount = cashAndPix("60,00", "40,00");
         noAccount.pix->account = {};
-        QTest::newRow("no account")
-            << noAccount << "Informe a conta bancária que recebe o PIX no cadastro da empresa!";
+        QTest::newRow("no account") << noAccount << "Informe a conta bancária que recebe o PIX no cadastro da empresa!";
         SalePayment parts = cashAndPix("60,00", "40,00");
         parts.split.pix = money("30");
         QTest::newRow("parts short of the total")
-            << parts << "Os valores do pagamento não conferem com o total a pagar!\r\nÀ Vista 60,00 + PIX 30,00 devem somar 100,00.";
+            << parts
+            << "Os valores do pagamento não conferem com o total a pagar!\r\nÀ Vista 60,00 + PIX 30,00 devem somar 100,00.";
         SalePayment pixOnCashKind = cashAndPix("60,00", "40,00");
         pixOnCashKind.kind = PaymentKind::Cash;
-        QTest::newRow("PIX on a cash kind")
-            << pixOnCashKind << "Os valores do pagamento não conferem com o total a pagar!\r\n"
-                                "À Vista 60,00 + A Prazo 0,00 + Cartão 0,00 devem somar 100,00.";
+        QTest::newRow("PIX on a cash kind") << pixOnCashKind
+                                            << "Os valores do pagamento não conferem com o total a pagar!\r\n"
+                                               "À Vista 60,00 + A Prazo 0,00 + Cartão 0,00 devem somar 100,00.";
     }
     void pixPaymentRefused()
     {
@@ -498,14 +586,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QVariant>("account");
         QTest::addColumn<QString>("outcome"); // the code, or the refusal's first line
-        QTest::newRow("complete") << "CPF" << "111.444.777-35" << QVariant(1)
-                                  << "00020126330014br.gov.bcb.pix011111144477735520400005303986540512.505802BR5914Mercado Sao Ze6009Sao Paulo62100506VENDA7630494AE";
-        QTest::newRow("no key") << "" << "" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
+        QTest::newRow("complete")
+            << "CPF"
+            << "111.444.777-35" << QVariant(1)
+            << "00020126330014br.gov.bcb.pix011111144477735520400005303986540512.505802BR5914Mercado Sao Ze6009Sao Paulo62100506VENDA7630494AE";
+        QTest::newRow("no key") << ""
+                                << "" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
         QTest::newRow("key not of its type")
-            << "CNPJ" << "111.444.777-35" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
-        QTest::newRow("no account") << "CPF" << "11144477735" << QVariant()
+            << "CNPJ"
+            << "111.444.777-35" << QVariant(1) << "O PIX não está configurado: falta a chave PIX.";
+        QTest::newRow("no account") << "CPF"
+                                    << "11144477735" << QVariant()
                                     << "O PIX não está configurado: falta a conta bancária que recebe o PIX.";
-        QTest::newRow("account gone") << "CPF" << "11144477735" << QVariant(9)
+        QTest::newRow("account gone") << "CPF"
+                                      << "11144477735" << QVariant(9)
                                       << "O PIX não está configurado: falta a conta bancária que recebe o PIX.";
     }
     void pixReceiver()
@@ -538,13 +632,16 @@ private Q_SLOTS:
         c.sell({QStringLiteral("10*789")});
         const qint32 n = c.sale->number();
         c.newRecording()->record(c.finished(splitPayment(CardType::Debit)));
-        QCOMPARE(c.table(c.local, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, USUARIO, "
-                                                 "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
-                 QStringList{QStringLiteral("Entrada|30,00|VENDA CARTÃO DÉBITO|Nº da Venda|%1|10/03/2026|10:30:00|caixa|41|1|"
-                                            "BANCO CENTRAL|1234-5|0001")
-                                 .arg(n)});
-        QCOMPARE(c.table(c.local, QStringLiteral("select VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
-                 QStringList{QStringLiteral("40,00|30,00|0,00|30,00")});
+        QCOMPARE(c.table(c.local,
+                         QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, USUARIO, "
+                                        "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA from LANCCB")),
+                 QStringList{
+                     QStringLiteral("Entrada|30,00|VENDA CARTÃO DÉBITO|Nº da Venda|%1|10/03/2026|10:30:00|caixa|41|1|"
+                                    "BANCO CENTRAL|1234-5|0001")
+                         .arg(n)});
+        QCOMPARE(
+            c.table(c.local, QStringLiteral("select VLPGDIN, VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
+            QStringList{QStringLiteral("40,00|30,00|0,00|30,00")});
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), 0);
         QCOMPARE(c.rows(), 0);
         const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);

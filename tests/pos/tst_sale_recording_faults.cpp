@@ -29,8 +29,12 @@ namespace {
 // credit card in 2, for MARIA.
 pos::SalePayment creditAndCard(int customer = 1, const QString& name = QStringLiteral("MARIA SILVA"))
 {
-    return {.kind = PaymentKind::CreditCard, .total = money("39,10"), .split = {{}, money("20,00"), money("19,10")},
-            .tendered = {}, .customer = {customer, name}, .credit = plan("20,00", 2),
+    return {.kind = PaymentKind::CreditCard,
+            .total = money("39,10"),
+            .split = {{}, money("20,00"), money("19,10")},
+            .tendered = {},
+            .customer = {customer, name},
+            .credit = plan("20,00", 2),
             .card = cardPayment(pos::CardType::Credit, "19,10", 2)};
 }
 
@@ -71,11 +75,12 @@ struct Totals {
         t.purchases = units(sales.queryValue(QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")));
         t.sold = qunits(sales.queryValue(QStringLiteral("select sum(QTDVENDIDA) from PRODUTO")));
         t.stockSum = qunits(sales.queryValue(QStringLiteral("select sum(QTDESTATU) from PRODUTO"))) +
-            qunits(sales.queryValue(QStringLiteral("select sum(QTD) from VENDAS"))) +
-            qunits(c.local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP")));
+                     qunits(sales.queryValue(QStringLiteral("select sum(QTD) from VENDAS"))) +
+                     qunits(c.local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP")));
         // Items of a recorded sale left for the next opening to clear.
         if (t.saleRows > 0)
-            t.stockSum -= qunits(c.local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP where NRVENDA = ?"), {number}));
+            t.stockSum -= qunits(
+                c.local.queryValue(QStringLiteral("select sum(QTD) from VENDASTMP where NRVENDA = ?"), {number}));
         return t;
     }
 };
@@ -86,10 +91,7 @@ struct Totals {
 // the server's connection went with the commit (carried out or not) and did
 // not come back for the check that follows.
 struct UnansweredSale {
-    explicit UnansweredSale(bool committed)
-        : committed(committed)
-    {
-    }
+    explicit UnansweredSale(bool committed) : committed(committed) {}
 
     // The sale left in progress with its items marked as sent.
     bool reach()
@@ -99,10 +101,19 @@ struct UnansweredSale {
         c.sale->addItem(QStringLiteral("2"), QStringLiteral("789"), pos::LookupKey::Barcode);
         c.online = true;
         c.sale->addItem(QStringLiteral("1"), QStringLiteral("790"), pos::LookupKey::Barcode);
-        sale = c.finished({.kind = PaymentKind::Cash, .total = money("28,60"), .split = {money("28,60"), {}, {}},
-                           .tendered = money("30"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
-        FaultInjection::fail({.role = Role::Server, .step = Step::Commit, .occurrence = 1,
-                              .error = FaultInjection::Error::ConnectionLost, .afterStep = committed, .lasting = true});
+        sale = c.finished({.kind = PaymentKind::Cash,
+                           .total = money("28,60"),
+                           .split = {money("28,60"), {}, {}},
+                           .tendered = money("30"),
+                           .customer = {},
+                           .credit = std::nullopt,
+                           .card = std::nullopt});
+        FaultInjection::fail({.role = Role::Server,
+                              .step = Step::Commit,
+                              .occurrence = 1,
+                              .error = FaultInjection::Error::ConnectionLost,
+                              .afterStep = committed,
+                              .lasting = true});
         bool failed = false;
         try {
             c.newRecording()->record(sale);
@@ -110,12 +121,14 @@ struct UnansweredSale {
             failed = true;
         }
         FaultInjection::disarm();
-        return failed && c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO = 'S'")).toInt() == 2;
+        return failed &&
+               c.local.queryValue(QStringLiteral("select count(*) from VENDASTMP where GRAVANDO = 'S'")).toInt() == 2;
     }
     qint64 row(const char* heldIn)
     {
-        return c.local.queryValue(QStringLiteral("select NRCAD from VENDASTMP where RESERVA_ESTQ = ?"),
-                                  {QString::fromLatin1(heldIn)})
+        return c.local
+            .queryValue(QStringLiteral("select NRCAD from VENDASTMP where RESERVA_ESTQ = ?"),
+                        {QString::fromLatin1(heldIn)})
             .toLongLong();
     }
     // Everything a change to the sale would touch, in both databases.
@@ -123,11 +136,14 @@ struct UnansweredSale {
     {
         return c.table(c.local, QStringLiteral("select NRCAD, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO, VL_TOT_DESC, "
                                                "RESERVA_ESTQ, ID_RESERVA, GRAVANDO from VENDASTMP order by NRCAD")) +
-            c.table(c.local, QStringLiteral("select 'local', CODPROD, QTDESTATU from PRODUTO order by CODPROD")) +
-            c.table(c.server, QStringLiteral("select 'server', CODPROD, QTDESTATU, QTDVENDIDA from PRODUTO order by CODPROD")) +
-            c.table(c.server, QStringLiteral("select 'journal', NRVENDA, ID_RESERVA, QTD from RESERVAS_ESTQ order by ID_RESERVA")) +
-            c.table(c.server, QStringLiteral("select 'sold', count(*), sum(QTD) from VENDAS")) +
-            c.table(c.server, QStringLiteral("select 'cash', count(*), sum(VLLANC) from CAIXA"));
+               c.table(c.local, QStringLiteral("select 'local', CODPROD, QTDESTATU from PRODUTO order by CODPROD")) +
+               c.table(c.server, QStringLiteral(
+                                     "select 'server', CODPROD, QTDESTATU, QTDVENDIDA from PRODUTO order by CODPROD")) +
+               c.table(c.server,
+                       QStringLiteral(
+                           "select 'journal', NRVENDA, ID_RESERVA, QTD from RESERVAS_ESTQ order by ID_RESERVA")) +
+               c.table(c.server, QStringLiteral("select 'sold', count(*), sum(QTD) from VENDAS")) +
+               c.table(c.server, QStringLiteral("select 'cash', count(*), sum(VLLANC) from CAIXA"));
     }
 
     RecordingShop c{platform::InstallationMode::Client};
@@ -173,9 +189,9 @@ private Q_SLOTS:
         for (bool pix : {false, true}) {
             const char* paid = pix ? "cash and PIX" : "credit and card";
             // Without the server a client records in its own database alone.
-            for (const auto& [what, step, afterStep] : {std::tuple{"execute", Step::Execute, false},
-                                                        std::tuple{"commit", Step::Commit, false},
-                                                        std::tuple{"commit answer lost", Step::Commit, true}})
+            for (const auto& [what, step, afterStep] :
+                 {std::tuple{"execute", Step::Execute, false}, std::tuple{"commit", Step::Commit, false},
+                  std::tuple{"commit answer lost", Step::Commit, true}})
                 QTest::addRow("%s, offline client, local %s", paid, what)
                     << Role::Local << step << afterStep << FaultInjection::Error::ConnectionLost << true << true << pix;
             for (bool client : {false, true}) {
@@ -216,7 +232,8 @@ private Q_SLOTS:
             const Totals before = Totals::read(c, sales, sale.number);
             const QByteArray at = "occurrence " + QByteArray::number(occurrence);
 
-            FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence, .error = error, .afterStep = afterStep});
+            FaultInjection::fail(
+                {.role = role, .step = step, .occurrence = occurrence, .error = error, .afterStep = afterStep});
             try {
                 QCOMPARE(c.newRecording()->record(sale), pos::RecordingOutcome::Recorded);
             } catch (const data::DbError&) {
@@ -236,7 +253,8 @@ private Q_SLOTS:
             const Totals after = Totals::read(c, sales, sale.number);
             if (after.saleRows == 0) {
                 QVERIFY2(after.receivables == 0 && after.cashEntries == 0 && after.bankEntries == 0 &&
-                             after.inProgress == 3 && after.journal == journal, at);
+                             after.inProgress == 3 && after.journal == journal,
+                         at);
                 QCOMPARE(after.creditUsed, before.creditUsed);
                 QCOMPARE(after.purchases, before.purchases);
                 QCOMPARE(after.sold, before.sold);
@@ -249,8 +267,8 @@ private Q_SLOTS:
             auto reopened = c.newSale();
             if (reopened->resume()) {
                 QCOMPARE(reopened->number(), sale.number);
-                QCOMPARE(c.newRecording()->record(sale), after.saleRows > 0 ? pos::RecordingOutcome::FoundRecorded
-                                                                             : pos::RecordingOutcome::Recorded);
+                QCOMPARE(c.newRecording()->record(sale),
+                         after.saleRows > 0 ? pos::RecordingOutcome::FoundRecorded : pos::RecordingOutcome::Recorded);
             }
             recordedOnce();
             QCOMPARE(Totals::read(c, sales, sale.number).inProgress, 0);
@@ -284,7 +302,8 @@ private Q_SLOTS:
             {QStringLiteral("cancel"), [&] { c.sale->cancel(); }},
             {QStringLiteral("remove item held here"), [&] { c.sale->removeItem(u.row("L")); }},
             {QStringLiteral("remove item held on the server"), [&] { c.sale->removeItem(u.row("S")); }},
-            {QStringLiteral("add item"), [&] { c.sale->addItem(QStringLiteral("1"), QStringLiteral("791"), pos::LookupKey::Barcode); }},
+            {QStringLiteral("add item"),
+             [&] { c.sale->addItem(QStringLiteral("1"), QStringLiteral("791"), pos::LookupKey::Barcode); }},
             {QStringLiteral("item discount"),
              [&] { pos::ItemDiscount(c.databases).apply(u.row("L"), pos::DiscountUnit::Value, money("1")); }},
             {QStringLiteral("sale discount"), [&] { pos::SaleDiscount(*c.sale, c.local).byPercentage(money("10")); }},
@@ -292,15 +311,18 @@ private Q_SLOTS:
 
         c.online = !offline;
         if (!offline)
-            FaultInjection::fail({.role = Role::Server, .step = Step::Execute, .occurrence = 1,
-                                  .error = FaultInjection::Error::ConnectionLost, .lasting = true});
+            FaultInjection::fail({.role = Role::Server,
+                                  .step = Step::Execute,
+                                  .occurrence = 1,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .lasting = true});
         const QString text = refusal(operations.at(operation));
         FaultInjection::disarm();
         QCOMPARE(text, QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
                                       "Aguarde a conexão com o Servidor para %2.")
                            .arg(u.sale.number)
                            .arg(operation == QLatin1String("cancel") ? QStringLiteral("cancelá-la")
-                                                                      : QStringLiteral("alterá-la")));
+                                                                     : QStringLiteral("alterá-la")));
         QCOMPARE(u.state(), before);
         QVERIFY(c.sale->isOpen());
         QCOMPARE(c.sale->number(), u.sale.number);
@@ -379,12 +401,17 @@ private Q_SLOTS:
         bSession.setCashRegisterName(QStringLiteral("CAIXA 02"));
         bSession.setMachineNumber(QStringLiteral("13"));
         cash::CashRegisterStatus bCash{bServer, bSession};
-        bCash.shiftOpened({.number = 42, .cashRegister = QStringLiteral("CAIXA 02"), .openingDate = {}, .openingTime = {},
-                           .openedBy = {}, .openingBalance = {}});
+        bCash.shiftOpened({.number = 42,
+                           .cashRegister = QStringLiteral("CAIXA 02"),
+                           .openingDate = {},
+                           .openingTime = {},
+                           .openedBy = {},
+                           .openingBalance = {}});
         pos::SaleDatabases bDatabases{bServer, bLocal, bSession, [] { return true; }};
         QTemporaryDir bRoot;
         const QDateTime now = a.now;
-        pos::SaleInProgress bSale{bDatabases, bSession, bCash, platform::InstallRoot(bRoot.path()), [now] { return now; }};
+        pos::SaleInProgress bSale{bDatabases, bSession, bCash, platform::InstallRoot(bRoot.path()),
+                                  [now] { return now; }};
         pos::SaleRecording bRecording{bDatabases, bSession, bCash, [now] { return now; }};
 
         const int rounds = 8;
@@ -397,7 +424,9 @@ private Q_SLOTS:
             bSale.addItem(QStringLiteral("1"), QStringLiteral("790"), pos::LookupKey::Barcode);
             bSale.addItem(QStringLiteral("3"), QStringLiteral("791"), pos::LookupKey::Barcode);
             const pos::FinishedSale aSale = a.finished(creditAndCard());
-            const pos::FinishedSale bFinished{.number = bSale.number(), .shift = 42, .preSale = std::nullopt,
+            const pos::FinishedSale bFinished{.number = bSale.number(),
+                                              .shift = 42,
+                                              .preSale = std::nullopt,
                                               .payment = creditAndCard(2, QStringLiteral("JOSE COSTA"))};
             aSales << aSale.number;
             bSales << bFinished.number;
@@ -415,8 +444,10 @@ private Q_SLOTS:
                 }
             };
             auto aRecording = a.newRecording();
-            std::thread ta(run, [&] { aRecording->record(aSale); }, std::ref(aError));
-            std::thread tb(run, [&] { bRecording.record(bFinished); }, std::ref(bError));
+            std::thread ta(
+                run, [&] { aRecording->record(aSale); }, std::ref(aError));
+            std::thread tb(
+                run, [&] { bRecording.record(bFinished); }, std::ref(bError));
             ta.join();
             tb.join();
             QVERIFY2(aError.isEmpty(), qPrintable(aError));
@@ -425,8 +456,9 @@ private Q_SLOTS:
         const auto owners = [&](const QList<qint32>& sales) {
             QStringList rows;
             for (qint32 n : sales)
-                rows << a.table(a.server, QStringLiteral("select count(*), min(CODCLI), max(CODCLI), sum(VLCOBRADO), "
-                                                         "min(NRAFCAIXA), max(NRAFCAIXA) from CAR where NRDOC = ?"),
+                rows << a.table(a.server,
+                                QStringLiteral("select count(*), min(CODCLI), max(CODCLI), sum(VLCOBRADO), "
+                                               "min(NRAFCAIXA), max(NRAFCAIXA) from CAR where NRDOC = ?"),
                                 {QString::number(n)});
             return rows;
         };

@@ -66,7 +66,9 @@ private Q_SLOTS:
         data::Connection& products = offline ? c.local : c.server;
         c.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "100"});
         c.sale->start();
-        const auto enter = [&](const char* q) { c.sale->addItem(QString::fromLatin1(q), QStringLiteral("789"), LookupKey::Barcode); };
+        const auto enter = [&](const char* q) {
+            c.sale->addItem(QString::fromLatin1(q), QStringLiteral("789"), LookupKey::Barcode);
+        };
         if (operation != Operation::NewRow)
             enter("1");
         const core::Quantity change = operation == Operation::Removal ? qty("-1") : qty("2");
@@ -76,8 +78,11 @@ private Q_SLOTS:
             if (operation == Operation::Removal && c.rows() == 0)
                 enter("1");
             const core::Quantity before = c.inSale(5);
-            FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
+            FaultInjection::fail({.role = role,
+                                  .step = step,
+                                  .occurrence = occurrence,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .afterStep = afterStep});
             bool failed = false;
             try {
                 if (operation == Operation::Removal)
@@ -149,7 +154,8 @@ private Q_SLOTS:
     void twoTerminalsLoseNoReservation()
     {
         Checkout first;
-        first.addProduct({.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "5000"});
+        first.addProduct(
+            {.code = 5, .name = QStringLiteral("ARROZ"), .barcode = QStringLiteral("789"), .stock = "5000"});
         Checkout second;
         second.server.close();
         second.server.open(first.serverFile.params());

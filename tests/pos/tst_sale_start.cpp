@@ -28,11 +28,16 @@ private Q_SLOTS:
         QTest::addColumn<SaleStart>("expected");
         const QString debit = QStringLiteral("Débito");
         QTest::newRow("allowed") << true << true << "1" << debit << true << SaleStart::Allowed;
-        QTest::newRow("shift closed comes first") << false << false << "" << "" << false << SaleStart::ShiftClosed;
-        QTest::newRow("company missing") << true << false << "" << "" << false << SaleStart::CompanyMissing;
-        QTest::newRow("machine not bound") << true << true << "" << "" << false << SaleStart::MachineNumberMissing;
-        QTest::newRow("card without a type") << true << true << "1" << "" << false << SaleStart::CardTypesMissing;
-        QTest::newRow("card type blank") << true << true << "1" << "   " << true << SaleStart::CardTypesMissing;
+        QTest::newRow("shift closed comes first") << false << false << ""
+                                                  << "" << false << SaleStart::ShiftClosed;
+        QTest::newRow("company missing") << true << false << ""
+                                         << "" << false << SaleStart::CompanyMissing;
+        QTest::newRow("machine not bound") << true << true << ""
+                                           << "" << false << SaleStart::MachineNumberMissing;
+        QTest::newRow("card without a type") << true << true << "1"
+                                             << "" << false << SaleStart::CardTypesMissing;
+        QTest::newRow("card type blank") << true << true << "1"
+                                         << "   " << true << SaleStart::CardTypesMissing;
         QTest::newRow("right refused last") << true << true << "1" << debit << false << SaleStart::RightRefused;
     }
     void checksInOrder()

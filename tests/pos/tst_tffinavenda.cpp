@@ -71,23 +71,26 @@ struct CardTerms {
 // A checkout with a sale open and its finishing screen; the instalment
 // screens are the real ones, filled in as the test says.
 struct Finishing : RecordingShop {
-    explicit Finishing(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : RecordingShop(mode)
+    explicit Finishing(platform::InstallationMode mode = platform::InstallationMode::Server) : RecordingShop(mode)
     {
-        server.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, CNPJ, DTCAD) values (1, 'MERCADO', '1', ?)"),
-                       {QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
+        server.execute(
+            QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, CNPJ, DTCAD) values (1, 'MERCADO', '1', ?)"),
+            {QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
         for (data::Connection* c : {&server, &local})
             c->execute(QStringLiteral("insert into MSGCF (NRCAD, MSG, ATIVO) values (1, 'VOLTE SEMPRE!', 1)"));
         const auto op = [this](int code, const char* name, const char* type, int days) {
-            server.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
-                                          "TPCARTAO) values (?, ?, '2026-01-01', '09:00', 2, ?, ?)"),
-                           {code, QString::fromUtf8(name), days, QString::fromUtf8(type)});
+            server.execute(
+                QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
+                               "TPCARTAO) values (?, ?, '2026-01-01', '09:00', 2, ?, ?)"),
+                {code, QString::fromUtf8(name), days, QString::fromUtf8(type)});
         };
         op(3, "VISA", "Crédito", 30);
         op(4, "ELO", "Débito", 0);
         session.setUserGroup(QStringLiteral("Usuário"));
-        catalog.add(QStringLiteral("TFCadCliente"), [this](const forms::ScreenRequest&) { opened << QStringLiteral("TFCadCliente"); });
-        catalog.add(QStringLiteral("TFLoginAutoriz"), [this](const forms::ScreenRequest&) { opened << QStringLiteral("TFLoginAutoriz"); });
+        catalog.add(QStringLiteral("TFCadCliente"),
+                    [this](const forms::ScreenRequest&) { opened << QStringLiteral("TFCadCliente"); });
+        catalog.add(QStringLiteral("TFLoginAutoriz"),
+                    [this](const forms::ScreenRequest&) { opened << QStringLiteral("TFLoginAutoriz"); });
     }
 
     forms::ScreenServices services() { return {messages, rights, session, nullptr}; }
@@ -104,32 +107,38 @@ struct Finishing : RecordingShop {
             .clock = [this] { return now; },
             .receiptHeader = header,
             .receiptBody = body,
-            .showReceipt = [this](const QStringList& h, const QStringList& b) {
-                header = h;
-                body = b;
-            },
-            .record = [this, &inProgress](const pos::SalePayment& p) {
-                const pos::RecordingOutcome outcome = recording->record(
-                    {.number = inProgress.number(), .shift = inProgress.shift(), .preSale = std::nullopt, .payment = p});
-                if (afterRecording)
-                    afterRecording();
-                return outcome;
-            },
+            .showReceipt =
+                [this](const QStringList& h, const QStringList& b) {
+                    header = h;
+                    body = b;
+                },
+            .record =
+                [this, &inProgress](const pos::SalePayment& p) {
+                    const pos::RecordingOutcome outcome = recording->record({.number = inProgress.number(),
+                                                                             .shift = inProgress.shift(),
+                                                                             .preSale = std::nullopt,
+                                                                             .payment = p});
+                    if (afterRecording)
+                        afterRecording();
+                    return outcome;
+                },
             .findCustomer = [](QWidget*) { return std::optional<int>(2); },
             .creditPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCredit(parent, r); },
             .cardPlan = [this](QWidget* parent, const pos::PlanRequest& r) { return fillCard(parent, r); },
             .pixCharge = [this](QWidget* parent, const pos::PixCharge& c) { return answerPix(parent, c); },
-            .printReceipt = [this](QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode) {
-                printedPix = pixCode;
-                printed = lines;
-                drawerOpened = cashTaken;
-            },
-            .printNote = [this](QWidget*, qint32 number) {
-                if (notePrinterFails)
-                    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                                   QStringLiteral("Impressora desligada."));
-                notePrinted = number;
-            },
+            .printReceipt =
+                [this](QWidget*, const QStringList& lines, bool cashTaken, const QString& pixCode) {
+                    printedPix = pixCode;
+                    printed = lines;
+                    drawerOpened = cashTaken;
+                },
+            .printNote =
+                [this](QWidget*, qint32 number) {
+                    if (notePrinterFails)
+                        throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                                                       QStringLiteral("Impressora desligada."));
+                    notePrinted = number;
+                },
         };
     }
 
@@ -147,7 +156,8 @@ struct Finishing : RecordingShop {
     std::optional<pos::PlanOutcome<pos::PaymentPlan>> fillCredit(QWidget* parent, const pos::PlanRequest& r)
     {
         creditAsked = r;
-        pos::TFCadParcVenda s(services(), [this] { return now; }, r, parent);
+        pos::TFCadParcVenda s(
+            services(), [this] { return now; }, r, parent);
         s.show();
         if (!credit.surchargePercent.isEmpty())
             type(&s, "cePctAcres", credit.surchargePercent);
@@ -162,7 +172,8 @@ struct Finishing : RecordingShop {
     std::optional<pos::PlanOutcome<pos::CardPayment>> fillCard(QWidget* parent, const pos::PlanRequest& r)
     {
         cardAsked = r;
-        pos::TFCadParcCartao s(services(), databases, [this] { return now; }, r, parent);
+        pos::TFCadParcCartao s(
+            services(), databases, [this] { return now; }, r, parent);
         s.show();
         type(&s, "edNMBANDEIRA", card.operatorText);
         if (!card.account.isEmpty())
@@ -261,7 +272,8 @@ private Q_SLOTS:
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
         QCOMPARE(f.messages.shown().first().text,
-                 QStringLiteral("Ao prosseguir, não será mais possível cancelar\rou alterar esta venda.\r\nDeseja prosseguir?"));
+                 QStringLiteral(
+                     "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda.\r\nDeseja prosseguir?"));
         QCOMPARE(f.lastMessage(), QStringLiteral("Venda finalizada"));
         QCOMPARE(f.header[6], QStringLiteral("CLIENTE: -"));
         QCOMPARE(f.appended(), (QStringList{QString(), QStringLiteral("Dinheiro..................:          50,00"),
@@ -427,12 +439,15 @@ private Q_SLOTS:
                                             QStringLiteral("1º Vencimento.................: 09/04/2026"),
                                             QStringLiteral("2º Vencimento.................: 09/05/2026"),
                                             rule}));
-        QCOMPARE(f.table(f.server, QStringLiteral("select distinct TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO from VENDAS")),
-                 QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00")});
-        QCOMPARE(f.table(f.server, QStringLiteral("select DESCRCAR, NRPARC, VLCOBRADO, CODCLI from CAR order by DESCRCAR, NRPARC")),
-                 (QStringList{QStringLiteral("VENDA CARTÃO|1|15,00|1"), QStringLiteral("VENDA CARTÃO|2|15,00|1"),
-                              QStringLiteral("VENDA CREDIÁRIO|1|10,00|1"), QStringLiteral("VENDA CREDIÁRIO|2|10,00|1"),
-                              QStringLiteral("VENDA CREDIÁRIO|3|10,00|1")}));
+        QCOMPARE(
+            f.table(f.server, QStringLiteral("select distinct TPPGTO, VLPGDIN, VLPGCREDIARIO, VLPGCARTAO from VENDAS")),
+            QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00")});
+        QCOMPARE(
+            f.table(f.server,
+                    QStringLiteral("select DESCRCAR, NRPARC, VLCOBRADO, CODCLI from CAR order by DESCRCAR, NRPARC")),
+            (QStringList{QStringLiteral("VENDA CARTÃO|1|15,00|1"), QStringLiteral("VENDA CARTÃO|2|15,00|1"),
+                         QStringLiteral("VENDA CREDIÁRIO|1|10,00|1"), QStringLiteral("VENDA CREDIÁRIO|2|10,00|1"),
+                         QStringLiteral("VENDA CREDIÁRIO|3|10,00|1")}));
         QCOMPARE(f.recordedRows(), 1);
         // The labels show the credit the sale took.
         QCOMPARE(child<QLabel>(&s, "lblCredRest")->text(), QStringLiteral("340,00"));
@@ -455,8 +470,9 @@ private Q_SLOTS:
         Finishing f(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
         if (offline) {
             f.online = false;
-            f.local.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
-                                           "TPCARTAO) values (4, 'ELO', '2026-01-01', '09:00', 2, 0, 'Débito')"));
+            f.local.execute(
+                QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
+                               "TPCARTAO) values (4, 'ELO', '2026-01-01', '09:00', 2, 0, 'Débito')"));
             f.local.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
                                            "values (1, 'BANCO DO TERMINAL', '1234-5', '0001', 0)"));
         }
@@ -476,8 +492,10 @@ private Q_SLOTS:
                                                  QStringLiteral("Lançamento bancário efetuado com sucesso!"),
                                                  QStringLiteral("Parcelamento finalizado")}));
         QVERIFY(f.appended().contains(QStringLiteral("Forma de Pgto: Cartão Débito")));
-        QCOMPARE(f.table(sales, QStringLiteral("select VL_LANC, DESCR_LANC, NR_CONTA, NM_BANCO from LANCCB")), QStringList{bank});
-        QCOMPARE(f.table(sales, QStringLiteral("select distinct DESCRCAR from CAR")), QStringList{QStringLiteral("VENDA CREDIÁRIO")});
+        QCOMPARE(f.table(sales, QStringLiteral("select VL_LANC, DESCR_LANC, NR_CONTA, NM_BANCO from LANCCB")),
+                 QStringList{bank});
+        QCOMPARE(f.table(sales, QStringLiteral("select distinct DESCRCAR from CAR")),
+                 QStringList{QStringLiteral("VENDA CREDIÁRIO")});
         QCOMPARE(f.table(sales, QStringLiteral("select distinct VLPGCREDIARIO, VLPGCARTAO, VLPGCARTAODEB from VENDAS")),
                  QStringList{QStringLiteral("70,00|0,00|30,00")});
         if (offline)
@@ -493,13 +511,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cash");
         QTest::addColumn<QString>("credit");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no kind") << -1 << "" << "" << "" << "Você precisa selecionar uma forma de pagamento!";
-        QTest::newRow("credit without a customer") << 1 << "" << "" << "" << "Você precisa informar um cliente!";
-        QTest::newRow("cash without tendering") << 0 << "" << "" << "" << "Dinheiro não informado!";
-        QTest::newRow("parts below the total") << 4 << "1" << "60,00" << "10,00"
+        QTest::newRow("no kind") << -1 << ""
+                                 << ""
+                                 << ""
+                                 << "Você precisa selecionar uma forma de pagamento!";
+        QTest::newRow("credit without a customer") << 1 << ""
+                                                   << ""
+                                                   << ""
+                                                   << "Você precisa informar um cliente!";
+        QTest::newRow("cash without tendering") << 0 << ""
+                                                << ""
+                                                << ""
+                                                << "Dinheiro não informado!";
+        QTest::newRow("parts below the total") << 4 << "1"
+                                               << "60,00"
+                                               << "10,00"
                                                << "Os valores do pagamento não conferem com o total a pagar!\r\n"
                                                   "À Vista 60,00 + A Prazo 10,00 + Cartão 0,00 devem somar 100,00.";
-        QTest::newRow("a negative part") << 4 << "1" << "120,00" << "" 
+        QTest::newRow("a negative part") << 4 << "1"
+                                         << "120,00"
+                                         << ""
                                          << "Os valores do pagamento não conferem com o total a pagar!\r\n"
                                             "À Vista 120,00 + A Prazo -20,00 + Cartão 0,00 devem somar 100,00.";
     }
@@ -540,10 +571,13 @@ private Q_SLOTS:
         const QString tooLong = QStringLiteral("123456789012345678");
         const QString limit = QStringLiteral("\r\rInforme no máximo 12 dígitos antes da vírgula.");
         QTest::newRow("18-digit cash") << "ceDINHEIRO" << tooLong << "Valor inválido em Dinheiro: " + tooLong + limit;
-        QTest::newRow("13-digit cash") << "ceDINHEIRO" << "1000000000000"
+        QTest::newRow("13-digit cash") << "ceDINHEIRO"
+                                       << "1000000000000"
                                        << "Valor inválido em Dinheiro: 1000000000000" + limit;
-        QTest::newRow("18-digit discount") << "ceVlDesc" << tooLong << "Valor inválido em Desconto (R$): " + tooLong + limit;
-        QTest::newRow("discount above the sale") << "ceVlDesc" << "100,01"
+        QTest::newRow("18-digit discount")
+            << "ceVlDesc" << tooLong << "Valor inválido em Desconto (R$): " + tooLong + limit;
+        QTest::newRow("discount above the sale") << "ceVlDesc"
+                                                 << "100,01"
                                                  << "O desconto não pode ser maior que o total da venda!";
     }
 
@@ -558,7 +592,8 @@ private Q_SLOTS:
         type(&s, box.toLatin1().constData(), typed);
         QCOMPARE(f.lastMessage(), text);
         QCOMPARE(boxText(&s, "ceTotal"), QStringLiteral("100,00"));
-        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VL_TOT_DESC) from VENDASTMP")), QStringList{QStringLiteral("0,00")});
+        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VL_TOT_DESC) from VENDASTMP")),
+                 QStringList{QStringLiteral("0,00")});
         if (box == QLatin1String("ceDINHEIRO")) {
             click(&s, "btIniciaFech");
             QCOMPARE(f.lastMessage(), text);
@@ -621,12 +656,14 @@ private Q_SLOTS:
         QTest::keyClick(child<QLineEdit>(&s, "cePctDesc"), Qt::Key_F2);
         QCOMPARE(boxText(&s, "ceTotal"), QStringLiteral("27,20"));
         QCOMPARE(boxText(&s, "cePctDesc"), QStringLiteral("0,00"));
-        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VL_TOT_DESC) from VENDASTMP")), QStringList{QStringLiteral("0,00")});
+        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VL_TOT_DESC) from VENDASTMP")),
+                 QStringList{QStringLiteral("0,00")});
         QVERIFY(!child<QPushButton>(&s, "btRemoveDesc")->isEnabled());
 
         type(&s, "ceVlDesc", QStringLiteral("7,20"));
         QCOMPARE(boxText(&s, "ceTotal"), QStringLiteral("20,00"));
-        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VLTOTALCOBRADO) from VENDASTMP")), QStringList{QStringLiteral("20,00")});
+        QCOMPARE(f.table(f.local, QStringLiteral("select sum(VLTOTALCOBRADO) from VENDASTMP")),
+                 QStringList{QStringLiteral("20,00")});
 
         // Leaving without finishing takes the sale discount away.
         QTest::keyClick(&s, Qt::Key_Escape);
@@ -645,11 +682,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("raise");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("recorded");
-        QTest::newRow("within the limit") << 1 << "" << "Usuário" << false << "" << true;
-        QTest::newRow("used up on another terminal meanwhile") << 1 << "50" << "Usuário" << false << "" << false;
-        QTest::newRow("over: authorisation") << 1 << "50" << "Usuário" << true << "TFLoginAutoriz" << false;
-        QTest::newRow("over: the administrator's registry") << 1 << "50" << "Administrador" << true << "TFCadCliente" << false;
-        QTest::newRow("no limit kept") << 2 << "" << "Usuário" << false << "" << true;
+        QTest::newRow("within the limit") << 1 << ""
+                                          << "Usuário" << false << "" << true;
+        QTest::newRow("used up on another terminal meanwhile") << 1 << "50"
+                                                               << "Usuário" << false << "" << false;
+        QTest::newRow("over: authorisation") << 1 << "50"
+                                             << "Usuário" << true << "TFLoginAutoriz" << false;
+        QTest::newRow("over: the administrator's registry") << 1 << "50"
+                                                            << "Administrador" << true << "TFCadCliente" << false;
+        QTest::newRow("no limit kept") << 2 << ""
+                                       << "Usuário" << false << "" << true;
     }
 
     void creditLimit()
@@ -693,8 +735,9 @@ private Q_SLOTS:
     void customerFields()
     {
         Finishing f;
-        f.server.execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
-                                        "values (3, 'MARCOS 100%', 0, 0, 0, '2026-01-01', '09:00', 'adm')"));
+        f.server.execute(
+            QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
+                           "values (3, 'MARCOS 100%', 0, 0, 0, '2026-01-01', '09:00', 'adm')"));
         TFFinaVenda& s = f.open({QStringLiteral("10*789")});
         auto* name = child<QLineEdit>(&s, "edNMCLI");
         QTest::keyClicks(name, QStringLiteral("MAR"));
@@ -752,12 +795,16 @@ private Q_SLOTS:
             type(&s, "edCODCLI", QStringLiteral("1"));
         f.choose(PaymentKind::Cash);
         type(&s, "ceDINHEIRO", QStringLiteral("40,00"));
-        const data::FaultInjection::Fault lost{.role = data::Role::Server, .step = data::Step::Commit, .occurrence = 1,
+        const data::FaultInjection::Fault lost{.role = data::Role::Server,
+                                               .step = data::Step::Commit,
+                                               .occurrence = 1,
                                                .error = data::FaultInjection::Error::ConnectionLost,
                                                .afterStep = afterCommit};
         if (afterRecording)
             f.afterRecording = [&] {
-                data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Execute, .occurrence = 1,
+                data::FaultInjection::fail({.role = data::Role::Server,
+                                            .step = data::Step::Execute,
+                                            .occurrence = 1,
                                             .error = data::FaultInjection::Error::ConnectionLost});
             };
         else
@@ -801,16 +848,19 @@ private Q_SLOTS:
         const int card = int(PaymentKind::Card);
         const int credit = int(PaymentKind::Credit);
         QTest::newRow("same payment") << false << cash << cash << true << "Dinheiro"
-                                      << "Dinheiro................:          37,20" << "CLIENTE: " << true;
+                                      << "Dinheiro................:          37,20"
+                                      << "CLIENTE: " << true;
         QTest::newRow("card first, cash at the retry") << false << card << cash << true << "Cartão"
                                                        << "Cartao de Credito.......:          37,20"
                                                        << "CLIENTE: 1-MARIA SILVA" << false;
         QTest::newRow("cash first, card at the retry") << false << cash << card << true << "Dinheiro"
-                                                       << "Dinheiro................:          37,20" << "CLIENTE: " << true;
+                                                       << "Dinheiro................:          37,20"
+                                                       << "CLIENTE: " << true;
         QTest::newRow("offline, credit first, cash at the retry") << true << credit << cash << true << "À Prazo"
                                                                   << "A Prazo.................:          37,20"
                                                                   << "CLIENTE: 1-MARIA SILVA" << false;
-        QTest::newRow("recorded sale unreadable at the retry") << false << card << cash << false << "Cartão" << ""
+        QTest::newRow("recorded sale unreadable at the retry") << false << card << cash << false << "Cartão"
+                                                               << ""
                                                                << "" << false;
     }
 
@@ -842,9 +892,12 @@ private Q_SLOTS:
 
         // Recorded, but the connection went with the commit's answer and
         // did not come back for the check that follows.
-        data::FaultInjection::fail({.role = offline ? data::Role::Local : data::Role::Server, .step = data::Step::Commit,
-                                    .occurrence = 1, .error = data::FaultInjection::Error::ConnectionLost,
-                                    .afterStep = true, .lasting = !offline});
+        data::FaultInjection::fail({.role = offline ? data::Role::Local : data::Role::Server,
+                                    .step = data::Step::Commit,
+                                    .occurrence = 1,
+                                    .error = data::FaultInjection::Error::ConnectionLost,
+                                    .afterStep = true,
+                                    .lasting = !offline});
         pay(first);
         data::FaultInjection::disarm();
         QCOMPARE(f.messages.shown().last().caption, QStringLiteral("Erro"));
@@ -853,8 +906,11 @@ private Q_SLOTS:
 
         if (!readable)
             f.afterRecording = [] {
-                data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Execute, .occurrence = 1,
-                                            .error = data::FaultInjection::Error::ConnectionLost, .lasting = true});
+                data::FaultInjection::fail({.role = data::Role::Server,
+                                            .step = data::Step::Execute,
+                                            .occurrence = 1,
+                                            .error = data::FaultInjection::Error::ConnectionLost,
+                                            .lasting = true});
             };
         pay(retry);
         data::FaultInjection::disarm();
@@ -945,7 +1001,8 @@ private Q_SLOTS:
         f.messages.queueAnswer(true);
         click(&s, "btIniciaFech");
         click(&s, "btPrint");
-        QCOMPARE(f.lastMessage(), QStringLiteral("A impressão para o modelo A4 iniciará quando a venda for encerrada!"));
+        QCOMPARE(f.lastMessage(),
+                 QStringLiteral("A impressão para o modelo A4 iniciará quando a venda for encerrada!"));
         QVERIFY(f.printed.isEmpty());
         const qint32 number = f.sale->number();
         click(&s, "BitBtn4");
@@ -953,9 +1010,10 @@ private Q_SLOTS:
         if (printerFails) {
             const auto& shown = f.messages.shown();
             QVERIFY(shown.size() >= 2);
-            QCOMPARE(shown[shown.size() - 2].text,
-                     QStringLiteral("Impressora desligada.\r\nA venda está gravada; a nota pode ser impressa depois pela 2ª "
-                                    "via de cupom."));
+            QCOMPARE(
+                shown[shown.size() - 2].text,
+                QStringLiteral("Impressora desligada.\r\nA venda está gravada; a nota pode ser impressa depois pela 2ª "
+                               "via de cupom."));
         }
         QCOMPARE(f.lastMessage(), QStringLiteral("Venda encerrada!"));
         QCOMPARE(s.result(), int(QDialog::Accepted));
@@ -975,14 +1033,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromPreSale);
         QFETCH(bool, proceed);
-        const QString question = QStringLiteral("O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?");
+        const QString question =
+            QStringLiteral("O Cliente não foi informado.\r\nDeseja prosseguir sem informar o cliente?");
         Finishing f;
         f.card = {.operatorText = QStringLiteral("VI"), .count = 2, .account = {}};
         if (fromPreSale) {
-            f.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                            "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) values "
-                                            "(1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, 'Cartão', '2026-03-10', '09:00', 'adm', "
-                                            "'ABERTA')"));
+            f.server.execute(
+                QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                               "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) values "
+                               "(1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, 'Cartão', '2026-03-10', '09:00', 'adm', "
+                               "'ABERTA')"));
             f.sale->loadPreSale(88);
             f.screen = std::make_unique<TFFinaVenda>(f.context(*f.sale));
             f.screen->show();
@@ -1011,8 +1071,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(f.lastMessage(), QStringLiteral("Parcelamento finalizado"));
-        QCOMPARE(f.table(f.server, QStringLiteral("select NRPARC, coalesce(CODCLI, 0), DESCRCAR from CAR order by NRPARC")),
-                 (QStringList{QStringLiteral("1|0|VENDA CARTÃO"), QStringLiteral("2|0|VENDA CARTÃO")}));
+        QCOMPARE(
+            f.table(f.server, QStringLiteral("select NRPARC, coalesce(CODCLI, 0), DESCRCAR from CAR order by NRPARC")),
+            (QStringList{QStringLiteral("1|0|VENDA CARTÃO"), QStringLiteral("2|0|VENDA CARTÃO")}));
         QCOMPARE(f.table(f.server, creditUsed), creditBefore);
         if (!fromPreSale)
             QCOMPARE(f.header[6], QStringLiteral("CLIENTE: -"));
@@ -1038,18 +1099,20 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, name);
         Finishing f;
-        f.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                        "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, CODCLI, NMCLI, DTCAD, HRCAD, USUARIO, SITUACAO) "
-                                        "values (1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, ?, ?, ?, '2026-03-10', '09:00', 'adm', "
-                                        "'ABERTA')"),
-                         {kind, customer ? QVariant(customer) : QVariant(), name.isEmpty() ? QVariant() : QVariant(name)});
+        f.server.execute(
+            QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "SUBTOTAL, VLTOTALCOBRADO, TPPGTO, CODCLI, NMCLI, DTCAD, HRCAD, USUARIO, SITUACAO) "
+                           "values (1, 88, 5, 'ARROZ', 'UN', 2, 10, 20, 20, ?, ?, ?, '2026-03-10', '09:00', 'adm', "
+                           "'ABERTA')"),
+            {kind, customer ? QVariant(customer) : QVariant(), name.isEmpty() ? QVariant() : QVariant(name)});
         f.sale->loadPreSale(88);
         f.screen = std::make_unique<TFFinaVenda>(f.context(*f.sale));
         f.screen->show();
         QCOMPARE(child<QComboBox>(f.screen.get(), "cbFPgto")->currentIndex(), index);
         QCOMPARE(boxText(f.screen.get(), "edCODCLI"), customer ? QString::number(customer) : QString());
         QCOMPARE(boxText(f.screen.get(), "edNMCLI"), name);
-        QCOMPARE(child<QLineEdit>(f.screen.get(), "ceDINHEIRO")->isEnabled(), kind.startsWith(QStringLiteral("Dinheiro")));
+        QCOMPARE(child<QLineEdit>(f.screen.get(), "ceDINHEIRO")->isEnabled(),
+                 kind.startsWith(QStringLiteral("Dinheiro")));
         QCOMPARE(boxText(f.screen.get(), "ceTotal"), QStringLiteral("20,00"));
     }
 };
@@ -1144,7 +1207,9 @@ private Q_SLOTS:
         Finishing f;
         f.now = QDateTime(QDate(2026, 8, 1), QTime(9, 0));
         pos::TFCadParcVenda s(f.services(), [&f] { return f.now; },
-                              {.customerCode = 1, .customerName = QStringLiteral("MARIA"), .amount = money("100,00"),
+                              {.customerCode = 1,
+                               .customerName = QStringLiteral("MARIA"),
+                               .amount = money("100,00"),
                                .kind = PaymentKind::Credit});
         s.show();
         // Closing before "Encerrar" is refused.
@@ -1174,7 +1239,9 @@ private Q_SLOTS:
         list->item(2, 2)->setText(QStringLiteral("30,00"));
         click(&s, "btSalvarParc");
         click(&s, "btOk");
-        QCOMPARE(f.lastMessage(), QStringLiteral("A soma das parcelas (96,67) difere do total cobrado (100,00)!\r\nCorrija as parcelas."));
+        QCOMPARE(
+            f.lastMessage(),
+            QStringLiteral("A soma das parcelas (96,67) difere do total cobrado (100,00)!\r\nCorrija as parcelas."));
         list->setCurrentCell(2, 0);
         click(&s, "btAlterarParc");
         list->item(2, 1)->setText(QStringLiteral("15/10/2026"));
@@ -1183,12 +1250,13 @@ private Q_SLOTS:
         click(&s, "btOk");
         QVERIFY(s.outcome());
         QCOMPARE(s.outcome()->plan.instalments().last().due, QDate(2026, 10, 15));
-        QCOMPARE(s.outcome()->receiptLines.mid(4),
-                 (QStringList{QStringLiteral("1º Vencimento.................: 10/08/2026"),
-                              QStringLiteral("2º Vencimento.................: 09/09/2026"),
-                              QStringLiteral("3º Vencimento.................: 15/10/2026"),
-                              QString(42, QLatin1Char('=')), QStringLiteral("         Reconheço a compra acima"), QString(),
-                              QStringLiteral("                  _____"), QStringLiteral("                  MARIA")}));
+        QCOMPARE(
+            s.outcome()->receiptLines.mid(4),
+            (QStringList{QStringLiteral("1º Vencimento.................: 10/08/2026"),
+                         QStringLiteral("2º Vencimento.................: 09/09/2026"),
+                         QStringLiteral("3º Vencimento.................: 15/10/2026"), QString(42, QLatin1Char('=')),
+                         QStringLiteral("         Reconheço a compra acima"), QString(),
+                         QStringLiteral("                  _____"), QStringLiteral("                  MARIA")}));
         click(&s, "btEncerrar");
         QVERIFY(!s.isVisible());
     }
@@ -1198,7 +1266,9 @@ private Q_SLOTS:
     {
         Finishing f;
         pos::TFCadParcVenda s(f.services(), [&f] { return f.now; },
-                              {.customerCode = 1, .customerName = QStringLiteral("MARIA"), .amount = money("200,00"),
+                              {.customerCode = 1,
+                               .customerName = QStringLiteral("MARIA"),
+                               .amount = money("200,00"),
                                .kind = PaymentKind::CreditCard});
         s.show();
         type(&s, "cePctAcres", QStringLiteral("10"));
@@ -1225,7 +1295,9 @@ private Q_SLOTS:
     {
         Finishing f;
         pos::TFCadParcCartao s(f.services(), f.databases, [&f] { return f.now; },
-                               {.customerCode = 1, .customerName = QStringLiteral("MARIA"), .amount = money("30,00"),
+                               {.customerCode = 1,
+                                .customerName = QStringLiteral("MARIA"),
+                                .amount = money("30,00"),
                                 .kind = PaymentKind::Card});
         s.show();
         click(&s, "btGerarParc");
@@ -1256,7 +1328,6 @@ private Q_SLOTS:
                  (QStringList{QStringLiteral("Forma de Pgto: Cartão Débito"), QStringLiteral("Parcelas: 1"),
                               QStringLiteral("Valor da Parcela: 30,00"), QString(42, QLatin1Char('-'))}));
     }
-
 };
 
 int main(int argc, char** argv)

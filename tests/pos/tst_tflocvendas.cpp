@@ -69,7 +69,7 @@ private:
         d.recordCount();
         for (int r = 0; r < d.fetchedCount(); ++r)
             numbers << d.valueAt(r, QStringLiteral("NRVENDA")).toString() + QLatin1Char(' ') +
-                    d.valueAt(r, QStringLiteral("NMPROD")).toString();
+                           d.valueAt(r, QStringLiteral("NMPROD")).toString();
         return numbers;
     }
 
@@ -115,27 +115,45 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("found");
         QTest::addColumn<QString>("message");
         const QStringList none;
-        QTest::newRow("name contains CAFE") << 3 << 1 << "CAFE" << "" << ""
-                                            << QStringList{"2357 CAFE TORRADO", "2400 CAFE 50% DESCAFEINADO"} << "";
-        QTest::newRow("sale number starting with 2357") << 0 << 0 << "2357" << "" << ""
-                                                        << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR", "23571 AGUA D'OURO"}
-                                                        << "";
-        QTest::newRow("sale number equal to 2357") << 0 << 2 << "2357" << "" << ""
-                                                   << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR"} << "";
-        QTest::newRow("50% taken literally") << 3 << 1 << "50%" << "" << "" << QStringList{"2400 CAFE 50% DESCAFEINADO"} << "";
-        QTest::newRow("a quote found literally") << 3 << 1 << "D'OURO" << "" << "" << QStringList{"23571 AGUA D'OURO"} << "";
-        QTest::newRow("name within a period") << 3 << 1 << "CAFE" << "01/03/2015" << "31/03/2015"
-                                              << QStringList{"2357 CAFE TORRADO"} << "";
-        QTest::newRow("sale date, March 2015") << 10 << 0 << "" << "01/03/2015" << "31/03/2015"
-                                               << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR", "23571 AGUA D'OURO"} << "";
-        QTest::newRow("sale date, one day") << 10 << 0 << "" << "31/03/2015" << "31/03/2015"
-                                            << QStringList{"23571 AGUA D'OURO"} << "";
-        QTest::newRow("final date before the initial") << 10 << 0 << "" << "31/03/2015" << "30/03/2015" << none
-                                                       << "Data Inicial maior que Data Final!";
-        QTest::newRow("period without the initial date") << 3 << 1 << "CAFE" << "" << "31/03/2015" << none
-                                                         << "Data Inicial não informada!";
-        QTest::newRow("no value") << 3 << 1 << "" << "" << "" << none << "Informe um valor de pesquisa!";
-        QTest::newRow("no column") << -1 << 1 << "CAFE" << "" << "" << none << "Selecione um campo de pesquisa!";
+        QTest::newRow("name contains CAFE")
+            << 3 << 1 << "CAFE"
+            << ""
+            << "" << QStringList{"2357 CAFE TORRADO", "2400 CAFE 50% DESCAFEINADO"} << "";
+        QTest::newRow("sale number starting with 2357")
+            << 0 << 0 << "2357"
+            << ""
+            << "" << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR", "23571 AGUA D'OURO"} << "";
+        QTest::newRow("sale number equal to 2357") << 0 << 2 << "2357"
+                                                   << ""
+                                                   << "" << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR"} << "";
+        QTest::newRow("50% taken literally") << 3 << 1 << "50%"
+                                             << ""
+                                             << "" << QStringList{"2400 CAFE 50% DESCAFEINADO"} << "";
+        QTest::newRow("a quote found literally") << 3 << 1 << "D'OURO"
+                                                 << ""
+                                                 << "" << QStringList{"23571 AGUA D'OURO"} << "";
+        QTest::newRow("name within a period") << 3 << 1 << "CAFE"
+                                              << "01/03/2015"
+                                              << "31/03/2015" << QStringList{"2357 CAFE TORRADO"} << "";
+        QTest::newRow("sale date, March 2015")
+            << 10 << 0 << ""
+            << "01/03/2015"
+            << "31/03/2015" << QStringList{"2357 CAFE TORRADO", "2357 ACUCAR", "23571 AGUA D'OURO"} << "";
+        QTest::newRow("sale date, one day") << 10 << 0 << ""
+                                            << "31/03/2015"
+                                            << "31/03/2015" << QStringList{"23571 AGUA D'OURO"} << "";
+        QTest::newRow("final date before the initial") << 10 << 0 << ""
+                                                       << "31/03/2015"
+                                                       << "30/03/2015" << none << "Data Inicial maior que Data Final!";
+        QTest::newRow("period without the initial date") << 3 << 1 << "CAFE"
+                                                         << ""
+                                                         << "31/03/2015" << none << "Data Inicial não informada!";
+        QTest::newRow("no value") << 3 << 1 << ""
+                                  << ""
+                                  << "" << none << "Informe um valor de pesquisa!";
+        QTest::newRow("no column") << -1 << 1 << "CAFE"
+                                   << ""
+                                   << "" << none << "Selecione um campo de pesquisa!";
     }
     void finds()
     {

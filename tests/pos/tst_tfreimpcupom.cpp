@@ -93,24 +93,45 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const int warning = int(MessageIcon::Warning);
         const int error = int(MessageIcon::Error);
-        QTest::newRow("search without field") << "search" << -1 << "127305" << "" << "" << warning << "Atenção"
+        QTest::newRow("search without field") << "search" << -1 << "127305"
+                                              << ""
+                                              << "" << warning << "Atenção"
                                               << "Selecione um campo de pesquisa!";
-        QTest::newRow("sale number without value") << "search" << 0 << "" << "" << "" << error << "Erro"
+        QTest::newRow("sale number without value") << "search" << 0 << ""
+                                                   << ""
+                                                   << "" << error << "Erro"
                                                    << "Informe o valor de pesquisa!";
-        QTest::newRow("shift without value") << "search" << 1 << " " << "" << "" << error << "Erro" << "Informe o valor de pesquisa!";
-        QTest::newRow("no start date") << "search" << 2 << "" << "" << "10/03/2026" << warning << "Atenção"
+        QTest::newRow("shift without value") << "search" << 1 << " "
+                                             << ""
+                                             << "" << error << "Erro"
+                                             << "Informe o valor de pesquisa!";
+        QTest::newRow("no start date") << "search" << 2 << ""
+                                       << ""
+                                       << "10/03/2026" << warning << "Atenção"
                                        << "Data inicial não informada!";
-        QTest::newRow("no end date") << "search" << 2 << "" << "10/03/2026" << "" << warning << "Atenção"
+        QTest::newRow("no end date") << "search" << 2 << ""
+                                     << "10/03/2026"
+                                     << "" << warning << "Atenção"
                                      << "Data final não informada!";
-        QTest::newRow("impossible date") << "search" << 2 << "" << "31/02/2026" << "10/03/2026" << warning << "Atenção"
+        QTest::newRow("impossible date") << "search" << 2 << ""
+                                         << "31/02/2026"
+                                         << "10/03/2026" << warning << "Atenção"
                                          << "Data inicial não informada!";
-        QTest::newRow("start after end") << "search" << 2 << "" << "11/03/2026" << "10/03/2026" << error << "Erro"
+        QTest::newRow("start after end") << "search" << 2 << ""
+                                         << "11/03/2026"
+                                         << "10/03/2026" << error << "Erro"
                                          << "A data inicial não pode ser superior à data final!";
-        QTest::newRow("receipt without a row") << "cupom" << 0 << "999" << "" << "" << warning << "Atenção"
+        QTest::newRow("receipt without a row") << "cupom" << 0 << "999"
+                                               << ""
+                                               << "" << warning << "Atenção"
                                                << "Nenhum registro selecionado!";
-        QTest::newRow("only this sale without a row") << "menu" << 0 << "999" << "" << "" << warning << "Atenção"
+        QTest::newRow("only this sale without a row") << "menu" << 0 << "999"
+                                                      << ""
+                                                      << "" << warning << "Atenção"
                                                       << "Nenhum registro selecionado!";
-        QTest::newRow("print without a receipt") << "print" << 0 << "127305" << "" << "" << error << "Erro"
+        QTest::newRow("print without a receipt") << "print" << 0 << "127305"
+                                                 << ""
+                                                 << "" << error << "Erro"
                                                  << "Nenhum cupom carregado!";
     }
     void messages()
@@ -210,9 +231,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("count");
-        QTest::newRow("sale number") << 0 << "127305" << "" << "" << "2 registro(s) localizado(s).";
-        QTest::newRow("cancelled sale") << 0 << "127290" << "" << "" << "0 registro(s) localizado(s).";
-        QTest::newRow("two days") << 2 << "" << "09/03/2026" << "10/03/2026" << "4 registro(s) localizado(s).";
+        QTest::newRow("sale number") << 0 << "127305"
+                                     << ""
+                                     << ""
+                                     << "2 registro(s) localizado(s).";
+        QTest::newRow("cancelled sale") << 0 << "127290"
+                                        << ""
+                                        << ""
+                                        << "0 registro(s) localizado(s).";
+        QTest::newRow("two days") << 2 << ""
+                                  << "09/03/2026"
+                                  << "10/03/2026"
+                                  << "4 registro(s) localizado(s).";
     }
     void searchesCountTheirRows()
     {

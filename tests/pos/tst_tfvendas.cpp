@@ -41,16 +41,31 @@ public:
 
 // The checkout with its screen, every dialog answered by the test.
 struct Screen {
-    explicit Screen(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : c(mode)
+    explicit Screen(platform::InstallationMode mode = platform::InstallationMode::Server) : c(mode)
     {
         c.server.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, CNPJ, DTCAD) "
                                         "values (1, 'MERCADO BOM PRECO', '11.222.333/0001-81', ?)"),
                          {QDateTime(QDate(2024, 1, 2), QTime(8, 0))});
-        c.addProduct({.code = 1, .name = QStringLiteral("ARROZ 5KG"), .barcode = QStringLiteral("789"), .price = "20,00", .stock = "10"});
-        c.addProduct({.code = 2, .name = QStringLiteral("FEIJAO 1KG"), .barcode = QStringLiteral("790"), .price = "7,50", .stock = "10"});
-        c.addProduct({.code = 3, .name = QStringLiteral("ACUCAR 1KG"), .barcode = QStringLiteral("791"), .price = "4,25", .stock = "10"});
-        c.addProduct({.code = 4, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "30,00", .stock = "10",
+        c.addProduct({.code = 1,
+                      .name = QStringLiteral("ARROZ 5KG"),
+                      .barcode = QStringLiteral("789"),
+                      .price = "20,00",
+                      .stock = "10"});
+        c.addProduct({.code = 2,
+                      .name = QStringLiteral("FEIJAO 1KG"),
+                      .barcode = QStringLiteral("790"),
+                      .price = "7,50",
+                      .stock = "10"});
+        c.addProduct({.code = 3,
+                      .name = QStringLiteral("ACUCAR 1KG"),
+                      .barcode = QStringLiteral("791"),
+                      .price = "4,25",
+                      .stock = "10"});
+        c.addProduct({.code = 4,
+                      .name = QStringLiteral("QUEIJO"),
+                      .barcode = QStringLiteral("1234"),
+                      .price = "30,00",
+                      .stock = "10",
                       .unit = "KG"});
     }
 
@@ -189,13 +204,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message"); // opening of the message, or the name label's text
-        QTest::newRow("no quantity") << "*789" << "Quantidade não informada!";
-        QTest::newRow("no code") << "5*" << "Código não informado!";
-        QTest::newRow("two stars") << "5**789" << "Estrutura de inclusão inválida!";
-        QTest::newRow("empty") << "" << "Nenhum código informado!";
-        QTest::newRow("comma alone") << ",*789" << "Quantidade inválida!";
-        QTest::newRow("beyond stock") << "11*789" << "Quantidade não disponível no estoque\r\rProduto: ARROZ 5KG\rEstoque atual: 10";
-        QTest::newRow("unknown code") << "555" << "*****ITEM NÃO LOCALIZADO*****";
+        QTest::newRow("no quantity") << "*789"
+                                     << "Quantidade não informada!";
+        QTest::newRow("no code") << "5*"
+                                 << "Código não informado!";
+        QTest::newRow("two stars") << "5**789"
+                                   << "Estrutura de inclusão inválida!";
+        QTest::newRow("empty") << ""
+                               << "Nenhum código informado!";
+        QTest::newRow("comma alone") << ",*789"
+                                     << "Quantidade inválida!";
+        QTest::newRow("beyond stock")
+            << "11*789"
+            << "Quantidade não disponível no estoque\r\rProduto: ARROZ 5KG\rEstoque atual: 10";
+        QTest::newRow("unknown code") << "555"
+                                      << "*****ITEM NÃO LOCALIZADO*****";
     }
     void entryMistakes()
     {
@@ -326,10 +349,17 @@ private Q_SLOTS:
     {
         Screen s(platform::InstallationMode::Client);
         s.c.online = false;
-        insertProduct(s.c.local, {.code = 5, .name = QStringLiteral("DESCONTO 50% CAFE"), .barcode = QStringLiteral("792"),
-                                  .price = "9,90", .stock = "0"});
-        insertProduct(s.c.local, {.code = 6, .name = QStringLiteral("CAFE 500G"), .barcode = QStringLiteral("793"),
-                                  .price = "15,00", .stock = "2,5", .unit = "KG"});
+        insertProduct(s.c.local, {.code = 5,
+                                  .name = QStringLiteral("DESCONTO 50% CAFE"),
+                                  .barcode = QStringLiteral("792"),
+                                  .price = "9,90",
+                                  .stock = "0"});
+        insertProduct(s.c.local, {.code = 6,
+                                  .name = QStringLiteral("CAFE 500G"),
+                                  .barcode = QStringLiteral("793"),
+                                  .price = "15,00",
+                                  .stock = "2,5",
+                                  .unit = "KG"});
         s.c.local.execute(QStringLiteral("update PRODUTO set VLVENDA2 = 9.5, VLVENDA3 = 1234.5, NMGRUPO = 'MERCEARIA' "
                                          "where CODPROD = 5"));
         s.open();
@@ -362,8 +392,9 @@ private Q_SLOTS:
         name->setText(QStringLiteral("CAFE"));
         s.key(name, Qt::Key_End);
         QCOMPARE(list->rowCount(), 2);
-        QCOMPARE(row(0).mid(0, 6), (QStringList{QStringLiteral("6"), QStringLiteral("793"), QStringLiteral("CAFE 500G"),
-                                                QStringLiteral("KG"), QStringLiteral("2,500"), QStringLiteral("15,00")}));
+        QCOMPARE(row(0).mid(0, 6),
+                 (QStringList{QStringLiteral("6"), QStringLiteral("793"), QStringLiteral("CAFE 500G"),
+                              QStringLiteral("KG"), QStringLiteral("2,500"), QStringLiteral("15,00")}));
         QCOMPARE(list->item(0, 2)->foreground().style(), Qt::NoBrush);
         QCOMPARE(list->item(1, 2)->text(), QStringLiteral("DESCONTO 50% CAFE"));
         QVERIFY(list->selectionModel()->isRowSelected(0, {}));
@@ -485,17 +516,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QByteArray>("answer");
-        QTest::addColumn<int>("hangUpAfter"); // bytes of the answer before the line is pulled; -1: never
+        QTest::addColumn<int>("hangUpAfter");  // bytes of the answer before the line is pulled; -1: never
         QTest::addColumn<QString>("quantity"); // of the weighed product; empty: not posted
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("weighed");
-        QTest::newRow("stable weight") << "1234" << QByteArray("\x02" "01234\x03") << -1 << "1,234" << "" << true;
-        QTest::newRow("quantity typed: no weighing") << "2*1234" << QByteArray("\x02" "01234\x03") << -1 << "2,000" << "" << false;
-        QTest::newRow("unstable") << "1234" << QByteArray("\x02IIIII\x03") << -1 << "" << "O peso não estabilizou." << true;
-        QTest::newRow("overload") << "1234" << QByteArray("\x02SSSSS\x03") << -1 << "" << "Peso acima da capacidade da balança."
-                                  << true;
-        QTest::newRow("no answer") << "1234" << QByteArray() << -1 << "" << "A balança não respondeu." << true;
-        QTest::newRow("line pulled mid-read") << "1234" << QByteArray("\x02" "01234\x03") << 3 << ""
+        QTest::newRow("stable weight") << "1234"
+                                       << QByteArray("\x02"
+                                                     "01234\x03")
+                                       << -1 << "1,234"
+                                       << "" << true;
+        QTest::newRow("quantity typed: no weighing") << "2*1234"
+                                                     << QByteArray("\x02"
+                                                                   "01234\x03")
+                                                     << -1 << "2,000"
+                                                     << "" << false;
+        QTest::newRow("unstable") << "1234" << QByteArray("\x02IIIII\x03") << -1 << ""
+                                  << "O peso não estabilizou." << true;
+        QTest::newRow("overload") << "1234" << QByteArray("\x02SSSSS\x03") << -1 << ""
+                                  << "Peso acima da capacidade da balança." << true;
+        QTest::newRow("no answer") << "1234" << QByteArray() << -1 << ""
+                                   << "A balança não respondeu." << true;
+        QTest::newRow("line pulled mid-read") << "1234"
+                                              << QByteArray("\x02"
+                                                            "01234\x03")
+                                              << 3 << ""
                                               << "A comunicação com a balança" << true;
     }
     void weighedProducts()
@@ -511,9 +555,10 @@ private Q_SLOTS:
         if (hangUpAfter >= 0)
             scale.hangUpAfter(hangUpAfter);
         Screen s;
-        s.configure(QStringLiteral("BALANCASERIAL"),
-                    {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()}, {"PROTOCOLO", QStringLiteral("ENQ5")},
-                     {"TEMPOLIMITE", QStringLiteral("700")}});
+        s.configure(QStringLiteral("BALANCASERIAL"), {{"ATIVA", QStringLiteral("1")},
+                                                      {"DISPOSITIVO", pty.path()},
+                                                      {"PROTOCOLO", QStringLiteral("ENQ5")},
+                                                      {"TEMPOLIMITE", QStringLiteral("700")}});
         s.open();
         s.start();
         s.scan(QStringLiteral("789")); // sold by the unit: never weighed
@@ -545,8 +590,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stable") << QByteArray("\x02" "00850\x03") << "0,85" << "";
-        QTest::newRow("unstable") << QByteArray("\x02IIIII\x03") << "1" << "O peso não estabilizou.";
+        QTest::newRow("stable") << QByteArray("\x02"
+                                              "00850\x03")
+                                << "0,85"
+                                << "";
+        QTest::newRow("unstable") << QByteArray("\x02IIIII\x03") << "1"
+                                  << "O peso não estabilizou.";
     }
     void weighedProductChosenByName()
     {
@@ -556,8 +605,9 @@ private Q_SLOTS:
         PtyPair pty;
         FakeScale scale(pty, FakeScale::Kind::Asked, {answer});
         Screen s;
-        s.configure(QStringLiteral("BALANCASERIAL"), {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()},
-                                                      {"TEMPOLIMITE", QStringLiteral("500")}});
+        s.configure(
+            QStringLiteral("BALANCASERIAL"),
+            {{"ATIVA", QStringLiteral("1")}, {"DISPOSITIVO", pty.path()}, {"TEMPOLIMITE", QStringLiteral("500")}});
         s.open();
         s.start();
         s.mode = 2;
@@ -567,12 +617,14 @@ private Q_SLOTS:
         s.key(name, Qt::Key_Return);
         auto* quantity = s.child<QLineEdit>("edQTD");
         QCOMPARE(quantity->text(), offered);
-        QVERIFY2(message.isEmpty() ? s.messages.shown().isEmpty() : s.lastMessage().startsWith(message), qPrintable(s.lastMessage()));
+        QVERIFY2(message.isEmpty() ? s.messages.shown().isEmpty() : s.lastMessage().startsWith(message),
+                 qPrintable(s.lastMessage()));
         QCOMPARE(s.c.rows(), 0);
         s.key(quantity, Qt::Key_Return);
         s.key(s.child<QPushButton>("btConfirmar"), Qt::Key_Return);
         QCOMPARE(s.items()->rowCount(), 1);
-        QCOMPARE(s.items()->item(0, 2)->text(), offered == QLatin1String("1") ? QStringLiteral("1,000") : QStringLiteral("0,850"));
+        QCOMPARE(s.items()->item(0, 2)->text(),
+                 offered == QLatin1String("1") ? QStringLiteral("1,000") : QStringLiteral("0,850"));
     }
 
     // The customer sees the idle till, each item as it is scanned, the total
@@ -596,7 +648,8 @@ private Q_SLOTS:
         const QByteArray item = pty.written();
         QVERIFY2(item.contains("FEIJAO 1KG          ") && item.contains("2 UN        R$ 15,00"), item.constData());
         s.key(s.code(), Qt::Key_F7);
-        QVERIFY2(atFinishing.contains("TOTAL               \x1F\x24\x01\x02            R$ 15,00"), atFinishing.constData());
+        QVERIFY2(atFinishing.contains("TOTAL               \x1F\x24\x01\x02            R$ 15,00"),
+                 atFinishing.constData());
         QVERIFY(pty.written().contains("TROCO               \x1F\x24\x01\x02             R$ 5,00"));
         s.messages.queueAnswer(true);
         s.key(s.code(), Qt::Key_F8);
@@ -606,7 +659,8 @@ private Q_SLOTS:
         QVERIFY(changeShown && changeShown->isActive());
         changeShown->setInterval(10);
         QByteArray idle;
-        QTRY_VERIFY2((idle += pty.written()).contains("    CAIXA LIVRE     "), qPrintable(idle.toHex(' ') + s.lastMessage()));
+        QTRY_VERIFY2((idle += pty.written()).contains("    CAIXA LIVRE     "),
+                     qPrintable(idle.toHex(' ') + s.lastMessage()));
     }
 
     // A display that stops answering is reported once and the till goes on.
@@ -673,18 +727,20 @@ private Q_SLOTS:
         QCOMPARE(s.c.rows(), 1);
         QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****VENDA EM ANDAMENTO*****"));
 
-        s.c.server.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                          "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
-                                          "values (900, ?, 1, 'ARROZ 5KG', 'UN', 2, 20, 40, 0, 40, '2026-03-10', "
-                                          "'10:30:00', 'caixa', 41, 12)"),
-                           {number});
+        s.c.server.execute(
+            QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "VLSUBTOTAL, VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NRMAQ) "
+                           "values (900, ?, 1, 'ARROZ 5KG', 'UN', 2, 20, 40, 0, 40, '2026-03-10', "
+                           "'10:30:00', 'caixa', 41, 12)"),
+            {number});
         s.c.online = true;
         s.messages.queueAnswer(true);
         s.key(s.code(), Qt::Key_F8);
-        QCOMPARE(s.lastMessage(), QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada "
-                                                 "nem alterada.\r\nO cupom pode ser impresso pela 2ª Via de Cupom Não "
-                                                 "Fiscal.")
-                                      .arg(number));
+        QCOMPARE(s.lastMessage(),
+                 QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada "
+                                "nem alterada.\r\nO cupom pode ser impresso pela 2ª Via de Cupom Não "
+                                "Fiscal.")
+                     .arg(number));
         QCOMPARE(s.c.rows(), 0);
         QCOMPARE(s.items()->rowCount(), 0);
         QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****CAIXA LIVRE*****"));
@@ -754,7 +810,8 @@ private Q_SLOTS:
         s.catalog.add(QStringLiteral("TFDesconto"), [&](const forms::ScreenRequest& r) {
             opened = true;
             QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
-            const std::unique_ptr<pos::DiscountMode> mode = dynamic_cast<pos::DiscountCaller*>(r.parent)->discountMode();
+            const std::unique_ptr<pos::DiscountMode> mode =
+                dynamic_cast<pos::DiscountCaller*>(r.parent)->discountMode();
             pos::TFDesconto d(s.messages, *mode, r.parent);
             d.setTitle(r.title);
             d.show();
@@ -781,17 +838,20 @@ private Q_SLOTS:
             QVERIFY(asked.isQuestion());
             QCOMPARE(asked.questionDefault, platform::DefaultButton::No);
             QCOMPARE(asked.caption, QStringLiteral("Operação não realizada"));
-            QCOMPARE(asked.text, QStringLiteral("Motivo: Valor do Desconto Maior que o Permitido!\r\r======DESCONTOS PERMITIDOS "
-                                                "PARA ESTE ITEM======\r\rDesconto Máximo Permitido em %..............: 0,00%\r\r"
-                                                "Desconto Máximo Permitido em R$:.............: 2,00\r\rCaso confirme a "
-                                                "operação, não haverá lucro nesta venda. Confirma a Operação?"));
-            QCOMPARE(s.c.sale->item(s.items()->item(1, 0)->data(Qt::UserRole).toLongLong())->totalDiscount, core::Money());
+            QCOMPARE(asked.text,
+                     QStringLiteral("Motivo: Valor do Desconto Maior que o Permitido!\r\r======DESCONTOS PERMITIDOS "
+                                    "PARA ESTE ITEM======\r\rDesconto Máximo Permitido em %..............: 0,00%\r\r"
+                                    "Desconto Máximo Permitido em R$:.............: 2,00\r\rCaso confirme a "
+                                    "operação, não haverá lucro nesta venda. Confirma a Operação?"));
+            QCOMPARE(s.c.sale->item(s.items()->item(1, 0)->data(Qt::UserRole).toLongLong())->totalDiscount,
+                     core::Money());
 
             // Refused whatever is answered.
             s.messages.clear();
             apply(QStringLiteral("7,51"));
             QCOMPARE(s.messages.shown().size(), 1);
-            QVERIFY(s.messages.shown().last().text.startsWith(QStringLiteral("O desconto informado (R$ 7,51) é maior")));
+            QVERIFY(
+                s.messages.shown().last().text.startsWith(QStringLiteral("O desconto informado (R$ 7,51) é maior")));
 
             apply(QStringLiteral("2,00"));
             QCOMPARE(s.messages.shown().last().text, QStringLiteral("Desconto Aplicado!"));
@@ -828,25 +888,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("state"); // idle, selling, offline
         QTest::addColumn<QString>("said");
         QTest::newRow("idle") << "idle" << QString();
-        QTest::newRow("sale in progress") << "selling" << "Finalize ou cancele a venda atual para carregar uma pré-venda!";
-        QTest::newRow("client offline") << "offline" << "Opção indisponível no momento!";
+        QTest::newRow("sale in progress") << "selling"
+                                          << "Finalize ou cancele a venda atual para carregar uma pré-venda!";
+        QTest::newRow("client offline") << "offline"
+                                        << "Opção indisponível no momento!";
     }
     void preSaleKey()
     {
         QFETCH(QString, state);
         QFETCH(QString, said);
-        Screen s(state == QLatin1String("offline") ? platform::InstallationMode::Client : platform::InstallationMode::Server);
+        Screen s(state == QLatin1String("offline") ? platform::InstallationMode::Client
+                                                   : platform::InstallationMode::Server);
         s.c.online = state != QLatin1String("offline");
         for (int row : {1, 2})
-            s.c.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, CODBARRAS, NMPROD, UNIDMED, QTD, "
-                                              "VLPROD, SUBTOTAL, VLTOTDESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) "
-                                              "values (?, 88, ?, ?, ?, 'UN', 2, ?, ?, 0, ?, 'Cartão', '2026-03-10', '09:00', "
-                                              "'adm', 'ABERTA')"),
-                               QVariantList{row, row, row == 1 ? QStringLiteral("789") : QStringLiteral("790"),
-                                            row == 1 ? QStringLiteral("ARROZ 5KG") : QStringLiteral("FEIJAO 1KG"),
-                                            QVariant::fromValue(row == 1 ? money("20") : money("7,50")),
-                                            QVariant::fromValue(row == 1 ? money("40") : money("15")),
-                                            QVariant::fromValue(row == 1 ? money("40") : money("15"))});
+            s.c.server.execute(
+                QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, CODBARRAS, NMPROD, UNIDMED, QTD, "
+                               "VLPROD, SUBTOTAL, VLTOTDESC, VLTOTALCOBRADO, TPPGTO, DTCAD, HRCAD, USUARIO, SITUACAO) "
+                               "values (?, 88, ?, ?, ?, 'UN', 2, ?, ?, 0, ?, 'Cartão', '2026-03-10', '09:00', "
+                               "'adm', 'ABERTA')"),
+                QVariantList{row, row, row == 1 ? QStringLiteral("789") : QStringLiteral("790"),
+                             row == 1 ? QStringLiteral("ARROZ 5KG") : QStringLiteral("FEIJAO 1KG"),
+                             QVariant::fromValue(row == 1 ? money("20") : money("7,50")),
+                             QVariant::fromValue(row == 1 ? money("40") : money("15")),
+                             QVariant::fromValue(row == 1 ? money("40") : money("15"))});
         QString caller;
         s.catalog.add(QStringLiteral("TFLocPreVenda"), [&](const forms::ScreenRequest& r) {
             caller = r.callerTag;
@@ -861,7 +925,10 @@ private Q_SLOTS:
         QCOMPARE(s.lastMessage(), said);
         if (!said.isEmpty()) {
             QVERIFY(caller.isEmpty());
-            QCOMPARE(s.c.server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRVENDA_ANDAMENTO is null")).toInt(), 2);
+            QCOMPARE(
+                s.c.server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRVENDA_ANDAMENTO is null"))
+                    .toInt(),
+                2);
             return;
         }
         QCOMPARE(caller, QStringLiteral("Vendas"));

@@ -40,12 +40,17 @@ Money viaMoney(Formula f, Money a, Money b)
     namespace p = core::pricing;
     switch (f) {
     case Formula::VlAcrescimo:
-    case Formula::VlAcrescimoQualquer: return p::amountOf(a, b);
+    case Formula::VlAcrescimoQualquer:
+        return p::amountOf(a, b);
     case Formula::PctAcrescimo:
-    case Formula::PctAcrescimoQualquer: return p::percentageOf(a, b);
-    case Formula::VlLpuComPct: return p::profitFromPercentage(a, b);
-    case Formula::VlLpu: return p::profitFromPrice(a, b);
-    case Formula::PctLpu: return p::profitPercentage(a, b);
+    case Formula::PctAcrescimoQualquer:
+        return p::percentageOf(a, b);
+    case Formula::VlLpuComPct:
+        return p::profitFromPercentage(a, b);
+    case Formula::VlLpu:
+        return p::profitFromPrice(a, b);
+    case Formula::PctLpu:
+        return p::profitPercentage(a, b);
     }
     return {};
 }
@@ -53,21 +58,25 @@ Money viaMoney(Formula f, Money a, Money b)
 double viaLibrary(Formula f, double a, double b)
 {
     switch (f) {
-    case Formula::VlAcrescimo: return CalculaVL_ACRESCIMO(a, b);
-    case Formula::PctAcrescimo: return CalculaPCT_ACRESCIMO(a, b);
-    case Formula::VlLpuComPct: return CalculaVL_LPU_Com_PCT_LPU_Informado(a, b);
-    case Formula::VlLpu: return CalculaVL_LPU(a, b);
-    case Formula::PctLpu: return CalculaPCT_LPU(a, b);
-    case Formula::VlAcrescimoQualquer: return CalculaVL_ACRESCIMO_QUALQUER(a, b);
-    case Formula::PctAcrescimoQualquer: return CalculaPCT_ACRESCIMO_QUALQUER(a, b);
+    case Formula::VlAcrescimo:
+        return CalculaVL_ACRESCIMO(a, b);
+    case Formula::PctAcrescimo:
+        return CalculaPCT_ACRESCIMO(a, b);
+    case Formula::VlLpuComPct:
+        return CalculaVL_LPU_Com_PCT_LPU_Informado(a, b);
+    case Formula::VlLpu:
+        return CalculaVL_LPU(a, b);
+    case Formula::PctLpu:
+        return CalculaPCT_LPU(a, b);
+    case Formula::VlAcrescimoQualquer:
+        return CalculaVL_ACRESCIMO_QUALQUER(a, b);
+    case Formula::PctAcrescimoQualquer:
+        return CalculaPCT_ACRESCIMO_QUALQUER(a, b);
     }
     return 0;
 }
 
-double number(Money m)
-{
-    return static_cast<double>(m.units()) / 10000.0;
-}
+double number(Money m) { return static_cast<double>(m.units()) / 10000.0; }
 
 } // namespace
 

@@ -15,8 +15,7 @@
 class FakeEscPosPrinter final : public QThread {
 public:
     // answers: request number n -> the byte answered; other requests get no answer.
-    explicit FakeEscPosPrinter(QMap<int, quint8> answers = {})
-        : m_answers(std::move(answers))
+    explicit FakeEscPosPrinter(QMap<int, quint8> answers = {}) : m_answers(std::move(answers))
     {
         start();
         QMutexLocker lock(&m_mutex);

@@ -28,15 +28,9 @@ const QByteArray Initialise("\x1b@", 2);
 const QByteArray Cut("\x1dVB\x03", 4);
 const QByteArray DrawerPulse("\x1bp\x00\x19\xfa", 5);
 
-QByteArray status(int n)
-{
-    return QByteArray("\x10\x04", 2) + char(n);
-}
+QByteArray status(int n) { return QByteArray("\x10\x04", 2) + char(n); }
 
-QByteArray codePageCommand(CodePage page)
-{
-    return QByteArray("\x1bt", 2) + char(page == CodePage::Wpc1252 ? 16 : 3);
-}
+QByteArray codePageCommand(CodePage page) { return QByteArray("\x1bt", 2) + char(page == CodePage::Wpc1252 ? 16 : 3); }
 
 // A short receipt with every kind of text a sale puts on paper.
 const QStringList Receipt = {
@@ -168,8 +162,8 @@ private Q_SLOTS:
         const DecodedPrint got = decodeEscPos(written.readAll());
         QCOMPARE(got.fault, QString());
         QCOMPARE(got.lines, Receipt + QStringList{QStringLiteral("2ª VIA")});
-        QCOMPARE(got.commands, (QList<QByteArray>{Initialise, codePageCommand(CodePage::Pc860), Cut, DrawerPulse, Initialise,
-                                                  codePageCommand(CodePage::Pc860), Cut}));
+        QCOMPARE(got.commands, (QList<QByteArray>{Initialise, codePageCommand(CodePage::Pc860), Cut, DrawerPulse,
+                                                  Initialise, codePageCommand(CodePage::Pc860), Cut}));
     }
 
     void deviceFailures_data()
@@ -179,10 +173,12 @@ private Q_SLOTS:
         QTest::newRow("missing") << "missing"
                                  << "Erro|Impressora de cupom não encontrada em %1.\r\n"
                                     "Verifique se ela está ligada e conectada a este computador.";
-        QTest::newRow("no permission") << "read-only"
-                                       << "Erro|Sem permissão para usar a impressora de cupom em %1.\r\n"
-                                          "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"lp\").";
-        QTest::newRow("a folder") << "folder" << "Erro|Não foi possível abrir a impressora de cupom em %1:\r\n";
+        QTest::newRow("no permission")
+            << "read-only"
+            << "Erro|Sem permissão para usar a impressora de cupom em %1.\r\n"
+               "O usuário deste computador precisa ter acesso ao dispositivo (grupo \"lp\").";
+        QTest::newRow("a folder") << "folder"
+                                  << "Erro|Não foi possível abrir a impressora de cupom em %1:\r\n";
     }
     void deviceFailures()
     {
@@ -209,8 +205,7 @@ private Q_SLOTS:
     void refusedConnection()
     {
         const quint16 port = closedPort();
-        const QString failure =
-            failureOf([&] { printers::EscPosPrinter(network(port), Quick).print(Receipt, true); });
+        const QString failure = failureOf([&] { printers::EscPosPrinter(network(port), Quick).print(Receipt, true); });
         QCOMPARE(failure, QStringLiteral("Erro|A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
                                          "Verifique se ela está ligada e se o endereço e a porta estão certos.")
                               .arg(port));
@@ -277,8 +272,9 @@ private Q_SLOTS:
         printers::writeReceiptPrinterSettings(ini, chosen);
         QVERIFY(ini.save());
         QCOMPARE(printers::readReceiptPrinterSettings(root), chosen);
-        QCOMPARE(platform::IniFile(root.configZozIni()).readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")),
-                 QStringLiteral("3"));
+        QCOMPARE(
+            platform::IniFile(root.configZozIni()).readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")),
+            QStringLiteral("3"));
     }
 
     void settingsThatReachNoPrinter_data()
@@ -288,15 +284,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("host");
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no device") << int(ReceiptPrinterKind::Device) << " " << "" << 9100
+        QTest::newRow("no device") << int(ReceiptPrinterKind::Device) << " "
+                                   << "" << 9100
                                    << "Informe o dispositivo da impressora de cupom (por exemplo, /dev/usb/lp0).";
-        QTest::newRow("no address") << int(ReceiptPrinterKind::Network) << "" << "" << 9100
-                                    << "Informe o endereço (IP ou nome) da impressora de cupom.";
-        QTest::newRow("port 0") << int(ReceiptPrinterKind::Network) << "" << "pos1" << 0
-                                << "A porta da impressora de cupom deve estar entre 1 e 65535.";
-        QTest::newRow("port too high") << int(ReceiptPrinterKind::Network) << "" << "pos1" << 65536
+        QTest::newRow("no address") << int(ReceiptPrinterKind::Network) << ""
+                                    << "" << 9100 << "Informe o endereço (IP ou nome) da impressora de cupom.";
+        QTest::newRow("port 0") << int(ReceiptPrinterKind::Network) << ""
+                                << "pos1" << 0 << "A porta da impressora de cupom deve estar entre 1 e 65535.";
+        QTest::newRow("port too high") << int(ReceiptPrinterKind::Network) << ""
+                                       << "pos1" << 65536
                                        << "A porta da impressora de cupom deve estar entre 1 e 65535.";
-        QTest::newRow("system printer needs nothing") << int(ReceiptPrinterKind::System) << "" << "" << 0 << "";
+        QTest::newRow("system printer needs nothing") << int(ReceiptPrinterKind::System) << ""
+                                                      << "" << 0 << "";
     }
     void settingsThatReachNoPrinter()
     {

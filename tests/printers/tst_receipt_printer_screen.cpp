@@ -35,9 +35,7 @@ public:
 };
 
 struct Screen {
-    explicit Screen(const platform::InstallRoot& root)
-        : local(data::Role::Local)
-        , screen(messages, root, local)
+    explicit Screen(const platform::InstallRoot& root) : local(data::Role::Local), screen(messages, root, local)
     {
         screen.show();
     }
@@ -103,7 +101,8 @@ private Q_SLOTS:
         for (const QString& line : got.lines)
             QVERIFY2(line.size() <= 42, qPrintable(line));
         // Printing the test page does not save what is shown.
-        QCOMPARE(printers::readReceiptPrinterSettings(platform::InstallRoot(dir.path())), printers::ReceiptPrinterSettings{});
+        QCOMPARE(printers::readReceiptPrinterSettings(platform::InstallRoot(dir.path())),
+                 printers::ReceiptPrinterSettings{});
     }
 
     void testPageFailureShownOnTheScreen()
@@ -113,9 +112,10 @@ private Q_SLOTS:
         const quint16 port = closedPort();
         s.showNetworkPrinter(port, 0);
         s.click("btPaginaTeste");
-        QCOMPARE(s.shown(), QStringList{QStringLiteral("Erro|A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
-                                                       "Verifique se ela está ligada e se o endereço e a porta estão certos.")
-                                            .arg(port)});
+        QCOMPARE(s.shown(),
+                 QStringList{QStringLiteral("Erro|A impressora de cupom em 127.0.0.1:%1 recusou a conexão.\r\n"
+                                            "Verifique se ela está ligada e se o endereço e a porta estão certos.")
+                                 .arg(port)});
         QVERIFY(s.screen.isVisible());
     }
 
@@ -163,7 +163,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("tmp/Cupom-15.pdf"));
         const NoPrinter none;
-        const auto printer = printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
+        const auto printer =
+            printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
         const QStringList lines{QStringLiteral("MERCEARIA SÃO JOÃO"), QStringLiteral("VENDA Nº: 15"),
                                 QStringLiteral("Total.....................:          12,30")};
         QCOMPARE(printer->print(lines, true), printers::PrintOutcome::SavedAsPdf);
@@ -189,9 +190,12 @@ private Q_SLOTS:
         const NoPrinter none;
         QStringList lines;
         for (int i = 1; i <= 120; ++i)
-            lines << QStringLiteral("%1 ARROZ TIPO 1 5KG").arg(i, 3, 10, QLatin1Char('0')).leftJustified(30, QLatin1Char('.')) +
-                    QStringLiteral("       12,30");
-        const auto printer = printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
+            lines << QStringLiteral("%1 ARROZ TIPO 1 5KG")
+                             .arg(i, 3, 10, QLatin1Char('0'))
+                             .leftJustified(30, QLatin1Char('.')) +
+                         QStringLiteral("       12,30");
+        const auto printer =
+            printers::receiptPrinterFor(printers::ReceiptPrinterSettings{}, local, nullptr, pdf, &none);
         QCOMPARE(printer->print(lines, false), printers::PrintOutcome::SavedAsPdf);
         if (!reports::probe::havePopplerTools())
             QSKIP("pdftotext (poppler-utils) is needed to read the PDF back");

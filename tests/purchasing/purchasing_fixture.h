@@ -15,22 +15,35 @@ struct PurchasingShop : RecordingShop {
 
     PurchasingShop()
     {
-        addProduct({.code = 8, .name = QStringLiteral("OLEO"), .barcode = QStringLiteral("792"), .price = "7,00",
-                    .stock = "10", .cost = "4,00"});
-        addProduct({.code = 9, .name = QStringLiteral("CAFE"), .barcode = QStringLiteral("793"), .price = "5,00",
-                    .stock = "0", .cost = "3,00"});
+        addProduct({.code = 8,
+                    .name = QStringLiteral("OLEO"),
+                    .barcode = QStringLiteral("792"),
+                    .price = "7,00",
+                    .stock = "10",
+                    .cost = "4,00"});
+        addProduct({.code = 9,
+                    .name = QStringLiteral("CAFE"),
+                    .barcode = QStringLiteral("793"),
+                    .price = "5,00",
+                    .stock = "0",
+                    .cost = "3,00"});
     }
 
     static purchasing::PurchaseOrderInput supplier3(const QString& payment = QStringLiteral("Dinheiro"))
     {
-        return {.orderDate = QDate(2026, 3, 9), .expectedDelivery = QDate(2026, 3, 20), .supplier = 3,
-                .supplierName = QStringLiteral("DISTRIBUIDORA SUL"), .paymentForm = payment};
+        return {.orderDate = QDate(2026, 3, 9),
+                .expectedDelivery = QDate(2026, 3, 20),
+                .supplier = 3,
+                .supplierName = QStringLiteral("DISTRIBUIDORA SUL"),
+                .paymentForm = payment};
     }
 
     qint64 addItem(qint64 order, int product, const char* quantity)
     {
-        purchasing::NewOrderItem item{.order = order, .product = product,
-                                      .quantity = *core::ptbr::parseQuantity(QString::fromLatin1(quantity)), .key = {}};
+        purchasing::NewOrderItem item{.order = order,
+                                      .product = product,
+                                      .quantity = *core::ptbr::parseQuantity(QString::fromLatin1(quantity)),
+                                      .key = {}};
         return orders.addItem(item);
     }
 
@@ -65,8 +78,9 @@ struct PurchasingShop : RecordingShop {
     }
     QStringList orderRow(qint64 code)
     {
-        return table(server, QStringLiteral("select SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, DT_ENTREGA, TP_DOC, NR_DOC, "
-                                            "FORMA_PGTO from PEDCOMPRAS where COD_PED = ?"),
+        return table(server,
+                     QStringLiteral("select SIT_PED, VL_TOT_PED, VL_TOT_QTD_FORN, DT_ENTREGA, TP_DOC, NR_DOC, "
+                                    "FORMA_PGTO from PEDCOMPRAS where COD_PED = ?"),
                      {code});
     }
     QStringList cashEntries()
@@ -78,6 +92,6 @@ struct PurchasingShop : RecordingShop {
     QStringList state(qint64 order)
     {
         return orderRow(order) + stockOf({5, 6, 7, 8, 9}) + cashEntries() +
-            table(server, QStringLiteral("select NRCAD, QTDFORN, VLQTDFORN from LISTAPEDCOMPRAS order by NRCAD"));
+               table(server, QStringLiteral("select NRCAD, QTDFORN, VLQTDFORN from LISTAPEDCOMPRAS order by NRCAD"));
     }
 };

@@ -30,12 +30,25 @@ struct InvoiceShop : PurchasingShop {
 
     InvoiceShop()
     {
-        addProduct({.code = 20, .name = QStringLiteral("ACUCAR CRISTAL 1KG"), .barcode = QStringLiteral("7891000000014"),
-                    .price = "6,00", .stock = "5", .cost = "4,20"});
-        addProduct({.code = 21, .name = QStringLiteral("LEITE UHT 1L"), .barcode = QStringLiteral("7891000000038"),
-                    .price = "5,00", .stock = "0", .cost = "3,40"});
-        addProduct({.code = 22, .name = QStringLiteral("QUEIJO MINAS"), .barcode = {}, .price = "49,90", .stock = "0",
-                    .cost = "30,00", .unit = "KG"});
+        addProduct({.code = 20,
+                    .name = QStringLiteral("ACUCAR CRISTAL 1KG"),
+                    .barcode = QStringLiteral("7891000000014"),
+                    .price = "6,00",
+                    .stock = "5",
+                    .cost = "4,20"});
+        addProduct({.code = 21,
+                    .name = QStringLiteral("LEITE UHT 1L"),
+                    .barcode = QStringLiteral("7891000000038"),
+                    .price = "5,00",
+                    .stock = "0",
+                    .cost = "3,40"});
+        addProduct({.code = 22,
+                    .name = QStringLiteral("QUEIJO MINAS"),
+                    .barcode = {},
+                    .price = "49,90",
+                    .stock = "0",
+                    .cost = "30,00",
+                    .unit = "KG"});
         server.execute(QStringLiteral("execute block as declare n bigint; begin n = gen_id(PRODUTO, 22); end"));
     }
 
@@ -66,20 +79,26 @@ struct InvoiceShop : PurchasingShop {
     QStringList written()
     {
         return stockOf({20, 21, 22}) + cashEntries() +
-            table(server, QStringLiteral("select CODFORN, NMFANT, RZSOC, CNPJ, CIDADE, UF from FORNECEDOR order by CODFORN")) +
-            table(server, QStringLiteral("select CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLCOMPRA, VLTC, VLVENDA, "
-                                         "PCTLPU, VLPU, CODFORN from PRODUTO where CODPROD > 22 order by CODPROD")) +
-            table(server, QStringLiteral("select SIGLA from UNIDMED order by SIGLA")) +
-            table(server, QStringLiteral("select CODFORN, CODPRODFORN, CODPROD, FATOR from PRODFORN order by CODPRODFORN")) +
-            table(server, QStringLiteral("select CHNFE, NRNF, CODFORN, COD_PED from NFE_IMPORTADA")) +
-            table(server, QStringLiteral("select SIT_PED, DT_PED, DT_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, TP_DOC, NR_DOC, "
-                                         "VL_TOT_PED, VL_TOT_QTD_FORN from PEDCOMPRAS")) +
-            table(server, QStringLiteral("select CODPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, "
-                                         "VLQTDFORN from LISTAPEDCOMPRAS order by NRCAD"));
+               table(server, QStringLiteral(
+                                 "select CODFORN, NMFANT, RZSOC, CNPJ, CIDADE, UF from FORNECEDOR order by CODFORN")) +
+               table(server,
+                     QStringLiteral("select CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, VLCOMPRA, VLTC, VLVENDA, "
+                                    "PCTLPU, VLPU, CODFORN from PRODUTO where CODPROD > 22 order by CODPROD")) +
+               table(server, QStringLiteral("select SIGLA from UNIDMED order by SIGLA")) +
+               table(server,
+                     QStringLiteral("select CODFORN, CODPRODFORN, CODPROD, FATOR from PRODFORN order by CODPRODFORN")) +
+               table(server, QStringLiteral("select CHNFE, NRNF, CODFORN, COD_PED from NFE_IMPORTADA")) +
+               table(server, QStringLiteral(
+                                 "select SIT_PED, DT_PED, DT_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, TP_DOC, NR_DOC, "
+                                 "VL_TOT_PED, VL_TOT_QTD_FORN from PEDCOMPRAS")) +
+               table(server, QStringLiteral(
+                                 "select CODPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED, QTDFORN, PCT_DESC, VL_DESC, "
+                                 "VLQTDFORN from LISTAPEDCOMPRAS order by NRCAD"));
     }
     int newProduct()
     {
-        return server.queryValue(QStringLiteral("select CODPROD from PRODUTO where NMPROD = 'BISCOITO AMANTEIGADO 200G'"))
+        return server
+            .queryValue(QStringLiteral("select CODPROD from PRODUTO where NMPROD = 'BISCOITO AMANTEIGADO 200G'"))
             .toInt();
     }
     int orders() { return server.queryValue(QStringLiteral("select count(*) from PEDCOMPRAS")).toInt(); }

@@ -24,8 +24,9 @@ struct ConsignmentShop : RecordingShop {
     ConsignmentShop()
     {
         server.execute(QStringLiteral("update PRODUTO set QTDESTATU = 12 where CODPROD = 5"));
-        server.execute(QStringLiteral("update CLIENTE set ENDERECO = 'RUA A', NUMERO = '10', CIDADE = 'LAGES', UF = 'SC' "
-                                      "where CODCLI = 1"));
+        server.execute(
+            QStringLiteral("update CLIENTE set ENDERECO = 'RUA A', NUMERO = '10', CIDADE = 'LAGES', UF = 'SC' "
+                           "where CODCLI = 1"));
     }
 
     platform::AllowAllRights rights;
@@ -54,7 +55,8 @@ struct ConsignmentShop : RecordingShop {
     QString stockOf(int product) { return core::ptbr::quantity(stock(server, product)); }
     QStringList movements()
     {
-        return table(server, QStringLiteral("select TPMOV, CODPROD, QTD, TPDOC, NRDOC, MOTIVO, OBS from AJESTQ order by NRCAD"));
+        return table(
+            server, QStringLiteral("select TPMOV, CODPROD, QTD, TPDOC, NRDOC, MOTIVO, OBS from AJESTQ order by NRCAD"));
     }
     QStringList cashEntries()
     {
@@ -66,9 +68,9 @@ struct ConsignmentShop : RecordingShop {
     {
         return table(server, QStringLiteral("select CODCAD, STATUS, DTBAIXA, HRBAIXA, USUARIODABAIXA, VLTOTALVENDIDO "
                                             "from CONSIG")) +
-            table(server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, "
-                                         "SOMAACRESAPLIC, VLLUCROVENDIDO from PRODUTO order by CODPROD")) +
-            movements() + cashEntries();
+               table(server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, "
+                                            "SOMAACRESAPLIC, VLLUCROVENDIDO from PRODUTO order by CODPROD")) +
+               movements() + cashEntries();
     }
 };
 
@@ -84,22 +86,29 @@ private Q_SLOTS:
     {
         ConsignmentShop c;
         const qint64 code = c.create();
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODCAD, CODCLI, NMCLI, ENDERECO, NUMERO, CIDADE, UF, TPCLIENTE, "
-                                                  "TPCONSIG, VLCOBRADO, DTCAD, HRCAD, USUARIO, VENCIMENTO, CADFINALIZD, STATUS "
-                                                  "from CONSIG")),
-                 QStringList{QString::number(code) + "|1|MARIA SILVA|RUA A|10|LAGES|SC|Cliente|Interna|0,000|10/03/2026|"
-                                                     "10:30:00|caixa|10/04/2026|Não|-"});
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select CODCAD, CODCLI, NMCLI, ENDERECO, NUMERO, CIDADE, UF, TPCLIENTE, "
+                                        "TPCONSIG, VLCOBRADO, DTCAD, HRCAD, USUARIO, VENCIMENTO, CADFINALIZD, STATUS "
+                                        "from CONSIG")),
+                 QStringList{QString::number(code) +
+                             "|1|MARIA SILVA|RUA A|10|LAGES|SC|Cliente|Interna|0,000|10/03/2026|"
+                             "10:30:00|caixa|10/04/2026|Não|-"});
     }
 
     void refusesAnIncompleteConsignment_data()
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("text");
-        QTest::newRow("customer") << "customer" << "Campos em destaque obrigatórios!";
-        QTest::newRow("type") << "type" << "Campos em destaque obrigatórios!";
-        QTest::newRow("date") << "date" << "Campos em destaque obrigatórios!";
-        QTest::newRow("due date") << "due" << "Campos em destaque obrigatórios!";
-        QTest::newRow("unknown customer") << "unknown" << "Cliente não localizado!";
+        QTest::newRow("customer") << "customer"
+                                  << "Campos em destaque obrigatórios!";
+        QTest::newRow("type") << "type"
+                              << "Campos em destaque obrigatórios!";
+        QTest::newRow("date") << "date"
+                              << "Campos em destaque obrigatórios!";
+        QTest::newRow("due date") << "due"
+                                  << "Campos em destaque obrigatórios!";
+        QTest::newRow("unknown customer") << "unknown"
+                                          << "Cliente não localizado!";
     }
     void refusesAnIncompleteConsignment()
     {
@@ -130,12 +139,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("stockAfter");
         QTest::addColumn<QString>("charged");
-        QTest::newRow("5 of 12") << "5" << "" << "7,000" << "50,000";
-        QTest::newRow("all 12") << "12" << "" << "0,000" << "120,000";
+        QTest::newRow("5 of 12") << "5"
+                                 << ""
+                                 << "7,000"
+                                 << "50,000";
+        QTest::newRow("all 12") << "12"
+                                << ""
+                                << "0,000"
+                                << "120,000";
         QTest::newRow("15 of 12") << "15"
                                   << "Quantidade solicitada indisponível no estoque!\r\rQuantidade disponível: 12,000"
-                                  << "12,000" << "0,000";
-        QTest::newRow("no quantity") << "0" << "Informe a quantidade solicitada!" << "12,000" << "0,000";
+                                  << "12,000"
+                                  << "0,000";
+        QTest::newRow("no quantity") << "0"
+                                     << "Informe a quantidade solicitada!"
+                                     << "12,000"
+                                     << "0,000";
     }
     void takesTheStockAsEachItemIsConfirmed()
     {
@@ -179,8 +198,9 @@ private Q_SLOTS:
 
         c.consign(code, 7, "3");
         c.registry.removeItem(items[1]);
-        QCOMPARE(c.movements(), (QStringList{"Saída|5|5,000" + leaving, "Saída|6|2,000" + leaving,
-                                             "Saída|7|3,000" + leaving, "Entrada|6|2,000" + doc + "Cancelamento de Item"}));
+        QCOMPARE(c.movements(),
+                 (QStringList{"Saída|5|5,000" + leaving, "Saída|6|2,000" + leaving, "Saída|7|3,000" + leaving,
+                              "Entrada|6|2,000" + doc + "Cancelamento de Item"}));
         QCOMPARE(c.table(c.server, QStringLiteral("select VLCOBRADO, CADFINALIZD from CONSIG")),
                  QStringList{QStringLiteral("60,500|Sim")});
         QCOMPARE(c.stockOf(5), QStringLiteral("7,000"));
@@ -208,17 +228,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("cash");
         QTest::addColumn<QStringList>("products"); // stock, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, VLLUCROVENDIDO
         QTest::newRow("3 of 5 at 10 %, no beans")
-            << "3" << "10" << "0" << QStringList{"3,000|10,000|3,000|27,000", "0,000|0,000|0,000|0,000"}
+            << "3"
+            << "10"
+            << "0" << QStringList{"3,000|10,000|3,000|27,000", "0,000|0,000|0,000|0,000"}
             << QStringList{"Entrada|5|2,000|Devolução", "Entrada|6|2,000|Devolução"}
             << QStringList{"Entrada|27,00|Recebimento de Consignação|Código da Consignação|%1|caixa|41|CAIXA 01"}
             << QStringList{"5|9,000|3,000|27,00|3,00|9,00", "6|100,000|0,000|0,00|0,00|0,00"};
-        QTest::newRow("nothing sold")
-            << "0" << "0" << "0" << QStringList{"0,000|0,000|0,000|0,000", "0,000|0,000|0,000|0,000"}
-            << QStringList{"Entrada|5|5,000|Devolução", "Entrada|6|2,000|Devolução"} << QStringList{}
-            << QStringList{"5|12,000|0,000|0,00|0,00|0,00", "6|100,000|0,000|0,00|0,00|0,00"};
+        QTest::newRow("nothing sold") << "0"
+                                      << "0"
+                                      << "0" << QStringList{"0,000|0,000|0,000|0,000", "0,000|0,000|0,000|0,000"}
+                                      << QStringList{"Entrada|5|5,000|Devolução", "Entrada|6|2,000|Devolução"}
+                                      << QStringList{}
+                                      << QStringList{"5|12,000|0,000|0,00|0,00|0,00", "6|100,000|0,000|0,00|0,00|0,00"};
         QTest::newRow("everything sold")
-            << "5" << "0" << "2" << QStringList{"5,000|0,000|0,000|50,000", "2,000|0,000|0,000|17,200"}
-            << QStringList{}
+            << "5"
+            << "0"
+            << "2" << QStringList{"5,000|0,000|0,000|50,000", "2,000|0,000|0,000|17,200"} << QStringList{}
             << QStringList{"Entrada|67,20|Recebimento de Consignação|Código da Consignação|%1|caixa|41|CAIXA 01"}
             << QStringList{"5|7,000|5,000|50,00|0,00|20,00", "6|98,000|2,000|17,20|0,00|7,20"};
     }
@@ -234,14 +259,16 @@ private Q_SLOTS:
         ConsignmentShop c;
         const qint64 code = c.create();
         const QList<qint64> keys = c.consignedAndFinished(code);
-        c.settlement.recordSold(keys[0], qty(riceSold.toLatin1().constData()), money(riceDiscount.toLatin1().constData()));
+        c.settlement.recordSold(keys[0], qty(riceSold.toLatin1().constData()),
+                                money(riceDiscount.toLatin1().constData()));
         c.settlement.recordSold(keys[1], qty(beansSold.toLatin1().constData()), money("0"));
         c.now = c.now.addSecs(3600);
         QCOMPARE(c.settlement.settle(code), SettlementOutcome::Settled);
 
-        QCOMPARE(c.table(c.server, QStringLiteral("select QTDVENDIDA, PCTDESC, VLTOTDESC, VLQTDVENDIDA from ITENSCONSIG "
-                                                  "order by CODCAD")),
-                 items);
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select QTDVENDIDA, PCTDESC, VLTOTDESC, VLQTDVENDIDA from ITENSCONSIG "
+                                             "order by CODCAD")),
+            items);
         QStringList movements = c.movements().mid(2);
         for (QString& m : movements)
             m = m.section(QLatin1Char('|'), 0, 2) + QLatin1Char('|') + m.section(QLatin1Char('|'), 6);
@@ -249,9 +276,10 @@ private Q_SLOTS:
         for (QString& row : cash)
             row = row.arg(code);
         QCOMPARE(c.cashEntries(), cash);
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, "
-                                                  "VLLUCROVENDIDO from PRODUTO where CODPROD in (5, 6) order by CODPROD")),
-                 products);
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, SOMADESCAPLIC, "
+                                             "VLLUCROVENDIDO from PRODUTO where CODPROD in (5, 6) order by CODPROD")),
+            products);
         QCOMPARE(c.table(c.server, QStringLiteral("select STATUS, DTBAIXA, HRBAIXA, USUARIODABAIXA from CONSIG")),
                  QStringList{QStringLiteral("Finalizada|10/03/2026|11:30:00|caixa")});
     }
@@ -263,15 +291,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("work");
         QTest::addColumn<QString>("text");
-        QTest::newRow("change settled") << "change" << "Consignação finalizada!";
-        QTest::newRow("add to settled") << "add" << "Consignação finalizada!";
-        QTest::newRow("take from settled") << "remove item" << "Consignação finalizada!";
-        QTest::newRow("sell from settled") << "sold" << "Consignação finalizada!";
-        QTest::newRow("settle again") << "settle" << "Consignação finalizada!";
-        QTest::newRow("settle unfinished") << "unfinished"
-                                           << "O cadastro da consignação não foi finalizado!\rFinalize o cadastro antes "
-                                              "de finalizar a consignação.";
-        QTest::newRow("sold beyond consigned") << "beyond" << "Quantidade maior que consignada!";
+        QTest::newRow("change settled") << "change"
+                                        << "Consignação finalizada!";
+        QTest::newRow("add to settled") << "add"
+                                        << "Consignação finalizada!";
+        QTest::newRow("take from settled") << "remove item"
+                                           << "Consignação finalizada!";
+        QTest::newRow("sell from settled") << "sold"
+                                           << "Consignação finalizada!";
+        QTest::newRow("settle again") << "settle"
+                                      << "Consignação finalizada!";
+        QTest::newRow("settle unfinished")
+            << "unfinished"
+            << "O cadastro da consignação não foi finalizado!\rFinalize o cadastro antes "
+               "de finalizar a consignação.";
+        QTest::newRow("sold beyond consigned") << "beyond"
+                                               << "Quantidade maior que consignada!";
         QTest::newRow("no consignment chosen") << "no consignment"
                                                << "Selecione ou cadastre uma consignação antes de prosseguir!";
         QTest::newRow("settle without the shift") << "shift"
@@ -298,8 +333,8 @@ private Q_SLOTS:
         const QStringList before = c.state() + c.table(c.server, QStringLiteral("select * from ITENSCONSIG"));
         QCOMPARE(failureOf([&] {
                      if (work == QLatin1String("change"))
-                         c.registry.change(code, {purchasing::internalConsignment(), 2, QDate(2026, 3, 11),
-                                                  QDate(2026, 4, 11)});
+                         c.registry.change(
+                             code, {purchasing::internalConsignment(), 2, QDate(2026, 3, 11), QDate(2026, 4, 11)});
                      else if (work == QLatin1String("add"))
                          c.consign(code, 7, "1");
                      else if (work == QLatin1String("no consignment"))
@@ -367,14 +402,14 @@ private Q_SLOTS:
         QTest::addColumn<FaultInjection::Error>("error");
         for (int w = 0; w < works.size(); ++w) {
             const QByteArray name = works[w].toLatin1();
-            QTest::newRow(name + ", execute lost") << works[w] << completes[w] << Step::Execute << false
-                                                   << FaultInjection::Error::ConnectionLost;
-            QTest::newRow(name + ", execute lock conflict") << works[w] << completes[w] << Step::Execute << false
-                                                            << FaultInjection::Error::LockConflict;
-            QTest::newRow(name + ", commit") << works[w] << completes[w] << Step::Commit << false
-                                             << FaultInjection::Error::ConnectionLost;
-            QTest::newRow(name + ", commit answer lost") << works[w] << completes[w] << Step::Commit << true
-                                                         << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + ", execute lost")
+                << works[w] << completes[w] << Step::Execute << false << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + ", execute lock conflict")
+                << works[w] << completes[w] << Step::Execute << false << FaultInjection::Error::LockConflict;
+            QTest::newRow(name + ", commit")
+                << works[w] << completes[w] << Step::Commit << false << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + ", commit answer lost")
+                << works[w] << completes[w] << Step::Commit << true << FaultInjection::Error::ConnectionLost;
         }
     }
     void registryFailureAtEveryStep()
@@ -396,8 +431,9 @@ private Q_SLOTS:
                 for (const QString& m : c.movements())
                     trail << m.section(QLatin1Char('|'), 0, 2);
                 return QStringList{c.stockOf(5)} + trail +
-                    c.table(c.server, QStringLiteral("select CODCAD, VLCOBRADO, CADFINALIZD from CONSIG")) +
-                    c.table(c.server, QStringLiteral("select CODCAD, QTD, REGNOESTQ from ITENSCONSIG order by CODCAD"));
+                       c.table(c.server, QStringLiteral("select CODCAD, VLCOBRADO, CADFINALIZD from CONSIG")) +
+                       c.table(c.server,
+                               QStringLiteral("select CODCAD, QTD, REGNOESTQ from ITENSCONSIG order by CODCAD"));
             };
             const QStringList untouched = state();
             const auto attempt = [&] {
@@ -435,8 +471,9 @@ private Q_SLOTS:
             c.settlement.recordSold(items[0], qty("1"), money("0"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    purchasing::ConsignmentSettlement(connection, c.session, rights, status, [&c] { return c.now; })
-                        .settle(code);
+                    purchasing::ConsignmentSettlement(connection, c.session, rights, status, [&c] {
+                        return c.now;
+                    }).settle(code);
                 });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Consignação finalizada!")}));
         }
@@ -455,8 +492,8 @@ private Q_SLOTS:
         const qint64 first = c.create();
         const qint64 second = c.create();
         std::atomic<int> turn{0};
-        const QStringList outcomes =
-            c.atOnceOnTwoTerminals([&](data::Connection& connection, cash::CashRegisterStatus&, platform::Rights& rights) {
+        const QStringList outcomes = c.atOnceOnTwoTerminals(
+            [&](data::Connection& connection, cash::CashRegisterStatus&, platform::Rights& rights) {
                 ConsignmentItemInput in{turn++ == 0 ? first : second, 5, qty("8"), std::nullopt};
                 purchasing::ConsignmentRegistry(connection, c.session, rights, [&c] { return c.now; }).addItem(in);
             });
@@ -487,7 +524,8 @@ private Q_SLOTS:
         c.server.execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, DTCAD, HRCAD, USUARIO) "
                                         "values (3, 'ANA MARIA', '2026-01-01', '09:00', 'adm')"));
         c.registry.create({purchasing::internalConsignment(), 3, QDate(2026, 3, 10), QDate(2026, 4, 10)});
-        const data::SearchQuery query(c.server.metadata(QStringLiteral("CONSIG")), purchasing::consignmentSearchColumns());
+        const data::SearchQuery query(c.server.metadata(QStringLiteral("CONSIG")),
+                                      purchasing::consignmentSearchColumns());
         data::SearchCriteria criteria;
         criteria.column = 2; // "2-Nome do Consignatário"
         criteria.option = data::MatchOption::StartsWith;

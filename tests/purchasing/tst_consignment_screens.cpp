@@ -47,10 +47,7 @@ void leave(QWidget* screen, const char* name)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
 }
 
-QString label(QWidget* screen, const char* name)
-{
-    return child<QLabel>(screen, name)->text();
-}
+QString label(QWidget* screen, const char* name) { return child<QLabel>(screen, name)->text(); }
 
 // The search screens the registry opens, answering with the key given for each table.
 struct Searches final : forms::SearchScreens {
@@ -116,7 +113,8 @@ struct ConsignmentDesk : RecordingShop {
     // 5 ARROZ and 2 FEIJAO consigned to MARIA, the registration finished.
     qint64 consigned()
     {
-        const qint64 code = registry.create({purchasing::internalConsignment(), 1, QDate(2026, 3, 10), QDate(2026, 4, 10)});
+        const qint64 code =
+            registry.create({purchasing::internalConsignment(), 1, QDate(2026, 3, 10), QDate(2026, 4, 10)});
         for (const auto& [product, q] : {std::pair{5, "5"}, std::pair{6, "2"}}) {
             purchasing::ConsignmentItemInput in{code, product, qty(q), std::nullopt};
             registry.addItem(in);
@@ -167,7 +165,8 @@ private Q_SLOTS:
         QCOMPARE(d.lastText(), QStringLiteral("Campos em destaque obrigatórios!"));
         typeInto(s.get(), "edVencimento", QStringLiteral("10042026"));
         click(s.get(), "btGravar");
-        QCOMPARE(d.lastText(), QStringLiteral("Cadastro efetuado com sucesso!\rInforme agora os itens a serem consignados."));
+        QCOMPARE(d.lastText(),
+                 QStringLiteral("Cadastro efetuado com sucesso!\rInforme agora os itens a serem consignados."));
         QVERIFY(s->current());
         QVERIFY(child<QPushButton>(s.get(), "btFinalizarCad")->isEnabled());
 
@@ -178,7 +177,8 @@ private Q_SLOTS:
         d.messages.clear();
         typeInto(s.get(), "ceQtd", QStringLiteral("15"));
         leave(s.get(), "ceQtd");
-        QCOMPARE(d.lastText(), QStringLiteral("Quantidade solicitada indisponível no estoque!\r\rQuantidade disponível: 12,000"));
+        QCOMPARE(d.lastText(),
+                 QStringLiteral("Quantidade solicitada indisponível no estoque!\r\rQuantidade disponível: 12,000"));
         QVERIFY(child<QLineEdit>(s.get(), "ceQtd")->text().isEmpty());
         typeInto(s.get(), "ceQtd", QStringLiteral("5"));
         click(s.get(), "btConfirmarProd");
@@ -223,22 +223,26 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("question");
-        QTest::newRow("editing") << "editing"
-                                 << "O cadastro da consignação não está finalizado. \rDeseja sair sem finalizar o cadastro?";
-        QTest::newRow("entering an item") << "item" << "Deseja sair sem salvar as alterações?";
+        QTest::newRow("editing")
+            << "editing"
+            << "O cadastro da consignação não está finalizado. \rDeseja sair sem finalizar o cadastro?";
+        QTest::newRow("entering an item") << "item"
+                                          << "Deseja sair sem salvar as alterações?";
         QTest::newRow("no items") << "empty"
                                   << "O cadastro de consignação selecionado não possui itens adicionados. Deseja sair?";
         QTest::newRow("not finished") << "unfinished"
                                       << "O cadastro da consignação não foi finalizado!\rDeseja sair sem finalizar o "
                                          "cadastro?";
-        QTest::newRow("finished") << "finished" << "";
+        QTest::newRow("finished") << "finished"
+                                  << "";
     }
     void asksBeforeClosing()
     {
         QFETCH(QString, state);
         QFETCH(QString, question);
         ConsignmentDesk d;
-        const qint64 code = d.registry.create({purchasing::internalConsignment(), 1, QDate(2026, 3, 10), QDate(2026, 4, 10)});
+        const qint64 code =
+            d.registry.create({purchasing::internalConsignment(), 1, QDate(2026, 3, 10), QDate(2026, 4, 10)});
         if (state != QLatin1String("empty")) {
             purchasing::ConsignmentItemInput in{code, 5, qty("1"), std::nullopt};
             d.registry.addItem(in);
@@ -288,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(d.messages.shown().last().icon, MessageIcon::Information);
         QCOMPARE(label(s.get(), "lblSTATUS"), QStringLiteral("Finalizada"));
         QCOMPARE(d.stock(d.server, 5), qty("9"));
-        QCOMPARE(d.server.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA")).value<core::Money>(), money("27,00"));
+        QCOMPARE(d.server.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA")).value<core::Money>(),
+                 money("27,00"));
         for (const char* button : {"btFinalizar", "btInserirQtd"}) {
             d.messages.clear();
             click(s.get(), button);
@@ -326,7 +331,8 @@ private Q_SLOTS:
         s.dataset().first();
         click(&s, "btImprimir");
         QCOMPARE(d.printed.size(), 1);
-        QCOMPARE(reports::probe::valueAfter(d.printed[0].pages[0], QStringLiteral("Código:")), QString::number(settled));
+        QCOMPARE(reports::probe::valueAfter(d.printed[0].pages[0], QStringLiteral("Código:")),
+                 QString::number(settled));
     }
 
     // Both documents: the head, one line an item and the totals, also as PDF.
@@ -334,15 +340,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("document");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("pprConsignacao")
-            << int(purchasing::ConsignmentDocument::Consigned)
-            << QStringList{"CONSIGNAÇÃO DE PRODUTO", "Cliente/Fornecedor: 1 - MARIA SILVA",
-                           "789 ARROZ R-5 5,000 UN 10,00 0,00 % 10,00 % 50,00", "TOTAL GERAL: 67,20", "Ass. Cliente:"};
-        QTest::newRow("pprBxConsig")
-            << int(purchasing::ConsignmentDocument::Settled)
-            << QStringList{"FINALIZAÇÃO DE CONSIGNAÇÃO", "Finalizado em: 10/03/2026",
-                           "789 ARROZ 5,000 UN 10,00 10,00 % 50,00 3,000 27,00", "TOTAL GERAL: 67,20 27,00",
-                           "Ass. Responsável:"};
+        QTest::newRow("pprConsignacao") << int(purchasing::ConsignmentDocument::Consigned)
+                                        << QStringList{"CONSIGNAÇÃO DE PRODUTO", "Cliente/Fornecedor: 1 - MARIA SILVA",
+                                                       "789 ARROZ R-5 5,000 UN 10,00 0,00 % 10,00 % 50,00",
+                                                       "TOTAL GERAL: 67,20", "Ass. Cliente:"};
+        QTest::newRow("pprBxConsig") << int(purchasing::ConsignmentDocument::Settled)
+                                     << QStringList{"FINALIZAÇÃO DE CONSIGNAÇÃO", "Finalizado em: 10/03/2026",
+                                                    "789 ARROZ 5,000 UN 10,00 10,00 % 50,00 3,000 27,00",
+                                                    "TOTAL GERAL: 67,20 27,00", "Ass. Responsável:"};
     }
     void printsTheDocuments()
     {
@@ -354,8 +359,8 @@ private Q_SLOTS:
         const QVariant first = d.server.queryValue(QStringLiteral("select min(CODCAD) from ITENSCONSIG"));
         d.settlement.recordSold(first.toLongLong(), qty("3"), money("10"));
         d.settlement.settle(code);
-        purchasing::printConsignment(d.module, code, static_cast<purchasing::ConsignmentDocument>(document), d.outputs(),
-                                     nullptr);
+        purchasing::printConsignment(d.module, code, static_cast<purchasing::ConsignmentDocument>(document),
+                                     d.outputs(), nullptr);
         QCOMPARE(d.printed.size(), 1);
         if (!reports::probe::havePopplerTools())
             QSKIP("pdftotext is not installed");

@@ -15,8 +15,10 @@ namespace {
 
 ClosingInput closingWith(const QString& form)
 {
-    return {.deliveryDate = QDate(2026, 3, 10), .documentKind = QStringLiteral("Nota Fiscal"),
-            .documentNumber = QStringLiteral("NF 4410"), .paymentForm = form};
+    return {.deliveryDate = QDate(2026, 3, 10),
+            .documentKind = QStringLiteral("Nota Fiscal"),
+            .documentNumber = QStringLiteral("NF 4410"),
+            .paymentForm = form};
 }
 
 } // namespace
@@ -32,10 +34,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("percent");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("value");
-        QTest::newRow("8 at 3,00 less 10 %") << "8" << "3,00" << "10" << "2,40" << "21,60";
-        QTest::newRow("no discount") << "10" << "3,00" << "0" << "0,00" << "30,00";
-        QTest::newRow("fraction rounded to cents") << "0,333" << "2,00" << "5" << "0,03" << "0,63";
-        QTest::newRow("nothing delivered") << "0" << "3,00" << "10" << "0,00" << "0,00";
+        QTest::newRow("8 at 3,00 less 10 %") << "8"
+                                             << "3,00"
+                                             << "10"
+                                             << "2,40"
+                                             << "21,60";
+        QTest::newRow("no discount") << "10"
+                                     << "3,00"
+                                     << "0"
+                                     << "0,00"
+                                     << "30,00";
+        QTest::newRow("fraction rounded to cents") << "0,333"
+                                                   << "2,00"
+                                                   << "5"
+                                                   << "0,03"
+                                                   << "0,63";
+        QTest::newRow("nothing delivered") << "0"
+                                           << "3,00"
+                                           << "10"
+                                           << "0,00"
+                                           << "0,00";
     }
     void deliveryValues()
     {
@@ -44,8 +62,9 @@ private Q_SLOTS:
         QFETCH(QString, percent);
         QFETCH(QString, discount);
         QFETCH(QString, value);
-        const purchasing::DeliveryValues v = purchasing::deliveryValues(
-            *core::ptbr::parseQuantity(delivered), money(cost.toLatin1().constData()), money(percent.toLatin1().constData()));
+        const purchasing::DeliveryValues v =
+            purchasing::deliveryValues(*core::ptbr::parseQuantity(delivered), money(cost.toLatin1().constData()),
+                                       money(percent.toLatin1().constData()));
         QCOMPARE(core::ptbr::money(v.discount), discount);
         QCOMPARE(core::ptbr::money(v.value), value);
     }
@@ -80,19 +99,23 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stock"); // OLEO, CAFE
         QTest::addColumn<QStringList>("cash");
         QTest::addColumn<QString>("handedOn"); // plan or bank entry: value, document
-        const QString partial = QStringLiteral("O total fornecido é inferior ao total solicitado.\r\nConfirma o fechamento?");
-        QTest::newRow("full, cash") << QStringList{"10", "2", "5"} << "Dinheiro" << "" << QStringList{"12,000", "15,000"}
-                                    << QStringList{"Saída|53,00|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|"
-                                                   "caixa|41|CAIXA 01"}
-                                    << "";
+        const QString partial =
+            QStringLiteral("O total fornecido é inferior ao total solicitado.\r\nConfirma o fechamento?");
+        QTest::newRow("full, cash")
+            << QStringList{"10", "2", "5"} << "Dinheiro"
+            << "" << QStringList{"12,000", "15,000"}
+            << QStringList{"Saída|53,00|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|"
+                           "caixa|41|CAIXA 01"}
+            << "";
         QTest::newRow("partial with a discount, cash")
             << QStringList{"8/10", "0", "0"} << "Dinheiro" << partial << QStringList{"10,000", "8,000"}
-            << QStringList{"Saída|21,60|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|caixa|41|CAIXA 01"} << "";
+            << QStringList{"Saída|21,60|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|caixa|41|CAIXA 01"}
+            << "";
         QTest::newRow("partial, credit") << QStringList{"8/10", "1", "2"} << "Crediário" << partial
                                          << QStringList{"11,000", "10,000"} << QStringList{}
                                          << "plan 31,60 Código do Pedido %1 PEDIDO DE COMPRA 3 DISTRIBUIDORA SUL";
-        QTest::newRow("full, bank") << QStringList{"10", "2", "5"} << "Conta Bancária" << ""
-                                    << QStringList{"12,000", "15,000"} << QStringList{}
+        QTest::newRow("full, bank") << QStringList{"10", "2", "5"} << "Conta Bancária"
+                                    << "" << QStringList{"12,000", "15,000"} << QStringList{}
                                     << "bank Saída 53,00 Código do Pedido %1 PEDIDO DE COMPRA 41";
         QTest::newRow("nothing delivered") << QStringList{} << "Dinheiro"
                                            << "Nenhuma entrega foi efetuada.\r\nConfirma o fechamento do pedido?"
@@ -171,7 +194,9 @@ private Q_SLOTS:
         const QStringList after = c.state(code);
         QCOMPARE(failureOf([&] { c.receipt.close(code, closingWith(QStringLiteral("Dinheiro"))); }),
                  QStringLiteral("Pedido fechado!"));
-        QCOMPARE(failureOf([&] { c.receipt.recordDelivery(c.orders.items(code).first().key, core::Quantity::fromInt(5), {}); }),
+        QCOMPARE(failureOf([&] {
+                     c.receipt.recordDelivery(c.orders.items(code).first().key, core::Quantity::fromInt(5), {});
+                 }),
                  QStringLiteral("Pedido fechado!"));
         QCOMPARE(c.state(code), after);
         QCOMPARE(c.stockOf({9}), QStringList{"4,000"});
@@ -191,10 +216,13 @@ private Q_SLOTS:
             using data::FaultInjection;
             using data::Step;
             const QString f = QString::fromUtf8(form);
-            QTest::addRow("%s, execute, connection lost", form) << f << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-            QTest::addRow("%s, execute, lock conflict", form) << f << Step::Execute << false << FaultInjection::Error::LockConflict;
+            QTest::addRow("%s, execute, connection lost", form)
+                << f << Step::Execute << false << FaultInjection::Error::ConnectionLost;
+            QTest::addRow("%s, execute, lock conflict", form)
+                << f << Step::Execute << false << FaultInjection::Error::LockConflict;
             QTest::addRow("%s, commit", form) << f << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-            QTest::addRow("%s, commit answer lost", form) << f << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+            QTest::addRow("%s, commit answer lost", form)
+                << f << Step::Commit << true << FaultInjection::Error::ConnectionLost;
         }
     }
     void failureAtEveryStep()
@@ -214,14 +242,16 @@ private Q_SLOTS:
                 outcome = c.receipt.close(code, closingWith(form));
             } else {
                 QVERIFY2(outcome, round.where); // a lost answer is found closed
-                QCOMPARE(failureOf([&] { c.receipt.close(code, closingWith(form)); }), QStringLiteral("Pedido fechado!"));
+                QCOMPARE(failureOf([&] { c.receipt.close(code, closingWith(form)); }),
+                         QStringLiteral("Pedido fechado!"));
             }
             QCOMPARE(c.stockOf({9, 8, 5}), (QStringList{"10,000", "11,000", "103,000"}));
             QCOMPARE(c.cashEntries().size(), cash ? 1 : 0);
             QCOMPARE(outcome->paid, money("50,00"));
             QCOMPARE(outcome->bankEntry.has_value(), !cash);
             if (cash)
-                QCOMPARE(c.server.queryValue(QStringLiteral("select VLLANC from CAIXA")).value<core::Money>(), money("50,00"));
+                QCOMPARE(c.server.queryValue(QStringLiteral("select VLLANC from CAIXA")).value<core::Money>(),
+                         money("50,00"));
         });
     }
 
@@ -236,12 +266,14 @@ private Q_SLOTS:
             c.deliver(code, {"2", "1"});
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    purchasing::OrderReceipt(connection, c.session, rights, status, [&c] { return c.now; })
-                        .close(code, closingWith(QStringLiteral("Dinheiro")));
+                    purchasing::OrderReceipt(connection, c.session, rights, status, [&c] {
+                        return c.now;
+                    }).close(code, closingWith(QStringLiteral("Dinheiro")));
                 });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Pedido fechado!")}));
         }
-        QCOMPARE(c.stockOf({9, 8}), (QStringList{QStringLiteral("%1,000").arg(2 * Rounds), QStringLiteral("%1,000").arg(10 + Rounds)}));
+        QCOMPARE(c.stockOf({9, 8}),
+                 (QStringList{QStringLiteral("%1,000").arg(2 * Rounds), QStringLiteral("%1,000").arg(10 + Rounds)}));
         QCOMPARE(c.table(c.server, QStringLiteral("select count(*), sum(VLLANC) from CAIXA")),
                  QStringList{QStringLiteral("%1|%2,00").arg(Rounds).arg(Rounds * 10)});
     }

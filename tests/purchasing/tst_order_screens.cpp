@@ -112,7 +112,8 @@ private Q_SLOTS:
         typeInto(&screen, "edDtPedido", QStringLiteral("09032026"));
         child<QComboBox>(&screen, "cbFormaPgto")->setCurrentText(QStringLiteral("Dinheiro"));
         click(&screen, "btSalvar");
-        QCOMPARE(c.lastShown(), QStringLiteral("Informação: Cadastro efetuado com sucesso.\r\nAdicione agora os itens ao pedido!"));
+        QCOMPARE(c.lastShown(),
+                 QStringLiteral("Informação: Cadastro efetuado com sucesso.\r\nAdicione agora os itens ao pedido!"));
         const qint64 code = *screen.currentOrder();
 
         click(&screen, "btIncluirItem");
@@ -145,10 +146,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("message");
-        QTest::newRow("order without a supplier") << "no supplier" << "Atenção: Campos em destaque obrigatórios!";
-        QTest::newRow("item on a received order") << "closed" << "Atenção: Pedido fechado!";
-        QTest::newRow("printing an order without items") << "print" << "Atenção: Nenhum item foi adicionado ao pedido!";
-        QTest::newRow("item without a quantity") << "no quantity" << "Atenção: Informe a quantidade solicitada!";
+        QTest::newRow("order without a supplier") << "no supplier"
+                                                  << "Atenção: Campos em destaque obrigatórios!";
+        QTest::newRow("item on a received order") << "closed"
+                                                  << "Atenção: Pedido fechado!";
+        QTest::newRow("printing an order without items") << "print"
+                                                         << "Atenção: Nenhum item foi adicionado ao pedido!";
+        QTest::newRow("item without a quantity") << "no quantity"
+                                                 << "Atenção: Informe a quantidade solicitada!";
     }
     void registryRefusals()
     {
@@ -185,8 +190,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("item");
         QTest::addColumn<QString>("question");
-        QTest::newRow("order edited") << false
-                                      << "O cadastro do pedido não está finalizado. \rDeseja sair sem salvar as alterações?";
+        QTest::newRow("order edited")
+            << false << "O cadastro do pedido não está finalizado. \rDeseja sair sem salvar as alterações?";
         QTest::newRow("item entered") << true << "Deseja sair sem salvar as alterações?";
     }
     void leavingAsks()
@@ -216,11 +221,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("cashEntries");
         QTest::addColumn<int>("plans");
         QTest::addColumn<int>("bankEntries");
-        QTest::newRow("cash") << "Dinheiro" << "Informação: Baixa efetuada com sucesso!" << 1 << 0 << 0;
-        QTest::newRow("credit") << "Crediário"
-                                << "Informação: Baixa efetuada com sucesso! Deseja cadastrar agora o parcelamento da conta?"
-                                << 0 << 1 << 0;
-        QTest::newRow("bank") << "Conta Bancária" << "Informação: Baixa efetuada com sucesso!" << 0 << 0 << 1;
+        QTest::newRow("cash") << "Dinheiro"
+                              << "Informação: Baixa efetuada com sucesso!" << 1 << 0 << 0;
+        QTest::newRow("credit")
+            << "Crediário"
+            << "Informação: Baixa efetuada com sucesso! Deseja cadastrar agora o parcelamento da conta?" << 0 << 1 << 0;
+        QTest::newRow("bank") << "Conta Bancária"
+                              << "Informação: Baixa efetuada com sucesso!" << 0 << 0 << 1;
     }
     void receivesAnOrder()
     {
@@ -250,8 +257,9 @@ private Q_SLOTS:
 
         c.messages.queueAnswer(true);
         click(&screen, "btFecharPedido");
-        QCOMPARE(c.lastShown(),
-                 QStringLiteral("Atenção: O total fornecido é inferior ao total solicitado.\r\nConfirma o fechamento?"));
+        QCOMPARE(
+            c.lastShown(),
+            QStringLiteral("Atenção: O total fornecido é inferior ao total solicitado.\r\nConfirma o fechamento?"));
         typeInto(&screen, "edDtEntrega", QStringLiteral("10032026"));
         child<QComboBox>(&screen, "cbFormaPgto")->setCurrentText(form);
         c.messages.queueAnswer(true);
@@ -304,11 +312,14 @@ private Q_SLOTS:
         const qint64 open = c.orderOf({"8*2"});
         const qint64 received = c.orderOf({"8*1"});
         c.deliver(received, {"1"});
-        c.receipt.close(received, {.deliveryDate = QDate(2026, 3, 10), .documentKind = {}, .documentNumber = {},
+        c.receipt.close(received, {.deliveryDate = QDate(2026, 3, 10),
+                                   .documentKind = {},
+                                   .documentNumber = {},
                                    .paymentForm = QStringLiteral("Dinheiro")});
         purchasing::TFLocPedCompras screen(c.services(), c.module.dataset(QStringLiteral("PEDCOMPRAS")), c.module,
                                            {{}, [&c](const reports::LaidOutDocument& d, QWidget*) { c.printed << d; }});
-        screen.setCaller(QStringLiteral("RelatPedCompras"), QStringLiteral("RELATÓRIO DE PEDIDO DE COMPRA"), false, true);
+        screen.setCaller(QStringLiteral("RelatPedCompras"), QStringLiteral("RELATÓRIO DE PEDIDO DE COMPRA"), false,
+                         true);
         show(&screen);
         child<QComboBox>(&screen, "cbLocalizarPor")->setCurrentIndex(5);
         typeInto(&screen, "edValor", QStringLiteral("OLE"));
@@ -324,7 +335,8 @@ private Q_SLOTS:
         screen.situationChoice()->setCurrentIndex(1);
         click(&screen, "btLocalizar");
         QCOMPARE(found(), QList<qint64>{received});
-        child<QTableView>(&screen, "dbgDados")->setCurrentIndex(child<QTableView>(&screen, "dbgDados")->model()->index(0, 0));
+        child<QTableView>(&screen, "dbgDados")
+            ->setCurrentIndex(child<QTableView>(&screen, "dbgDados")->model()->index(0, 0));
         click(&screen, "btImprimir");
         QCOMPARE(c.printed.size(), 1);
         const reports::LaidOutPage& page = c.printed[0].pages[0];
@@ -360,13 +372,16 @@ private Q_SLOTS:
         QVERIFY(received.contains(QStringLiteral("Dados do Fornecimento")));
         QCOMPARE(reports::probe::lineWith(received, QStringLiteral("CAFE")).simplified(),
                  QStringLiteral("1 793 CAFE 10,000 UN 30,00 8,000 UN 21,60 2,40"));
-        QVERIFY(reports::probe::lineWith(received, QStringLiteral("Valor Total Fornecido")).contains(QStringLiteral("31,60")));
+        QVERIFY(reports::probe::lineWith(received, QStringLiteral("Valor Total Fornecido"))
+                    .contains(QStringLiteral("31,60")));
         QVERIFY(reports::probe::lineWith(received, QStringLiteral("Desconto R$")).contains(QStringLiteral("2,40")));
         QVERIFY(ordered.contains(QStringLiteral("PEDIDO DE FORNECIMENTO")));
         QCOMPARE(reports::probe::lineWith(ordered, QStringLiteral("OLEO")).simplified(),
                  QStringLiteral("2 792 OLEO 2,500 UN 4,00 10,00"));
-        QVERIFY(reports::probe::lineWith(ordered, QStringLiteral("Valor Total do Pedido:")).contains(QStringLiteral("40,00")));
-        QVERIFY(reports::probe::lineWith(ordered, QStringLiteral("Fornecedor:")).contains(QStringLiteral("3 - DISTRIBUIDORA SUL")));
+        QVERIFY(reports::probe::lineWith(ordered, QStringLiteral("Valor Total do Pedido:"))
+                    .contains(QStringLiteral("40,00")));
+        QVERIFY(reports::probe::lineWith(ordered, QStringLiteral("Fornecedor:"))
+                    .contains(QStringLiteral("3 - DISTRIBUIDORA SUL")));
     }
 
     // The bank-entry registry opened with a payment: a new "Saída" filled
@@ -391,9 +406,10 @@ private Q_SLOTS:
         account->setCurrentText(QStringLiteral("1234-5"));
         Q_EMIT account->textActivated(QStringLiteral("1234-5"));
         click(&screen, "btSalvar");
-        QCOMPARE(c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA "
-                                                  "from LANCCB")),
-                 QStringList{"Saída|21,60|PEDIDO DE COMPRA|Código do Pedido|17|41|1"});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA "
+                                             "from LANCCB")),
+            QStringList{"Saída|21,60|PEDIDO DE COMPRA|Código do Pedido|17|41|1"});
         QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{"-21,60"});
     }
 };

@@ -20,9 +20,10 @@ private Q_SLOTS:
     {
         PurchasingShop c;
         const qint64 code = c.orders.create(PurchasingShop::supplier3(QStringLiteral("Crediário")));
-        QCOMPARE(c.table(c.server, QStringLiteral("select DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, SIT_PED, "
-                                                  "VL_TOT_PED, QTD_PEDIDA, VL_TOT_QTD_FORN, DT_CAD, HR_CAD, USUARIO, "
-                                                  "NRAFCAIXA from PEDCOMPRAS where COD_PED = ?"),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select DT_PED, PREV_ENTREGA, COD_FORN, NM_FORN, FORMA_PGTO, SIT_PED, "
+                                        "VL_TOT_PED, QTD_PEDIDA, VL_TOT_QTD_FORN, DT_CAD, HR_CAD, USUARIO, "
+                                        "NRAFCAIXA from PEDCOMPRAS where COD_PED = ?"),
                          {code}),
                  QStringList{"09/03/2026|20/03/2026|3|DISTRIBUIDORA SUL|Crediário|ABERTO|0,00|1,000|0,00|10/03/2026|"
                              "10:30:00|caixa|41"});
@@ -30,8 +31,9 @@ private Q_SLOTS:
         changed.expectedDelivery.reset();
         changed.supplierName = QStringLiteral("ATACADO NORTE");
         c.orders.change(code, changed);
-        QCOMPARE(c.table(c.server, QStringLiteral("select PREV_ENTREGA, NM_FORN, FORMA_PGTO, SIT_PED, DT_CAD, NRAFCAIXA "
-                                                  "from PEDCOMPRAS where COD_PED = ?"),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select PREV_ENTREGA, NM_FORN, FORMA_PGTO, SIT_PED, DT_CAD, NRAFCAIXA "
+                                        "from PEDCOMPRAS where COD_PED = ?"),
                          {code}),
                  QStringList{"-|ATACADO NORTE|Conta Bancária|ABERTO|10/03/2026|41"});
     }
@@ -40,16 +42,18 @@ private Q_SLOTS:
     // and each removed item.
     void totalIsTheSumOfTheSavedItems_data()
     {
-        QTest::addColumn<QStringList>("items");   // product*quantity
-        QTest::addColumn<QStringList>("rows");    // CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED
+        QTest::addColumn<QStringList>("items"); // product*quantity
+        QTest::addColumn<QStringList>("rows");  // CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED
         QTest::addColumn<QString>("total");
         QTest::addColumn<QString>("afterRemovingFirst");
-        QTest::newRow("2,5 units at 4,00") << QStringList{"8*2,5"} << QStringList{"8|792|OLEO|UN|4,00|2,500|10,00"}
-                                           << "10,00" << "0,00";
+        QTest::newRow("2,5 units at 4,00")
+            << QStringList{"8*2,5"} << QStringList{"8|792|OLEO|UN|4,00|2,500|10,00"} << "10,00"
+            << "0,00";
         QTest::newRow("three items") << QStringList{"8*2,5", "5*3", "7*0,333"}
                                      << QStringList{"8|792|OLEO|UN|4,00|2,500|10,00", "5|789|ARROZ|UN|6,00|3,000|18,00",
                                                     "7|791|MILHO|KG|2,00|0,333|0,67"}
-                                     << "28,67" << "18,67";
+                                     << "28,67"
+                                     << "18,67";
     }
     void totalIsTheSumOfTheSavedItems()
     {
@@ -59,8 +63,9 @@ private Q_SLOTS:
         QFETCH(QString, afterRemovingFirst);
         PurchasingShop c;
         const qint64 code = c.orderOf(items);
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED "
-                                                  "from LISTAPEDCOMPRAS where NRPED = ? order by NRCAD"),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select CODPROD, CODBARRASPROD, NMPROD, UN, VLCTPROD, QTDPED, VLQTDPED "
+                                        "from LISTAPEDCOMPRAS where NRPED = ? order by NRCAD"),
                          {code}),
                  rows);
         QCOMPARE(core::ptbr::money(c.orders.order(code)->total), total);
@@ -86,14 +91,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("text");
-        QTest::newRow("order without a supplier") << "no supplier" << "Campos em destaque obrigatórios!";
-        QTest::newRow("item without an order") << "no order" << "Selecione ou cadastre um pedido antes de prosseguir!";
-        QTest::newRow("item without a product") << "no product" << "Selecione o produto do item!";
-        QTest::newRow("item without a quantity") << "no quantity" << "Informe a quantidade solicitada!";
-        QTest::newRow("item of an unknown product") << "unknown product" << "Produto não localizado!";
-        QTest::newRow("item on a received order") << "add to closed" << "Pedido fechado!";
-        QTest::newRow("removing an item of a received order") << "remove from closed" << "Pedido fechado!";
-        QTest::newRow("deleting a received order") << "delete closed" << "Pedido fechado!";
+        QTest::newRow("order without a supplier") << "no supplier"
+                                                  << "Campos em destaque obrigatórios!";
+        QTest::newRow("item without an order") << "no order"
+                                               << "Selecione ou cadastre um pedido antes de prosseguir!";
+        QTest::newRow("item without a product") << "no product"
+                                                << "Selecione o produto do item!";
+        QTest::newRow("item without a quantity") << "no quantity"
+                                                 << "Informe a quantidade solicitada!";
+        QTest::newRow("item of an unknown product") << "unknown product"
+                                                    << "Produto não localizado!";
+        QTest::newRow("item on a received order") << "add to closed"
+                                                  << "Pedido fechado!";
+        QTest::newRow("removing an item of a received order") << "remove from closed"
+                                                              << "Pedido fechado!";
+        QTest::newRow("deleting a received order") << "delete closed"
+                                                   << "Pedido fechado!";
     }
     void refusals()
     {
@@ -104,7 +117,7 @@ private Q_SLOTS:
         if (what.endsWith(QLatin1String("closed")))
             c.receipt.close(code, {});
         const QStringList before = c.table(c.server, QStringLiteral("select * from PEDCOMPRAS")) +
-            c.table(c.server, QStringLiteral("select * from LISTAPEDCOMPRAS"));
+                                   c.table(c.server, QStringLiteral("select * from LISTAPEDCOMPRAS"));
         purchasing::NewOrderItem item{.order = code, .product = 5, .quantity = core::Quantity::fromInt(1), .key = {}};
         if (what == QLatin1String("no order"))
             item.order = 0;
@@ -141,7 +154,8 @@ private Q_SLOTS:
         const qint64 code = c.orderOf({"8*2,5", "6*1"});
         c.orders.remove(code);
         QVERIFY(!c.orders.order(code));
-        QCOMPARE(c.table(c.server, QStringLiteral("select NRPED from LISTAPEDCOMPRAS")), QStringList{QString::number(kept)});
+        QCOMPARE(c.table(c.server, QStringLiteral("select NRPED from LISTAPEDCOMPRAS")),
+                 QStringList{QString::number(kept)});
     }
 
     // An item saved with every execute and commit failing in turn: saved
@@ -153,7 +167,8 @@ private Q_SLOTS:
         sweepEveryOccurrence([](const FaultRound& round) {
             PurchasingShop c;
             const qint64 code = c.orderOf({"5*1"});
-            purchasing::NewOrderItem item{.order = code, .product = 8, .quantity = core::Quantity::fromInt(2), .key = {}};
+            purchasing::NewOrderItem item{
+                .order = code, .product = 8, .quantity = core::Quantity::fromInt(2), .key = {}};
             round.attempt([&] { c.orders.addItem(item); });
             c.orders.addItem(item);
             QCOMPARE(c.table(c.server, QStringLiteral("select count(*), sum(VLQTDPED) from LISTAPEDCOMPRAS")),
@@ -172,20 +187,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("situation");
         QTest::addColumn<QStringList>("found"); // order names: A, B (received), C
         using M = data::MatchOption;
-        QTest::newRow("supplier name, open") << 2 << int(M::Contains) << "SUL" << int(OrderSituation::Open)
-                                             << QStringList{"A", "C"};
-        QTest::newRow("supplier name, received") << 2 << int(M::Contains) << "SUL" << int(OrderSituation::Closed)
-                                                 << QStringList{"B"};
-        QTest::newRow("product code, any") << 3 << int(M::Equals) << "8" << int(OrderSituation::Any)
-                                           << QStringList{"A", "B"};
-        QTest::newRow("product barcode starting with") << 4 << int(M::StartsWith) << "79" << int(OrderSituation::Open)
-                                                       << QStringList{"A", "C"};
-        QTest::newRow("product name containing") << 5 << int(M::Contains) << "EIJ" << int(OrderSituation::Any)
-                                                 << QStringList{"C"};
-        QTest::newRow("product name, open only") << 5 << int(M::Contains) << "OLEO" << int(OrderSituation::Open)
-                                                 << QStringList{"A"};
-        QTest::newRow("a quote is just text") << 2 << int(M::Contains) << "D'AGUA" << int(OrderSituation::Any)
-                                              << QStringList{};
+        QTest::newRow("supplier name, open")
+            << 2 << int(M::Contains) << "SUL" << int(OrderSituation::Open) << QStringList{"A", "C"};
+        QTest::newRow("supplier name, received")
+            << 2 << int(M::Contains) << "SUL" << int(OrderSituation::Closed) << QStringList{"B"};
+        QTest::newRow("product code, any")
+            << 3 << int(M::Equals) << "8" << int(OrderSituation::Any) << QStringList{"A", "B"};
+        QTest::newRow("product barcode starting with")
+            << 4 << int(M::StartsWith) << "79" << int(OrderSituation::Open) << QStringList{"A", "C"};
+        QTest::newRow("product name containing")
+            << 5 << int(M::Contains) << "EIJ" << int(OrderSituation::Any) << QStringList{"C"};
+        QTest::newRow("product name, open only")
+            << 5 << int(M::Contains) << "OLEO" << int(OrderSituation::Open) << QStringList{"A"};
+        QTest::newRow("a quote is just text")
+            << 2 << int(M::Contains) << "D'AGUA" << int(OrderSituation::Any) << QStringList{};
         QTest::newRow("order date") << 12 << 0 << "" << int(OrderSituation::Any) << QStringList{"A", "B", "C"};
     }
     void search()
@@ -196,7 +211,8 @@ private Q_SLOTS:
         QFETCH(int, situation);
         QFETCH(QStringList, found);
         PurchasingShop c;
-        QMap<qint64, QString> names{{c.orderOf({"8*1"}), "A"}, {c.orderOf({"8*2", "5*1"}), "B"}, {c.orderOf({"6*1"}), "C"}};
+        QMap<qint64, QString> names{
+            {c.orderOf({"8*1"}), "A"}, {c.orderOf({"8*2", "5*1"}), "B"}, {c.orderOf({"6*1"}), "C"}};
         c.receipt.close(names.keys().at(1), {});
         data::SearchCriteria criteria;
         criteria.column = column;

@@ -34,9 +34,18 @@ QString refusalOf(const QByteArray& xml)
 QString itemText(const purchasing::InvoiceItem& i)
 {
     using namespace core::ptbr;
-    return QStringList{QString::number(i.number), i.code, i.barcode, i.unitBarcode, i.name, i.unit,
-                       formatDecimal(i.quantity.units(), 4), formatDecimal(i.unitCost.units(), 4), money(i.value),
-                       money(i.discount), i.taxUnit, formatDecimal(i.taxQuantity.units(), 4)}
+    return QStringList{QString::number(i.number),
+                       i.code,
+                       i.barcode,
+                       i.unitBarcode,
+                       i.name,
+                       i.unit,
+                       formatDecimal(i.quantity.units(), 4),
+                       formatDecimal(i.unitCost.units(), 4),
+                       money(i.value),
+                       money(i.discount),
+                       i.taxUnit,
+                       formatDecimal(i.taxQuantity.units(), 4)}
         .join(QLatin1Char('|'));
 }
 
@@ -90,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(gotItems, items);
         QStringList gotInstalments;
         for (const purchasing::InvoiceInstalment& d : inv.instalments)
-            gotInstalments << QStringLiteral("%1|%2|%3").arg(d.number, core::ptbr::date(d.due), core::ptbr::money(d.value));
+            gotInstalments
+                << QStringLiteral("%1|%2|%3").arg(d.number, core::ptbr::date(d.due), core::ptbr::money(d.value));
         QCOMPARE(gotInstalments, instalments);
     }
 
@@ -99,10 +109,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("cost");
-        QTest::newRow("ten decimals") << "32.9912345678" << "32,9912";
-        QTest::newRow("half below to even") << "0.12345" << "0,1234";
-        QTest::newRow("half above to even") << "0.12355" << "0,1236";
-        QTest::newRow("no decimals") << "7" << "7,0000";
+        QTest::newRow("ten decimals") << "32.9912345678"
+                                      << "32,9912";
+        QTest::newRow("half below to even") << "0.12345"
+                                            << "0,1234";
+        QTest::newRow("half above to even") << "0.12355"
+                                            << "0,1236";
+        QTest::newRow("no decimals") << "7"
+                                     << "7,0000";
     }
     void unitCostsToFourDecimals()
     {
@@ -124,24 +138,28 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<QString>("refusal");
         const QString base = QStringLiteral("nfe_101_distribuidora_exemplo.xml");
-        const QString doctype = QStringLiteral("O arquivo traz uma declaração de tipo de documento (DOCTYPE) com entidades, "
-                                               "o que uma NF-e não tem. Nada foi importado.");
-        const QString notInvoice = QStringLiteral("O arquivo não é uma NF-e: falta o grupo infNFe no espaço de nomes da NF-e.");
+        const QString doctype =
+            QStringLiteral("O arquivo traz uma declaração de tipo de documento (DOCTYPE) com entidades, "
+                           "o que uma NF-e não tem. Nada foi importado.");
+        const QString notInvoice =
+            QStringLiteral("O arquivo não é uma NF-e: falta o grupo infNFe no espaço de nomes da NF-e.");
         QTest::newRow("entity expansion") << "nfe_entidades_expandidas.xml" << QByteArray() << QByteArray() << doctype;
         QTest::newRow("external entity") << "nfe_entidade_externa.xml" << QByteArray() << QByteArray() << doctype;
         QTest::newRow("external DTD") << base << QByteArray("<nfeProc ")
-                                      << QByteArray("<!DOCTYPE nfeProc SYSTEM \"http://127.0.0.1:9/nfe.dtd\">\n<nfeProc ")
+                                      << QByteArray(
+                                             "<!DOCTYPE nfeProc SYSTEM \"http://127.0.0.1:9/nfe.dtd\">\n<nfeProc ")
                                       << doctype;
-        QTest::newRow("malformed") << base << QByteArray("</ICMSTot>") << QByteArray("</ICMSTot")
-                                   << "O arquivo não é um XML válido (erro na linha 119, coluna 7). Nada foi importado.";
-        QTest::newRow("undeclared entity") << base << QByteArray("<xNome>Distribuidora Exemplo Ltda")
-                                           << QByteArray("<xNome>&segredo;")
-                                           << "O arquivo não é um XML válido (erro na linha 17, coluna 24). "
-                                              "Nada foi importado.";
+        QTest::newRow("malformed")
+            << base << QByteArray("</ICMSTot>") << QByteArray("</ICMSTot")
+            << "O arquivo não é um XML válido (erro na linha 119, coluna 7). Nada foi importado.";
+        QTest::newRow("undeclared entity")
+            << base << QByteArray("<xNome>Distribuidora Exemplo Ltda") << QByteArray("<xNome>&segredo;")
+            << "O arquivo não é um XML válido (erro na linha 17, coluna 24). "
+               "Nada foi importado.";
         QTest::newRow("wrong namespace") << base << QByteArray("http://www.portalfiscal.inf.br/nfe")
                                          << QByteArray("http://example.com/nota") << notInvoice;
-        QTest::newRow("no namespace") << base << QByteArray(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"") << QByteArray()
-                                      << notInvoice;
+        QTest::newRow("no namespace") << base << QByteArray(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"")
+                                      << QByteArray() << notInvoice;
         QTest::newRow("missing totals") << base << QByteArray("<vNF>184.24</vNF>") << QByteArray()
                                         << "Totais (ICMSTot): falta total/ICMSTot/vNF. Nada foi importado.";
         QTest::newRow("items not adding up")
@@ -150,19 +168,21 @@ private Q_SLOTS:
         QTest::newRow("access key check digit")
             << base << QByteArray("1123456780") << QByteArray("1123456781")
             << "A chave de acesso da nota (\"35261245781236000140550010000001011123456781\") não é válida. Nada foi importado.";
-        QTest::newRow("issuer CNPJ check digits") << base << QByteArray("<CNPJ>45781236000140</CNPJ>")
-                                                  << QByteArray("<CNPJ>45781236000141</CNPJ>")
-                                                  << "O CNPJ do emitente (\"45781236000141\") falta ou não é válido. "
-                                                     "Nada foi importado.";
-        QTest::newRow("decimal comma") << base << QByteArray("<qCom>1.2500</qCom>") << QByteArray("<qCom>1,25</qCom>")
-                                       << "Item 4: o valor de prod/qCom (\"1,25\") não é um número válido. Nada foi importado.";
+        QTest::newRow("issuer CNPJ check digits")
+            << base << QByteArray("<CNPJ>45781236000140</CNPJ>") << QByteArray("<CNPJ>45781236000141</CNPJ>")
+            << "O CNPJ do emitente (\"45781236000141\") falta ou não é válido. "
+               "Nada foi importado.";
+        QTest::newRow("decimal comma")
+            << base << QByteArray("<qCom>1.2500</qCom>") << QByteArray("<qCom>1,25</qCom>")
+            << "Item 4: o valor de prod/qCom (\"1,25\") não é um número válido. Nada foi importado.";
         QTest::newRow("negative value") << base << QByteArray("<vDup>92.12</vDup>") << QByteArray("<vDup>-92.12</vDup>")
                                         << "Duplicata 001: o valor de vDup (\"-92.12\") não é um número válido. "
                                            "Nada foi importado.";
         QTest::newRow("item without quantity") << base << QByteArray("<qCom>6.0000</qCom>") << QByteArray()
                                                << "Item 3: falta prod/qCom. Nada foi importado.";
-        QTest::newRow("bad due date") << base << QByteArray("2027-02-12") << QByteArray("2027-02-30")
-                                      << "Duplicata 002: a data de dVenc (\"2027-02-30\") não é válida. Nada foi importado.";
+        QTest::newRow("bad due date")
+            << base << QByteArray("2027-02-12") << QByteArray("2027-02-30")
+            << "Duplicata 002: a data de dVenc (\"2027-02-30\") não é válida. Nada foi importado.";
     }
     void refusals()
     {
@@ -193,7 +213,8 @@ private Q_SLOTS:
             purchasing::readSupplierInvoiceFile(path);
             QFAIL("an oversized file was read");
         } catch (const platform::OperationError& e) {
-            QCOMPARE(e.text(), QStringLiteral("O arquivo tem mais de 10 MB, grande demais para uma NF-e. Nada foi importado."));
+            QCOMPARE(e.text(),
+                     QStringLiteral("O arquivo tem mais de 10 MB, grande demais para uma NF-e. Nada foi importado."));
         }
     }
 };

@@ -34,27 +34,30 @@ QStringList received101(const QString& supplier, qint64 order, const QString& fo
 {
     const QString p = QString::number(newProduct);
     return QStringList{"15,000", "24,000", "1,250"} +
-        (form == QLatin1String("Dinheiro")
-             ? QStringList{QStringLiteral("Saída|184,24|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|caixa|41|"
-                                          "CAIXA 01")
-                               .arg(order)}
-             : QStringList{}) +
-        QStringList{supplier, p + "|7891000000045|BISCOITO AMANTEIGADO 200G|PCT|6,000|2,33|2,33|3,50|50,21|1,17|" +
-                                  supplier.section(QLatin1Char('|'), 0, 0),
-                    "PCT"} +
-        QStringList{supplier.section(QLatin1Char('|'), 0, 0) + "|A-100|20|1,00",
-                    supplier.section(QLatin1Char('|'), 0, 0) + "|G-400|22|1,00",
-                    supplier.section(QLatin1Char('|'), 0, 0) + "|L-200|21|12,00",
-                    supplier.section(QLatin1Char('|'), 0, 0) + "|N-300|" + p + "|1,00"} +
-        QStringList{QStringLiteral("35261245781236000140550010000001011123456780|101|%1|%2")
-                        .arg(supplier.section(QLatin1Char('|'), 0, 0))
-                        .arg(order),
-                    QStringLiteral("FECHADO|10/12/2026|14/12/2026|%1|%2|%3|Nota Fiscal|101|184,24|184,24")
-                        .arg(supplier.section(QLatin1Char('|'), 0, 0), supplier.section(QLatin1Char('|'), 1, 1), form),
-                    "20|ACUCAR CRISTAL 1KG|UN|4,50|10,000|45,00|10,000|0,00|0,00|45,00",
-                    "21|LEITE UHT 1L|UN|3,50|24,000|84,00|24,000|0,00|0,00|84,00",
-                    p + "|BISCOITO AMANTEIGADO 200G|PCT|2,33|6,000|14,00|6,000|0,71|0,10|14,00",
-                    "22|QUEIJO MINAS|KG|32,99|1,250|41,24|1,250|0,00|0,00|41,24"};
+           (form == QLatin1String("Dinheiro")
+                ? QStringList{QStringLiteral(
+                                  "Saída|184,24|PEDIDO DE COMPRA|Código do Pedido|%1|10/03/2026|10:30:00|caixa|41|"
+                                  "CAIXA 01")
+                                  .arg(order)}
+                : QStringList{}) +
+           QStringList{supplier,
+                       p + "|7891000000045|BISCOITO AMANTEIGADO 200G|PCT|6,000|2,33|2,33|3,50|50,21|1,17|" +
+                           supplier.section(QLatin1Char('|'), 0, 0),
+                       "PCT"} +
+           QStringList{supplier.section(QLatin1Char('|'), 0, 0) + "|A-100|20|1,00",
+                       supplier.section(QLatin1Char('|'), 0, 0) + "|G-400|22|1,00",
+                       supplier.section(QLatin1Char('|'), 0, 0) + "|L-200|21|12,00",
+                       supplier.section(QLatin1Char('|'), 0, 0) + "|N-300|" + p + "|1,00"} +
+           QStringList{
+               QStringLiteral("35261245781236000140550010000001011123456780|101|%1|%2")
+                   .arg(supplier.section(QLatin1Char('|'), 0, 0))
+                   .arg(order),
+               QStringLiteral("FECHADO|10/12/2026|14/12/2026|%1|%2|%3|Nota Fiscal|101|184,24|184,24")
+                   .arg(supplier.section(QLatin1Char('|'), 0, 0), supplier.section(QLatin1Char('|'), 1, 1), form),
+               "20|ACUCAR CRISTAL 1KG|UN|4,50|10,000|45,00|10,000|0,00|0,00|45,00",
+               "21|LEITE UHT 1L|UN|3,50|24,000|84,00|24,000|0,00|0,00|84,00",
+               p + "|BISCOITO AMANTEIGADO 200G|PCT|2,33|6,000|14,00|6,000|0,71|0,10|14,00",
+               "22|QUEIJO MINAS|KG|32,99|1,250|41,24|1,250|0,00|0,00|41,24"};
 }
 
 } // namespace
@@ -128,8 +131,10 @@ private Q_SLOTS:
                                   QString::number(outcome.supplier), "Distribuidora Exemplo"}));
             QStringList proposed;
             for (const finance::PreparedInstalment& i : plan.proposed)
-                proposed << QStringLiteral("%1/%2 %3 %4").arg(i.number).arg(i.count).arg(core::ptbr::date(i.due),
-                                                                                         core::ptbr::money(i.charged));
+                proposed << QStringLiteral("%1/%2 %3 %4")
+                                .arg(i.number)
+                                .arg(i.count)
+                                .arg(core::ptbr::date(i.due), core::ptbr::money(i.charged));
             QCOMPARE(proposed, (QStringList{"1/2 13/01/2027 92,12", "2/2 12/02/2027 92,12"}));
         }
     }
@@ -143,7 +148,8 @@ private Q_SLOTS:
         const InvoiceReview stale = c.decided101();
         const qint64 order = c.import.receive(stale, InvoiceShop::paidBy("Dinheiro")).order;
         const QStringList after = c.written();
-        const QString refusal = QStringLiteral("Esta NF-e já foi importada (pedido de compra %1). Nada foi importado.").arg(order);
+        const QString refusal =
+            QStringLiteral("Esta NF-e já foi importada (pedido de compra %1). Nada foi importado.").arg(order);
         QCOMPARE(failureOf([&] { c.import.receive(stale, InvoiceShop::paidBy("Dinheiro")); }), refusal);
         InvoiceReview fresh = c.import.review(invoice(Invoice101));
         QCOMPARE(fresh.receivedAs, std::optional<qint64>(order));
@@ -158,15 +164,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("an item left to match")
-            << 3 << "unmatched" << "Item 4 (QUEIJO MINAS FRESCAL): escolha o produto ou cadastre-o como novo.";
+            << 3 << "unmatched"
+            << "Item 4 (QUEIJO MINAS FRESCAL): escolha o produto ou cadastre-o como novo.";
         QTest::newRow("a new product sold at its cost")
             << 2 << "price 2,33"
             << "Item 3 (BISCOITO AMANTEIGADO 200G): o preço de venda do produto novo deve ser maior que o custo (2,33).";
         QTest::newRow("a new product without a name")
-            << 2 << "nameless" << "Item 3 (BISCOITO AMANTEIGADO 200G): informe o nome e a unidade do produto novo.";
+            << 2 << "nameless"
+            << "Item 3 (BISCOITO AMANTEIGADO 200G): informe o nome e a unidade do produto novo.";
         QTest::newRow("no shop units in a box")
-            << 1 << "factor 0" << "Item 2 (LEITE UHT INTEGRAL 1L CX 12): informe quantas unidades da loja vêm em cada CX.";
-        QTest::newRow("no payment form") << 0 << "" << "Informe a forma de pagamento!";
+            << 1 << "factor 0"
+            << "Item 2 (LEITE UHT INTEGRAL 1L CX 12): informe quantas unidades da loja vêm em cada CX.";
+        QTest::newRow("no payment form") << 0 << ""
+                                         << "Informe a forma de pagamento!";
     }
     void refusedDecisions()
     {
@@ -185,7 +195,8 @@ private Q_SLOTS:
         else if (change == QLatin1String("factor 0"))
             i.factor = {};
         const QStringList before = c.written();
-        QCOMPARE(failureOf([&] { c.import.receive(r, InvoiceShop::paidBy(change.isEmpty() ? "" : "Dinheiro")); }), refusal);
+        QCOMPARE(failureOf([&] { c.import.receive(r, InvoiceShop::paidBy(change.isEmpty() ? "" : "Dinheiro")); }),
+                 refusal);
         QCOMPARE(c.written(), before);
         QCOMPARE(c.orders(), 0);
     }
@@ -230,13 +241,15 @@ private Q_SLOTS:
         for (int round = 0; round < Rounds; ++round) {
             QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    purchasing::SupplierInvoiceImport(connection, c.session, rights, status, [&c] { return c.now; })
-                        .receive(r, InvoiceShop::paidBy("Dinheiro"));
+                    purchasing::SupplierInvoiceImport(connection, c.session, rights, status, [&c] {
+                        return c.now;
+                    }).receive(r, InvoiceShop::paidBy("Dinheiro"));
                 });
             outcomes.replaceInStrings(QRegularExpression(QStringLiteral("pedido de compra \\d+")),
                                       QStringLiteral("pedido de compra N"));
-            QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta NF-e já foi importada (pedido de compra N). "
-                                                                      "Nada foi importado.")}));
+            QCOMPARE(outcomes,
+                     (QStringList{QString(), QStringLiteral("Esta NF-e já foi importada (pedido de compra N). "
+                                                            "Nada foi importado.")}));
             QCOMPARE(c.stockOf({20, 21, 22}), (QStringList{"15,000", "24,000", "1,250"}));
             QCOMPARE(c.orders(), 1);
             QCOMPARE(c.cashEntries().size(), 1);

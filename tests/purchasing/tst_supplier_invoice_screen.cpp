@@ -81,9 +81,10 @@ private Q_SLOTS:
 
         // Receiving with a new product unpriced is refused.
         click(&screen, "btReceber");
-        QCOMPARE(c.messages.shownTexts().last(),
-                 QStringLiteral("Atenção: Item 3 (BISCOITO AMANTEIGADO 200G): o preço de venda do produto novo deve ser "
-                                "maior que o custo (2,33)."));
+        QCOMPARE(
+            c.messages.shownTexts().last(),
+            QStringLiteral("Atenção: Item 3 (BISCOITO AMANTEIGADO 200G): o preço de venda do produto novo deve ser "
+                           "maior que o custo (2,33)."));
 
         c.searches.keys.insert(QStringLiteral("PRODUTO"), 22);
         grid->selectRow(3);
@@ -97,7 +98,8 @@ private Q_SLOTS:
 
         c.messages.queueAnswer(true); // the instalment plan now
         click(&screen, "btReceber");
-        QVERIFY2(c.messages.shownTexts().last().startsWith(QStringLiteral("Informação: Mercadorias recebidas: pedido de compra ")),
+        QVERIFY2(c.messages.shownTexts().last().startsWith(
+                     QStringLiteral("Informação: Mercadorias recebidas: pedido de compra ")),
                  qPrintable(c.messages.shownTexts().last()));
         QCOMPARE(c.stockOf({20, 21, 22}), (QStringList{"15,000", "24,000", "1,250"}));
         QCOMPARE(c.plans.size(), 1);
@@ -116,8 +118,8 @@ private Q_SLOTS:
             << "nfe_entidade_externa.xml" << false
             << "Importar NF-e: O arquivo traz uma declaração de tipo de documento (DOCTYPE) com entidades, o que uma NF-e "
                "não tem. Nada foi importado.";
-        QTest::newRow("received before") << Invoice101 << true
-                                         << "Atenção: Esta NF-e já foi importada (pedido de compra %1). Nada foi importado.";
+        QTest::newRow("received before")
+            << Invoice101 << true << "Atenção: Esta NF-e já foi importada (pedido de compra %1). Nada foi importado.";
     }
     void refusedFiles()
     {

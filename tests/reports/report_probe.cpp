@@ -104,11 +104,12 @@ QStringList rightOfItem(const LaidOutPage& page, const TextItem* anchor)
 {
     QList<TextItem> line;
     for (const TextItem& t : textItems(page)) {
-        if (std::abs(t.rect.center().y() - anchor->rect.center().y()) < 1.0 && t.rect.left() > anchor->rect.left()
-            && !t.text.isEmpty())
+        if (std::abs(t.rect.center().y() - anchor->rect.center().y()) < 1.0 && t.rect.left() > anchor->rect.left() &&
+            !t.text.isEmpty())
             line.append(t);
     }
-    std::sort(line.begin(), line.end(), [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
+    std::sort(line.begin(), line.end(),
+              [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
     QStringList out;
     for (const TextItem& t : line)
         out.append(t.text);
@@ -143,8 +144,8 @@ QString valueAfter(const LaidOutPage& page, const QString& caption)
 
 bool havePopplerTools()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
 }
 
 namespace {
@@ -161,27 +162,25 @@ QString run(const QString& program, const QStringList& arguments)
 
 bool haveBarcodeScanner()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty()
-        && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+    return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty() &&
+           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
 QStringList scannedCodes(const QString& pdfPath, const QString& symbology)
 {
     const QString png = pdfPath + QStringLiteral(".page1");
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"),
-                                     QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                     QStringLiteral("-singlefile"), pdfPath, png});
-    QStringList codes = run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
-                                                        QStringLiteral("-S%1.enable").arg(symbology), png + QStringLiteral(".png")})
-                            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"), QStringLiteral("-f"), QStringLiteral("1"),
+         QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdfPath, png});
+    QStringList codes =
+        run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+                                        QStringLiteral("-S%1.enable").arg(symbology), png + QStringLiteral(".png")})
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     codes.sort();
     return codes;
 }
 
-QStringList scannedCode128(const QString& pdfPath)
-{
-    return scannedCodes(pdfPath, QStringLiteral("code128"));
-}
+QStringList scannedCode128(const QString& pdfPath) { return scannedCodes(pdfPath, QStringLiteral("code128")); }
 
 QStringList pdfPages(const QString& pdfPath)
 {

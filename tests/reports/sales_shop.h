@@ -69,12 +69,13 @@ struct Item {
 inline void insertProduct(data::Connection& c, int code, const QString& name, const char* barcode, const char* cost,
                           bool adjusted, const char* stock = "10", const char* minimum = "1", const char* sold = "0")
 {
-    c.execute(QStringLiteral("insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, VLCOMPRA, "
-                             "VLTC, VLVENDA, VLVENDA2, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, "
-                             "VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC, TEMAJUSTE) values "
-                             "(?, ?, ?, 'UN', ?, ?, ?, ?, 20, 22, 10, 5, ?, 'adm', ?, 100, 30, 2, 1, 0, 0, ?)"),
-              {code, QString::fromLatin1(barcode), name, quantity(stock), quantity(minimum), money(cost), money(cost),
-               QDateTime(QDate(2024, 1, 2), QTime(9, 0)), quantity(sold), adjusted ? QVariant(1) : QVariant()});
+    c.execute(
+        QStringLiteral("insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, VLCOMPRA, "
+                       "VLTC, VLVENDA, VLVENDA2, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, "
+                       "VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC, TEMAJUSTE) values "
+                       "(?, ?, ?, 'UN', ?, ?, ?, ?, 20, 22, 10, 5, ?, 'adm', ?, 100, 30, 2, 1, 0, 0, ?)"),
+        {code, QString::fromLatin1(barcode), name, quantity(stock), quantity(minimum), money(cost), money(cost),
+         QDateTime(QDate(2024, 1, 2), QTime(9, 0)), quantity(sold), adjusted ? QVariant(1) : QVariant()});
 }
 
 inline void insertHistory(data::Connection& c, int key, int product, const char* before, const char* after)
@@ -92,36 +93,54 @@ inline void insertItem(data::Connection& c, int row, const Item& i)
     const core::Quantity qty = quantity(i.qty).value<core::Quantity>();
     const core::Money price = money(i.price).value<core::Money>();
     const core::Money subtotal = price * qty;
-    const core::Money charged = subtotal - money(i.discount).value<core::Money>() + money(i.surcharge).value<core::Money>();
+    const core::Money charged =
+        subtotal - money(i.discount).value<core::Money>() + money(i.surcharge).value<core::Money>();
     const bool card = money(i.card).value<core::Money>() > core::Money();
-    c.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, NMGRUPO, QTD, "
-                             "VLPROD, VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, "
-                             "HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAO, CODHIST, CANCELADO, TROCADO) values "
-                             "(?, ?, ?, ?, ?, 'UN', ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, '10:00', 'joao', ?, ?, ?, ?, ?, ?)"),
-              {row, i.sale, QString::fromLatin1(barcodes[i.product]), i.product,
-               i.product == 1 ? LongRiceName : QString::fromLatin1(names[i.product]),
-               i.product == 3 ? QStringLiteral("OLEOS") : Grains, QVariant::fromValue(qty), QVariant::fromValue(price),
-               QVariant::fromValue(subtotal), money(i.discount), money(i.surcharge), QVariant::fromValue(charged),
-               card ? QStringLiteral("Cartão") : QStringLiteral("Dinheiro"), i.day, i.shift,
-               card ? money("0") : QVariant::fromValue(charged), money(i.card), i.history,
-               i.cancelled ? QVariant(1) : QVariant(), i.sale == 105 ? quantity("1") : QVariant()});
+    c.execute(
+        QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, NMGRUPO, QTD, "
+                       "VLPROD, VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, "
+                       "HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAO, CODHIST, CANCELADO, TROCADO) values "
+                       "(?, ?, ?, ?, ?, 'UN', ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, '10:00', 'joao', ?, ?, ?, ?, ?, ?)"),
+        {row,
+         i.sale,
+         QString::fromLatin1(barcodes[i.product]),
+         i.product,
+         i.product == 1 ? LongRiceName : QString::fromLatin1(names[i.product]),
+         i.product == 3 ? QStringLiteral("OLEOS") : Grains,
+         QVariant::fromValue(qty),
+         QVariant::fromValue(price),
+         QVariant::fromValue(subtotal),
+         money(i.discount),
+         money(i.surcharge),
+         QVariant::fromValue(charged),
+         card ? QStringLiteral("Cartão") : QStringLiteral("Dinheiro"),
+         i.day,
+         i.shift,
+         card ? money("0") : QVariant::fromValue(charged),
+         money(i.card),
+         i.history,
+         i.cancelled ? QVariant(1) : QVariant(),
+         i.sale == 105 ? quantity("1") : QVariant()});
 }
 
 inline void insertCardAccount(data::Connection& c, int key, int sale, const char* fee, const char* situation)
 {
-    c.execute(QStringLiteral("insert into CAR (CODCAR, VLCAR, VLDESC, VLCOBRADO, DESCRCAR, TPDOC, NRDOC, SITCAR, DTVENC, "
-                             "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, 15, ?, 15, 'VENDA NO CARTÃO', 'VENDA', ?, ?, "
-                             "'2024-06-10', '2024-05-10', '10:00', 'joao', 7)"),
-              {key, money(fee), QString::number(sale), QString::fromLatin1(situation)});
+    c.execute(
+        QStringLiteral("insert into CAR (CODCAR, VLCAR, VLDESC, VLCOBRADO, DESCRCAR, TPDOC, NRDOC, SITCAR, DTVENC, "
+                       "DTCAD, HRCAD, USUARIO, NRAFCAIXA) values (?, 15, ?, 15, 'VENDA NO CARTÃO', 'VENDA', ?, ?, "
+                       "'2024-06-10', '2024-05-10', '10:00', 'joao', 7)"),
+        {key, money(fee), QString::number(sale), QString::fromLatin1(situation)});
 }
 
 inline void fill(data::Connection& c)
 {
-    c.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL, DTCAD) values "
-                             "(1, 'MERCADINHO BOA VISTA', 'RUA DAS FLORES', '120', 'CENTRO', '12.345.678/0001-95', "
-                             "'123456', '1133334444', current_timestamp)"));
+    c.execute(
+        QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL, DTCAD) values "
+                       "(1, 'MERCADINHO BOA VISTA', 'RUA DAS FLORES', '120', 'CENTRO', '12.345.678/0001-95', "
+                       "'123456', '1133334444', current_timestamp)"));
     for (const auto& [code, group] : {std::pair{1, Grains}, std::pair{2, QStringLiteral("OLEOS")}})
-        c.execute(QStringLiteral("insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
+        c.execute(QStringLiteral(
+                      "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (?, ?, current_timestamp, 'adm')"),
                   {code, group});
     insertProduct(c, 1, LongRiceName, "7890000000011", "15,00", false, "0", "1", "8");
     insertProduct(c, 2, QStringLiteral("FEIJAO"), "7890000000028", "9,00", true, "1", "1", "3");

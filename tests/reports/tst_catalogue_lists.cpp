@@ -154,36 +154,39 @@ private Q_SLOTS:
                                        << QStringList{"CÓDIGO|CÓDIGO FABRICANTE/MARCA CADASTRO",
                                                       "MERCEARIA|3 MERCEARIA 03/03/2024", "TOTAL:|TOTAL: 3"};
         QTest::newRow("suppliers") << layouts::supplierReport() << suppliers() << "CADASTRO DE FORNECEDORES"
-                                   << QStringList{"ATACADO SUL|FORNECEDOR: 7 - ATACADO SUL CADASTRO: 01/03/2024",
-                                                  "RAZÃO SOCIAL:|RAZÃO SOCIAL: Atacado Sul Ltda CNPJ: 11.222.333/0001-81 I.E.:",
-                                                  "ENDEREÇO:|ENDEREÇO: Av. Brasil, 100 COMPL.: BAIRRO:",
-                                                  "DISTRIBUIDORA|FORNECEDOR: 8 - DISTRIBUIDORA NORTE CADASTRO:",
-                                                  "FORNECEDORES:|FORNECEDORES: 2"};
-        QTest::newRow("products, simple") << layouts::productSimpleReport() << twoProducts()
-                                          << "RELATÓRIO SIMPLIFICADO DE PRODUTOS"
-                                          << QStringList{"ARROZ|1 7891000100103 ARROZ TIPO 1 10,000 1,000",
-                                                         "FEIJÃO|2 7891000200209 FEIJÃO 1KG 2,500 1,000",
-                                                         "ITENS CADASTRADOS:|ITENS CADASTRADOS: 2"};
+                                   << QStringList{
+                                          "ATACADO SUL|FORNECEDOR: 7 - ATACADO SUL CADASTRO: 01/03/2024",
+                                          "RAZÃO SOCIAL:|RAZÃO SOCIAL: Atacado Sul Ltda CNPJ: 11.222.333/0001-81 I.E.:",
+                                          "ENDEREÇO:|ENDEREÇO: Av. Brasil, 100 COMPL.: BAIRRO:",
+                                          "DISTRIBUIDORA|FORNECEDOR: 8 - DISTRIBUIDORA NORTE CADASTRO:",
+                                          "FORNECEDORES:|FORNECEDORES: 2"};
+        QTest::newRow("products, simple")
+            << layouts::productSimpleReport() << twoProducts() << "RELATÓRIO SIMPLIFICADO DE PRODUTOS"
+            << QStringList{"ARROZ|1 7891000100103 ARROZ TIPO 1 10,000 1,000",
+                           "FEIJÃO|2 7891000200209 FEIJÃO 1KG 2,500 1,000", "ITENS CADASTRADOS:|ITENS CADASTRADOS: 2"};
         // Stock x price: 125,00 + 24,75; x cost: 80,00 + 15,00; x profit: 45,00 + 9,75.
-        QTest::newRow("products, full") << layouts::productReport() << twoProducts() << "CADASTRO DE PRODUTOS"
-                                        << QStringList{"PRODUTO: ARROZ|CÓDIGO: 1 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1",
-                                                       "GRUPO:|GRUPO: 3 - MERCEARIA FABRICANTE/MARCA: FORNECEDOR:",
-                                                       "ICMS:|ICMS: 18,00 % / 0,00 ISS: IPI: OUTROS CUSTOS:",
-                                                       "ITENS CADASTRADOS:|ITENS CADASTRADOS: 2",
-                                                       "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 149,75",
-                                                       "TOTAL GASTO|TOTAL GASTO NO ESTOQUE ATUAL: 95,00",
-                                                       "TOTAL DE LUCRO:|ESTIMATIVA TOTAL DE LUCRO: 54,75"};
+        QTest::newRow("products, full")
+            << layouts::productReport() << twoProducts() << "CADASTRO DE PRODUTOS"
+            << QStringList{"PRODUTO: ARROZ|CÓDIGO: 1 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1",
+                           "GRUPO:|GRUPO: 3 - MERCEARIA FABRICANTE/MARCA: FORNECEDOR:",
+                           "ICMS:|ICMS: 18,00 % / 0,00 ISS: IPI: OUTROS CUSTOS:",
+                           "ITENS CADASTRADOS:|ITENS CADASTRADOS: 2",
+                           "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 149,75",
+                           "TOTAL GASTO|TOTAL GASTO NO ESTOQUE ATUAL: 95,00",
+                           "TOTAL DE LUCRO:|ESTIMATIVA TOTAL DE LUCRO: 54,75"};
         QTest::newRow("customers") << layouts::customerReport() << customers() << "CADASTRO DE CLIENTE"
                                    << QStringList{"MARIA SILVA|CLIENTE: 12 - MARIA SILVA CÓD. BARRAS:",
                                                   "529.982.247-25|RG: CPF: 529.982.247-25 SITUAÇÃO: Ativo",
                                                   "Rua das Flores, 120|ENDEREÇO: Rua das Flores, 120 COMPL.: BAIRRO:",
                                                   "1.234,50|TOTAL EM COMPRAS (R$): 1.234,50",
-                                                  "JOSE COSTA|CLIENTE: 13 - JOSE COSTA CÓD. BARRAS:", "TOTAL:|TOTAL: 2"};
-        QTest::newRow("bank entries") << layouts::bankEntriesReport() << bankEntries() << "RELATÓRIO DE LANÇAMENTOS BANCÁRIOS"
-                                      << QStringList{"DATA:|DATA: 14/05/2024", "15/05/2024|DATA: 15/05/2024",
-                                                     "LCTO.: 7|CÓD. DO LCTO.: 7 TIPO DE LANÇAMENTO: Saída VALOR DO LANÇAMENTO: 30,00",
-                                                     "Entradas/Depósitos:|Entradas/Depósitos: 2/ 150,00",
-                                                     "Saídas/Retiradas:|Saídas/Retiradas: 1/ 30,00"};
+                                                  "JOSE COSTA|CLIENTE: 13 - JOSE COSTA CÓD. BARRAS:",
+                                                  "TOTAL:|TOTAL: 2"};
+        QTest::newRow("bank entries")
+            << layouts::bankEntriesReport() << bankEntries() << "RELATÓRIO DE LANÇAMENTOS BANCÁRIOS"
+            << QStringList{"DATA:|DATA: 14/05/2024", "15/05/2024|DATA: 15/05/2024",
+                           "LCTO.: 7|CÓD. DO LCTO.: 7 TIPO DE LANÇAMENTO: Saída VALOR DO LANÇAMENTO: 30,00",
+                           "Entradas/Depósitos:|Entradas/Depósitos: 2/ 150,00",
+                           "Saídas/Retiradas:|Saídas/Retiradas: 1/ 30,00"};
         QTest::newRow("products, none") << layouts::productReport() << MemoryRows() << "CADASTRO DE PRODUTOS"
                                         << QStringList{"ITENS CADASTRADOS:|ITENS CADASTRADOS: 0",
                                                        "FATURAMENTO:|ESTIMATIVA TOTAL DE FATURAMENTO: 0,00"};

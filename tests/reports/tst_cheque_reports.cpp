@@ -61,8 +61,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("sum");
-        QTest::newRow("two cheques") << Sample << "2" << "1.330,50";
-        QTest::newRow("none") << QStringList{} << "0" << "0,00";
+        QTest::newRow("two cheques") << Sample << "2"
+                                     << "1.330,50";
+        QTest::newRow("none") << QStringList{} << "0"
+                              << "0,00";
     }
     void chequesAndTotals()
     {

@@ -46,10 +46,11 @@ QStringList everythingButCF(data::Database& db)
             contents << table + QLatin1Char(':') + values.join(QLatin1Char('|'));
         }
     }
-    for (const QString& generator : names(QStringLiteral(
-             "select RDB$GENERATOR_NAME from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
-        contents << generator + QLatin1Char('=')
-                + tr.queryValue(QStringLiteral("select gen_id(\"%1\", 0) from RDB$DATABASE").arg(generator)).toString();
+    for (const QString& generator :
+         names(QStringLiteral("select RDB$GENERATOR_NAME from RDB$GENERATORS where coalesce(RDB$SYSTEM_FLAG, 0) = 0")))
+        contents << generator + QLatin1Char('=') +
+                        tr.queryValue(QStringLiteral("select gen_id(\"%1\", 0) from RDB$DATABASE").arg(generator))
+                            .toString();
     contents.sort();
     return contents;
 }
@@ -71,8 +72,8 @@ private Q_SLOTS:
         const QString pdf = out.filePath(QStringLiteral("cupom.pdf"));
 
         NoPrinter printers;
-        const QString closing = QStringLiteral("FECHAMENTO DO CAIXA\n") + QString(42, QLatin1Char('-'))
-            + QStringLiteral("\nSALDO INICIAL........:              100,00");
+        const QString closing = QStringLiteral("FECHAMENTO DO CAIXA\n") + QString(42, QLatin1Char('-')) +
+                                QStringLiteral("\nSALDO INICIAL........:              100,00");
         for (const QString& text : {QStringLiteral("PRIMEIRO TEXTO"), closing})
             QCOMPARE(reports::printNonFiscalText(local, text, printers, pdf), reports::Delivery::SavedAsPdf);
 

@@ -65,7 +65,8 @@ void checkBlockAndSums(const LaidOutDocument& doc, const QString& title)
     QCOMPARE(doc.page.paperSize(), QSizeF(210, 297));
     const LaidOutPage& page = doc.pages[0];
     QVERIFY(probe::findText(page, title));
-    QCOMPARE(probe::linesAfter(doc, QStringLiteral("CÓDIGO DA CONTA")).first(), QStringLiteral("31 HISTÓRICO PEDIDO DE COMPRA"));
+    QCOMPARE(probe::linesAfter(doc, QStringLiteral("CÓDIGO DA CONTA")).first(),
+             QStringLiteral("31 HISTÓRICO PEDIDO DE COMPRA"));
     QCOMPARE(probe::linesAfter(doc, QStringLiteral("DOCUMENTO")).first(),
              QStringLiteral("Código do Pedido  88 PARCELA 1 / 2 VENCIMENTO 27/04/2026"));
     QCOMPARE(probe::linesAfter(doc, QStringLiteral("VALOR DA CONTA")).first(),
@@ -121,10 +122,12 @@ private Q_SLOTS:
                                "SOMA DOS SALDOS|SOMA DOS SALDOS DEVEDORES 1.145,00"};
         QTest::newRow("pprCAP") << layouts::payablesReport()
                                 << QStringList{"RELATÓRIO DE CONTAS A PAGAR|RELATÓRIO DE CONTAS A PAGAR",
-                                               "ATACADO NORTE|CÓD. FORNECEDOR: 8 FORNECEDOR: ATACADO NORTE"} + sums;
+                                               "ATACADO NORTE|CÓD. FORNECEDOR: 8 FORNECEDOR: ATACADO NORTE"} +
+                                       sums;
         QTest::newRow("pprComprBxCAP") << layouts::payableSettlementReceipt()
                                        << QStringList{"COMPROVANTE|COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS",
-                                                      "ATACADO NORTE|FORNECEDOR 8 ATACADO NORTE"} + sums;
+                                                      "ATACADO NORTE|FORNECEDOR 8 ATACADO NORTE"} +
+                                              sums;
     }
     void readBackFromPdf()
     {

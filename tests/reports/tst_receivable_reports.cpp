@@ -33,27 +33,28 @@ MemoryRows accounts(const QStringList& caseTexts)
         const QStringList f = caseText.split(QLatin1Char('|'));
         const QVariant charged = money(f[3].toUtf8().constData());
         const QVariant paid = money(f[4].toUtf8().constData());
-        rows.append({{QStringLiteral("CODCAR"), f[0].toInt()},
-                     {QStringLiteral("CODCLI"), f[1].toInt()},
-                     {QStringLiteral("NMCLI"), f[2]},
-                     {QStringLiteral("DESCRCAR"), QStringLiteral("VENDA CREDIÁRIO")},
-                     {QStringLiteral("TPDOC"), QStringLiteral("Nº da Venda")},
-                     {QStringLiteral("NRDOC"), QStringLiteral("1207")},
-                     {QStringLiteral("NRPARC"), 2},
-                     {QStringLiteral("QTDPARC"), 3},
-                     {QStringLiteral("VLCAR"), charged},
-                     {QStringLiteral("VLDESC"), money("0")},
-                     {QStringLiteral("PCTDESC"), money("0")},
-                     {QStringLiteral("VLACRES"), money("0")},
-                     {QStringLiteral("PCTACRES"), money("0")},
-                     {QStringLiteral("VLCOBRADO"), charged},
-                     {QStringLiteral("VLPG"), paid},
-                     {QStringLiteral("SLDDEV"), QVariant::fromValue(charged.value<core::Money>() - paid.value<core::Money>())},
-                     {QStringLiteral("SITCAR"), paid == charged ? QStringLiteral("FECHADA") : QStringLiteral("ABERTA")},
-                     {QStringLiteral("DTVENC"), QDate(2026, 4, 10)},
-                     {QStringLiteral("DTPGTO"), paid == charged ? QVariant(QDate(2026, 3, 9)) : QVariant()},
-                     {QStringLiteral("DTCAD"), QDate(2026, 3, 1)},
-                     {QStringLiteral("CODLANCCAIXA"), paid == charged ? QStringLiteral("CX12") : QString()}});
+        rows.append(
+            {{QStringLiteral("CODCAR"), f[0].toInt()},
+             {QStringLiteral("CODCLI"), f[1].toInt()},
+             {QStringLiteral("NMCLI"), f[2]},
+             {QStringLiteral("DESCRCAR"), QStringLiteral("VENDA CREDIÁRIO")},
+             {QStringLiteral("TPDOC"), QStringLiteral("Nº da Venda")},
+             {QStringLiteral("NRDOC"), QStringLiteral("1207")},
+             {QStringLiteral("NRPARC"), 2},
+             {QStringLiteral("QTDPARC"), 3},
+             {QStringLiteral("VLCAR"), charged},
+             {QStringLiteral("VLDESC"), money("0")},
+             {QStringLiteral("PCTDESC"), money("0")},
+             {QStringLiteral("VLACRES"), money("0")},
+             {QStringLiteral("PCTACRES"), money("0")},
+             {QStringLiteral("VLCOBRADO"), charged},
+             {QStringLiteral("VLPG"), paid},
+             {QStringLiteral("SLDDEV"), QVariant::fromValue(charged.value<core::Money>() - paid.value<core::Money>())},
+             {QStringLiteral("SITCAR"), paid == charged ? QStringLiteral("FECHADA") : QStringLiteral("ABERTA")},
+             {QStringLiteral("DTVENC"), QDate(2026, 4, 10)},
+             {QStringLiteral("DTPGTO"), paid == charged ? QVariant(QDate(2026, 3, 9)) : QVariant()},
+             {QStringLiteral("DTCAD"), QDate(2026, 3, 1)},
+             {QStringLiteral("CODLANCCAIXA"), paid == charged ? QStringLiteral("CX12") : QString()}});
     }
     return rows;
 }
@@ -82,9 +83,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("customerCaption");
         QTest::addColumn<QString>("count"); // after "CONTAS A RECEBER", empty when not printed
-        QTest::newRow("pprCAR") << layouts::receivablesReport() << "RELATÓRIO DE CONTAS A RECEBER" << "CLIENTE:" << "3";
+        QTest::newRow("pprCAR") << layouts::receivablesReport() << "RELATÓRIO DE CONTAS A RECEBER"
+                                << "CLIENTE:"
+                                << "3";
         QTest::newRow("pprComprBxCar") << layouts::receivableSettlementReceipt()
-                                       << "COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS" << "NOME DO CLIENTE:" << "";
+                                       << "COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS"
+                                       << "NOME DO CLIENTE:"
+                                       << "";
     }
     void accountsByCustomer()
     {
@@ -93,7 +98,8 @@ private Q_SLOTS:
         QFETCH(QString, customerCaption);
         QFETCH(QString, count);
         const LaidOutDocument doc = layOutReport(
-            report, accounts({"501|1|MARIA SILVA|33,33|33,33", "502|1|MARIA SILVA|33,33|10,00", "610|2|JOSE COSTA|1.250,00|0"}),
+            report,
+            accounts({"501|1|MARIA SILVA|33,33|33,33", "502|1|MARIA SILVA|33,33|10,00", "610|2|JOSE COSTA|1.250,00|0"}),
             inputs());
         QCOMPARE(doc.page.paperSize(), QSizeF(210, 297));
         QCOMPARE(doc.pages.size(), 1);
@@ -103,14 +109,16 @@ private Q_SLOTS:
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("CÓDIGO DO CLIENTE:")),
                  (QStringList{"1 " + customerCaption + " MARIA SILVA", "2 " + customerCaption + " JOSE COSTA"}));
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("TOTAL COBRADO:")),
-                 (QStringList{"66,66 TOTAL PAGO: 43,33 TOTAL DEVEDOR: 23,33", "1.250,00 TOTAL PAGO: 0,00 TOTAL DEVEDOR: 1.250,00"}));
+                 (QStringList{"66,66 TOTAL PAGO: 43,33 TOTAL DEVEDOR: 23,33",
+                              "1.250,00 TOTAL PAGO: 0,00 TOTAL DEVEDOR: 1.250,00"}));
         QCOMPARE(probe::valueAfter(page, QStringLiteral("SOMA DOS VALORES COBRADOS")), QStringLiteral("1.316,66"));
         QCOMPARE(probe::valueAfter(page, QStringLiteral("SOMA DOS VALORES PAGOS")), QStringLiteral("43,33"));
         QCOMPARE(probe::valueAfter(page, QStringLiteral("SOMA DOS SALDOS DEVEDORES")), QStringLiteral("1.273,33"));
         QCOMPARE(probe::valueAfter(page, QStringLiteral("CONTAS A RECEBER")), count);
 
         // The block of the paid account.
-        QCOMPARE(probe::linesAfter(doc, QStringLiteral("CÓDIGO DA CONTA")).first(), QStringLiteral("501 HISTÓRICO VENDA CREDIÁRIO"));
+        QCOMPARE(probe::linesAfter(doc, QStringLiteral("CÓDIGO DA CONTA")).first(),
+                 QStringLiteral("501 HISTÓRICO VENDA CREDIÁRIO"));
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("DOCUMENTO")).first(),
                  QStringLiteral("Nº da Venda  1207 PARCELA 2 / 3 VENCIMENTO 10/04/2026"));
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("VALOR DA CONTA")).first(),
@@ -150,9 +158,10 @@ private Q_SLOTS:
         QCOMPARE(probe::rightOf(page, QStringLiteral("Cód. Barras:")).mid(0, 2),
                  (QStringList{"Produto:", "Fabricante / Marca"}));
         QCOMPARE(probe::rightOf(page, QStringLiteral("789")),
-                 (QStringList{"ARROZ 5KG", "TIO JOÃO", "2,000", "UN", "20,00", "20,00", "0,00 %", "0,00", "0,00 %", "0,00",
-                              "20,00", "10:15:00"}));
-        QCOMPARE(probe::linesAfter(doc, QStringLiteral("TOTAL DE ITENS:")), QStringList{"2 TOTAL GERAL DA VENDA: 28,60"});
+                 (QStringList{"ARROZ 5KG", "TIO JOÃO", "2,000", "UN", "20,00", "20,00", "0,00 %", "0,00", "0,00 %",
+                              "0,00", "20,00", "10:15:00"}));
+        QCOMPARE(probe::linesAfter(doc, QStringLiteral("TOTAL DE ITENS:")),
+                 QStringList{"2 TOTAL GERAL DA VENDA: 28,60"});
         QCOMPARE(probe::linesAfter(doc, QStringLiteral("PGTO. DINHEIRO")),
                  QStringList{"10,00 PGTO. A PRAZO 8,60 PGTO. CARTÃO 0,00 PGTO. CARTÃO DÉB. 10,00"});
         QVERIFY(!probe::findText(page, QStringLiteral("TOTAL:")));
@@ -169,11 +178,12 @@ private Q_SLOTS:
         QTest::newRow("pprCAR") << layouts::receivablesReport()
                                 << QStringList{"RELATÓRIO DE CONTAS A RECEBER|RELATÓRIO DE CONTAS A RECEBER",
                                                "JOSE COSTA|CÓDIGO DO CLIENTE: 2 CLIENTE: JOSE COSTA",
-                                               "CONTAS A RECEBER|CONTAS A RECEBER 2"} + sums;
-        QTest::newRow("pprComprBxCar")
-            << layouts::receivableSettlementReceipt()
-            << QStringList{"COMPROVANTE|COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS",
-                           "MARIA SILVA|CÓDIGO DO CLIENTE: 1 NOME DO CLIENTE: MARIA SILVA"} + sums;
+                                               "CONTAS A RECEBER|CONTAS A RECEBER 2"} +
+                                       sums;
+        QTest::newRow("pprComprBxCar") << layouts::receivableSettlementReceipt()
+                                       << QStringList{"COMPROVANTE|COMPROVANTE DE QUITAÇÃO TOTAL/PARCIAL DE DÉBITOS",
+                                                      "MARIA SILVA|CÓDIGO DO CLIENTE: 1 NOME DO CLIENTE: MARIA SILVA"} +
+                                              sums;
     }
     void readBackFromPdf()
     {
@@ -183,9 +193,9 @@ private Q_SLOTS:
             QSKIP("pdftotext is not installed");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("contas.pdf"));
-        QVERIFY(writePdf(layOutReport(report, accounts({"501|1|MARIA SILVA|33,33|33,33", "610|2|JOSE COSTA|1.250,00|0"}),
-                                      inputs()),
-                         pdf));
+        QVERIFY(writePdf(
+            layOutReport(report, accounts({"501|1|MARIA SILVA|33,33|33,33", "610|2|JOSE COSTA|1.250,00|0"}), inputs()),
+            pdf));
         const QString page = probe::pdfPages(pdf).value(0);
         for (const QString& expected : lines) {
             const QStringList parts = expected.split(QLatin1Char('|'));
@@ -209,7 +219,8 @@ private Q_SLOTS:
         const QString pdf = dir.filePath(QStringLiteral("venda.pdf"));
         QVERIFY(writePdf(layOutReport(layouts::saleDetailReport(), rows, in), pdf));
         const QString page = probe::pdfPages(pdf).value(0);
-        QCOMPARE(probe::lineWith(page, QStringLiteral("DETALHADO")), QStringLiteral("RELATÓRIO DETALHADO DE ITENS VENDIDOS"));
+        QCOMPARE(probe::lineWith(page, QStringLiteral("DETALHADO")),
+                 QStringLiteral("RELATÓRIO DETALHADO DE ITENS VENDIDOS"));
         QCOMPARE(probe::lineWith(page, QStringLiteral("CLIENTE:")), QStringLiteral("CLIENTE: MARIA SILVA"));
         QCOMPARE(probe::lineWith(page, QStringLiteral("TIO JOÃO")),
                  QStringLiteral("789 ARROZ 5KG TIO JOÃO 2,000 UN 20,00 20,00 0,00 % 0,00 0,00 % 0,00 20,00 10:15:00"));

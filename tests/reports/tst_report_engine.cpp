@@ -83,9 +83,11 @@ MemoryRows groupedRows(const QStringList& caseTexts)
     int item = 0;
     for (const QString& caseText : caseTexts) {
         const QStringList f = caseText.split(QLatin1Char('|'));
-        rows.append({{QStringLiteral("GRUPO"), f[0]}, {QStringLiteral("TIPO"), f[1]},
+        rows.append({{QStringLiteral("GRUPO"), f[0]},
+                     {QStringLiteral("TIPO"), f[1]},
                      {QStringLiteral("VALOR"), money(f[2].toUtf8().constData())},
-                     {QStringLiteral("PGTO"), money(f[3].toUtf8().constData())}, {QStringLiteral("ITEM"), ++item}});
+                     {QStringLiteral("PGTO"), money(f[3].toUtf8().constData())},
+                     {QStringLiteral("ITEM"), ++item}});
     }
     return rows;
 }
@@ -117,8 +119,9 @@ Report pagedReport()
                               [](const Scope& s) { return QVariant(pageOfPages(s.pageNumber(), s.pageCount())); }));
     r.pageFooter.height = 10;
     r.detail.add(computed(QRectF(0, 0, 80, 4), [](const Scope& s) { return QVariant(s.text(QStringLiteral("N"))); }));
-    r.detail.add(computed(QRectF(0, 6, 80, 4),
-                          [](const Scope& s) { return QVariant(QStringLiteral("fim ") + s.text(QStringLiteral("N"))); }));
+    r.detail.add(computed(QRectF(0, 6, 80, 4), [](const Scope& s) {
+        return QVariant(QStringLiteral("fim ") + s.text(QStringLiteral("N")));
+    }));
     r.detail.height = 10;
     return r;
 }
@@ -131,8 +134,8 @@ MemoryRows numberedRows(int count, const QString& column = QStringLiteral("N"), 
     return rows;
 }
 
-const double BodyTop = 30;    // margin + page header + column header
-const double FooterTop = 80;  // paper - margin - footer
+const double BodyTop = 30;   // margin + page header + column header
+const double FooterTop = 80; // paper - margin - footer
 
 } // namespace
 
@@ -158,16 +161,13 @@ void TestReportEngine::groupsAndAggregates_data()
     QTest::addColumn<QString>("summary");
 
     QTest::newRow("one group, payment taken once")
-        << QStringList{"A|E|10,00|30,00", "A|E|10,00|30,00", "A|E|10,00|30,00"}
-        << QStringList{"G A prim=1"} << QStringList{"F A últ=3: n=3 s=30,00 e=30,00"}
-        << "T: n=3 s=30,00 e=30,00 uma=30,00";
+        << QStringList{"A|E|10,00|30,00", "A|E|10,00|30,00", "A|E|10,00|30,00"} << QStringList{"G A prim=1"}
+        << QStringList{"F A últ=3: n=3 s=30,00 e=30,00"} << "T: n=3 s=30,00 e=30,00 uma=30,00";
     QTest::newRow("condition picks its rows")
-        << QStringList{"A|E|100,00|0,00", "A|E|30,00|0,00", "A|S|40,00|0,00"}
-        << QStringList{"G A prim=1"} << QStringList{"F A últ=3: n=3 s=170,00 e=130,00"}
-        << "T: n=3 s=170,00 e=130,00 uma=0,00";
+        << QStringList{"A|E|100,00|0,00", "A|E|30,00|0,00", "A|S|40,00|0,00"} << QStringList{"G A prim=1"}
+        << QStringList{"F A últ=3: n=3 s=170,00 e=130,00"} << "T: n=3 s=170,00 e=130,00 uma=0,00";
     QTest::newRow("group figures restart, report figures run on")
-        << QStringList{"A|E|10,00|25,00", "A|S|5,00|25,00", "B|E|2,50|7,50"}
-        << QStringList{"G A prim=1", "G B prim=3"}
+        << QStringList{"A|E|10,00|25,00", "A|S|5,00|25,00", "B|E|2,50|7,50"} << QStringList{"G A prim=1", "G B prim=3"}
         << QStringList{"F A últ=2: n=2 s=15,00 e=10,00", "F B últ=3: n=1 s=2,50 e=2,50"}
         << "T: n=3 s=17,50 e=12,50 uma=32,50";
     QTest::newRow("a key coming back opens a new group")
@@ -176,8 +176,8 @@ void TestReportEngine::groupsAndAggregates_data()
         << QStringList{"F A últ=1: n=1 s=1,00 e=1,00", "F B últ=2: n=1 s=2,00 e=2,00", "F A últ=3: n=1 s=4,00 e=4,00"}
         << "T: n=3 s=7,00 e=7,00 uma=7,00";
     QTest::newRow("no row meets the condition")
-        << QStringList{"A|S|40,00|0,00"} << QStringList{"G A prim=1"}
-        << QStringList{"F A últ=1: n=1 s=40,00 e=0,00"} << "T: n=1 s=40,00 e=0,00 uma=0,00";
+        << QStringList{"A|S|40,00|0,00"} << QStringList{"G A prim=1"} << QStringList{"F A últ=1: n=1 s=40,00 e=0,00"}
+        << "T: n=1 s=40,00 e=0,00 uma=0,00";
 }
 
 void TestReportEngine::groupsAndAggregates()
@@ -276,7 +276,8 @@ void TestReportEngine::stretchingTextGrowsItsBand()
     const TextMeasure measure;
     QList<TextItem> memoLines;
     for (const TextItem& t : items) {
-        if (t.rect.left() == r.page.margins.left() && t.text != QStringLiteral("ABAIXO") && t.text != QStringLiteral("curto"))
+        if (t.rect.left() == r.page.margins.left() && t.text != QStringLiteral("ABAIXO") &&
+            t.text != QStringLiteral("curto"))
             memoLines.append(t);
     }
     QVERIFY(memoLines.size() > 2);
@@ -312,8 +313,8 @@ void TestReportEngine::bandTallerThanAPageIsCutBetweenLines()
     QStringList lines;
     for (int i = 1; i <= 40; ++i)
         lines.append(QStringLiteral("linha %1").arg(i));
-    const LaidOutDocument doc = layOutReport(r, MemoryRows{{{QStringLiteral("TEXTO"), lines.join(QLatin1Char('\n'))}}},
-                                             ReportInputs{});
+    const LaidOutDocument doc =
+        layOutReport(r, MemoryRows{{{QStringLiteral("TEXTO"), lines.join(QLatin1Char('\n'))}}}, ReportInputs{});
     QVERIFY(doc.pages.size() > 2);
     QStringList printed;
     for (const LaidOutPage& page : doc.pages) {
@@ -338,11 +339,11 @@ void TestReportEngine::wrapBreaksOnlyBetweenWords_data()
     QTest::addColumn<QStringList>("lines");
 
     QTest::newRow("fits, leading spaces kept") << "  abc" << 10 << QStringList{"  abc"};
-    QTest::newRow("spaces inside a line kept") << "Total....:     1.234,56" << 30
-                                               << QStringList{"Total....:     1.234,56"};
+    QTest::newRow("spaces inside a line kept")
+        << "Total....:     1.234,56" << 30 << QStringList{"Total....:     1.234,56"};
     QTest::newRow("breaks at the last space that fits") << "aaaa bbbb cccc" << 10 << QStringList{"aaaa bbbb", "cccc"};
-    QTest::newRow("a long word stands alone") << "a bbbbbbbbbbbbbbb c" << 10
-                                              << QStringList{"a", "bbbbbbbbbbbbbbb", "c"};
+    QTest::newRow("a long word stands alone")
+        << "a bbbbbbbbbbbbbbb c" << 10 << QStringList{"a", "bbbbbbbbbbbbbbb", "c"};
     QTest::newRow("line breaks kept") << "ab\r\ncd\n\nef" << 10 << QStringList{"ab", "cd", "", "ef"};
 }
 

@@ -40,12 +40,12 @@ void TestReportFormat::formats_data()
                                        << "05/03/2024 09:07:02";
     QTest::newRow("money by type") << money("1234,5") << Format() << "1.234,50";
     QTest::newRow("quantity by type") << quantity("2") << Format() << "2,000";
-    QTest::newRow("CNPJ digits into the mask") << QVariant(QStringLiteral("12345678000195")) << cnpj
-                                               << "12.345.678/0001-95";
-    QTest::newRow("CNPJ already punctuated") << QVariant(QStringLiteral("12.345.678/0001-95")) << cnpj
-                                             << "12.345.678/0001-95";
-    QTest::newRow("wrong digit count left as it is") << QVariant(QStringLiteral("123.456.789-09")) << cnpj
-                                                     << "123.456.789-09";
+    QTest::newRow("CNPJ digits into the mask")
+        << QVariant(QStringLiteral("12345678000195")) << cnpj << "12.345.678/0001-95";
+    QTest::newRow("CNPJ already punctuated")
+        << QVariant(QStringLiteral("12.345.678/0001-95")) << cnpj << "12.345.678/0001-95";
+    QTest::newRow("wrong digit count left as it is")
+        << QVariant(QStringLiteral("123.456.789-09")) << cnpj << "123.456.789-09";
     QTest::newRow("null prints nothing") << QVariant() << Format::money() << "";
     QTest::newRow("text under a money format") << QVariant(QStringLiteral("n/d")) << Format::money() << "n/d";
 }

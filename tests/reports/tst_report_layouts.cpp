@@ -45,16 +45,17 @@ MemoryRows cashEntries(const QStringList& caseTexts)
     int code = 500;
     for (const QString& caseText : caseTexts) {
         const QStringList f = caseText.split(QLatin1Char('|'));
-        rows.append({{QStringLiteral("CODLANC"), ++code},
-                     {QStringLiteral("TPLANC"), f[1]},
-                     {QStringLiteral("VLLANC"), money(f[2].toUtf8().constData())},
-                     {QStringLiteral("DESCRLANC"), QStringLiteral("Suprimento")},
-                     {QStringLiteral("TPDOC"), QStringLiteral("NF")},
-                     {QStringLiteral("NRDOC"), QString::number(code)},
-                     {QStringLiteral("DTCAD"), QDate::fromString(f[0] + QStringLiteral("/2024"), QStringLiteral("dd/MM/yyyy"))},
-                     {QStringLiteral("HRCAD"), QTime(9, 30, 0)},
-                     {QStringLiteral("USUARIO"), QStringLiteral("MARIA")},
-                     {QStringLiteral("NM_CADCAIXAS"), QStringLiteral("CAIXA 01")}});
+        rows.append(
+            {{QStringLiteral("CODLANC"), ++code},
+             {QStringLiteral("TPLANC"), f[1]},
+             {QStringLiteral("VLLANC"), money(f[2].toUtf8().constData())},
+             {QStringLiteral("DESCRLANC"), QStringLiteral("Suprimento")},
+             {QStringLiteral("TPDOC"), QStringLiteral("NF")},
+             {QStringLiteral("NRDOC"), QString::number(code)},
+             {QStringLiteral("DTCAD"), QDate::fromString(f[0] + QStringLiteral("/2024"), QStringLiteral("dd/MM/yyyy"))},
+             {QStringLiteral("HRCAD"), QTime(9, 30, 0)},
+             {QStringLiteral("USUARIO"), QStringLiteral("MARIA")},
+             {QStringLiteral("NM_CADCAIXAS"), QStringLiteral("CAIXA 01")}});
     }
     return rows;
 }
@@ -73,8 +74,8 @@ MemoryRows products(int count)
 bool contains(const QRectF& outer, const QRectF& inner)
 {
     const double e = 1e-6;
-    return inner.left() >= outer.left() - e && inner.right() <= outer.right() + e && inner.top() >= outer.top() - e
-        && inner.bottom() <= outer.bottom() + e;
+    return inner.left() >= outer.left() - e && inner.right() <= outer.right() + e && inner.top() >= outer.top() - e &&
+           inner.bottom() <= outer.bottom() + e;
 }
 
 QList<BarcodeItem> barcodes(const LaidOutPage& page)
@@ -98,7 +99,8 @@ QStringList lineThrough(const LaidOutPage& page, const QString& text)
         if (std::abs(t.rect.center().y() - anchor->rect.center().y()) < 1.0 && !t.text.isEmpty())
             line.append(t);
     }
-    std::sort(line.begin(), line.end(), [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
+    std::sort(line.begin(), line.end(),
+              [](const TextItem& a, const TextItem& b) { return a.rect.left() < b.rect.left(); });
     QStringList out;
     for (const TextItem& t : line)
         out.append(t.text);
@@ -130,8 +132,8 @@ void TestReportLayouts::companyHeader_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("withLogo");
 
-    QTest::newRow("cash entries") << layouts::cashEntriesReport() << QString()
-                                  << "RELATÓRIO DE LANÇAMENTOS DO CAIXA" << true;
+    QTest::newRow("cash entries") << layouts::cashEntriesReport() << QString() << "RELATÓRIO DE LANÇAMENTOS DO CAIXA"
+                                  << true;
     QTest::newRow("sales") << layouts::salesReport() << QString() << "RELATÓRIO DE VENDAS" << true;
     QTest::newRow("sale note") << layouts::saleNoteReport() << QString() << "NOTA DE VENDA" << true;
     QTest::newRow("title set by the caller, no logo")
@@ -239,19 +241,17 @@ void TestReportLayouts::cashEntriesTotalsByDayAndReport_data()
     QTest::addColumn<QStringList>("dayFigures"); // after "LANÇAMENTOS:"
     QTest::addColumn<QStringList>("totals");     // after the three report captions
 
-    QTest::newRow("one day")
-        << QStringList{"14/05|Entrada|100,00", "14/05|Entrada|30,00", "14/05|Saída|40,00"}
-        << QStringList{"14/05/2024"}
-        << QStringList{"3 ENTRADAS: 2 130,00 SAÍDAS: 1 40,00"}
-        << QStringList{"3", "2 130,00", "1 40,00"};
+    QTest::newRow("one day") << QStringList{"14/05|Entrada|100,00", "14/05|Entrada|30,00", "14/05|Saída|40,00"}
+                             << QStringList{"14/05/2024"} << QStringList{"3 ENTRADAS: 2 130,00 SAÍDAS: 1 40,00"}
+                             << QStringList{"3", "2 130,00", "1 40,00"};
     QTest::newRow("each day covers itself only")
         << QStringList{"14/05|Entrada|100,00", "14/05|Saída|40,00", "15/05|Entrada|30,00", "15/05|Entrada|5,50"}
         << QStringList{"14/05/2024", "15/05/2024"}
         << QStringList{"2 ENTRADAS: 1 100,00 SAÍDAS: 1 40,00", "2 ENTRADAS: 2 35,50 SAÍDAS: 0 0,00"}
         << QStringList{"4", "3 135,50", "1 40,00"};
-    QTest::newRow("exits only")
-        << QStringList{"16/05|Saída|12,00"} << QStringList{"16/05/2024"}
-        << QStringList{"1 ENTRADAS: 0 0,00 SAÍDAS: 1 12,00"} << QStringList{"1", "0 0,00", "1 12,00"};
+    QTest::newRow("exits only") << QStringList{"16/05|Saída|12,00"} << QStringList{"16/05/2024"}
+                                << QStringList{"1 ENTRADAS: 0 0,00 SAÍDAS: 1 12,00"}
+                                << QStringList{"1", "0 0,00", "1 12,00"};
 }
 
 void TestReportLayouts::cashEntriesTotalsByDayAndReport()
@@ -283,17 +283,16 @@ void TestReportLayouts::cashEntryLines()
              (QStringList{"Suprimento", "NF  501", "14/05/2024", "09:30:00", "MARIA", "CAIXA 01"}));
     // The captions of that line head the page (above the day), each over its column.
     const double lineTop = probe::findText(page, QStringLiteral("Suprimento"))->rect.top();
-    for (const auto& [caption, value] : QList<std::pair<QString, QString>>{
-             {QStringLiteral("HISTÓRICO"), QStringLiteral("Suprimento")},
-             {QStringLiteral("DOCUMENTO"), QStringLiteral("NF  501")},
-             {QStringLiteral("DATA DO LCTO"), QStringLiteral("14/05/2024")},
-             {QStringLiteral("CAIXA"), QStringLiteral("CAIXA 01")}}) {
+    for (const auto& [caption, value] :
+         QList<std::pair<QString, QString>>{{QStringLiteral("HISTÓRICO"), QStringLiteral("Suprimento")},
+                                            {QStringLiteral("DOCUMENTO"), QStringLiteral("NF  501")},
+                                            {QStringLiteral("DATA DO LCTO"), QStringLiteral("14/05/2024")},
+                                            {QStringLiteral("CAIXA"), QStringLiteral("CAIXA 01")}}) {
         const auto head = probe::findText(page, caption);
         QVERIFY2(head, qPrintable(caption));
         const QList<TextItem> items = probe::textItems(page);
-        const auto cell = std::find_if(items.begin(), items.end(), [&](const TextItem& t) {
-            return t.text == value && t.rect.top() == lineTop;
-        });
+        const auto cell = std::find_if(items.begin(), items.end(),
+                                       [&](const TextItem& t) { return t.text == value && t.rect.top() == lineTop; });
         QVERIFY2(cell != items.end(), qPrintable(value));
         QCOMPARE(head->rect.left(), cell->rect.left());
         QVERIFY(head->rect.bottom() <= probe::findText(page, QStringLiteral("DATA:"))->rect.top());
@@ -318,9 +317,9 @@ void TestReportLayouts::labelSheets_data()
     QTest::newRow("Letter, 31 products") << layouts::priceLabelsLetter() << 31 << QList<int>{30, 1}
                                          << QList<double>{5, 73.666, 142.332} << 10.0 << QSizeF(68.666, 25.4) << 6.6
                                          << QSizeF(215.9, 279.4) << true;
-    QTest::newRow("A4, a first row of two") << layouts::priceLabelsA4() << 2 << QList<int>{2}
-                                            << QList<double>{7.2, 72.4, 137.6} << 9.0 << QSizeF(65.2, 30.956) << 10.8
-                                            << QSizeF(210, 297) << false;
+    QTest::newRow("A4, a first row of two")
+        << layouts::priceLabelsA4() << 2 << QList<int>{2} << QList<double>{7.2, 72.4, 137.6} << 9.0
+        << QSizeF(65.2, 30.956) << 10.8 << QSizeF(210, 297) << false;
 }
 
 void TestReportLayouts::labelSheets()
@@ -395,8 +394,8 @@ void TestReportLayouts::saleNote()
     QCOMPARE(probe::rightOf(page, QStringLiteral("Nº DA VENDA:")),
              (QStringList{"1001", "VENDEDOR:", "JOAO", "FORMA DE PGTO.:", "Dinheiro", "DATA:", "17/05/2024"}));
 
-    const QStringList heads{"ITEM", "CÓDIGO", "DESCRIÇÃO", "PREÇO UNIT.", "QTD", "UN", "SUB TOTAL", "DESCONTO",
-                            "TOTAL COBRADO"};
+    const QStringList heads{"ITEM", "CÓDIGO",    "DESCRIÇÃO", "PREÇO UNIT.",  "QTD",
+                            "UN",   "SUB TOTAL", "DESCONTO",  "TOTAL COBRADO"};
     QList<TextItem> headItems;
     for (const QString& head : heads) {
         const auto item = probe::findText(page, head);
@@ -413,16 +412,18 @@ void TestReportLayouts::saleNote()
         QVERIFY(contains(QRectF(discount->rect.left(), 0, discount->rect.width(), 1000), head->rect));
     }
 
-    QCOMPARE(lineThrough(page, QStringLiteral("ARROZ 5KG")),
-             (QStringList{"1", "7891000100103", "ARROZ 5KG", "24,90", "2,000", "UN", "49,80", "0,00 %", "0,00", "49,80"}));
-    QCOMPARE(lineThrough(page, QStringLiteral("FEIJAO 1KG")),
-             (QStringList{"2", "7891000055120", "FEIJAO 1KG", "8,00", "1,500", "UN", "12,00", "10,00 %", "1,20",
-                          "10,80"}));
+    QCOMPARE(
+        lineThrough(page, QStringLiteral("ARROZ 5KG")),
+        (QStringList{"1", "7891000100103", "ARROZ 5KG", "24,90", "2,000", "UN", "49,80", "0,00 %", "0,00", "49,80"}));
+    QCOMPARE(
+        lineThrough(page, QStringLiteral("FEIJAO 1KG")),
+        (QStringList{"2", "7891000055120", "FEIJAO 1KG", "8,00", "1,500", "UN", "12,00", "10,00 %", "1,20", "10,80"}));
 
     // Sums in bold, right-aligned under their columns.
-    for (const auto& [sum, column] : QList<std::pair<QString, QString>>{{QStringLiteral("61,80"), QStringLiteral("SUB TOTAL")},
-                                                                         {QStringLiteral("1,20"), QStringLiteral("R$")},
-                                                                         {QStringLiteral("60,60"), QStringLiteral("TOTAL COBRADO")}}) {
+    for (const auto& [sum, column] :
+         QList<std::pair<QString, QString>>{{QStringLiteral("61,80"), QStringLiteral("SUB TOTAL")},
+                                            {QStringLiteral("1,20"), QStringLiteral("R$")},
+                                            {QStringLiteral("60,60"), QStringLiteral("TOTAL COBRADO")}}) {
         QList<TextItem> matches;
         for (const TextItem& t : probe::textItems(page)) {
             if (t.text == sum && t.font.bold)
@@ -435,13 +436,14 @@ void TestReportLayouts::saleNote()
 
 void TestReportLayouts::nonFiscalReceiptKeepsTheTextAsItIs()
 {
-    QStringList lines{QStringLiteral("      CUPOM NÃO FISCAL"), QStringLiteral("------------------------------------------"),
+    QStringList lines{QStringLiteral("      CUPOM NÃO FISCAL"),
+                      QStringLiteral("------------------------------------------"),
                       QStringLiteral("Dinheiro..................:       1.234,56")};
     for (int i = 1; i <= 120; ++i)
         lines.append(QStringLiteral("%1 ITEM").arg(i, 3, 10, QLatin1Char('0')));
-    const LaidOutDocument doc = layOutReport(layouts::nonFiscalReceipt(),
-                                             MemoryRows{{{QStringLiteral("CONTEUDO"), lines.join(QStringLiteral("\r\n"))}}},
-                                             inputs());
+    const LaidOutDocument doc =
+        layOutReport(layouts::nonFiscalReceipt(),
+                     MemoryRows{{{QStringLiteral("CONTEUDO"), lines.join(QStringLiteral("\r\n"))}}}, inputs());
     QCOMPARE(doc.page.paperSize(), QSizeF(254, 297));
     QCOMPARE(doc.page.margins, QMarginsF());
     QVERIFY(doc.pages.size() >= 2);

@@ -29,9 +29,12 @@ ReportInputs inputs()
 
 QVariantHash saleItem(int sale, const char* charged, const char* cash, const char* card)
 {
-    return {{QStringLiteral("NRVENDA"), sale},         {QStringLiteral("DTCAD"), QDate(2024, 5, 17)},
-            {QStringLiteral("NMPROD"), QStringLiteral("ITEM")}, {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
-            {QStringLiteral("VLPGDIN"), money(cash)},     {QStringLiteral("VLPGCREDIARIO"), money("0")},
+    return {{QStringLiteral("NRVENDA"), sale},
+            {QStringLiteral("DTCAD"), QDate(2024, 5, 17)},
+            {QStringLiteral("NMPROD"), QStringLiteral("ITEM")},
+            {QStringLiteral("VLTOTALCOBRADO"), money(charged)},
+            {QStringLiteral("VLPGDIN"), money(cash)},
+            {QStringLiteral("VLPGCREDIARIO"), money("0")},
             {QStringLiteral("VLPGCARTAO"), money(card)}};
 }
 
@@ -45,14 +48,16 @@ QVariantHash adjustment(int code, const char* name, const char* before, const ch
                      {QStringLiteral("NMPROD"), QString::fromUtf8(name)},
                      {QStringLiteral("DTNV"), QDate(2024, 5, 16)},
                      {QStringLiteral("USUARIONV"), QStringLiteral("gerente")}};
-    for (const auto& [suffix, cost, price] : {std::tuple{"_NV", after, afterPrice}, std::tuple{"_ANT", before, beforePrice}}) {
+    for (const auto& [suffix, cost, price] :
+         {std::tuple{"_NV", after, afterPrice}, std::tuple{"_ANT", before, beforePrice}}) {
         const QString s = QString::fromLatin1(suffix);
         row.insert(QStringLiteral("VLCOMP") + s, money(cost));
         row.insert(QStringLiteral("PCT_ICMS") + s, money("18"));
         row.insert(QStringLiteral("VLCT") + s, money(cost));
         row.insert(QStringLiteral("VLV_TB1") + s, money(price));
-        for (const char* zero : {"VL_ICMS", "PCT_ISS", "VL_ISS", "PCT_IPI", "VL_IPI", "VL_OUTROSCUSTOS", "VLPU_TB1",
-                                 "PCTLPU_TB1", "VLV_TB2", "VLPU_TB2", "PCTLPU_TB2", "VLV_TB3", "VLPU_TB3", "PCTLPU_TB3"})
+        for (const char* zero :
+             {"VL_ICMS", "PCT_ISS", "VL_ISS", "PCT_IPI", "VL_IPI", "VL_OUTROSCUSTOS", "VLPU_TB1", "PCTLPU_TB1",
+              "VLV_TB2", "VLPU_TB2", "PCTLPU_TB2", "VLV_TB3", "VLPU_TB3", "PCTLPU_TB3"})
             row.insert(QString::fromLatin1(zero) + s, money("0"));
     }
     return row;
@@ -117,7 +122,9 @@ void TestReportPdf::salesTotals()
     QCOMPARE(pages.size(), 1);
     QCOMPARE(probe::pdfPageSize(pdf(QStringLiteral("vendas"))), QStringLiteral("842 x 595"));
     const QString page = pages[0];
-    QVERIFY2(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).contains(QStringLiteral("TOTAL PGTO DINHEIRO 30,00")), qPrintable(page));
+    QVERIFY2(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO"))
+                 .contains(QStringLiteral("TOTAL PGTO DINHEIRO 30,00")),
+             qPrintable(page));
     QVERIFY(probe::lineWith(page, QStringLiteral("TOTAL PGTO DINHEIRO")).endsWith(QStringLiteral("TOTAL: 65,00")));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO À PRAZO")), QStringLiteral("TOTAL PGTO À PRAZO 0,00"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL PGTO CARTÃO")), QStringLiteral("TOTAL PGTO CARTÃO 20,00"));
@@ -147,11 +154,12 @@ void TestReportPdf::priceHistory()
                 found << line.simplified();
         return found;
     };
-    QCOMPARE(lines(QStringLiteral("CÓDIGO:")),
-             (QStringList{QStringLiteral("CÓDIGO: 41 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1 5KG DATA: 16/05/2024 "
-                                         "USUÁRIO: gerente"),
-                          QStringLiteral("CÓDIGO: 42 CÓD. BARRAS: 7891000100103 PRODUTO: FEIJÃO CARIOCA 1KG DATA: "
-                                         "16/05/2024 USUÁRIO: gerente")}));
+    QCOMPARE(
+        lines(QStringLiteral("CÓDIGO:")),
+        (QStringList{QStringLiteral("CÓDIGO: 41 CÓD. BARRAS: 7891000100103 PRODUTO: ARROZ TIPO 1 5KG DATA: 16/05/2024 "
+                                    "USUÁRIO: gerente"),
+                     QStringLiteral("CÓDIGO: 42 CÓD. BARRAS: 7891000100103 PRODUTO: FEIJÃO CARIOCA 1KG DATA: "
+                                    "16/05/2024 USUÁRIO: gerente")}));
     QCOMPARE(lines(QStringLiteral("Vl. Compra")).value(0),
              QStringLiteral("Vl. Compra ICMS % ICMS R$ ISS % ISS R$ IPI % IPI R$ Outros Custo Total Venda I Lucro I "
                             "Lucro % I Venda II Lucro II Lucro % II Venda III Lucro III Lucro % III"));
@@ -160,18 +168,20 @@ void TestReportPdf::priceHistory()
     QCOMPARE(lines(QStringLiteral("NOVO:")),
              (QStringList{QStringLiteral("NOVO: 21,30 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 21,30 28,75 ") + zeros,
                           QStringLiteral("NOVO: 5,40 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 5,40 7,99 ") + zeros}));
-    QCOMPARE(lines(QStringLiteral("ANTERIOR:")),
-             (QStringList{QStringLiteral("ANTERIOR: 18,50 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 18,50 24,90 ") + zeros,
-                          QStringLiteral("ANTERIOR: 6,00 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 6,00 8,90 ") + zeros}));
+    QCOMPARE(
+        lines(QStringLiteral("ANTERIOR:")),
+        (QStringList{QStringLiteral("ANTERIOR: 18,50 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 18,50 24,90 ") + zeros,
+                     QStringLiteral("ANTERIOR: 6,00 18,00 % 0,00 0,00 % 0,00 0,00 % 0,00 0,00 6,00 8,90 ") + zeros}));
     QCOMPARE(lines(QStringLiteral("Total de Registros:")), QStringList{QStringLiteral("Total de Registros: 2")});
 }
 
 void TestReportPdf::cashEntryTotals()
 {
     MemoryRows rows;
-    for (const auto& [kind, value] : QList<std::pair<const char*, const char*>>{
-             {"Entrada", "100,00"}, {"Entrada", "30,00"}, {"Saída", "40,00"}})
-        rows.append({{QStringLiteral("TPLANC"), QString::fromUtf8(kind)}, {QStringLiteral("VLLANC"), money(value)},
+    for (const auto& [kind, value] :
+         QList<std::pair<const char*, const char*>>{{"Entrada", "100,00"}, {"Entrada", "30,00"}, {"Saída", "40,00"}})
+        rows.append({{QStringLiteral("TPLANC"), QString::fromUtf8(kind)},
+                     {QStringLiteral("VLLANC"), money(value)},
                      {QStringLiteral("DTCAD"), QDate(2024, 5, 14)}});
     QVERIFY(writePdf(layOutReport(layouts::cashEntriesReport(), rows, inputs()), pdf(QStringLiteral("caixa"))));
 
@@ -179,7 +189,8 @@ void TestReportPdf::cashEntryTotals()
     QCOMPARE(probe::lineWith(page, QStringLiteral("LANÇAMENTOS:")),
              QStringLiteral("LANÇAMENTOS: 3 ENTRADAS: 2 130,00 SAÍDAS: 1 40,00"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE LANÇAMENTOS:")), QStringLiteral("TOTAL DE LANÇAMENTOS: 3"));
-    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE ENTRADAS:")), QStringLiteral("TOTAL DE ENTRADAS: 2 130,00"));
+    QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE ENTRADAS:")),
+             QStringLiteral("TOTAL DE ENTRADAS: 2 130,00"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL DE SAÍDAS:")), QStringLiteral("TOTAL DE SAÍDAS: 1 40,00"));
 }
 
@@ -207,7 +218,8 @@ void TestReportPdf::pageNumberAndCountOnEveryPage()
         QVERIFY(text[p].contains(QStringLiteral("RELATÓRIO DE LANÇAMENTOS DO CAIXA")));
         QVERIFY(text[p].contains(QStringLiteral("Mercadinho Boa Vista")));
         QVERIFY(!probe::lineWith(text[p], QStringLiteral("HISTÓRICO")).isEmpty());
-        QCOMPARE(probe::lineWith(text[p], QStringLiteral("Página")), QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages));
+        QCOMPARE(probe::lineWith(text[p], QStringLiteral("Página")),
+                 QStringLiteral("Página %1 de %2").arg(p + 1).arg(pages));
     }
     QCOMPARE(probe::lineWith(text.last(), QStringLiteral("TOTAL DE ENTRADAS:")), entradas);
 }
@@ -249,18 +261,18 @@ void TestReportPdf::labelBarcodesScan()
 
 void TestReportPdf::nonFiscalReceiptPage()
 {
-    const QStringList lines{QStringLiteral("Mercadinho Boa Vista"), QStringLiteral("------------------------------------------"),
-                            QStringLiteral("      CUPOM NÃO FISCAL"),
-                            QStringLiteral("Dinheiro..................:       1.234,56")};
+    const QStringList lines{
+        QStringLiteral("Mercadinho Boa Vista"), QStringLiteral("------------------------------------------"),
+        QStringLiteral("      CUPOM NÃO FISCAL"), QStringLiteral("Dinheiro..................:       1.234,56")};
     const QString path = pdf(QStringLiteral("cupom"));
-    QVERIFY(writePdf(layOutReport(layouts::nonFiscalReceipt(),
-                                  MemoryRows{{{QStringLiteral("CONTEUDO"), lines.join(QStringLiteral("\r\n"))}}}, inputs()),
-                     path));
+    QVERIFY(
+        writePdf(layOutReport(layouts::nonFiscalReceipt(),
+                              MemoryRows{{{QStringLiteral("CONTEUDO"), lines.join(QStringLiteral("\r\n"))}}}, inputs()),
+                 path));
     QCOMPARE(probe::pdfPageSize(path), QStringLiteral("720 x 842")); // 254 × 297 mm
     const QStringList text = probe::pdfPages(path).value(0).split(QLatin1Char('\n'));
     QCOMPARE(text.mid(0, lines.size()), lines);
 }
-
 
 // A quote of two items with a 10 % discount, as printed for the customer.
 void TestReportPdf::preSale()
@@ -295,14 +307,17 @@ void TestReportPdf::preSale()
     QCOMPARE(pages.size(), 1);
     const QString page = pages[0];
     QCOMPARE(probe::lineWith(page, QStringLiteral("ORÇAMENTO Nº")), QStringLiteral("PRÉ-VENDA / ORÇAMENTO Nº 57"));
-    QVERIFY2(probe::lineWith(page, QStringLiteral("Data:")).startsWith(QStringLiteral("Data: 17/05/2024 09:15:30 Forma de Pagamento: Dinheiro, Cartão")),
+    QVERIFY2(probe::lineWith(page, QStringLiteral("Data:"))
+                 .startsWith(QStringLiteral("Data: 17/05/2024 09:15:30 Forma de Pagamento: Dinheiro, Cartão")),
              qPrintable(page));
     QVERIFY(probe::lineWith(page, QStringLiteral("Cliente:")).contains(QStringLiteral("Cliente: MARIA SILVA")));
     QVERIFY(probe::lineWith(page, QStringLiteral("Cliente:")).endsWith(QStringLiteral("Vendedor: balcao")));
     QCOMPARE(probe::lineWith(page, QStringLiteral("Fabricante / Marca")),
-             QStringLiteral("Cód. Barras Produto UN Fabricante / Marca Qtde. Valor Unit. Sub Total Acréscimo Desconto Total"));
-    QCOMPARE(probe::lineWith(page, QStringLiteral("FEIJÃO")),
-             QStringLiteral("7896005800027 FEIJÃO CARIOCA 1KG UN KICALDO 1.250,500 8,00 10.004,00 0,00 % 10,00 % 9.003,60"));
+             QStringLiteral(
+                 "Cód. Barras Produto UN Fabricante / Marca Qtde. Valor Unit. Sub Total Acréscimo Desconto Total"));
+    QCOMPARE(
+        probe::lineWith(page, QStringLiteral("FEIJÃO")),
+        QStringLiteral("7896005800027 FEIJÃO CARIOCA 1KG UN KICALDO 1.250,500 8,00 10.004,00 0,00 % 10,00 % 9.003,60"));
     QCOMPARE(probe::lineWith(page, QStringLiteral("TOTAL:")), QStringLiteral("TOTAL: 10.078,70 9.070,83"));
 }
 

@@ -26,7 +26,8 @@ void TestReportPreview::opensMaximisedAtActualSizeAndSavesPdf()
 {
     MemoryRows rows;
     for (int i = 0; i < 30; ++i)
-        rows.append({{QStringLiteral("TPLANC"), QStringLiteral("Entrada")}, {QStringLiteral("VLLANC"), probe::money("1")},
+        rows.append({{QStringLiteral("TPLANC"), QStringLiteral("Entrada")},
+                     {QStringLiteral("VLLANC"), probe::money("1")},
                      {QStringLiteral("DTCAD"), QDate(2024, 5, 14)}});
     ReportInputs in;
     in.company = probe::sampleCompany();

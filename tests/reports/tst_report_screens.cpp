@@ -235,8 +235,8 @@ private Q_SLOTS:
         QTest::mouseClick(s->cancel(), Qt::LeftButton);
         QTRY_VERIFY(!s->analysis().isRunning());
         // Stopped, or done before the click arrived.
-        QVERIFY(s->status()->text() == QStringLiteral("Análise cancelada.")
-                || s->status()->text() == QStringLiteral("Concluído."));
+        QVERIFY(s->status()->text() == QStringLiteral("Análise cancelada.") ||
+                s->status()->text() == QStringLiteral("Concluído."));
         QVERIFY(s->analyse()->isEnabled());
         QVERIFY(s->find()->isEnabled());
     }
@@ -314,8 +314,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("choice");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("products");
-        QTest::newRow("at or below minimum") << 0 << "RELATÓRIO DE PRODUTOS COM ESTOQUE MENOR OU IGUAL AO MÍNIMO"
-                                             << QStringList{"ARROZ", "FEIJAO"};
+        QTest::newRow("at or below minimum")
+            << 0 << "RELATÓRIO DE PRODUTOS COM ESTOQUE MENOR OU IGUAL AO MÍNIMO" << QStringList{"ARROZ", "FEIJAO"};
         QTest::newRow("none in stock") << 1 << "RELATÓRIO DE PRODUTOS COM ESTOQUE IGUAL A ZERO" << QStringList{"ARROZ"};
         QTest::newRow("some in stock") << 2 << "RELATÓRIO DE PRODUTOS COM ESTOQUE MAIOR QUE ZERO"
                                        << QStringList{"FEIJAO"};

@@ -84,17 +84,56 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("isError");
-        QTest::newRow("no shift") << 0 << "" << "" << "" << "" << "Informe um valor de pesquisa!" << false;
-        QTest::newRow("shift not a number") << 0 << "7a" << "" << "" << "" << "Informe um valor de pesquisa!" << false;
-        QTest::newRow("no start") << 1 << "" << "" << "31/05/2024" << "" << "Data Inicial não informada!" << false;
-        QTest::newRow("no end") << 1 << "" << "01/05/2024" << "" << "" << "Data Final não informada!" << false;
-        QTest::newRow("start after end") << 1 << "" << "02/05/2024" << "01/05/2024" << ""
+        QTest::newRow("no shift") << 0 << ""
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "Informe um valor de pesquisa!" << false;
+        QTest::newRow("shift not a number") << 0 << "7a"
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "Informe um valor de pesquisa!" << false;
+        QTest::newRow("no start") << 1 << ""
+                                  << ""
+                                  << "31/05/2024"
+                                  << ""
+                                  << "Data Inicial não informada!" << false;
+        QTest::newRow("no end") << 1 << ""
+                                << "01/05/2024"
+                                << ""
+                                << ""
+                                << "Data Final não informada!" << false;
+        QTest::newRow("start after end") << 1 << ""
+                                         << "02/05/2024"
+                                         << "01/05/2024"
+                                         << ""
                                          << "Data Inicial não pode ser maior que Data Final!" << true;
-        QTest::newRow("group before shift") << 2 << "" << "" << "" << "" << "Informe o grupo!" << false;
-        QTest::newRow("group's shift") << 2 << "" << "" << "" << "OLEOS" << "Informe o turno!" << false;
-        QTest::newRow("group before dates") << 3 << "" << "" << "" << " " << "Informe o grupo!" << false;
-        QTest::newRow("group's dates") << 3 << "" << "" << "" << "OLEOS" << "Data Inicial não informada!" << false;
-        QTest::newRow("complete") << 3 << "" << "01/05/2024" << "01/05/2024" << "OLEOS" << "" << false;
+        QTest::newRow("group before shift") << 2 << ""
+                                            << ""
+                                            << ""
+                                            << ""
+                                            << "Informe o grupo!" << false;
+        QTest::newRow("group's shift") << 2 << ""
+                                       << ""
+                                       << ""
+                                       << "OLEOS"
+                                       << "Informe o turno!" << false;
+        QTest::newRow("group before dates") << 3 << ""
+                                            << ""
+                                            << ""
+                                            << " "
+                                            << "Informe o grupo!" << false;
+        QTest::newRow("group's dates") << 3 << ""
+                                       << ""
+                                       << ""
+                                       << "OLEOS"
+                                       << "Data Inicial não informada!" << false;
+        QTest::newRow("complete") << 3 << ""
+                                  << "01/05/2024"
+                                  << "01/05/2024"
+                                  << "OLEOS"
+                                  << "" << false;
     }
 
     void searchesAreCheckedInTheirOrder()
@@ -128,10 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sales");
         QTest::addColumn<QString>("profit");
         QTest::addColumn<QString>("filterLine");
-        QTest::newRow("shift 7") << shift(7) << "143,50" << "22,00" << "TURNO: 7";
+        QTest::newRow("shift 7") << shift(7) << "143,50"
+                                 << "22,00"
+                                 << "TURNO: 7";
         // The last day counts whole; the next month does not.
-        QTest::newRow("May") << period(May1, May31) << "163,50" << "27,00" << "PERÍODO: 01/05/2024 a 31/05/2024";
-        QTest::newRow("a day without sales") << period(QDate(2024, 5, 11), QDate(2024, 5, 11)) << "0,00" << "0,00"
+        QTest::newRow("May") << period(May1, May31) << "163,50"
+                             << "27,00"
+                             << "PERÍODO: 01/05/2024 a 31/05/2024";
+        QTest::newRow("a day without sales") << period(QDate(2024, 5, 11), QDate(2024, 5, 11)) << "0,00"
+                                             << "0,00"
                                              << "PERÍODO: 11/05/2024 a 11/05/2024";
     }
 
@@ -141,16 +185,16 @@ private Q_SLOTS:
         QFETCH(QString, sales);
         QFETCH(QString, profit);
         QFETCH(QString, filterLine);
-        const reports::ProfitReport r = reports::analyseProfit(m_db.connection(), filter,
-                                                               reports::readShopTextHeader(m_db.connection()), {});
+        const reports::ProfitReport r =
+            reports::analyseProfit(m_db.connection(), filter, reports::readShopTextHeader(m_db.connection()), {});
         QCOMPARE(core::ptbr::money(r.totalSales), sales);
         QCOMPARE(core::ptbr::money(r.totalProfit), profit);
-        QCOMPARE(r.lines().mid(0, 9),
-                 (QStringList{QStringLiteral("           MERCADINHO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
-                              QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: 123456"),
-                              QStringLiteral("Tel.: 1133334444"), QString(42, QLatin1Char('=')),
-                              QStringLiteral("        RELATÓRIO DE LUCRO OBTIDO"), QString(42, QLatin1Char('=')),
-                              filterLine, QString()}));
+        QCOMPARE(r.lines().mid(0, 9), (QStringList{QStringLiteral("           MERCADINHO BOA VISTA"),
+                                                   QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
+                                                   QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: 123456"),
+                                                   QStringLiteral("Tel.: 1133334444"), QString(42, QLatin1Char('=')),
+                                                   QStringLiteral("        RELATÓRIO DE LUCRO OBTIDO"),
+                                                   QString(42, QLatin1Char('=')), filterLine, QString()}));
         QCOMPARE(r.lines().mid(r.lines().size() - 3),
                  (QStringList{QString(42, QLatin1Char('=')),
                               QStringLiteral("Total em Vendas...........:") + sales.rightJustified(15),
@@ -159,9 +203,9 @@ private Q_SLOTS:
 
     void eachItemTakesTheCostOfItsTimeAndACardSaleItsFeeOnce()
     {
-        const QStringList lines = reports::analyseProfit(m_db.connection(), shift(7),
-                                                         reports::readShopTextHeader(m_db.connection()), {})
-                                      .lines();
+        const QStringList lines =
+            reports::analyseProfit(m_db.connection(), shift(7), reports::readShopTextHeader(m_db.connection()), {})
+                .lines();
         const QString cost = QStringLiteral("Custo Total Por Unid......:");
         const QString adjustment = QStringLiteral("Cód. Ajuste de Preço......:");
         const QString net = QStringLiteral("Lucro Líquido.............:");
@@ -204,9 +248,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("totals");     // subtotal, surcharges, discounts, total
         QTest::newRow("shift 7") << shift(7) << QStringList{"6,000", "4,000", "1.500,000"}
                                  << QStringList{"12.164,00", "0,50", "21,00", "12.143,50"};
-        QTest::newRow("group and shift, quoted name")
-            << shift(7, sales_shop::Grains) << QStringList{"6,000", "4,000"}
-            << QStringList{"164,00", "0,50", "21,00", "143,50"};
+        QTest::newRow("group and shift, quoted name") << shift(7, sales_shop::Grains) << QStringList{"6,000", "4,000"}
+                                                      << QStringList{"164,00", "0,50", "21,00", "143,50"};
         QTest::newRow("May") << period(May1, May31) << QStringList{"7,000", "4,000", "1.500,000"}
                              << QStringList{"12.184,00", "0,50", "21,00", "12.163,50"};
         QTest::newRow("group and May") << period(May1, May31, QStringLiteral("OLEOS")) << QStringList{"1.500,000"}
@@ -234,14 +277,16 @@ private Q_SLOTS:
         ScratchDatabase localFile(ScratchDatabase::Schema::Local);
         data::DataModule local(data::Role::Local);
         local.connect(localFile.params());
-        local.connection().execute(QStringLiteral("insert into RELAPRODVEND (NRCAD, CODPROD, NMPROD) values (1, 9, 'VELHO')"));
+        local.connection().execute(
+            QStringLiteral("insert into RELAPRODVEND (NRCAD, CODPROD, NMPROD) values (1, 9, 'VELHO')"));
         const reports::ProductsSold sold = reports::sumProductsSold(m_db.connection(), shift(7));
         reports::keepProductsSold(local.connection(), sold);
         reports::keepProductsSold(local.connection(), sold);
 
         data::Transaction tr(localFile.db);
-        data::Statement st(tr, QStringLiteral("select CODPROD, NMPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VL_TOT_ACRES, "
-                                              "VLTOTALCOBRADO from RELAPRODVEND order by NRCAD"));
+        data::Statement st(tr,
+                           QStringLiteral("select CODPROD, NMPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VL_TOT_ACRES, "
+                                          "VLTOTALCOBRADO from RELAPRODVEND order by NRCAD"));
         st.execute();
         QStringList rows;
         while (st.next()) {
@@ -251,25 +296,26 @@ private Q_SLOTS:
                 values << core::ptbr::money(st.value(i).value<core::Money>());
             rows << values.join(QLatin1Char('|'));
         }
-        QCOMPARE(rows, (QStringList{
-                           QStringLiteral("1|") + sales_shop::LongRiceName + QStringLiteral("|6,000|20,00|120,00|1,00|0,00|119,00"),
-                           QStringLiteral("2|FEIJAO|4,000|10,00|44,00|20,00|0,50|24,50"),
-                           QStringLiteral("3|OLEO|1.500,000|8,00|12.000,00|0,00|0,00|12.000,00")}));
+        QCOMPARE(rows, (QStringList{QStringLiteral("1|") + sales_shop::LongRiceName +
+                                        QStringLiteral("|6,000|20,00|120,00|1,00|0,00|119,00"),
+                                    QStringLiteral("2|FEIJAO|4,000|10,00|44,00|20,00|0,50|24,50"),
+                                    QStringLiteral("3|OLEO|1.500,000|8,00|12.000,00|0,00|0,00|12.000,00")}));
 
         SalesFilter groupAndMay = period(May1, May31, QStringLiteral("OLEOS"));
         const QStringList text = reports::productsSoldText(reports::readShopTextHeader(m_db.connection()), groupAndMay,
                                                            reports::sumProductsSold(m_db.connection(), groupAndMay));
         const QString rule(42, QLatin1Char('='));
-        QCOMPARE(text, (QStringList{QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
-                                    QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: 123456"), rule,
-                                    QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"), rule, QStringLiteral("GRUPO: OLEOS"),
-                                    QStringLiteral("PERÍODO: 01/05/2024 a 31/05/2024"), rule,
-                                    QStringLiteral("CÓD. BARRAS     NOME DO PRODUTO"), rule,
-                                    QStringLiteral("7890000000035 => OLEO"), QStringLiteral("Saída .: 1500,000"), QString(),
-                                    rule, QStringLiteral("SUB TOTAL EM VENDAS  .: 12.000,00"),
-                                    QStringLiteral("ACRÉSCIMOS APLICADOS .: 0,00"),
-                                    QStringLiteral("DESCONTOS APLICADOS  .: 0,00"),
-                                    QStringLiteral("TOTAL GERAL EM VENDAS.: 12.000,00")}));
+        QCOMPARE(
+            text,
+            (QStringList{QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
+                         QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: 123456"), rule,
+                         QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"), rule, QStringLiteral("GRUPO: OLEOS"),
+                         QStringLiteral("PERÍODO: 01/05/2024 a 31/05/2024"), rule,
+                         QStringLiteral("CÓD. BARRAS     NOME DO PRODUTO"), rule,
+                         QStringLiteral("7890000000035 => OLEO"), QStringLiteral("Saída .: 1500,000"), QString(), rule,
+                         QStringLiteral("SUB TOTAL EM VENDAS  .: 12.000,00"),
+                         QStringLiteral("ACRÉSCIMOS APLICADOS .: 0,00"), QStringLiteral("DESCONTOS APLICADOS  .: 0,00"),
+                         QStringLiteral("TOTAL GERAL EM VENDAS.: 12.000,00")}));
         const QStringList shiftText = reports::productsSoldText({}, shift(7), sold);
         QVERIFY(shiftText.contains(QStringLiteral("7890000000011 => ARROZ TIPO 1 LONGO FINO P")));
         QVERIFY(shiftText.contains(QStringLiteral("TURNO: 7")));

@@ -17,7 +17,9 @@ namespace {
 class ScriptedPrinters final : public PrinterPicker {
 public:
     ScriptedPrinters(bool available, bool accept, QString output)
-        : m_available(available), m_accept(accept), m_output(std::move(output)) {}
+        : m_available(available), m_accept(accept), m_output(std::move(output))
+    {
+    }
 
     bool printerAvailable() const override { return m_available; }
     bool pick(QPrinter& printer) override
@@ -38,9 +40,9 @@ private:
 
 QStringList closingReport(int count)
 {
-    QStringList lines{QStringLiteral("Mercadinho Boa Vista"), QStringLiteral("------------------------------------------"),
-                      QStringLiteral("      FECHAMENTO DO CAIXA"),
-                      QStringLiteral("Dinheiro..................:       1.234,56")};
+    QStringList lines{
+        QStringLiteral("Mercadinho Boa Vista"), QStringLiteral("------------------------------------------"),
+        QStringLiteral("      FECHAMENTO DO CAIXA"), QStringLiteral("Dinheiro..................:       1.234,56")};
     while (lines.size() < count)
         lines.append(QStringLiteral("%1 linha").arg(lines.size() + 1, 3, 10, QLatin1Char('0')));
     return lines;

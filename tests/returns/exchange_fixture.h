@@ -8,10 +8,7 @@
 // A shop that records sales and exchanges their items; the exchange happens
 // a day after the sale, at 16:20:05.
 struct ExchangeShop : RecordingShop {
-    explicit ExchangeShop(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : RecordingShop(mode)
-    {
-    }
+    explicit ExchangeShop(platform::InstallationMode mode = platform::InstallationMode::Server) : RecordingShop(mode) {}
 
     // A started exchange of `saleNumber` giving back "quantity*barcode"
     // items and taking "quantity*barcode" products at table I.
@@ -40,15 +37,17 @@ struct ExchangeShop : RecordingShop {
     QStringList state()
     {
         return products() +
-            table(server, QStringLiteral("select NRVENDA, CODPROD, QTD, coalesce(TROCADO, 0), VLTOTALCOBRADO, TPPGTO, "
-                                         "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO from VENDAS order by NRCAD")) +
-            table(server, QStringLiteral("select TPLANC, VLLANC, NRDOC, OBS from CAIXA order by CODLANC")) +
-            table(server, QStringLiteral("select NRPARC, VLCOBRADO, PCTDESC, DESCRCAR, NRDOC from CAR order by CODCAR")) +
-            table(server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE order by CODCLI")) +
-            table(server, QStringLiteral("select NRTROCA, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO from DEVOLUCOES "
-                                         "order by NRCAD")) +
-            table(server, QStringLiteral("select NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, CODPROD_TROCA, QTD_TROCA, "
-                                         "VLTOTALCOBRADO_TROCA from TROCA order by NRCAD"));
+               table(server,
+                     QStringLiteral("select NRVENDA, CODPROD, QTD, coalesce(TROCADO, 0), VLTOTALCOBRADO, TPPGTO, "
+                                    "VLPGDIN, VLPGCREDIARIO, VLPGCARTAO from VENDAS order by NRCAD")) +
+               table(server, QStringLiteral("select TPLANC, VLLANC, NRDOC, OBS from CAIXA order by CODLANC")) +
+               table(server,
+                     QStringLiteral("select NRPARC, VLCOBRADO, PCTDESC, DESCRCAR, NRDOC from CAR order by CODCAR")) +
+               table(server, QStringLiteral("select CODCLI, CREDUS, CREDREST from CLIENTE order by CODCLI")) +
+               table(server, QStringLiteral("select NRTROCA, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO from DEVOLUCOES "
+                                            "order by NRCAD")) +
+               table(server, QStringLiteral("select NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, CODPROD_TROCA, QTD_TROCA, "
+                                            "VLTOTALCOBRADO_TROCA from TROCA order by NRCAD"));
     }
 
     platform::testing::ScriptedRights rights;
@@ -58,16 +57,26 @@ struct ExchangeShop : RecordingShop {
 
 inline returns::ExchangePayment paidInCash(const char* tendered)
 {
-    return {.kind = returns::ExchangePaymentKind::Cash, .tendered = money(tendered), .customer = {}, .plan = std::nullopt,
-            .cardOperator = std::nullopt, .cardNumber = {}, .operation = {}};
+    return {.kind = returns::ExchangePaymentKind::Cash,
+            .tendered = money(tendered),
+            .customer = {},
+            .plan = std::nullopt,
+            .cardOperator = std::nullopt,
+            .cardNumber = {},
+            .operation = {}};
 }
 
 // On credit for MARIA, or by VISA card without a customer, in `count`
 // instalments every 30 days from 10/04/2026.
 inline returns::ExchangePayment inInstalments(returns::ExchangePaymentKind kind, const char* amount, int count)
 {
-    returns::ExchangePayment p{.kind = kind, .tendered = {}, .customer = {}, .plan = plan(amount, count),
-                               .cardOperator = std::nullopt, .cardNumber = {}, .operation = {}};
+    returns::ExchangePayment p{.kind = kind,
+                               .tendered = {},
+                               .customer = {},
+                               .plan = plan(amount, count),
+                               .cardOperator = std::nullopt,
+                               .cardNumber = {},
+                               .operation = {}};
     if (kind == returns::ExchangePaymentKind::Credit)
         p.customer = {1, QStringLiteral("MARIA SILVA")};
     else {

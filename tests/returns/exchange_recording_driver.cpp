@@ -29,8 +29,12 @@ int main(int argc, char* argv[])
     session.setCashRegisterName(QStringLiteral("CAIXA 01"));
     session.setMachineNumber(QStringLiteral("12"));
     cash::CashRegisterStatus status(server, session);
-    status.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
-                        .openedBy = {}, .openingBalance = {}});
+    status.shiftOpened({.number = 41,
+                        .cashRegister = QStringLiteral("CAIXA 01"),
+                        .openingDate = {},
+                        .openingTime = {},
+                        .openedBy = {},
+                        .openingBalance = {}});
     pos::SaleDatabases databases(server, local, session, [] { return true; });
     platform::AllowAllRights anyone;
     returns::ExchangeDesk desk(databases, session, anyone, status);
@@ -45,14 +49,22 @@ int main(int argc, char* argv[])
         x.addReturned(x.itemWithBarcode(QStringLiteral("789")), core::Quantity::fromInt(3));
         const pos::SaleProduct feijao = *desk.findProduct(QStringLiteral("790"));
         x.addTaken(feijao, feijao.price(pos::PriceTable::I), core::Quantity::fromInt(5), {});
-        returns::ExchangePayment payment{.kind = returns::ExchangePaymentKind::Cash, .tendered = difference,
-                                         .customer = {}, .plan = std::nullopt, .cardOperator = std::nullopt,
-                                         .cardNumber = {}, .operation = {}};
+        returns::ExchangePayment payment{.kind = returns::ExchangePaymentKind::Cash,
+                                         .tendered = difference,
+                                         .customer = {},
+                                         .plan = std::nullopt,
+                                         .cardOperator = std::nullopt,
+                                         .cardNumber = {},
+                                         .operation = {}};
         if (x.number() % 2 != 0) {
             payment.kind = returns::ExchangePaymentKind::Credit;
             payment.customer = {1, QStringLiteral("MARIA SILVA")};
-            payment.plan = pos::PaymentPlan::generate({.amount = difference, .surchargePercent = {}, .surchargeValue = {},
-                                                       .count = 3, .firstDue = QDate(2026, 4, 10), .intervalDays = 30});
+            payment.plan = pos::PaymentPlan::generate({.amount = difference,
+                                                       .surchargePercent = {},
+                                                       .surchargeValue = {},
+                                                       .count = 3,
+                                                       .firstDue = QDate(2026, 4, 10),
+                                                       .intervalDays = 30});
         }
         desk.record(x, payment);
     }

@@ -49,8 +49,8 @@ struct ScreenShop : RecordingShop {
     // The cancellation screen; its confirmation is driven by `onConfirm`.
     std::unique_ptr<returns::TFCancVenda> screen(std::function<void(returns::TfFinaCancVenda&)> onConfirm)
     {
-        const auto confirm = [this, onConfirm](const returns::RefundPresets& presets, const returns::CancellationOrder& o,
-                                               QWidget* parent) {
+        const auto confirm = [this, onConfirm](const returns::RefundPresets& presets,
+                                               const returns::CancellationOrder& o, QWidget* parent) {
             returns::TfFinaCancVenda confirmation(
                 messages, presets, o, [this] { return pos::CardLookup(module.connection()).accounts(); },
                 [this](const returns::CancellationOrder& order) { cancellation.cancel(order); }, parent);
@@ -78,7 +78,11 @@ struct ScreenShop : RecordingShop {
     data::DataModule module{data::Role::Server};
     platform::testing::RecordingMessageService messages;
     platform::AllowAllRights rights;
-    returns::SaleCancellation cancellation{module.connection(), session, rights, cash, [] { return true; },
+    returns::SaleCancellation cancellation{module.connection(),
+                                           session,
+                                           rights,
+                                           cash,
+                                           [] { return true; },
                                            [] { return QDateTime(QDate(2026, 3, 11), QTime(16, 0)); }};
 };
 
@@ -115,26 +119,40 @@ private Q_SLOTS:
     {
         QFETCH(bool, debit);
         ScreenShop c;
-        const pos::SalePayment payment =
-            debit ? pos::SalePayment{.kind = PaymentKind::Card, .total = money("100,00"), .split = {{}, {}, money("100,00")},
-                                     .tendered = {}, .customer = {2, QStringLiteral("JOSE COSTA")},
-                                     .credit = std::nullopt, .card = cardPayment(pos::CardType::Debit, "100,00", 1)}
-                  : pos::SalePayment{.kind = PaymentKind::CashCredit, .total = money("100,00"),
-                                     .split = {money("20,00"), money("80,00"), {}}, .tendered = money("20,00"),
-                                     .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("80,00", 2),
-                                     .card = std::nullopt};
-        c.recordSale({QStringLiteral("1*790")}, pos::SalePayment{.kind = PaymentKind::Cash, .total = money("8,60"),
-                                                            .split = {money("8,60"), {}, {}}, .tendered = money("10"),
-                                                            .customer = {}, .credit = std::nullopt, .card = std::nullopt});
-        const qint32 number = c.recordSale({QStringLiteral("5*789"), QStringLiteral("5*790"), QStringLiteral("2*791")}, payment);
+        const pos::SalePayment payment = debit
+                                             ? pos::SalePayment{.kind = PaymentKind::Card,
+                                                                .total = money("100,00"),
+                                                                .split = {{}, {}, money("100,00")},
+                                                                .tendered = {},
+                                                                .customer = {2, QStringLiteral("JOSE COSTA")},
+                                                                .credit = std::nullopt,
+                                                                .card = cardPayment(pos::CardType::Debit, "100,00", 1)}
+                                             : pos::SalePayment{.kind = PaymentKind::CashCredit,
+                                                                .total = money("100,00"),
+                                                                .split = {money("20,00"), money("80,00"), {}},
+                                                                .tendered = money("20,00"),
+                                                                .customer = {1, QStringLiteral("MARIA SILVA")},
+                                                                .credit = plan("80,00", 2),
+                                                                .card = std::nullopt};
+        c.recordSale({QStringLiteral("1*790")}, pos::SalePayment{.kind = PaymentKind::Cash,
+                                                                 .total = money("8,60"),
+                                                                 .split = {money("8,60"), {}, {}},
+                                                                 .tendered = money("10"),
+                                                                 .customer = {},
+                                                                 .credit = std::nullopt,
+                                                                 .card = std::nullopt});
+        const qint32 number =
+            c.recordSale({QStringLiteral("5*789"), QStringLiteral("5*790"), QStringLiteral("2*791")}, payment);
 
         bool confirmed = false;
         auto screen = c.screen([&](returns::TfFinaCancVenda& confirmation) {
             QCOMPARE(child<QGroupBox>(&confirmation, "gbSaidaCaixa")->isChecked(), !debit);
-            QCOMPARE(child<QLineEdit>(&confirmation, "ceValorCaixa")->text(), debit ? QStringLiteral("0,00") : QStringLiteral("20,00"));
+            QCOMPARE(child<QLineEdit>(&confirmation, "ceValorCaixa")->text(),
+                     debit ? QStringLiteral("0,00") : QStringLiteral("20,00"));
             QCOMPARE(child<QLineEdit>(&confirmation, "edHistCaixa")->text(), QStringLiteral("CANCELAMENTO DE VENDA"));
             QCOMPARE(child<QGroupBox>(&confirmation, "gbSaidaConta")->isChecked(), debit);
-            QCOMPARE(child<QLineEdit>(&confirmation, "ceValorConta")->text(), debit ? QStringLiteral("100,00") : QStringLiteral("0,00"));
+            QCOMPARE(child<QLineEdit>(&confirmation, "ceValorConta")->text(),
+                     debit ? QStringLiteral("100,00") : QStringLiteral("0,00"));
             QVERIFY(child<QCheckBox>(&confirmation, "chkAtualizaEstoque")->isChecked());
             if (debit) {
                 // No account yet: refused, nothing cancelled.
@@ -207,19 +225,47 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("count");
-        QTest::newRow("no field") << -1 << "1" << "" << "" << "Informe o campo de pesquisa!" << "";
-        QTest::newRow("no value") << 0 << "" << "" << "" << "Informe o valor de pesquisa!" << "";
-        QTest::newRow("a quote in the number") << 0 << "1'2" << "" << ""
+        QTest::newRow("no field") << -1 << "1"
+                                  << ""
+                                  << ""
+                                  << "Informe o campo de pesquisa!"
+                                  << "";
+        QTest::newRow("no value") << 0 << ""
+                                  << ""
+                                  << ""
+                                  << "Informe o valor de pesquisa!"
+                                  << "";
+        QTest::newRow("a quote in the number") << 0 << "1'2"
+                                               << ""
+                                               << ""
                                                << "O valor de pesquisa digitado é incompatível com o campo de pesquisa "
                                                   "selecionado!"
                                                << "";
-        QTest::newRow("shift 41") << 1 << "41" << "" << "" << "" << "3 registro(s) localizado(s).";
-        QTest::newRow("no initial date") << 2 << "" << "" << "10/03/2026" << "Informe a Data Inicial!" << "";
-        QTest::newRow("final before initial") << 2 << "" << "10/03/2026" << "09/03/2026"
-                                              << "Data Inicial não pode ser maior que Data Final!" << "";
-        QTest::newRow("final after today") << 2 << "" << "10/03/2026" << "12/03/2026"
-                                           << "Data Final não pode ser maior que a data atual!" << "";
-        QTest::newRow("one day") << 2 << "" << "10/03/2026" << "10/03/2026" << "" << "3 registro(s) localizado(s).";
+        QTest::newRow("shift 41") << 1 << "41"
+                                  << ""
+                                  << ""
+                                  << ""
+                                  << "3 registro(s) localizado(s).";
+        QTest::newRow("no initial date") << 2 << ""
+                                         << ""
+                                         << "10/03/2026"
+                                         << "Informe a Data Inicial!"
+                                         << "";
+        QTest::newRow("final before initial") << 2 << ""
+                                              << "10/03/2026"
+                                              << "09/03/2026"
+                                              << "Data Inicial não pode ser maior que Data Final!"
+                                              << "";
+        QTest::newRow("final after today") << 2 << ""
+                                           << "10/03/2026"
+                                           << "12/03/2026"
+                                           << "Data Final não pode ser maior que a data atual!"
+                                           << "";
+        QTest::newRow("one day") << 2 << ""
+                                 << "10/03/2026"
+                                 << "10/03/2026"
+                                 << ""
+                                 << "3 registro(s) localizado(s).";
     }
     void searches()
     {
@@ -231,11 +277,20 @@ private Q_SLOTS:
         QFETCH(QString, count);
         ScreenShop c;
         c.recordSale({QStringLiteral("1*790"), QStringLiteral("2*789")},
-                 pos::SalePayment{.kind = PaymentKind::Cash, .total = money("28,60"), .split = {money("28,60"), {}, {}},
-                                  .tendered = money("30"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
-        c.recordSale({QStringLiteral("1*791")},
-                 pos::SalePayment{.kind = PaymentKind::Cash, .total = money("3,50"), .split = {money("3,50"), {}, {}},
-                                  .tendered = money("5"), .customer = {}, .credit = std::nullopt, .card = std::nullopt});
+                     pos::SalePayment{.kind = PaymentKind::Cash,
+                                      .total = money("28,60"),
+                                      .split = {money("28,60"), {}, {}},
+                                      .tendered = money("30"),
+                                      .customer = {},
+                                      .credit = std::nullopt,
+                                      .card = std::nullopt});
+        c.recordSale({QStringLiteral("1*791")}, pos::SalePayment{.kind = PaymentKind::Cash,
+                                                                 .total = money("3,50"),
+                                                                 .split = {money("3,50"), {}, {}},
+                                                                 .tendered = money("5"),
+                                                                 .customer = {},
+                                                                 .credit = std::nullopt,
+                                                                 .card = std::nullopt});
         auto screen = c.screen([](returns::TfFinaCancVenda&) { QFAIL("no confirmation expected"); });
         show(screen.get());
         child<QComboBox>(screen.get(), "cbLocalizarPor")->setCurrentIndex(field);

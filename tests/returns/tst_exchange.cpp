@@ -19,8 +19,13 @@ const QStringList TenRice{QStringLiteral("10*789")};
 
 pos::SalePayment saleInCash(const char* total)
 {
-    return {.kind = pos::PaymentKind::Cash, .total = money(total), .split = {money(total), {}, {}},
-            .tendered = money(total), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+    return {.kind = pos::PaymentKind::Cash,
+            .total = money(total),
+            .split = {money(total), {}, {}},
+            .tendered = money(total),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt};
 }
 
 returns::SoldItem soldRice(const char* quantity, const char* exchanged)
@@ -41,8 +46,12 @@ returns::SoldItem soldRice(const char* quantity, const char* exchanged)
 returns::Exchange withSale(const QList<returns::SoldItem>& items)
 {
     returns::Exchange x(1, 1271);
-    x.chooseSale({.number = 1, .total = {}, .payment = QStringLiteral("Dinheiro"), .seller = QStringLiteral("caixa"),
-                  .date = QDate(2026, 3, 10), .items = items});
+    x.chooseSale({.number = 1,
+                  .total = {},
+                  .payment = QStringLiteral("Dinheiro"),
+                  .seller = QStringLiteral("caixa"),
+                  .date = QDate(2026, 3, 10),
+                  .items = items});
     return x;
 }
 
@@ -69,16 +78,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("exchanged"); // TROCADO
         QTest::addColumn<QString>("returned");
         QTest::addColumn<QString>("text");
-        QTest::newRow("5 sold, 2 back earlier: 3 more") << "5" << "2" << "3" << QString();
+        QTest::newRow("5 sold, 2 back earlier: 3 more") << "5"
+                                                        << "2"
+                                                        << "3" << QString();
         QTest::newRow("5 sold, 2 back earlier: 4 refused")
-            << "5" << "2" << "4"
+            << "5"
+            << "2"
+            << "4"
             << "A QUATIDADE TOTAL DEVOLVIDA NÃO PODE SER MAIOR \r\nQUE A QUANTIDADE ORIGINAL DA VENDA\r\rEste produto ja "
                "teve 2,000 UN devolvida(s) anteriormente.\r\rQuantidade original da venda deste produto: 5,000 UN.";
-        QTest::newRow("above the quantity sold") << "5" << "0" << "6"
+        QTest::newRow("above the quantity sold") << "5"
+                                                 << "0"
+                                                 << "6"
                                                  << "A quantidade devolvida não pode ser maior \r\nque a quantidade "
                                                     "original da venda!";
-        QTest::newRow("everything given back already") << "5" << "5" << "1" << "Este item já foi devolvido!";
-        QTest::newRow("quantity 0") << "5" << "0" << "0" << "Informe a quantidade a ser devolvida!";
+        QTest::newRow("everything given back already") << "5"
+                                                       << "5"
+                                                       << "1"
+                                                       << "Este item já foi devolvido!";
+        QTest::newRow("quantity 0") << "5"
+                                    << "0"
+                                    << "0"
+                                    << "Informe a quantidade a ser devolvida!";
     }
     void returnRules()
     {
@@ -87,8 +108,9 @@ private Q_SLOTS:
         QFETCH(QString, returned);
         QFETCH(QString, text);
         returns::Exchange x = withSale({soldRice(sold.toUtf8().constData(), exchanged.toUtf8().constData())});
-        QCOMPARE(said([&] { x.addReturned(x.itemWithBarcode(QStringLiteral("789")), qty(returned.toUtf8().constData())); }),
-                 text);
+        QCOMPARE(
+            said([&] { x.addReturned(x.itemWithBarcode(QStringLiteral("789")), qty(returned.toUtf8().constData())); }),
+            text);
         QCOMPARE(x.returned().size(), text.isEmpty() ? 1 : 0);
     }
 
@@ -103,7 +125,8 @@ private Q_SLOTS:
         x = withSale({soldRice("5", "0"), again});
         QCOMPARE(said([&] { x.itemWithBarcode(QStringLiteral("111")); }), QStringLiteral("Item não localizado!"));
         x.addReturned(x.sale().items[0], qty("1"));
-        QCOMPARE(said([&] { x.addReturned(x.sale().items[1], qty("1")); }), QStringLiteral("Este item já foi adicionado!"));
+        QCOMPARE(said([&] { x.addReturned(x.sale().items[1], qty("1")); }),
+                 QStringLiteral("Este item já foi adicionado!"));
         QVERIFY(!x.canChooseSale());
         x.removeReturned(0);
         QVERIFY(x.canChooseSale());
@@ -117,13 +140,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("taken");    // value of the product taken
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("charged");
-        QTest::newRow("nothing given back") << "" << "10,00" << "Informe ao menos 1 item para devolução!" << "";
-        QTest::newRow("nothing taken") << "1" << "" << "Informe ao menos 1 item a ser levado na troca!" << "";
-        QTest::newRow("taken below returned") << "2" << "19,99"
+        QTest::newRow("nothing given back") << ""
+                                            << "10,00"
+                                            << "Informe ao menos 1 item para devolução!"
+                                            << "";
+        QTest::newRow("nothing taken") << "1"
+                                       << ""
+                                       << "Informe ao menos 1 item a ser levado na troca!"
+                                       << "";
+        QTest::newRow("taken below returned") << "2"
+                                              << "19,99"
                                               << "O total a ser levado deve ser igual ou superior ao total devolvido!"
                                               << "";
-        QTest::newRow("equal totals") << "2" << "20,00" << "" << "0,00";
-        QTest::newRow("difference to pay") << "1" << "15,00" << "" << "5,00";
+        QTest::newRow("equal totals") << "2"
+                                      << "20,00"
+                                      << ""
+                                      << "0,00";
+        QTest::newRow("difference to pay") << "1"
+                                           << "15,00"
+                                           << ""
+                                           << "5,00";
     }
     void finishChecks()
     {
@@ -189,36 +225,43 @@ private Q_SLOTS:
         pos::SaleProduct milho = product(7, QStringLiteral("MILHO"));
         milho.barcode = QStringLiteral("791");
         x.addTaken(milho, money("30,00"), qty("5"), {});
-        QCOMPARE(returns::exchange_receipt::totals(x, QStringLiteral("caixa")),
-                 (QStringList{QString(42, QLatin1Char('-')), QString(25, QLatin1Char(' ')) + QStringLiteral("SUB-TOTAL 150,00"),
-                              QString(25, QLatin1Char(' ')) + QStringLiteral("*DESCONTO 100,00"),
-                              QString(29, QLatin1Char(' ')) + QStringLiteral("TOTAL 50,00"), QString(42, QLatin1Char('-')),
-                              QStringLiteral("VENDEDOR: caixa"), QString(42, QLatin1Char('-')),
-                              QStringLiteral("  Balcora       "), QStringLiteral("            www.balcora.com.br"),
-                              QString(42, QLatin1Char('-')), QStringLiteral("       Documento sem valor fiscal.        "),
-                              QString(42, QLatin1Char('-')), QStringLiteral("* Desconto referente à Troca 1"),
-                              QString(42, QLatin1Char('-'))}));
+        QCOMPARE(
+            returns::exchange_receipt::totals(x, QStringLiteral("caixa")),
+            (QStringList{
+                QString(42, QLatin1Char('-')), QString(25, QLatin1Char(' ')) + QStringLiteral("SUB-TOTAL 150,00"),
+                QString(25, QLatin1Char(' ')) + QStringLiteral("*DESCONTO 100,00"),
+                QString(29, QLatin1Char(' ')) + QStringLiteral("TOTAL 50,00"), QString(42, QLatin1Char('-')),
+                QStringLiteral("VENDEDOR: caixa"), QString(42, QLatin1Char('-')), QStringLiteral("  Balcora       "),
+                QStringLiteral("            www.balcora.com.br"), QString(42, QLatin1Char('-')),
+                QStringLiteral("       Documento sem valor fiscal.        "), QString(42, QLatin1Char('-')),
+                QStringLiteral("* Desconto referente à Troca 1"), QString(42, QLatin1Char('-'))}));
         QCOMPARE(returns::exchange_receipt::takenBlocks(x.taken()),
                  (QStringList{QStringLiteral("001   791           MILHO"),
                               QStringLiteral("       5,000 x 30,00         I1   150,00")}));
-        pos::ReceiptCompany shop{QStringLiteral("MERCADO BOM PRECO"), QStringLiteral("RUA A"), QStringLiteral("10"),
-                                 QStringLiteral("CENTRO"), QStringLiteral("12.345.678/0001-95"), QStringLiteral("ISENTO"),
+        pos::ReceiptCompany shop{QStringLiteral("MERCADO BOM PRECO"),
+                                 QStringLiteral("RUA A"),
+                                 QStringLiteral("10"),
+                                 QStringLiteral("CENTRO"),
+                                 QStringLiteral("12.345.678/0001-95"),
+                                 QStringLiteral("ISENTO"),
                                  QStringLiteral("(11) 5555-0000")};
         const QStringList note = returns::exchange_receipt::returnNote(shop, x, QStringLiteral("11/03/2026 16:20:05"),
                                                                        QStringLiteral("caixa"));
         QCOMPARE(note.mid(0, 12),
-                 (QStringList{QStringLiteral("MERCADO BOM PRECO"), QStringLiteral("RUA A, 10-CENTRO"),
-                              QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: ISENTO"), QStringLiteral("Tel.: (11) 5555-0000"),
-                              QStringLiteral("  COMPROVANTE DE DEVOLUÇÃO"), QStringLiteral("TROCA Nº: 1 11/03/2026 16:20:05"),
-                              QStringLiteral("CLIENTE: "), QStringLiteral("VENDA ORIGINAL: 1"), QString(42, QLatin1Char('-')),
-                              QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO"),
-                              QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"), QString(42, QLatin1Char('-'))}));
-        QCOMPARE(note.mid(12, 4), (QStringList{QStringLiteral("001   789           ARROZ"),
-                                               QStringLiteral("      10,000 x 10,00         I1   100,00"),
-                                               QString(42, QLatin1Char('-')),
-                                               QString(28, QLatin1Char(' ')) + QStringLiteral("TOTAL 100,00")}));
+                 (QStringList{
+                     QStringLiteral("MERCADO BOM PRECO"), QStringLiteral("RUA A, 10-CENTRO"),
+                     QStringLiteral("CNPJ: 12.345.678/0001-95  I.E: ISENTO"), QStringLiteral("Tel.: (11) 5555-0000"),
+                     QStringLiteral("  COMPROVANTE DE DEVOLUÇÃO"), QStringLiteral("TROCA Nº: 1 11/03/2026 16:20:05"),
+                     QStringLiteral("CLIENTE: "), QStringLiteral("VENDA ORIGINAL: 1"), QString(42, QLatin1Char('-')),
+                     QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO"),
+                     QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"), QString(42, QLatin1Char('-'))}));
+        QCOMPARE(note.mid(12, 4),
+                 (QStringList{QStringLiteral("001   789           ARROZ"),
+                              QStringLiteral("      10,000 x 10,00         I1   100,00"), QString(42, QLatin1Char('-')),
+                              QString(28, QLatin1Char(' ')) + QStringLiteral("TOTAL 100,00")}));
         QCOMPARE(note.last(), QString(42, QLatin1Char('-')));
-        QStringList receipt = returns::exchange_receipt::header(std::nullopt, 1271, QStringLiteral("11/03/2026 16:20:05"));
+        QStringList receipt =
+            returns::exchange_receipt::header(std::nullopt, 1271, QStringLiteral("11/03/2026 16:20:05"));
         returns::exchange_receipt::setCustomer(receipt, QStringLiteral("1-MARIA SILVA"));
         QCOMPARE(receipt.mid(0, 3), (QStringList{QStringLiteral("      CUPOM NÃO FISCAL"),
                                                  QStringLiteral("VENDA Nº: 1271 11/03/2026 16:20:05"),
@@ -232,12 +275,18 @@ private Q_SLOTS:
         QTest::addColumn<int>("preset"); // -1: no scale layout
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("found"); // "name|quantity", "" for nothing, else the refusal
-        QTest::newRow("barcode") << 0 << "790" << "FEIJAO|-";
-        QTest::newRow("price label: 12,34 at 2,00") << 0 << "2123400012349" << "QUEIJO|6,170";
-        QTest::newRow("weight label") << 1 << "2123400012345" << "QUEIJO|1,234";
-        QTest::newRow("label without a scale layout") << -1 << "2123400012349" << "";
-        QTest::newRow("unknown code") << 0 << "111" << "";
-        QTest::newRow("price label of an unknown product") << 0 << "2999900012349" << "Item não localizado!";
+        QTest::newRow("barcode") << 0 << "790"
+                                 << "FEIJAO|-";
+        QTest::newRow("price label: 12,34 at 2,00") << 0 << "2123400012349"
+                                                    << "QUEIJO|6,170";
+        QTest::newRow("weight label") << 1 << "2123400012345"
+                                      << "QUEIJO|1,234";
+        QTest::newRow("label without a scale layout") << -1 << "2123400012349"
+                                                      << "";
+        QTest::newRow("unknown code") << 0 << "111"
+                                      << "";
+        QTest::newRow("price label of an unknown product") << 0 << "2999900012349"
+                                                           << "Item não localizado!";
     }
     void takenByBarcodeOrScaleLabel()
     {
@@ -245,8 +294,12 @@ private Q_SLOTS:
         QFETCH(QString, code);
         QFETCH(QString, found);
         ExchangeShop s;
-        s.addProduct({.code = 8, .name = QStringLiteral("QUEIJO"), .barcode = QStringLiteral("1234"), .price = "2,00",
-                      .stock = "50", .unit = "KG"});
+        s.addProduct({.code = 8,
+                      .name = QStringLiteral("QUEIJO"),
+                      .barcode = QStringLiteral("1234"),
+                      .price = "2,00",
+                      .stock = "50",
+                      .unit = "KG"});
         const std::optional<pos::ScaleLayout> layout =
             preset < 0 ? std::nullopt : std::optional(pos::scalePresets().at(preset).layout);
         std::optional<returns::ExchangeDesk::Taken> taken;
@@ -282,16 +335,16 @@ private Q_SLOTS:
                                                     QStringLiteral("2|4,33|0,00|VENDA CREDIÁRIO"),
                                                     QStringLiteral("3|4,33|0,00|VENDA CREDIÁRIO")}
                                      << QStringList{QStringLiteral("113,00|387,00")};
-        QTest::newRow("card in 3, no customer") << ExchangePaymentKind::Card << "5"
-                                                << QStringList{QStringLiteral("6|5,000|0,000|13,00|Cartão|0,00|0,00|13,00")}
-                                                << QStringList{QStringLiteral("1|4,34|3,50|VENDA CARTÃO"),
-                                                               QStringLiteral("2|4,33|3,50|VENDA CARTÃO"),
-                                                               QStringLiteral("3|4,33|3,50|VENDA CARTÃO")}
-                                                << untouched;
+        QTest::newRow("card in 3, no customer")
+            << ExchangePaymentKind::Card << "5"
+            << QStringList{QStringLiteral("6|5,000|0,000|13,00|Cartão|0,00|0,00|13,00")}
+            << QStringList{QStringLiteral("1|4,34|3,50|VENDA CARTÃO"), QStringLiteral("2|4,33|3,50|VENDA CARTÃO"),
+                           QStringLiteral("3|4,33|3,50|VENDA CARTÃO")}
+            << untouched;
         // 3 ARROZ back, 3 ARROZ taken: nothing to pay, no cash entry.
-        QTest::newRow("equal totals in cash") << ExchangePaymentKind::Cash << ""
-                                              << QStringList{QStringLiteral("5|3,000|0,000|0,00|Dinheiro|0,00|0,00|0,00")}
-                                              << QStringList{} << untouched;
+        QTest::newRow("equal totals in cash")
+            << ExchangePaymentKind::Cash << ""
+            << QStringList{QStringLiteral("5|3,000|0,000|0,00|Dinheiro|0,00|0,00|0,00")} << QStringList{} << untouched;
     }
     void recordsTheExchange()
     {
@@ -302,26 +355,30 @@ private Q_SLOTS:
         QFETCH(QStringList, maria);
         ExchangeShop s;
         const qint32 sold = s.recordSale(TenRice, saleInCash("100,00"));
-        const returns::Exchange x = s.exchange(sold, {QStringLiteral("3*789")},
-                                               {taken.isEmpty() ? QStringLiteral("3*789") : taken + QStringLiteral("*790")});
+        const returns::Exchange x =
+            s.exchange(sold, {QStringLiteral("3*789")},
+                       {taken.isEmpty() ? QStringLiteral("3*789") : taken + QStringLiteral("*790")});
         const returns::ExchangePayment payment = kind == ExchangePaymentKind::Cash
-            ? paidInCash(taken.isEmpty() ? "0" : "20,00")
-            : inInstalments(kind, "13,00", 3);
+                                                     ? paidInCash(taken.isEmpty() ? "0" : "20,00")
+                                                     : inInstalments(kind, "13,00", 3);
         QCOMPARE(s.desk.record(x, payment), pos::RecordingOutcome::Recorded);
 
-        QCOMPARE(s.table(s.server, QStringLiteral("select CODPROD, QTD, coalesce(TROCADO, 0), VLTOTALCOBRADO, TPPGTO, VLPGDIN, "
-                                                  "VLPGCREDIARIO, VLPGCARTAO from VENDAS where NRVENDA = ?"),
+        QCOMPARE(s.table(s.server,
+                         QStringLiteral("select CODPROD, QTD, coalesce(TROCADO, 0), VLTOTALCOBRADO, TPPGTO, VLPGDIN, "
+                                        "VLPGCREDIARIO, VLPGCARTAO from VENDAS where NRVENDA = ?"),
                          {x.saleNumber()}),
                  sale);
         QCOMPARE(s.table(s.server, QStringLiteral("select QTD, TROCADO from VENDAS where NRVENDA = ?"), {sold}),
                  QStringList{QStringLiteral("10,000|3,000")});
         const QString document = QString::number(x.saleNumber());
         if (kind == ExchangePaymentKind::Cash)
-            QCOMPARE(s.table(s.server, QStringLiteral("select TPLANC, VLLANC, OBS from CAIXA where NRDOC = ?"), {document}),
-                     money);
+            QCOMPARE(
+                s.table(s.server, QStringLiteral("select TPLANC, VLLANC, OBS from CAIXA where NRDOC = ?"), {document}),
+                money);
         else
-            QCOMPARE(s.table(s.server, QStringLiteral("select NRPARC, VLCOBRADO, PCTDESC, DESCRCAR from CAR where NRDOC = ? "
-                                                      "order by NRPARC"),
+            QCOMPARE(s.table(s.server,
+                             QStringLiteral("select NRPARC, VLCOBRADO, PCTDESC, DESCRCAR from CAR where NRDOC = ? "
+                                            "order by NRPARC"),
                              {document}),
                      money);
         QCOMPARE(s.table(s.server, QStringLiteral("select CREDUS, CREDREST from CLIENTE where CODCLI = 1")), maria);
@@ -330,11 +387,14 @@ private Q_SLOTS:
                                                   "order by CODPROD")),
                  taken.isEmpty() ? (QStringList{QStringLiteral("90,000|10,000"), QStringLiteral("100,000|0,000")})
                                  : (QStringList{QStringLiteral("93,000|7,000"), QStringLiteral("95,000|5,000")}));
-        QCOMPARE(s.table(s.server, QStringLiteral("select NRTROCA, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO "
-                                                  "from DEVOLUCOES")),
+        QCOMPARE(s.table(s.server,
+                         QStringLiteral("select NRTROCA, NRVENDA, CODPROD, QTD, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO "
+                                        "from DEVOLUCOES")),
                  QStringList{QStringLiteral("1|%1|5|3,000|30,00|11/03/2026|16:20:05|caixa").arg(sold)});
-        QCOMPARE(s.table(s.server, QStringLiteral("select NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, QTD_TROCA from TROCA")),
-                 QStringList{QStringLiteral("1|%1|%2|%3").arg(sold).arg(x.saleNumber()).arg(taken.isEmpty() ? "3,000" : "5,000")});
+        QCOMPARE(
+            s.table(s.server, QStringLiteral("select NRTROCA, NRVENDA_ORIG, NRVENDA_TROCA, QTD_TROCA from TROCA")),
+            QStringList{
+                QStringLiteral("1|%1|%2|%3").arg(sold).arg(x.saleNumber()).arg(taken.isEmpty() ? "3,000" : "5,000")});
 
         const QStringList recorded = s.state();
         QCOMPARE(s.desk.record(x, payment), pos::RecordingOutcome::FoundRecorded);
@@ -347,10 +407,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("text");
-        QTest::newRow("tendered below the difference") << "tendered" << "Valor informado menor que valor cobrado!";
-        QTest::newRow("no tendered cash") << "no cash" << "Dinheiro não informado!";
-        QTest::newRow("credit without customer") << "no customer" << "Informe o cliente!";
-        QTest::newRow("card without operator") << "no operator" << "Bandeira não informada!";
+        QTest::newRow("tendered below the difference") << "tendered"
+                                                       << "Valor informado menor que valor cobrado!";
+        QTest::newRow("no tendered cash") << "no cash"
+                                          << "Dinheiro não informado!";
+        QTest::newRow("credit without customer") << "no customer"
+                                                 << "Informe o cliente!";
+        QTest::newRow("card without operator") << "no operator"
+                                               << "Bandeira não informada!";
         QTest::newRow("instalments of another total") << "other total"
                                                       << "A soma das parcelas (12,00) difere do total cobrado (13,00)!";
         QTest::newRow("no open shift") << "shift closed"
@@ -360,9 +424,10 @@ private Q_SLOTS:
             << "cancelled"
             << "O item \"ARROZ\" da venda nº %1 foi devolvido ou cancelado por outro terminal enquanto esta troca era "
                "feita.\r\nA troca não foi gravada: localize a venda novamente.";
-        QTest::newRow("client without the server") << "offline"
-                                                   << "Sem conexão com o Servidor.\r\nAs trocas só podem ser feitas com "
-                                                      "o Servidor conectado.";
+        QTest::newRow("client without the server")
+            << "offline"
+            << "Sem conexão com o Servidor.\r\nAs trocas só podem ser feitas com "
+               "o Servidor conectado.";
     }
     void refusesAndChangesNothing()
     {
@@ -413,18 +478,20 @@ private Q_SLOTS:
         QTest::addColumn<FaultInjection::Error>("error");
         for (ExchangePaymentKind kind : {ExchangePaymentKind::Cash, ExchangePaymentKind::Credit}) {
             const QByteArray name = kind == ExchangePaymentKind::Cash ? "cash, " : "credit in 3, ";
-            QTest::newRow(name + "execute, connection lost") << kind << Step::Execute << false << FaultInjection::Error::ConnectionLost;
-            QTest::newRow(name + "execute, lock conflict") << kind << Step::Execute << false << FaultInjection::Error::LockConflict;
+            QTest::newRow(name + "execute, connection lost")
+                << kind << Step::Execute << false << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + "execute, lock conflict")
+                << kind << Step::Execute << false << FaultInjection::Error::LockConflict;
             QTest::newRow(name + "commit") << kind << Step::Commit << false << FaultInjection::Error::ConnectionLost;
-            QTest::newRow(name + "commit answer lost") << kind << Step::Commit << true << FaultInjection::Error::ConnectionLost;
+            QTest::newRow(name + "commit answer lost")
+                << kind << Step::Commit << true << FaultInjection::Error::ConnectionLost;
         }
     }
     void failureAtEveryStep()
     {
         QFETCH(ExchangePaymentKind, kind);
-        const returns::ExchangePayment payment = kind == ExchangePaymentKind::Cash
-            ? paidInCash("20,00")
-            : inInstalments(kind, "13,00", 3);
+        const returns::ExchangePayment payment =
+            kind == ExchangePaymentKind::Cash ? paidInCash("20,00") : inInstalments(kind, "13,00", 3);
         QStringList complete;
         {
             ExchangeShop s;
@@ -462,18 +529,21 @@ private Q_SLOTS:
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
                     const returns::Exchange& mine = turn++ == 0 ? first : second;
                     pos::SaleDatabases databases(connection, s.local, s.session, [] { return true; });
-                    returns::ExchangeDesk(databases, s.session, rights, status, [&s] { return s.exchangedAt; })
-                        .record(mine, paidInCash("0,20"));
+                    returns::ExchangeDesk(databases, s.session, rights, status, [&s] {
+                        return s.exchangedAt;
+                    }).record(mine, paidInCash("0,20"));
                 });
-            QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("O item \"ARROZ\" da venda nº %1 foi devolvido ou "
-                                                                      "cancelado por outro terminal enquanto esta troca "
-                                                                      "era feita.\r\nA troca não foi gravada: localize a "
-                                                                      "venda novamente.")
-                                                           .arg(sold)}));
+            QCOMPARE(outcomes,
+                     (QStringList{QString(), QStringLiteral("O item \"ARROZ\" da venda nº %1 foi devolvido ou "
+                                                            "cancelado por outro terminal enquanto esta troca "
+                                                            "era feita.\r\nA troca não foi gravada: localize a "
+                                                            "venda novamente.")
+                                                 .arg(sold)}));
             QCOMPARE(s.table(s.server, QStringLiteral("select TROCADO from VENDAS where NRVENDA = ?"), {sold}),
                      QStringList{QStringLiteral("6,000")});
         }
-        QCOMPARE(s.table(s.server, QStringLiteral("select count(distinct NRTROCA) from DEVOLUCOES")), QStringList{QString::number(Rounds)});
+        QCOMPARE(s.table(s.server, QStringLiteral("select count(distinct NRTROCA) from DEVOLUCOES")),
+                 QStringList{QString::number(Rounds)});
     }
 
     // The closing of the shift counts the new sale at the difference paid,
@@ -488,7 +558,8 @@ private Q_SLOTS:
         QCOMPARE(totals.cashSales, money("113,00"));
         QCOMPARE(totals.entries, money("113,00"));
 
-        returns::SaleCancellation cancellation(s.server, s.session, s.rights, s.cash, {}, [&s] { return s.exchangedAt; });
+        returns::SaleCancellation cancellation(s.server, s.session, s.rights, s.cash, {},
+                                               [&s] { return s.exchangedAt; });
         const returns::SaleForCancellation found = *cancellation.find(sold);
         QCOMPARE(core::ptbr::money(found.exchanged), QStringLiteral("30,00"));
         QCOMPARE(core::ptbr::money(returns::refundPresets(found).cash), QStringLiteral("70,00"));

@@ -19,9 +19,13 @@ private Q_SLOTS:
         RecordingShop c;
         c.server.execute(QStringLiteral("update PRODUTO set QTDESTATU = 10000"));
         c.server.execute(QStringLiteral("update CLIENTE set CREDUS = 0, CREDREST = LIMCRED where CODCLI = 1"));
-        const pos::SalePayment cash{.kind = pos::PaymentKind::Cash, .total = money("100,00"),
-                                    .split = {money("100,00"), {}, {}}, .tendered = money("100,00"), .customer = {},
-                                    .credit = std::nullopt, .card = std::nullopt};
+        const pos::SalePayment cash{.kind = pos::PaymentKind::Cash,
+                                    .total = money("100,00"),
+                                    .split = {money("100,00"), {}, {}},
+                                    .tendered = money("100,00"),
+                                    .customer = {},
+                                    .credit = std::nullopt,
+                                    .card = std::nullopt};
         for (int i = 0; i < Sales; ++i)
             c.recordSale({QStringLiteral("10*789")}, cash);
         c.server.close();
@@ -70,17 +74,20 @@ private Q_SLOTS:
                  QStringList{n + QLatin1Char('|') + n + QLatin1Char('|') + n});
         QCOMPARE(value("select count(*), count(distinct NRVENDA) from VENDAS where CODPROD = 6"),
                  QStringList{n + QLatin1Char('|') + n});
-        QCOMPARE(value("select count(*) from TROCA t where not exists (select 1 from DEVOLUCOES d where d.NRTROCA = t.NRTROCA)"),
-                 QStringList{QStringLiteral("0")});
+        QCOMPARE(
+            value(
+                "select count(*) from TROCA t where not exists (select 1 from DEVOLUCOES d where d.NRTROCA = t.NRTROCA)"),
+            QStringList{QStringLiteral("0")});
         // Stock: 10 ARROZ sold and 3 back per sale; 5 FEIJAO out per exchange.
         QCOMPARE(value("select CODPROD, QTDESTATU, QTDVENDIDA from PRODUTO where CODPROD in (5, 6) order by CODPROD"),
                  (QStringList{QStringLiteral("5|9.300,000|700,000"), QStringLiteral("6|9.500,000|500,000")}));
         // The difference once per exchange: a cash entry or 3 instalments.
-        const QStringList paid = value("select (select count(*) from CAIXA where OBS starting with 'Diferença'), "
-                                       "(select count(distinct NRDOC) from CAR where DESCRCAR = 'VENDA CREDIÁRIO'), "
-                                       "(select count(*) from CAR where DESCRCAR = 'VENDA CREDIÁRIO') from RDB$DATABASE")
-                                     .first()
-                                     .split(QLatin1Char('|'));
+        const QStringList paid =
+            value("select (select count(*) from CAIXA where OBS starting with 'Diferença'), "
+                  "(select count(distinct NRDOC) from CAR where DESCRCAR = 'VENDA CREDIÁRIO'), "
+                  "(select count(*) from CAR where DESCRCAR = 'VENDA CREDIÁRIO') from RDB$DATABASE")
+                .first()
+                .split(QLatin1Char('|'));
         QCOMPARE(paid[0].toInt() + paid[1].toInt(), Sales);
         QCOMPARE(paid[2].toInt(), 3 * paid[1].toInt());
         QCOMPARE(value("select sum(VLCOBRADO) from CAR"),

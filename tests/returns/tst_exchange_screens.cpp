@@ -49,8 +49,13 @@ public:
 
 pos::SalePayment saleInCash(const char* total)
 {
-    return {.kind = pos::PaymentKind::Cash, .total = money(total), .split = {money(total), {}, {}},
-            .tendered = money(total), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+    return {.kind = pos::PaymentKind::Cash,
+            .total = money(total),
+            .split = {money(total), {}, {}},
+            .tendered = money(total),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt};
 }
 
 QStringList simplifiedLines(const QString& text)
@@ -79,20 +84,24 @@ struct ScreenShop : ExchangeShop {
                  .receiptModel = pos::ReceiptModel::Text,
                  .clock = [this] { return exchangedAt; },
                  .findCustomer = [this](QWidget*) { return customer; },
-                 .creditPlan = [this](QWidget*, const pos::PlanRequest& r) {
-                     requests << r;
-                     return std::optional(pos::PlanOutcome<pos::PaymentPlan>{plan("13,00", 3), {}});
-                 },
-                 .cardPlan = [this](QWidget*, const pos::PlanRequest& r) {
-                     requests << r;
-                     return std::optional(pos::PlanOutcome<pos::CardPayment>{cardPayment(pos::CardType::Credit, "13,00", 3), {}});
-                 },
+                 .creditPlan =
+                     [this](QWidget*, const pos::PlanRequest& r) {
+                         requests << r;
+                         return std::optional(pos::PlanOutcome<pos::PaymentPlan>{plan("13,00", 3), {}});
+                     },
+                 .cardPlan =
+                     [this](QWidget*, const pos::PlanRequest& r) {
+                         requests << r;
+                         return std::optional(
+                             pos::PlanOutcome<pos::CardPayment>{cardPayment(pos::CardType::Credit, "13,00", 3), {}});
+                     },
                  .receiptMessage = [] { return QStringLiteral("VOLTE SEMPRE!"); },
-                 .printText = [this, &handed](QWidget*, const QStringList& lines, returns::ExchangeDocument document,
-                                              bool cash) {
-                     printed << lines;
-                     returns::printExchangeText(output(), lines, document, handed.exchange, cash);
-                 },
+                 .printText =
+                     [this, &handed](QWidget*, const QStringList& lines, returns::ExchangeDocument document,
+                                     bool cash) {
+                         printed << lines;
+                         returns::printExchangeText(output(), lines, document, handed.exchange, cash);
+                     },
                  .printSaleNote = {},
                  .printReturnNote = {}},
                 parent);
@@ -100,24 +109,30 @@ struct ScreenShop : ExchangeShop {
             onFinish(finishing);
             return finishing.recorded();
         };
-        return std::make_unique<returns::TFTroca>(
-            returns::ExchangeScreenContext{.services = {messages, rights, session, nullptr},
-                                           .desk = desk,
-                                           .clock = [this] { return exchangedAt; },
-                                           .findSale = [sale](QWidget*) { return std::optional<qint32>(sale); },
-                                           .findProduct = {},
-                                           .choosePriceTable = [](QWidget*) { return std::optional(pos::PriceTable::I); },
-                                           .scale = pos::scalePresets().at(0).layout,
-                                           .company = [] { return std::nullopt; },
-                                           .finish = finish});
+        return std::make_unique<returns::TFTroca>(returns::ExchangeScreenContext{
+            .services = {messages, rights, session, nullptr},
+            .desk = desk,
+            .clock = [this] { return exchangedAt; },
+            .findSale = [sale](QWidget*) { return std::optional<qint32>(sale); },
+            .findProduct = {},
+            .choosePriceTable = [](QWidget*) { return std::optional(pos::PriceTable::I); },
+            .scale = pos::scalePresets().at(0).layout,
+            .company = [] { return std::nullopt; },
+            .finish = finish});
     }
 
     pos::ReceiptOutput output()
     {
-        return {.local = terminal, .root = platform::InstallRoot(root.path()), .messages = messages, .parent = nullptr,
+        return {.local = terminal,
+                .root = platform::InstallRoot(root.path()),
+                .messages = messages,
+                .parent = nullptr,
                 .printers = &printers};
     }
-    QString file(const QString& name) const { return platform::InstallRoot(root.path()).entry(QStringLiteral("tmp/") + name); }
+    QString file(const QString& name) const
+    {
+        return platform::InstallRoot(root.path()).entry(QStringLiteral("tmp/") + name);
+    }
     QStringList texts() const
     {
         QStringList t;
@@ -243,9 +258,10 @@ private Q_SLOTS:
 
         QCOMPARE(shop.table(shop.server, QStringLiteral("select TROCADO from VENDAS where NRVENDA = ?"), {sold}),
                  QStringList{QStringLiteral("3,000")});
-        QCOMPARE(shop.table(shop.server, QStringLiteral("select CODPROD, QTDESTATU from PRODUTO where CODPROD in (5, 6) "
-                                                        "order by CODPROD")),
-                 (QStringList{QStringLiteral("5|93,000"), QStringLiteral("6|95,000")}));
+        QCOMPARE(
+            shop.table(shop.server, QStringLiteral("select CODPROD, QTDESTATU from PRODUTO where CODPROD in (5, 6) "
+                                                   "order by CODPROD")),
+            (QStringList{QStringLiteral("5|93,000"), QStringLiteral("6|95,000")}));
         QCOMPARE(shop.table(shop.server, QStringLiteral("select VLLANC, OBS from CAIXA where NRDOC = ?"),
                             {QString::number(newSale)}),
                  QStringList{QStringLiteral("13,00|Diferença referente à troca nº %1").arg(exchangeNumber)});
@@ -270,7 +286,8 @@ private Q_SLOTS:
                                                     QStringLiteral("A 1ª parcela vencerá em 10/04/2026."),
                                                     QStringLiteral("As demais parcelas vencerão a cada 30 dia(s).")};
         QTest::newRow("card in 3") << returns::ExchangePaymentKind::Card
-                                   << QStringList{QStringLiteral("Forma de Pgto.: Cartão"), QStringLiteral("Bandeira: VISA"),
+                                   << QStringList{QStringLiteral("Forma de Pgto.: Cartão"),
+                                                  QStringLiteral("Bandeira: VISA"),
                                                   QStringLiteral("Nº do Cartão: 4111")};
     }
     void a4Notes()
@@ -287,18 +304,21 @@ private Q_SLOTS:
                        x.saleNumber(), QStringLiteral("Nota de venda"));
         pos::printNote(shop.output(), returns::exchangeReturnNote(shop.server, x.number()),
                        QStringLiteral("ComprovanteDevolucao"), x.number(), QStringLiteral("Nota de devolução"));
-        const QStringList sale = simplifiedLines(
-            reports::probe::pdfPages(shop.file(QStringLiteral("NotaVenda-%1.pdf").arg(x.saleNumber()))).join(QLatin1Char('\n')));
+        const QStringList sale =
+            simplifiedLines(reports::probe::pdfPages(shop.file(QStringLiteral("NotaVenda-%1.pdf").arg(x.saleNumber())))
+                                .join(QLatin1Char('\n')));
         const QString joined = sale.join(QLatin1Char('\n'));
         for (const QString& line : expected)
             QVERIFY2(joined.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + joined));
         QVERIFY(joined.contains(QStringLiteral("FEIJAO")));
-        const QString note = simplifiedLines(
-            reports::probe::pdfPages(shop.file(QStringLiteral("ComprovanteDevolucao-%1.pdf").arg(x.number())))
-                .join(QLatin1Char('\n'))).join(QLatin1Char('\n'));
-        for (const QString& line : {QStringLiteral("COMPROVANTE DE DEVOLUÇÃO DE MERCADORIA"), QStringLiteral("TROCA Nº: 1"),
-                                    QStringLiteral("Nº DA VENDA ORIGINAL: %1").arg(sold), QStringLiteral("ARROZ"),
-                                    QStringLiteral("30,00")})
+        const QString note =
+            simplifiedLines(
+                reports::probe::pdfPages(shop.file(QStringLiteral("ComprovanteDevolucao-%1.pdf").arg(x.number())))
+                    .join(QLatin1Char('\n')))
+                .join(QLatin1Char('\n'));
+        for (const QString& line :
+             {QStringLiteral("COMPROVANTE DE DEVOLUÇÃO DE MERCADORIA"), QStringLiteral("TROCA Nº: 1"),
+              QStringLiteral("Nº DA VENDA ORIGINAL: %1").arg(sold), QStringLiteral("ARROZ"), QStringLiteral("30,00")})
             QVERIFY2(note.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + note));
     }
 
@@ -342,7 +362,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("refusals"); // before a customer is chosen
         QTest::addColumn<QStringList>("paymentLines");
         QTest::newRow("credit") << 1 << QStringList{QStringLiteral("Cliente não informado!")}
-                                << QStringList{QStringLiteral("Forma de Pagamento: À Prazo"), QStringLiteral("Parcelas: 3"),
+                                << QStringList{QStringLiteral("Forma de Pagamento: À Prazo"),
+                                               QStringLiteral("Parcelas: 3"),
                                                QStringLiteral("Valor da Parcela: 1ª 4,34, demais 4,33")};
         QTest::newRow("card") << 2
                               << QStringList{QStringLiteral(
@@ -388,9 +409,10 @@ private Q_SLOTS:
         for (const QString& line : paymentLines)
             QVERIFY2(receipt.contains(line), qPrintable(line));
         QCOMPARE(receipt.filter(QStringLiteral("Vencimento..................: ")).size(), 3);
-        QCOMPARE(receipt.mid(receipt.size() - 6),
-                 (QStringList{QString(42, QLatin1Char('-')), QString(), QStringLiteral("Reconheço a compra acima."),
-                              QString(), QStringLiteral("______________________________"), QStringLiteral("MARIA SILVA")}));
+        QCOMPARE(
+            receipt.mid(receipt.size() - 6),
+            (QStringList{QString(42, QLatin1Char('-')), QString(), QStringLiteral("Reconheço a compra acima."),
+                         QString(), QStringLiteral("______________________________"), QStringLiteral("MARIA SILVA")}));
         QCOMPARE(shop.table(shop.server, QStringLiteral("select count(*), sum(VLCOBRADO), min(CODCLI) from CAR")),
                  QStringList{QStringLiteral("3|13,00|1")});
     }
@@ -416,9 +438,10 @@ private Q_SLOTS:
         QVERIFY(!child<QPushButton>(screen.get(), "btFinalizar")->isEnabled());
         QVERIFY(child<QPushButton>(screen.get(), "btIniciar")->isEnabled());
         QVERIFY(!screen->exchange().isOpen());
-        QCOMPARE(shop.table(shop.server, QStringLiteral("select count(*), sum(VLLANC) from CAIXA where OBS starting with "
-                                                        "'Diferença'")),
-                 QStringList{QStringLiteral("1|13,00")});
+        QCOMPARE(
+            shop.table(shop.server, QStringLiteral("select count(*), sum(VLLANC) from CAIXA where OBS starting with "
+                                                   "'Diferença'")),
+            QStringList{QStringLiteral("1|13,00")});
         QCOMPARE(shop.table(shop.server, QStringLiteral("select TROCADO from VENDAS where NRVENDA = ?"), {sold}),
                  QStringList{QStringLiteral("3,000")});
     }

@@ -32,16 +32,15 @@ const PreSaleCustomer Maria{1, QStringLiteral("MARIA SILVA"), {}};
 
 // The shop's counter: pre-sales taken on the server connection.
 struct Counter {
-    explicit Counter(RecordingShop& shop)
-        : presales(shop.server, shop.session, rights, [&shop] { return shop.now; })
-    {
-    }
+    explicit Counter(RecordingShop& shop) : presales(shop.server, shop.session, rights, [&shop] { return shop.now; }) {}
     // A pre-sale for MARIA in cash of "quantity*barcode" entries.
-    qint32 take(const QStringList& entries, const QString& kind = QStringLiteral("Dinheiro"), PreSaleCustomer customer = Maria)
+    qint32 take(const QStringList& entries, const QString& kind = QStringLiteral("Dinheiro"),
+                PreSaleCustomer customer = Maria)
     {
         const qint32 number = presales.newNumber();
         for (const QString& e : entries)
-            presales.confirm(number, customer, kind, *presales.itemFromEntry(e, LookupKey::Barcode, PriceTable::I), false);
+            presales.confirm(number, customer, kind, *presales.itemFromEntry(e, LookupKey::Barcode, PriceTable::I),
+                             false);
         return number;
     }
     platform::testing::ScriptedRights rights;
@@ -50,16 +49,22 @@ struct Counter {
 
 QStringList preSaleState(RecordingShop& c, qint32 number)
 {
-    return c.table(c.server,
-                   QStringLiteral("select SITUACAO, NRDAVENDA, NRMAQ_VENDA, NRVENDA_ANDAMENTO from PREVENDA where NRPREVENDA = ? "
-                                  "order by NRCAD"),
-                   {number});
+    return c.table(
+        c.server,
+        QStringLiteral("select SITUACAO, NRDAVENDA, NRMAQ_VENDA, NRVENDA_ANDAMENTO from PREVENDA where NRPREVENDA = ? "
+                       "order by NRCAD"),
+        {number});
 }
 
 pos::SalePayment cashPayment(const char* total)
 {
-    return {.kind = PaymentKind::Cash, .total = money(total), .split = {money(total), {}, {}}, .tendered = money(total),
-            .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+    return {.kind = PaymentKind::Cash,
+            .total = money(total),
+            .split = {money(total), {}, {}},
+            .tendered = money(total),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt};
 }
 
 // A second checkout terminal (machine 13) of the same shop, with its own
@@ -74,8 +79,12 @@ struct OtherTerminal {
         session.setCashRegisterName(QStringLiteral("CAIXA 01"));
         session.setMachineNumber(QStringLiteral("13"));
         local.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (7, 'CAIXA 01')"));
-        cash.shiftOpened({.number = 41, .cashRegister = QStringLiteral("CAIXA 01"), .openingDate = {}, .openingTime = {},
-                          .openedBy = {}, .openingBalance = {}});
+        cash.shiftOpened({.number = 41,
+                          .cashRegister = QStringLiteral("CAIXA 01"),
+                          .openingDate = {},
+                          .openingTime = {},
+                          .openedBy = {},
+                          .openingBalance = {}});
     }
     ScratchDatabase localFile{ScratchDatabase::Schema::Local, QStringLiteral("local2.fdb")};
     data::Connection server{Role::Server};
@@ -125,19 +134,19 @@ private Q_SLOTS:
                                << QStringList{QStringLiteral("5|3,000|10,00|30,00|30,00|Dinheiro|1|ABERTA")};
         QTest::newRow("code alone") << "790" << dinheiro << 1 << QString()
                                     << QStringList{QStringLiteral("6|1,000|8,60|8,60|8,60|Dinheiro|1|ABERTA")};
-        QTest::newRow("card without customer")
-            << "2,5*791" << QStringLiteral("Cartão") << 0 << QString()
-            << QStringList{QStringLiteral("7|2,500|3,50|8,75|8,75|Cartão|-|ABERTA")};
+        QTest::newRow("card without customer") << "2,5*791" << QStringLiteral("Cartão") << 0 << QString()
+                                               << QStringList{QStringLiteral("7|2,500|3,50|8,75|8,75|Cartão|-|ABERTA")};
         QTest::newRow("cash without customer") << "1*789" << dinheiro << 0 << "Cliente não informado!" << QStringList{};
-        QTest::newRow("credit without customer") << "1*789" << QStringLiteral("À Prazo") << 0 << "Cliente não informado!"
-                                                 << QStringList{};
-        QTest::newRow("no payment kind") << "1*789" << QString() << 1 << "Informe a forma de pagamento!" << QStringList{};
-        QTest::newRow("*789") << "*789" << dinheiro << 1 << pos::entryPairError(pos::EntryResult::QuantityMissing).text()
-                              << QStringList{};
+        QTest::newRow("credit without customer")
+            << "1*789" << QStringLiteral("À Prazo") << 0 << "Cliente não informado!" << QStringList{};
+        QTest::newRow("no payment kind") << "1*789" << QString() << 1 << "Informe a forma de pagamento!"
+                                         << QStringList{};
+        QTest::newRow("*789") << "*789" << dinheiro << 1
+                              << pos::entryPairError(pos::EntryResult::QuantityMissing).text() << QStringList{};
         QTest::newRow("3*") << "3*" << dinheiro << 1 << pos::entryPairError(pos::EntryResult::CodeMissing).text()
                             << QStringList{};
-        QTest::newRow("2*3*4") << "2*3*4" << dinheiro << 1 << pos::entryPairError(pos::EntryResult::MalformedStars).text()
-                               << QStringList{};
+        QTest::newRow("2*3*4") << "2*3*4" << dinheiro << 1
+                               << pos::entryPairError(pos::EntryResult::MalformedStars).text() << QStringList{};
         QTest::newRow("unreadable quantity") << "2x*789" << dinheiro << 1 << "Quantidade inválida!" << QStringList{};
         QTest::newRow("zero quantity") << "0*789" << dinheiro << 1 << "Quantidade inválida!" << QStringList{};
         QTest::newRow("unknown code") << "1*999" << dinheiro << 1 << "Item não localizado!" << QStringList{};
@@ -160,12 +169,14 @@ private Q_SLOTS:
         const PreSaleCustomer who = customer ? Maria : PreSaleCustomer{};
         QCOMPARE(failureOf([&] {
                      counter.presales.confirm(number, who, kind,
-                                              *counter.presales.itemFromEntry(entry, LookupKey::Barcode, PriceTable::I), false);
+                                              *counter.presales.itemFromEntry(entry, LookupKey::Barcode, PriceTable::I),
+                                              false);
                  }),
                  said);
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, QTD, VLPROD, SUBTOTAL, VLTOTALCOBRADO, TPPGTO, CODCLI, "
-                                                  "SITUACAO from PREVENDA")),
-                 saved);
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select CODPROD, QTD, VLPROD, SUBTOTAL, VLTOTALCOBRADO, TPPGTO, CODCLI, "
+                                             "SITUACAO from PREVENDA")),
+            saved);
         // Stock is compared, never taken.
         QCOMPARE(c.stock(c.server, 5), qty("100"));
     }
@@ -223,11 +234,13 @@ private Q_SLOTS:
         c.server.execute(QStringLiteral("update PREVENDA set SITUACAO = 'FECHADA', NRDAVENDA = 555"));
         const QString closed = QStringLiteral("Não é permitida a alteração de pré-vendas fechadas!");
         const auto item = *counter.presales.itemFromEntry(QStringLiteral("1*791"), LookupKey::Barcode, PriceTable::I);
-        QCOMPARE(failureOf([&] { counter.presales.confirm(number, Maria, QStringLiteral("Dinheiro"), item, true); }), closed);
+        QCOMPARE(failureOf([&] { counter.presales.confirm(number, Maria, QStringLiteral("Dinheiro"), item, true); }),
+                 closed);
         QCOMPARE(failureOf([&] { counter.presales.setTerms(number, Maria, QStringLiteral("Cartão")); }), closed);
         const qint64 row = c.server.queryValue(QStringLiteral("select min(NRCAD) from PREVENDA")).toLongLong();
         QCOMPARE(failureOf([&] { counter.presales.removeItem(number, row); }), closed);
-        QCOMPARE(failureOf([&] { pos::PreSaleDiscount(c.server).apply(number, pos::DiscountUnit::Percentage, money("10")); }),
+        QCOMPARE(failureOf(
+                     [&] { pos::PreSaleDiscount(c.server).apply(number, pos::DiscountUnit::Percentage, money("10")); }),
                  closed);
         QCOMPARE(failureOf([&] { c.sale->loadPreSale(number); }), "Não é possível selecionar uma pré-venda fechada!");
         QVERIFY(!c.sale->isOpen());
@@ -249,7 +262,8 @@ private Q_SLOTS:
         Counter counter(c);
         const qint32 number = counter.take({QStringLiteral("1*789"), QStringLiteral("1*790"), QStringLiteral("3*791")});
         pos::PreSaleDiscount(c.server).apply(number, pos::DiscountUnit::Percentage, money("10"));
-        const qint64 second = c.server.queryValue(QStringLiteral("select NRCAD from PREVENDA where CODPROD = 6")).toLongLong();
+        const qint64 second =
+            c.server.queryValue(QStringLiteral("select NRCAD from PREVENDA where CODPROD = 6")).toLongLong();
         const returns::PreSaleTotals t = counter.presales.removeItem(number, second);
         QCOMPARE(t.subtotal, money("20,50"));
         QCOMPARE(t.percent, money("10"));
@@ -269,10 +283,11 @@ private Q_SLOTS:
         c.sale->loadPreSale(number);
         const qint32 sale = c.sale->number();
         QVERIFY(sale != 0);
-        QCOMPARE(c.table(c.local, QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VLTOTALCOBRADO, "
-                                                 "RESERVA_ESTQ from VENDASTMP order by NRCAD")),
-                 (QStringList{QStringLiteral("5|2,000|10,00|20,00|2,00|18,00|S"),
-                              QStringLiteral("6|1,000|8,60|8,60|0,86|7,74|S")}));
+        QCOMPARE(
+            c.table(c.local, QStringLiteral("select CODPROD, QTD, VLPROD, VLSUBTOTAL, VL_TOT_DESC, VLTOTALCOBRADO, "
+                                            "RESERVA_ESTQ from VENDASTMP order by NRCAD")),
+            (QStringList{QStringLiteral("5|2,000|10,00|20,00|2,00|18,00|S"),
+                         QStringLiteral("6|1,000|8,60|8,60|0,86|7,74|S")}));
         QCOMPARE(c.sale->total(), money("25,74"));
         QCOMPARE(c.stock(c.server, 5), qty("98"));
         QCOMPARE(c.journal(), c.heldOnServer());
@@ -357,13 +372,16 @@ private Q_SLOTS:
             first.join();
             second.join();
             QCOMPARE(int(said[0].isEmpty()) + int(said[1].isEmpty()), 1);
-            QVERIFY2(said[0].startsWith(QStringLiteral("A pré-venda nº")) || said[1].startsWith(QStringLiteral("A pré-venda nº")),
+            QVERIFY2(said[0].startsWith(QStringLiteral("A pré-venda nº")) ||
+                         said[1].startsWith(QStringLiteral("A pré-venda nº")),
                      qPrintable(said[0] + said[1]));
             QCOMPARE(c.stock(c.server, 5), qty("98"));
             QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from RESERVAS_ESTQ")).toInt(), 2);
             const int machine = said[0].isEmpty() ? 12 : 13;
-            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRMAQ_VENDA = ?"), {machine}).toInt(),
-                     2);
+            QCOMPARE(
+                c.server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRMAQ_VENDA = ?"), {machine})
+                    .toInt(),
+                2);
         }
     }
 
@@ -382,8 +400,11 @@ private Q_SLOTS:
         const qint32 number = counter.take({QStringLiteral("2*789"), QStringLiteral("1*790")});
         for (int occurrence = 1; occurrence < 100; ++occurrence) {
             const QByteArray where = "occurrence " + QByteArray::number(occurrence);
-            FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
+            FaultInjection::fail({.role = role,
+                                  .step = step,
+                                  .occurrence = occurrence,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .afterStep = afterStep});
             const QString said = failureOf([&] { c.sale->loadPreSale(number); });
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
@@ -404,7 +425,8 @@ private Q_SLOTS:
             QCOMPARE(c.stock(c.server, 5), qty("100"));
             QCOMPARE(c.stock(c.server, 6), qty("100"));
             QVERIFY(c.journal().isEmpty());
-            QCOMPARE(preSaleState(c, number), (QStringList{QStringLiteral("ABERTA|-|-|-"), QStringLiteral("ABERTA|-|-|-")}));
+            QCOMPARE(preSaleState(c, number),
+                     (QStringList{QStringLiteral("ABERTA|-|-|-"), QStringLiteral("ABERTA|-|-|-")}));
             if (!fired)
                 return;
             c.sale = c.newSale();
@@ -431,21 +453,28 @@ private Q_SLOTS:
             const qint32 sale = c.sale->number();
             pos::FinishedSale finished = c.finished(cashPayment("28,60"));
             finished.preSale = c.sale->preSale()->number;
-            FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
+            FaultInjection::fail({.role = role,
+                                  .step = step,
+                                  .occurrence = occurrence,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .afterStep = afterStep});
             const QString said = failureOf([&] { c.newRecording()->record(finished); });
             const bool fired = FaultInjection::fired();
             FaultInjection::disarm();
-            const int recorded = c.server.queryValue(QStringLiteral("select count(distinct NRVENDA) from VENDAS")).toInt();
+            const int recorded =
+                c.server.queryValue(QStringLiteral("select count(distinct NRVENDA) from VENDAS")).toInt();
             const QStringList state = preSaleState(c, number);
             const QString closed = QStringLiteral("FECHADA|%1|12|%1").arg(sale);
-            QVERIFY2(state == (recorded ? QStringList{closed, closed} : QStringList{QStringLiteral("ABERTA|-|12|%1").arg(sale),
-                                                                                    QStringLiteral("ABERTA|-|12|%1").arg(sale)}),
+            QVERIFY2(state == (recorded ? QStringList{closed, closed}
+                                        : QStringList{QStringLiteral("ABERTA|-|12|%1").arg(sale),
+                                                      QStringLiteral("ABERTA|-|12|%1").arg(sale)}),
                      where);
             // The operator confirms again.
             if (fired)
                 c.newRecording()->record(finished);
-            QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from VENDAS where NRVENDA = ?"), {sale}).toInt(), 2);
+            QCOMPARE(
+                c.server.queryValue(QStringLiteral("select count(*) from VENDAS where NRVENDA = ?"), {sale}).toInt(),
+                2);
             QCOMPARE(preSaleState(c, number), (QStringList{closed, closed}));
             QCOMPARE(c.stock(c.server, 5), qty("98"));
             QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAIXA")).toInt(), 1);

@@ -48,18 +48,16 @@ struct Counter : RecordingShop {
 
     TFCadPreVenda& open()
     {
-        screen = std::make_unique<TFCadPreVenda>(
-            returns::PreSaleScreenContext{.services = {messages, rights, session, &searches},
-                                          .screens = catalog,
-                                          .server = module.connection(),
-                                          .rows = module.dataset(QStringLiteral("PREVENDA")),
-                                          .root = platform::InstallRoot(root.path()),
-                                          .clock = [this] { return now; },
-                                          .choosePriceTable = [](QWidget*) { return std::optional(pos::PriceTable::I); },
-                                          .readScaleLabel = [this](QWidget*) { return label; },
-                                          .showReport = [this](const reports::LaidOutDocument& d, QWidget*) {
-                                              reported = d.pages.size();
-                                          }});
+        screen = std::make_unique<TFCadPreVenda>(returns::PreSaleScreenContext{
+            .services = {messages, rights, session, &searches},
+            .screens = catalog,
+            .server = module.connection(),
+            .rows = module.dataset(QStringLiteral("PREVENDA")),
+            .root = platform::InstallRoot(root.path()),
+            .clock = [this] { return now; },
+            .choosePriceTable = [](QWidget*) { return std::optional(pos::PriceTable::I); },
+            .readScaleLabel = [this](QWidget*) { return label; },
+            .showReport = [this](const reports::LaidOutDocument& d, QWidget*) { reported = d.pages.size(); }});
         screen->show();
         return *screen;
     }
@@ -69,8 +67,8 @@ struct Counter : RecordingShop {
     QStringList buttonsOn() const
     {
         QStringList on;
-        for (const char* b : {"btNovo", "btSalvar", "btCancelar", "btAlterar", "btLocalizar", "btDesconto", "btExcluir",
-                              "btImprimir"})
+        for (const char* b :
+             {"btNovo", "btSalvar", "btCancelar", "btAlterar", "btLocalizar", "btDesconto", "btExcluir", "btImprimir"})
             if (enabled(b))
                 on << QString::fromLatin1(b);
         return on;
@@ -96,7 +94,8 @@ struct Counter : RecordingShop {
     QString lastMessage() const { return messages.shown().isEmpty() ? QString() : messages.shown().last().text; }
     int rowsOf(qint32 number)
     {
-        return server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRPREVENDA = ?"), {number}).toInt();
+        return server.queryValue(QStringLiteral("select count(*) from PREVENDA where NRPREVENDA = ?"), {number})
+            .toInt();
     }
 
     data::DataModule module{data::Role::Server};
@@ -147,11 +146,13 @@ private Q_SLOTS:
         QCOMPARE(c.stock(c.server, 5), qty("100"));
 
         QTest::keyClick(child<QLineEdit>(c.s(), "edLocProd"), Qt::Key_F7);
-        QCOMPARE(c.lastMessage(), QStringLiteral("Cadastro efetuado com sucesso!\r\rPré-Venda: %1\rForma de Pgto.: Dinheiro")
-                                      .arg(screen.number()));
+        QCOMPARE(c.lastMessage(),
+                 QStringLiteral("Cadastro efetuado com sucesso!\r\rPré-Venda: %1\rForma de Pgto.: Dinheiro")
+                     .arg(screen.number()));
         QCOMPARE(screen.mode(), TFCadPreVenda::Mode::Browsing);
-        QCOMPARE(c.buttonsOn(), (QStringList{QStringLiteral("btNovo"), QStringLiteral("btAlterar"), QStringLiteral("btLocalizar"),
-                                             QStringLiteral("btDesconto"), QStringLiteral("btExcluir"), QStringLiteral("btImprimir")}));
+        QCOMPARE(c.buttonsOn(), (QStringList{QStringLiteral("btNovo"), QStringLiteral("btAlterar"),
+                                             QStringLiteral("btLocalizar"), QStringLiteral("btDesconto"),
+                                             QStringLiteral("btExcluir"), QStringLiteral("btImprimir")}));
         QTest::keyClick(child<QTableView>(c.s(), "grdItens"), Qt::Key_F10);
         QCOMPARE(c.reported, std::optional<qsizetype>(1));
         QTest::keyClick(child<QTableView>(c.s(), "grdItens"), Qt::Key_F6);
@@ -222,8 +223,10 @@ private Q_SLOTS:
         const qint32 number = c.startQuote();
         c.messages.queueAnswer(yes);
         QTest::keyClick(child<QLineEdit>(c.s(), "edLocProd"), Qt::Key_Escape);
-        QCOMPARE(c.messages.shown().last().text,
-                 QStringLiteral("Pré-venda não finalizada!\rDeseja cancelar e sair?\rSe você sair agora, a pré-venda será cancelada!"));
+        QCOMPARE(
+            c.messages.shown().last().text,
+            QStringLiteral(
+                "Pré-venda não finalizada!\rDeseja cancelar e sair?\rSe você sair agora, a pré-venda será cancelada!"));
         QCOMPARE(screen.isVisible(), !yes);
         QCOMPARE(c.rowsOf(number), yes ? 0 : 1);
         if (yes) {
@@ -282,14 +285,15 @@ private Q_SLOTS:
     {
         Counter c;
         for (int n : {1, 2}) {
-            c.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                            "SUBTOTAL, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO) values (?, ?, 5, 'ARROZ', "
-                                            "'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?)"),
-                             {n, 40 + n, n == 1 ? QStringLiteral("ABERTA") : QStringLiteral("FECHADA")});
+            c.server.execute(
+                QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                               "SUBTOTAL, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO) values (?, ?, 5, 'ARROZ', "
+                               "'UN', 1, 10, 10, 10, '2026-03-10', '09:00', 'adm', ?)"),
+                {n, 40 + n, n == 1 ? QStringLiteral("ABERTA") : QStringLiteral("FECHADA")});
         }
         int added = 0;
-        returns::TFLocPreVenda search({c.messages, c.rights, c.session, nullptr}, c.module.dataset(QStringLiteral("PREVENDA")),
-                                      [&added](QWidget*) { ++added; });
+        returns::TFLocPreVenda search({c.messages, c.rights, c.session, nullptr},
+                                      c.module.dataset(QStringLiteral("PREVENDA")), [&added](QWidget*) { ++added; });
         search.setCaller(QStringLiteral("Vendas"));
         search.show();
         auto* add = child<QPushButton>(&search, "btAddItem");
@@ -315,8 +319,8 @@ private Q_SLOTS:
         click(&search, "btSelecionar");
         QCOMPARE(search.chosenPreSale(), std::optional<qint32>(42));
 
-        returns::TFLocPreVenda fromCounter({c.messages, c.rights, c.session, nullptr}, c.module.dataset(QStringLiteral("PREVENDA")),
-                                           {});
+        returns::TFLocPreVenda fromCounter({c.messages, c.rights, c.session, nullptr},
+                                           c.module.dataset(QStringLiteral("PREVENDA")), {});
         fromCounter.setCaller(QStringLiteral("CadPreVenda"));
         fromCounter.show();
         QVERIFY(!child<QPushButton>(&fromCounter, "btAddItem")->isVisible());

@@ -31,30 +31,47 @@ const QStringList TenRice{QStringLiteral("10*789")};
 
 pos::SalePayment paidInCash(const char* total)
 {
-    return {.kind = PaymentKind::Cash, .total = money(total), .split = {money(total), {}, {}}, .tendered = money(total),
-            .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+    return {.kind = PaymentKind::Cash,
+            .total = money(total),
+            .split = {money(total), {}, {}},
+            .tendered = money(total),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt};
 }
 
 // 100,00: 20,00 in cash and 80,00 on credit in 2 for MARIA.
 pos::SalePayment cashAndCredit()
 {
-    return {.kind = PaymentKind::CashCredit, .total = money("100,00"), .split = {money("20,00"), money("80,00"), {}},
-            .tendered = money("20,00"), .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("80,00", 2),
+    return {.kind = PaymentKind::CashCredit,
+            .total = money("100,00"),
+            .split = {money("20,00"), money("80,00"), {}},
+            .tendered = money("20,00"),
+            .customer = {1, QStringLiteral("MARIA SILVA")},
+            .credit = plan("80,00", 2),
             .card = std::nullopt};
 }
 
 pos::SalePayment debitCard()
 {
-    return {.kind = PaymentKind::Card, .total = money("100,00"), .split = {{}, {}, money("100,00")}, .tendered = {},
-            .customer = {2, QStringLiteral("JOSE COSTA")}, .credit = std::nullopt, .card = cardPayment(pos::CardType::Debit, "100,00", 1)};
+    return {.kind = PaymentKind::Card,
+            .total = money("100,00"),
+            .split = {{}, {}, money("100,00")},
+            .tendered = {},
+            .customer = {2, QStringLiteral("JOSE COSTA")},
+            .credit = std::nullopt,
+            .card = cardPayment(pos::CardType::Debit, "100,00", 1)};
 }
 
 // 100,00: 20,00 in cash, 40,00 on credit in 2 for MARIA and 40,00 by debit card.
 pos::SalePayment everyRefund()
 {
-    return {.kind = PaymentKind::CashCreditCard, .total = money("100,00"),
-            .split = {money("20,00"), money("40,00"), money("40,00")}, .tendered = money("20,00"),
-            .customer = {1, QStringLiteral("MARIA SILVA")}, .credit = plan("40,00", 2),
+    return {.kind = PaymentKind::CashCreditCard,
+            .total = money("100,00"),
+            .split = {money("20,00"), money("40,00"), money("40,00")},
+            .tendered = money("20,00"),
+            .customer = {1, QStringLiteral("MARIA SILVA")},
+            .credit = plan("40,00", 2),
             .card = cardPayment(pos::CardType::Debit, "40,00", 1)};
 }
 
@@ -81,40 +98,46 @@ struct CancellationShop : RecordingShop {
     // Everything a cancellation writes, in the server's database.
     QStringList state()
     {
-        return table(server, QStringLiteral("select NRCAD, CANCELADO, DTCANCELAMENTO, HRCANCELAMENTO, TURNODOCANCELAMENTO, "
-                                            "USUARIOQUECANCELOU from VENDAS order by NRCAD")) +
-            table(server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
-                                         "SOMADESCAPLIC, SOMAACRESAPLIC from PRODUTO order by CODPROD")) +
-            table(server, QStringLiteral("select CODCAR, SITCAR, CANCELADO, DTCANCELAMENTO, HRCANCELAMENTO, "
-                                         "TURNOCANCELAMENTO from CAR order by CODCAR")) +
-            table(server, QStringLiteral("select CODCLI, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE order by CODCLI")) +
-            table(server, QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA, NM_CADCAIXAS "
-                                         "from CAIXA order by CODLANC")) +
-            table(server, QStringLiteral("select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, NR_CONTA "
-                                         "from LANCCB order by ID_LANC")) +
-            table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
+        return table(server,
+                     QStringLiteral("select NRCAD, CANCELADO, DTCANCELAMENTO, HRCANCELAMENTO, TURNODOCANCELAMENTO, "
+                                    "USUARIOQUECANCELOU from VENDAS order by NRCAD")) +
+               table(server, QStringLiteral("select CODPROD, QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
+                                            "SOMADESCAPLIC, SOMAACRESAPLIC from PRODUTO order by CODPROD")) +
+               table(server, QStringLiteral("select CODCAR, SITCAR, CANCELADO, DTCANCELAMENTO, HRCANCELAMENTO, "
+                                            "TURNOCANCELAMENTO from CAR order by CODCAR")) +
+               table(server,
+                     QStringLiteral("select CODCLI, CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE order by CODCLI")) +
+               table(server,
+                     QStringLiteral("select TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA, NM_CADCAIXAS "
+                                    "from CAIXA order by CODLANC")) +
+               table(server, QStringLiteral(
+                                 "select TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, NR_CONTA "
+                                 "from LANCCB order by ID_LANC")) +
+               table(server, QStringLiteral("select ID_CONTA, SALDO from CB"));
     }
     QStringList product(int code)
     {
-        return table(server, QStringLiteral("select QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO from PRODUTO "
-                                            "where CODPROD = ?"),
+        return table(server,
+                     QStringLiteral("select QTDESTATU, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO from PRODUTO "
+                                    "where CODPROD = ?"),
                      {code});
     }
     int refunds(const char* table, const char* kindColumn)
     {
         return server
-            .queryValue(QStringLiteral("select count(*) from %1 where %2 = 'Saída'").arg(QLatin1String(table), QLatin1String(kindColumn)))
+            .queryValue(QStringLiteral("select count(*) from %1 where %2 = 'Saída'")
+                            .arg(QLatin1String(table), QLatin1String(kindColumn)))
             .toInt();
     }
 
     platform::testing::ScriptedRights rights;
     QDateTime cancelledAt{QDate(2026, 3, 11), QTime(15, 45, 12)};
-    returns::SaleCancellation cancellation{server, session, rights, cash, [this] { return online; },
-                                           [this] { return cancelledAt; }};
+    returns::SaleCancellation cancellation{
+        server, session, rights, cash, [this] { return online; }, [this] { return cancelledAt; }};
 };
 
-returns::CancellationOrder order(qint32 sale, std::optional<core::Money> cashRefund, std::optional<core::Money> bankRefund,
-                                 bool restock = true)
+returns::CancellationOrder order(qint32 sale, std::optional<core::Money> cashRefund,
+                                 std::optional<core::Money> bankRefund, bool restock = true)
 {
     returns::CancellationOrder o;
     o.sale = sale;
@@ -141,29 +164,43 @@ private Q_SLOTS:
         QTest::addColumn<QString>("presetCash");
         QTest::addColumn<QString>("presetBank");
         QTest::addColumn<bool>("restock");
-        QTest::addColumn<QString>("refused"); // before the confirmation, and by the cancellation itself
-        QTest::addColumn<QStringList>("product"); // stock, sold, value sold, profit of ARROZ afterwards
+        QTest::addColumn<QString>("refused");      // before the confirmation, and by the cancellation itself
+        QTest::addColumn<QStringList>("product");  // stock, sold, value sold, profit of ARROZ afterwards
         QTest::addColumn<QStringList>("customer"); // MARIA: CREDUS, CREDREST, VL_PG_EM_COMPRAS afterwards
         const QStringList untouchedMaria{QStringLiteral("1|100,00|400,00|0,00")};
         const QStringList allBack{QStringLiteral("100,000|0,000|0,00|0,00")};
-        QTest::newRow("cash only 100,00") << "cash" << "100,00" << "0,00" << true << QString() << allBack << untouchedMaria;
-        QTest::newRow("30,00 of it exchanged") << "cash, 3 exchanged" << "70,00" << "0,00" << true << QString()
-                                               << QStringList{QStringLiteral("97,000|3,000|30,00|12,00")} << untouchedMaria;
+        QTest::newRow("cash only 100,00") << "cash"
+                                          << "100,00"
+                                          << "0,00" << true << QString() << allBack << untouchedMaria;
+        QTest::newRow("30,00 of it exchanged")
+            << "cash, 3 exchanged"
+            << "70,00"
+            << "0,00" << true << QString() << QStringList{QStringLiteral("97,000|3,000|30,00|12,00")} << untouchedMaria;
         // 80,00 in 2 of 40,00: the first was paid; its customer had 100,00 used before.
-        QTest::newRow("credit sale with 40,00 received") << "credit, 40 received" << "60,00" << "0,00" << true << QString()
-                                                         << allBack << QStringList{QStringLiteral("1|100,00|400,00|20,00")};
-        QTest::newRow("exchanged items and a credit part") << "credit, 1 exchanged" << "10,00" << "0,00" << true
-                                                           << ExchangedRefusal
-                                                           << QStringList{QStringLiteral("90,000|10,000|100,00|40,00")}
-                                                           << QStringList{QStringLiteral("1|180,00|320,00|100,00")};
-        QTest::newRow("stock box unticked") << "cash" << "100,00" << "0,00" << false << QString()
-                                            << QStringList{QStringLiteral("90,000|0,000|0,00|0,00")} << untouchedMaria;
-        QTest::newRow("debit card") << "debit" << "0,00" << "100,00" << true << QString() << allBack << untouchedMaria;
-        QTest::newRow("cash and PIX") << "cash and PIX" << "40,00" << "60,00" << true << QString() << allBack
-                                      << untouchedMaria;
-        QTest::newRow("PIX and 1 exchanged") << "PIX, 1 exchanged" << "30,00" << "0,00" << true << ExchangedRefusal
-                                             << QStringList{QStringLiteral("90,000|10,000|100,00|40,00")}
-                                             << untouchedMaria;
+        QTest::newRow("credit sale with 40,00 received")
+            << "credit, 40 received"
+            << "60,00"
+            << "0,00" << true << QString() << allBack << QStringList{QStringLiteral("1|100,00|400,00|20,00")};
+        QTest::newRow("exchanged items and a credit part")
+            << "credit, 1 exchanged"
+            << "10,00"
+            << "0,00" << true << ExchangedRefusal << QStringList{QStringLiteral("90,000|10,000|100,00|40,00")}
+            << QStringList{QStringLiteral("1|180,00|320,00|100,00")};
+        QTest::newRow("stock box unticked")
+            << "cash"
+            << "100,00"
+            << "0,00" << false << QString() << QStringList{QStringLiteral("90,000|0,000|0,00|0,00")} << untouchedMaria;
+        QTest::newRow("debit card") << "debit"
+                                    << "0,00"
+                                    << "100,00" << true << QString() << allBack << untouchedMaria;
+        QTest::newRow("cash and PIX") << "cash and PIX"
+                                      << "40,00"
+                                      << "60,00" << true << QString() << allBack << untouchedMaria;
+        QTest::newRow("PIX and 1 exchanged")
+            << "PIX, 1 exchanged"
+            << "30,00"
+            << "0,00" << true << ExchangedRefusal << QStringList{QStringLiteral("90,000|10,000|100,00|40,00")}
+            << untouchedMaria;
     }
     void cancelsWhatTheSaleDid()
     {
@@ -176,8 +213,10 @@ private Q_SLOTS:
         QFETCH(QStringList, customer);
         CancellationShop c;
         const std::map<QString, pos::SalePayment> payments{
-            {QStringLiteral("cash"), paidInCash("100,00")},          {QStringLiteral("cash, 3 exchanged"), paidInCash("100,00")},
-            {QStringLiteral("credit, 40 received"), cashAndCredit()}, {QStringLiteral("credit, 1 exchanged"), cashAndCredit()},
+            {QStringLiteral("cash"), paidInCash("100,00")},
+            {QStringLiteral("cash, 3 exchanged"), paidInCash("100,00")},
+            {QStringLiteral("credit, 40 received"), cashAndCredit()},
+            {QStringLiteral("credit, 1 exchanged"), cashAndCredit()},
             {QStringLiteral("debit"), debitCard()},
             {QStringLiteral("cash and PIX"), cashAndPix("40,00", "60,00")},
             {QStringLiteral("PIX, 1 exchanged"), cashAndPix("40,00", "60,00")}};
@@ -187,8 +226,10 @@ private Q_SLOTS:
                              {QVariant::fromValue(qty(sale.contains(QLatin1Char('3')) ? "3" : "1")), number});
         if (sale.endsWith(QLatin1String("received"))) {
             // As a settlement of the first instalment leaves it.
-            c.server.execute(QStringLiteral("update CAR set VLPG = 40, SLDDEV = 0, SITCAR = 'FECHADA' where NRPARC = 1"));
-            c.server.execute(QStringLiteral("update CLIENTE set CREDUS = CREDUS - 40, CREDREST = CREDREST + 40 where CODCLI = 1"));
+            c.server.execute(
+                QStringLiteral("update CAR set VLPG = 40, SLDDEV = 0, SITCAR = 'FECHADA' where NRPARC = 1"));
+            c.server.execute(
+                QStringLiteral("update CLIENTE set CREDUS = CREDUS - 40, CREDREST = CREDREST + 40 where CODCLI = 1"));
         }
 
         const returns::SaleForCancellation found = c.found(number);
@@ -199,9 +240,9 @@ private Q_SLOTS:
 
         const QStringList before = c.state();
         const auto confirm = [&] {
-            c.cancellation.cancel(order(number, presets.cash > core::Money() ? std::optional(presets.cash) : std::nullopt,
-                                        presets.bank > core::Money() ? std::optional(presets.bank) : std::nullopt,
-                                        restock));
+            c.cancellation.cancel(
+                order(number, presets.cash > core::Money() ? std::optional(presets.cash) : std::nullopt,
+                      presets.bank > core::Money() ? std::optional(presets.bank) : std::nullopt, restock));
         };
         QCOMPARE(refusal(confirm), refused);
         QCOMPARE(c.product(5), product);
@@ -215,17 +256,20 @@ private Q_SLOTS:
         QCOMPARE(c.table(c.server, QStringLiteral("select distinct CANCELADO, DTCANCELAMENTO, HRCANCELAMENTO, "
                                                   "TURNODOCANCELAMENTO, USUARIOQUECANCELOU from VENDAS")),
                  QStringList{QStringLiteral("1|11/03/2026|15:45:12|41|caixa")});
-        QCOMPARE(c.table(c.server, QStringLiteral("select distinct SITCAR, CANCELADO, TURNOCANCELAMENTO from CAR "
-                                                  "where NRDOC = ?"),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select distinct SITCAR, CANCELADO, TURNOCANCELAMENTO from CAR "
+                                        "where NRDOC = ?"),
                          {QString::number(number)}),
-                 sale.startsWith(QLatin1String("credit")) ? QStringList{QStringLiteral("CANCELADA|1|41")} : QStringList{});
+                 sale.startsWith(QLatin1String("credit")) ? QStringList{QStringLiteral("CANCELADA|1|41")}
+                                                          : QStringList{});
         const QString document = QString::number(number);
-        QCOMPARE(c.table(c.server, QStringLiteral("select VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA, NM_CADCAIXAS "
-                                                  "from CAIXA where TPLANC = 'Saída'")),
-                 presets.cash > core::Money()
-                     ? QStringList{presetCash + QStringLiteral("|CANCELAMENTO DE VENDA|Nº da Venda|") + document +
-                                   QStringLiteral("|Nº da Venda: ") + document + QStringLiteral("|41|CAIXA 01")}
-                     : QStringList{});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select VLLANC, DESCRLANC, TPDOC, NRDOC, OBS, NRAFCAIXA, NM_CADCAIXAS "
+                                             "from CAIXA where TPLANC = 'Saída'")),
+            presets.cash > core::Money()
+                ? QStringList{presetCash + QStringLiteral("|CANCELAMENTO DE VENDA|Nº da Venda|") + document +
+                              QStringLiteral("|Nº da Venda: ") + document + QStringLiteral("|41|CAIXA 01")}
+                : QStringList{});
         QCOMPARE(c.table(c.server, QStringLiteral("select VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, NRAFCAIXA, ID_CONTA, "
                                                   "NM_BANCO, NR_CONTA, AGENCIA from LANCCB where TP_LANC = 'Saída'")),
                  presets.bank > core::Money()
@@ -251,10 +295,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("history"); // the history row CODHIST names
         QTest::addColumn<QString>("profitAfter");
-        QTest::newRow("no history: the product's table I") << "" << "0,00";
-        QTest::newRow("history row, price of its table II") << "10 on table II, profit 3" << "10,00";
-        QTest::newRow("history row, no price equal: price less its cost") << "11, 12, 13, cost 7" << "10,00";
-        QTest::newRow("history code without a row") << "missing" << "0,00";
+        QTest::newRow("no history: the product's table I") << ""
+                                                           << "0,00";
+        QTest::newRow("history row, price of its table II") << "10 on table II, profit 3"
+                                                            << "10,00";
+        QTest::newRow("history row, no price equal: price less its cost") << "11, 12, 13, cost 7"
+                                                                          << "10,00";
+        QTest::newRow("history code without a row") << "missing"
+                                                    << "0,00";
     }
     void takesBackTheProfitBooked()
     {
@@ -266,11 +314,12 @@ private Q_SLOTS:
         const auto addHistory = [&](const char* prices, const char* profits, int cost) {
             const QStringList p = QString::fromLatin1(prices).split(QLatin1Char(' '));
             const QStringList u = QString::fromLatin1(profits).split(QLatin1Char(' '));
-            c.server.execute(QStringLiteral("insert into HISTPROD (CODCAD, CODPROD, NMPROD, VLCOMP_ANT, VLCT_ANT, VLCOMP_NV, "
-                                            "VLCT_NV, VLV_TB1_NV, VLPU_TB1_NV, VLV_TB2_NV, VLPU_TB2_NV, VLV_TB3_NV, "
-                                            "VLPU_TB3_NV, DTNV, HRNV, USUARIONV) values (900, 5, 'ARROZ', 6, 6, 6, ?, "
-                                            "?, ?, ?, ?, ?, ?, '2026-03-01', '08:00', 'adm')"),
-                             {cost, p[0], u[0], p[1], u[1], p[2], u[2]});
+            c.server.execute(
+                QStringLiteral("insert into HISTPROD (CODCAD, CODPROD, NMPROD, VLCOMP_ANT, VLCT_ANT, VLCOMP_NV, "
+                               "VLCT_NV, VLV_TB1_NV, VLPU_TB1_NV, VLV_TB2_NV, VLPU_TB2_NV, VLV_TB3_NV, "
+                               "VLPU_TB3_NV, DTNV, HRNV, USUARIONV) values (900, 5, 'ARROZ', 6, 6, 6, ?, "
+                               "?, ?, ?, ?, ?, ?, '2026-03-01', '08:00', 'adm')"),
+                {cost, p[0], u[0], p[1], u[1], p[2], u[2]});
         };
         if (history.startsWith(QLatin1String("10 on")))
             addHistory("12 10 14", "5 3 6", 6);
@@ -292,9 +341,12 @@ private Q_SLOTS:
         QTest::newRow("client without the server") << "offline"
                                                    << "Sem conexão com o Servidor.\r\nAguarde a conexão com o Servidor "
                                                       "para cancelar a venda nº %1.";
-        QTest::newRow("cash refund of 0,00") << "cash 0" << "Digite o valor do lançamento!";
-        QTest::newRow("cash refund without history") << "cash no history" << "Digite o histórico do lançamento!";
-        QTest::newRow("bank refund without account") << "bank no account" << "Selecione a Conta Bancária";
+        QTest::newRow("cash refund of 0,00") << "cash 0"
+                                             << "Digite o valor do lançamento!";
+        QTest::newRow("cash refund without history") << "cash no history"
+                                                     << "Digite o histórico do lançamento!";
+        QTest::newRow("bank refund without account") << "bank no account"
+                                                     << "Selecione a Conta Bancária";
         QTest::newRow("no open shift") << "shift closed"
                                        << "O turno 41 deste caixa já foi fechado!\r\nNada mais pode ser lançado nele. "
                                           "Efetue a abertura do caixa para continuar.";
@@ -324,7 +376,8 @@ private Q_SLOTS:
         else if (what == QLatin1String("no right"))
             c.rights.refuse(platform::RightKind::Access);
         const QStringList before = c.state();
-        QCOMPARE(refusal([&] { c.cancellation.cancel(o); }), text.contains(QLatin1String("%1")) ? text.arg(number) : text);
+        QCOMPARE(refusal([&] { c.cancellation.cancel(o); }),
+                 text.contains(QLatin1String("%1")) ? text.arg(number) : text);
         QCOMPARE(c.state(), before);
         if (what == QLatin1String("offline"))
             QCOMPARE(refusal([&] { c.cancellation.find(number); }), text.arg(number));
@@ -333,10 +386,7 @@ private Q_SLOTS:
     // Every execute and commit of a cancellation with a cash refund, a bank
     // refund and two receivables fails in turn: the databases are left
     // untouched or completely cancelled, and running it again cancels once.
-    void failureAtEveryStep_data()
-    {
-        addFaultSweepRows();
-    }
+    void failureAtEveryStep_data() { addFaultSweepRows(); }
     void failureAtEveryStep()
     {
         sweepEveryOccurrence([](const FaultRound& round) {
@@ -375,8 +425,9 @@ private Q_SLOTS:
             const qint32 number = c.recordSale(TenRice, paidInCash("100,00"));
             const QStringList outcomes = c.atOnceOnTwoTerminals(
                 [&](data::Connection& connection, cash::CashRegisterStatus& status, platform::Rights& rights) {
-                    returns::SaleCancellation(connection, c.session, rights, status, {}, [&c] { return c.cancelledAt; })
-                        .cancel(order(number, money("100,00"), std::nullopt));
+                    returns::SaleCancellation(connection, c.session, rights, status, {}, [&c] {
+                        return c.cancelledAt;
+                    }).cancel(order(number, money("100,00"), std::nullopt));
                 });
             QCOMPARE(outcomes, (QStringList{QString(), QStringLiteral("Esta venda já foi cancelada!")}));
         }
@@ -399,8 +450,12 @@ private Q_SLOTS:
         other.setLogin(QStringLiteral("gerente"));
         other.setCashRegisterName(QStringLiteral("CAIXA 02"));
         cash::CashRegisterStatus status(c.server, other);
-        status.shiftOpened({.number = 42, .cashRegister = QStringLiteral("CAIXA 02"), .openingDate = {}, .openingTime = {},
-                            .openedBy = {}, .openingBalance = {}});
+        status.shiftOpened({.number = 42,
+                            .cashRegister = QStringLiteral("CAIXA 02"),
+                            .openingDate = {},
+                            .openingTime = {},
+                            .openedBy = {},
+                            .openingBalance = {}});
         returns::SaleCancellation cancellation(c.server, other, c.rights, status, {}, [&c] { return c.cancelledAt; });
         cancellation.cancel(order(number, money("100,00"), std::nullopt));
 
@@ -412,8 +467,9 @@ private Q_SLOTS:
         const cash::ShiftTotals cancelling = cash::readShiftTotals(c.server, 42, {});
         QCOMPARE(cancelling.saleRows, 0);
         QCOMPARE(cancelling.exits, money("100,00"));
-        QCOMPARE(c.table(c.server, QStringLiteral("select distinct TURNODOCANCELAMENTO, USUARIOQUECANCELOU from VENDAS "
-                                                  "where NRVENDA = ?"),
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select distinct TURNODOCANCELAMENTO, USUARIOQUECANCELOU from VENDAS "
+                                        "where NRVENDA = ?"),
                          {number}),
                  QStringList{QStringLiteral("42|gerente")});
     }

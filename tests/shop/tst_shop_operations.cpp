@@ -55,22 +55,25 @@ private:
     void addAccount(const char* table, int code, const QString& state, const QDate& due, const char* balance)
     {
         const bool payable = QByteArrayView(table) == "CAP";
-        const QString sql = payable
-            ? QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
-                             "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)")
-            : QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
-                             "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
+        const QString sql =
+            payable ? QStringLiteral(
+                          "insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
+                          "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)")
+                    : QStringLiteral(
+                          "insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
+                          "USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
         db().execute(sql, {code, QString::fromLatin1(balance), state, due});
     }
 
     void addProduct(int code, const char* stock, const QVariant& minimum, const QVariant& monitored)
     {
-        db().execute(QStringLiteral(
-                         "insert into PRODUTO (CODPROD, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, MOSTRA_ESTQ_BAIXO, VLCOMPRA, "
-                         "VLTC, VLVENDA, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
-                         "SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) values (?, ?, 'UN', ?, ?, ?, 1, 1, 2, 100, 1, "
-                         "'2024-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0)"),
-                     {code, QStringLiteral("PRODUTO %1").arg(code), QString::fromLatin1(stock), minimum, monitored});
+        db().execute(
+            QStringLiteral(
+                "insert into PRODUTO (CODPROD, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, MOSTRA_ESTQ_BAIXO, VLCOMPRA, "
+                "VLTC, VLVENDA, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, "
+                "SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) values (?, ?, 'UN', ?, ?, ?, 1, 1, 2, 100, 1, "
+                "'2024-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0)"),
+            {code, QStringLiteral("PRODUTO %1").arg(code), QString::fromLatin1(stock), minimum, monitored});
     }
 
     QList<int> codes(const shop::reminders::Query& query, const QString& table, const QString& key)
@@ -114,7 +117,8 @@ private Q_SLOTS:
         std::optional<shop::CompanyRecord> stored = registry.read();
         QVERIFY(stored);
         QCOMPARE(stored->cnpj, QStringLiteral("11222333000181"));
-        QCOMPARE(db().queryValue(QStringLiteral("select CNPJ from EMPRESA")).toString(), QStringLiteral("11222333000181"));
+        QCOMPARE(db().queryValue(QStringLiteral("select CNPJ from EMPRESA")).toString(),
+                 QStringLiteral("11222333000181"));
         QCOMPARE(stored->site, QStringLiteral("www.mercado.example"));
         QCOMPARE(stored->email, QStringLiteral("contato@mercado.example"));
         QCOMPARE(stored->registered, first);
@@ -140,11 +144,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("message");
         const QString owner = users::Administrator;
-        QTest::newRow("no trade name") << owner << "  " << "11222333000181" << "Atenção" << "Informe o nome fantasia!";
-        QTest::newRow("a check digit wrong") << owner << "LOJA" << "11222333000182" << "Atenção" << "CNPJ inválido!";
-        QTest::newRow("a base digit changed") << owner << "LOJA" << "11.222.333/0002-81" << "Atenção" << "CNPJ inválido!";
-        QTest::newRow("fewer than fourteen digits") << owner << "LOJA" << "11.222.333/0001" << "Atenção" << "CNPJ inválido!";
-        QTest::newRow("a cashier") << users::User << "LOJA" << "11222333000181" << "Balcora" << platform::accessDeniedText();
+        QTest::newRow("no trade name") << owner << "  "
+                                       << "11222333000181"
+                                       << "Atenção"
+                                       << "Informe o nome fantasia!";
+        QTest::newRow("a check digit wrong") << owner << "LOJA"
+                                             << "11222333000182"
+                                             << "Atenção"
+                                             << "CNPJ inválido!";
+        QTest::newRow("a base digit changed") << owner << "LOJA"
+                                              << "11.222.333/0002-81"
+                                              << "Atenção"
+                                              << "CNPJ inválido!";
+        QTest::newRow("fewer than fourteen digits") << owner << "LOJA"
+                                                    << "11.222.333/0001"
+                                                    << "Atenção"
+                                                    << "CNPJ inválido!";
+        QTest::newRow("a cashier") << users::User << "LOJA"
+                                   << "11222333000181"
+                                   << "Balcora" << platform::accessDeniedText();
     }
     void companyRefusals()
     {
@@ -177,17 +195,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("city");
         QTest::addColumn<int>("account");
         QTest::addColumn<QString>("outcome"); // the stored PIX columns, or the refusal
-        QTest::newRow("phone, accents")
-            << "Celular" << "(11) 98765-4321" << "Mercado Central São João Ltda" << "São José dos Campos" << 1
-            << "Celular|+5511987654321|Mercado Central Sao Joao|Sao Jose dos Ca|1";
-        QTest::newRow("no key: no PIX") << "CPF" << " " << "Mercado" << "Recife" << 1 << "-|-|-|-|-";
-        QTest::newRow("key not valid") << "CPF" << "111.444.777-36" << "Mercado" << "Recife" << 1
-                                       << "CPF inválido para a chave PIX.";
-        QTest::newRow("no type") << "" << "11144477735" << "Mercado" << "Recife" << 1 << "Informe o tipo da chave PIX.";
-        QTest::newRow("no city") << "CPF" << "11144477735" << "Mercado" << "  " << 1
-                                 << "Informe o nome e a cidade do recebedor do PIX.";
-        QTest::newRow("account gone") << "CPF" << "11144477735" << "Mercado" << "Recife" << 9
-                                      << "Informe a conta bancária que recebe o PIX.";
+        QTest::newRow("phone, accents") << "Celular"
+                                        << "(11) 98765-4321"
+                                        << "Mercado Central São João Ltda"
+                                        << "São José dos Campos" << 1
+                                        << "Celular|+5511987654321|Mercado Central Sao Joao|Sao Jose dos Ca|1";
+        QTest::newRow("no key: no PIX") << "CPF"
+                                        << " "
+                                        << "Mercado"
+                                        << "Recife" << 1 << "-|-|-|-|-";
+        QTest::newRow("key not valid") << "CPF"
+                                       << "111.444.777-36"
+                                       << "Mercado"
+                                       << "Recife" << 1 << "CPF inválido para a chave PIX.";
+        QTest::newRow("no type") << ""
+                                 << "11144477735"
+                                 << "Mercado"
+                                 << "Recife" << 1 << "Informe o tipo da chave PIX.";
+        QTest::newRow("no city") << "CPF"
+                                 << "11144477735"
+                                 << "Mercado"
+                                 << "  " << 1 << "Informe o nome e a cidade do recebedor do PIX.";
+        QTest::newRow("account gone") << "CPF"
+                                      << "11144477735"
+                                      << "Mercado"
+                                      << "Recife" << 9 << "Informe a conta bancária que recebe o PIX.";
     }
     void pixReceiver()
     {
@@ -215,14 +247,16 @@ private Q_SLOTS:
             QCOMPARE(db().queryValue(QStringLiteral("select count(*) from EMPRESA")).toInt(), 0);
             return;
         }
-        data::Statement st(db().readTransaction(), QStringLiteral("select coalesce(PIX_TPCHAVE, '-') || '|' || "
-                                                                  "coalesce(PIX_CHAVE, '-') || '|' || coalesce(PIX_NOME, '-') "
-                                                                  "|| '|' || coalesce(PIX_CIDADE, '-') || '|' || "
-                                                                  "coalesce(PIX_ID_CONTA, '-') from EMPRESA"));
+        data::Statement st(db().readTransaction(),
+                           QStringLiteral("select coalesce(PIX_TPCHAVE, '-') || '|' || "
+                                          "coalesce(PIX_CHAVE, '-') || '|' || coalesce(PIX_NOME, '-') "
+                                          "|| '|' || coalesce(PIX_CIDADE, '-') || '|' || "
+                                          "coalesce(PIX_ID_CONTA, '-') from EMPRESA"));
         st.execute();
         QVERIFY(st.next());
         QCOMPARE(st.value(0).toString(), outcome);
-        QCOMPARE(registry.read()->pixKey, outcome == QLatin1String("-|-|-|-|-") ? QString() : QStringLiteral("+5511987654321"));
+        QCOMPARE(registry.read()->pixKey,
+                 outcome == QLatin1String("-|-|-|-|-") ? QString() : QStringLiteral("+5511987654321"));
     }
 
     void cashRegistersAreLookedFor()
@@ -257,10 +291,10 @@ private Q_SLOTS:
         const QString yes = QStringLiteral("Sim");
         const QString no = QStringLiteral("Não");
         const QVariant none(QMetaType(QMetaType::QString));
-        addProduct(1, "5", QStringLiteral("5"), yes);      // at the minimum
-        addProduct(2, "-1", QStringLiteral("5"), yes);     // below it
-        addProduct(3, "6", QStringLiteral("5"), yes);      // above it
-        addProduct(4, "0", QStringLiteral("5"), no);       // not monitored
+        addProduct(1, "5", QStringLiteral("5"), yes);                     // at the minimum
+        addProduct(2, "-1", QStringLiteral("5"), yes);                    // below it
+        addProduct(3, "6", QStringLiteral("5"), yes);                     // above it
+        addProduct(4, "0", QStringLiteral("5"), no);                      // not monitored
         addProduct(5, "0", QVariant(QMetaType(QMetaType::QString)), yes); // no minimum
         addProduct(6, "0", QStringLiteral("5"), none);
         QCOMPARE(codes(shop::reminders::lowStockProducts(), QStringLiteral("PRODUTO"), QStringLiteral("CODPROD")),
@@ -270,7 +304,8 @@ private Q_SLOTS:
         shop::reminders::setStockMonitored(db(), 4, true);
         QCOMPARE(codes(shop::reminders::lowStockProducts(), QStringLiteral("PRODUTO"), QStringLiteral("CODPROD")),
                  (QList<int>{2, 4}));
-        QCOMPARE(db().queryValue(QStringLiteral("select MOSTRA_ESTQ_BAIXO from PRODUTO where CODPROD = 1")).toString(), no);
+        QCOMPARE(db().queryValue(QStringLiteral("select MOSTRA_ESTQ_BAIXO from PRODUTO where CODPROD = 1")).toString(),
+                 no);
     }
 
     void receiptMessageIsKeptInOneRow()

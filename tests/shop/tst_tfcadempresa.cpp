@@ -45,7 +45,10 @@ private:
     QLineEdit* edit(const char* column) const { return m_screen->edit(QString::fromLatin1(column)); }
     QPushButton* button(const char* name) const { return m_screen->findChild<QPushButton*>(QLatin1String(name)); }
     void click(const char* name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     const QList<ShownMessage>& shown() const { return m_messages->shown(); }
 
     void open()
@@ -116,10 +119,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("check digits match") << "11222333000181" << "11.222.333/0001-81" << false;
-        QTest::newRow("one digit changed") << "11222333000191" << "../-" << true;
-        QTest::newRow("fewer than fourteen digits") << "1122233300" << "../-" << true;
-        QTest::newRow("left empty") << "" << "../-" << false;
+        QTest::newRow("check digits match") << "11222333000181"
+                                            << "11.222.333/0001-81" << false;
+        QTest::newRow("one digit changed") << "11222333000191"
+                                           << "../-" << true;
+        QTest::newRow("fewer than fourteen digits") << "1122233300"
+                                                    << "../-" << true;
+        QTest::newRow("left empty") << ""
+                                    << "../-" << false;
     }
     void cnpjIsCheckedWhenLeavingItsBox()
     {
@@ -172,13 +179,15 @@ private Q_SLOTS:
         QCOMPARE(shown()[0].text, QStringLiteral("Cadastro efetuado com sucesso!"));
         QCOMPARE(shown()[1].caption, QStringLiteral("Cadastro do Caixa"));
         QCOMPARE(shown()[1].icon, MessageIcon::Question);
-        QCOMPARE(shown()[1].text, QStringLiteral("É necessário cadastrar um caixa \r\npara realizar operações de Venda, \r\n"
-                                                 "Cadastro de Contas, Fluxo do Caixa, etc. \r\nDeseja cadastrar um caixa agora?"));
+        QCOMPARE(shown()[1].text,
+                 QStringLiteral("É necessário cadastrar um caixa \r\npara realizar operações de Venda, \r\n"
+                                "Cadastro de Contas, Fluxo do Caixa, etc. \r\nDeseja cadastrar um caixa agora?"));
         QVERIFY(m_opened.isEmpty());
         QVERIFY(edit("NMFANT")->isReadOnly());
         QVERIFY(!button("btSalvar")->isEnabled());
         QCOMPARE(focused(), QStringLiteral("btAlterar"));
-        QCOMPARE(db().queryValue(QStringLiteral("select CNPJ from EMPRESA")).toString(), QStringLiteral("11222333000181"));
+        QCOMPARE(db().queryValue(QStringLiteral("select CNPJ from EMPRESA")).toString(),
+                 QStringLiteral("11222333000181"));
         QCOMPARE(db().queryValue(QStringLiteral("select EMAIL from EMPRESA")).toString(),
                  QStringLiteral("loja@mercado.example"));
         const QDateTime registered = db().queryValue(QStringLiteral("select DTCAD from EMPRESA")).toDateTime();

@@ -57,28 +57,31 @@ private:
 
     void addPayable(int code, const QDate& due, const char* balance, const char* state = "ABERTA")
     {
-        db().execute(QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, "
-                                    "HRCAD, USUARIO, NRAFCAIXA) values (?, 10, 10, ?, ?, ?, ?, '2024-01-01', '08:00', "
-                                    "'adm', 0)"),
-                     {code, QString::fromLatin1(balance), QStringLiteral("CONTA %1").arg(code),
-                      QString::fromLatin1(state), due});
+        db().execute(
+            QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, SLDDEV, DESCRCAP, SITCAP, DTVENC, DTCAD, "
+                           "HRCAD, USUARIO, NRAFCAIXA) values (?, 10, 10, ?, ?, ?, ?, '2024-01-01', '08:00', "
+                           "'adm', 0)"),
+            {code, QString::fromLatin1(balance), QStringLiteral("CONTA %1").arg(code), QString::fromLatin1(state),
+             due});
     }
     void addReceivable(int code, const QDate& due, const char* balance)
     {
-        db().execute(QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, "
-                                    "HRCAD, USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', 'ABERTA', ?, '2024-01-01', "
-                                    "'08:00', 'adm', 0)"),
-                     {code, QString::fromLatin1(balance), due});
+        db().execute(
+            QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, SLDDEV, DESCRCAR, SITCAR, DTVENC, DTCAD, "
+                           "HRCAD, USUARIO, NRAFCAIXA) values (?, 10, 10, ?, 'X', 'ABERTA', ?, '2024-01-01', "
+                           "'08:00', 'adm', 0)"),
+            {code, QString::fromLatin1(balance), due});
     }
     void addProduct(int code, const char* barcode, const char* stock, const char* minimum)
     {
-        db().execute(QStringLiteral(
-                         "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, MOSTRA_ESTQ_BAIXO, "
-                         "VLCOMPRA, VLTC, VLVENDA, VLVENDA2, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, "
-                         "VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) values (?, ?, ?, 'UN', ?, ?, "
-                         "'Sim', 3, 3.5, 6.9, 7.25, 100, 1, '2024-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0)"),
-                     {code, QString::fromLatin1(barcode), QStringLiteral("PRODUTO %1").arg(code),
-                      QString::fromLatin1(stock), QString::fromLatin1(minimum)});
+        db().execute(
+            QStringLiteral(
+                "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, MOSTRA_ESTQ_BAIXO, "
+                "VLCOMPRA, VLTC, VLVENDA, VLVENDA2, PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, "
+                "VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, PCTDESC) values (?, ?, ?, 'UN', ?, ?, "
+                "'Sim', 3, 3.5, 6.9, 7.25, 100, 1, '2024-01-01', 'adm', 0, 0, 0, 0, 0, 0, 0)"),
+            {code, QString::fromLatin1(barcode), QStringLiteral("PRODUTO %1").arg(code), QString::fromLatin1(stock),
+             QString::fromLatin1(minimum)});
     }
 
     void open()
@@ -92,7 +95,9 @@ private:
 
     QString monitored(int code)
     {
-        return db().queryValue(QStringLiteral("select MOSTRA_ESTQ_BAIXO from PRODUTO where CODPROD = ?"), {code}).toString();
+        return db()
+            .queryValue(QStringLiteral("select MOSTRA_ESTQ_BAIXO from PRODUTO where CODPROD = ?"), {code})
+            .toString();
     }
 
 private Q_SLOTS:

@@ -49,7 +49,7 @@ private:
         if (m_bodies.contains(path)) {
             const QByteArray& body = m_bodies[path];
             response = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                "\r\nConnection: close\r\n\r\n" + body;
+                       "\r\nConnection: close\r\n\r\n" + body;
         } else {
             response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
         }

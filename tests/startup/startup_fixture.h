@@ -53,14 +53,16 @@ private:
 class RedirectingConnector final : public startup::DatabaseConnector {
 public:
     RedirectingConnector(const platform::InstallRoot& root, QString serverFile)
-        : m_root(root)
-        , m_real(root, platform::DbCredentials::read(root), [] { return false; })
-        , m_serverFile(std::move(serverFile))
+        : m_root(root), m_real(root, platform::DbCredentials::read(root), [] { return false; }),
+          m_serverFile(std::move(serverFile))
     {
     }
 
     // Connects from now on with what balcora.conf says.
-    void readCredentialsAgain() { m_real = startup::FirebirdConnector(m_root, platform::DbCredentials::read(m_root), [] { return false; }); }
+    void readCredentialsAgain()
+    {
+        m_real = startup::FirebirdConnector(m_root, platform::DbCredentials::read(m_root), [] { return false; });
+    }
 
     void connectServer(data::DataModule& server, const QString& connectionString) override
     {
@@ -137,9 +139,9 @@ public:
 // is the first), each of `rows` rows on the server.
 inline void showMirrorCopy(startup::MirrorDisplay& display, const QList<int>& tables, int rows)
 {
-    const QStringList names = {QStringLiteral("Clientes"), QStringLiteral("Produtos"), QStringLiteral("CAU"),
-                               QStringLiteral("Cartões"),  QStringLiteral("Empresa"),  QStringLiteral("Abertura"),
-                               QStringLiteral("Última"),   QStringLiteral("Turno"),    QStringLiteral("Caixas"),
+    const QStringList names = {QStringLiteral("Clientes"),      QStringLiteral("Produtos"), QStringLiteral("CAU"),
+                               QStringLiteral("Cartões"),       QStringLiteral("Empresa"),  QStringLiteral("Abertura"),
+                               QStringLiteral("Última"),        QStringLiteral("Turno"),    QStringLiteral("Caixas"),
                                QStringLiteral("Mensagem Cupom")};
     for (int table : tables) {
         const QString& name = names.at(table - 1);
@@ -180,18 +182,27 @@ public:
     static inline const QString ProgramVersion = QStringLiteral("4.9.1.10");
 
     StartupFixture()
-        : root(m_dir.path())
-        , serverFile(m_dir.filePath(QStringLiteral("server-copy.fdb")))
-        , machine(QStringLiteral("caixa01"), {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("192.168.0.20"))})
-        , connector(root, serverFile)
-        , server(data::Role::Server)
-        , local(data::Role::Local)
-        , context{root, ProgramVersion, messages, machine, probe, monitor, session, connector, localSync, server, local,
-                  [this] {
-                      ++logins;
-                      return loginAccepted;
-                  },
-                  [this] { ++cashRegisterRefreshes; }, [] { return QDate(2024, 5, 10); }}
+        : root(m_dir.path()), serverFile(m_dir.filePath(QStringLiteral("server-copy.fdb"))),
+          machine(QStringLiteral("caixa01"),
+                  {QHostAddress(QStringLiteral("127.0.0.1")), QHostAddress(QStringLiteral("192.168.0.20"))}),
+          connector(root, serverFile), server(data::Role::Server),
+          local(data::Role::Local), context{root,
+                                            ProgramVersion,
+                                            messages,
+                                            machine,
+                                            probe,
+                                            monitor,
+                                            session,
+                                            connector,
+                                            localSync,
+                                            server,
+                                            local,
+                                            [this] {
+                                                ++logins;
+                                                return loginAccepted;
+                                            },
+                                            [this] { ++cashRegisterRefreshes; },
+                                            [] { return QDate(2024, 5, 10); }}
     {
         copyTemplate(DatabaseTemplates::instance().server(), serverFile);
         copyTemplate(DatabaseTemplates::instance().local(), root.localDatabase());
@@ -217,8 +228,9 @@ public:
     }
     void setServerVersion(const QString& version)
     {
-        onServerFile({QStringLiteral("delete from VSERV"), QStringLiteral("insert into VSERV (CODCAD, VERSAO) values (1, ?)")},
-                     {{}, {version}});
+        onServerFile(
+            {QStringLiteral("delete from VSERV"), QStringLiteral("insert into VSERV (CODCAD, VERSAO) values (1, ?)")},
+            {{}, {version}});
     }
 
     void writeDatabaseConfig(const QString& database)

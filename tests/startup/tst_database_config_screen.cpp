@@ -13,8 +13,8 @@
 #include <QRadioButton>
 #include <QStatusBar>
 
-using startup::TFIPServidor;
 using platform::MessageIcon;
+using startup::TFIPServidor;
 using startup_testing::StartupFixture;
 
 namespace {
@@ -67,10 +67,8 @@ const QString ConnectionMade = QStringLiteral("Conexão Realizada com sucesso!!!
 class WatchedCopyPanel final : public QObject, public startup::MirrorDisplay {
 public:
     WatchedCopyPanel(TFIPServidor& screen, startup::MirrorDisplay& panel)
-        : m_panel(panel)
-        , m_table(child<QLabel>(screen, "lblStatus1"))
-        , m_status(child<QLabel>(screen, "lblStatus2"))
-        , m_bar(child<QProgressBar>(screen, "pbCopia"))
+        : m_panel(panel), m_table(child<QLabel>(screen, "lblStatus1")), m_status(child<QLabel>(screen, "lblStatus2")),
+          m_bar(child<QProgressBar>(screen, "pbCopia"))
     {
         for (QWidget* w : std::initializer_list<QWidget*>{m_table, m_status, m_bar})
             w->installEventFilter(this);
@@ -188,7 +186,8 @@ private Q_SLOTS:
         QTest::newRow("readable by others") << true << false << QStringList{QStringLiteral("chmod 600")};
         QTest::newRow("built-in password to a network server")
             << false << true << QStringList{QStringLiteral("senha padrão")};
-        QTest::newRow("both") << true << true << QStringList{QStringLiteral("chmod 600"), QStringLiteral("senha padrão")};
+        QTest::newRow("both") << true << true
+                              << QStringList{QStringLiteral("chmod 600"), QStringLiteral("senha padrão")};
     }
     void exposedLoginIsShown()
     {
@@ -212,8 +211,9 @@ private Q_SLOTS:
     void serverAtStartup()
     {
         StartupFixture f;
-        startup_testing::writeFile(f.root.dbIni(), "[DATABASE]\r\nDATABASE=192.168.0.10:" + f.root.serverDatabase().toUtf8()
-                                                        + "\r\nTPINST=1\r\nSERVER=192.168.0.10\r\n");
+        startup_testing::writeFile(f.root.dbIni(),
+                                   "[DATABASE]\r\nDATABASE=192.168.0.10:" + f.root.serverDatabase().toUtf8() +
+                                       "\r\nTPINST=1\r\nSERVER=192.168.0.10\r\n");
         f.session.setInstallationMode(platform::InstallationMode::Client);
         TFIPServidor screen(f.context, Startup);
         screen.show();
@@ -298,7 +298,8 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.root.updateScript()));
         const QStringList failure{QStringLiteral("Ocorreu um erro ao atualizar o banco de dados!")};
         QCOMPARE(texts(f), (failed ? failure : QStringList{}) + connectionMade);
-        QCOMPARE(f.server.connection().queryValue(QStringLiteral("select count(*) from MSGCF")).toInt(), failed ? 0 : 1);
+        QCOMPARE(f.server.connection().queryValue(QStringLiteral("select count(*) from MSGCF")).toInt(),
+                 failed ? 0 : 1);
         QCOMPARE(f.logins, 1);
     }
 
@@ -328,7 +329,8 @@ private Q_SLOTS:
         QFETCH(QString, quemChamou);
         StartupFixture f;
         f.setServerVersion(StartupFixture::ProgramVersion);
-        startup_testing::writeFile(f.root.dbIni(), "[DATABASE]\r\nDATABASE=" + f.root.serverDatabase().toUtf8() + "\r\nTPINST=0\r\n");
+        startup_testing::writeFile(f.root.dbIni(),
+                                   "[DATABASE]\r\nDATABASE=" + f.root.serverDatabase().toUtf8() + "\r\nTPINST=0\r\n");
         TFIPServidor screen(f.context, quemChamou);
         screen.show();
         chooseClient(screen, QStringLiteral("192.168.0.10"));
@@ -395,7 +397,8 @@ private Q_SLOTS:
         QCOMPARE(seen.at(6), QStringLiteral("2 de 10 | Sincronizando Clientes | 40/40"));
         QStringList tables;
         for (const QString& state : seen)
-            if (const QString table = state.section(QStringLiteral(" | "), 0, 0); tables.value(tables.size() - 1) != table)
+            if (const QString table = state.section(QStringLiteral(" | "), 0, 0);
+                tables.value(tables.size() - 1) != table)
                 tables << table;
         QStringList expected;
         for (int n = 1; n <= 10; ++n)
@@ -411,12 +414,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::newRow("nothing typed") << QString() << QStringLiteral("Atenção")
                                        << QStringLiteral("Informe o IP ou o Nome do servidor do banco de dados!!!");
-        QTest::newRow("this machine's address") << QStringLiteral("192.168.0.20") << QStringLiteral("Configuração Inválida")
-                                                << QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
-        QTest::newRow("this machine's loopback") << QStringLiteral("127.0.0.1") << QStringLiteral("Configuração Inválida")
-                                                 << QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
-        QTest::newRow("this machine's name") << QStringLiteral("caixa01") << QStringLiteral("Configuração Inválida")
-                                             << QStringLiteral("O nome do servidor do Banco de Dados \r\né o mesmo da máquina local.");
+        QTest::newRow("this machine's address")
+            << QStringLiteral("192.168.0.20") << QStringLiteral("Configuração Inválida")
+            << QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
+        QTest::newRow("this machine's loopback")
+            << QStringLiteral("127.0.0.1") << QStringLiteral("Configuração Inválida")
+            << QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
+        QTest::newRow("this machine's name")
+            << QStringLiteral("caixa01") << QStringLiteral("Configuração Inválida")
+            << QStringLiteral("O nome do servidor do Banco de Dados \r\né o mesmo da máquina local.");
     }
     void clientRefused()
     {
@@ -442,20 +448,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("shownServerVersion");
-        QTest::newRow("versions differ") << QStringList{QStringLiteral("4.9.1.9")} << QStringLiteral("Ocorreu um erro...")
+        QTest::newRow("versions differ") << QStringList{QStringLiteral("4.9.1.9")}
+                                         << QStringLiteral("Ocorreu um erro...")
                                          << QStringLiteral("Há divergências entre a versão do Balcora instalada neste "
                                                            "computador e a versão instalada no servidor.\r\nInstale as "
                                                            "atualizações necessárias para prosseguir!")
                                          << QStringLiteral("4.9.1.9");
-        QTest::newRow("no version table") << QStringList() << QStringLiteral("Ocorreu um erro...")
-                                          << QStringLiteral("A versão do Balcora no servidor está desatualizada em relação "
-                                                            "à versão instalada neste computador.\r\nVocê terá que atualizar "
-                                                            "a versão do servidor para prosseguir!")
-                                          << QStringLiteral("4.4.x.x ou inferior.");
-        QTest::newRow("version table empty") << QStringList{QString()} << QStringLiteral("Atualização pendente...")
-                                             << QStringLiteral("Você precisa inicializar o Balcora no servidor para que as "
-                                                               "atualizações no Banco de Dados sejam efetuadas!")
-                                             << QStringLiteral("Não foi possível identificar.");
+        QTest::newRow("no version table")
+            << QStringList() << QStringLiteral("Ocorreu um erro...")
+            << QStringLiteral("A versão do Balcora no servidor está desatualizada em relação "
+                              "à versão instalada neste computador.\r\nVocê terá que atualizar "
+                              "a versão do servidor para prosseguir!")
+            << QStringLiteral("4.4.x.x ou inferior.");
+        QTest::newRow("version table empty")
+            << QStringList{QString()} << QStringLiteral("Atualização pendente...")
+            << QStringLiteral("Você precisa inicializar o Balcora no servidor para que as "
+                              "atualizações no Banco de Dados sejam efetuadas!")
+            << QStringLiteral("Não foi possível identificar.");
     }
     void clientWithAnotherServerVersion()
     {
@@ -475,9 +484,10 @@ private Q_SLOTS:
         QCOMPARE(f.messages.shown().size(), 1);
         QCOMPARE(f.messages.shown().at(0).icon, MessageIcon::Error);
         QTEST(f.messages.shown().at(0).caption, "caption");
-        QCOMPARE(f.messages.shown().at(0).text, QStringLiteral("LEIA COM ATENÇÃO AS INFORMAÇÕES ABAIXO!\r\n\r\n") + reason
-                                                    + QStringLiteral("\r\n\r\nSua Versão: ") + StartupFixture::ProgramVersion
-                                                    + QStringLiteral("\r\nVersão do Servidor: ") + shownServerVersion);
+        QCOMPARE(f.messages.shown().at(0).text, QStringLiteral("LEIA COM ATENÇÃO AS INFORMAÇÕES ABAIXO!\r\n\r\n") +
+                                                    reason + QStringLiteral("\r\n\r\nSua Versão: ") +
+                                                    StartupFixture::ProgramVersion +
+                                                    QStringLiteral("\r\nVersão do Servidor: ") + shownServerVersion);
         QVERIFY(!QFile::exists(f.root.dbIni()));
         QVERIFY(!QFile::exists(f.root.pingIni()));
         QVERIFY(statusText(screen).isEmpty());

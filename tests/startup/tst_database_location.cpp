@@ -18,7 +18,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("probe");
         QTest::newRow("drive C") << QStringLiteral("C:\\Balcora\\BALCORA.FDB") << Form::Local << QString() << QString();
         QTest::newRow("drive c") << QStringLiteral("c:\\balcora\\balcora.fdb") << Form::Local << QString() << QString();
-        QTest::newRow("drive D, forward slashes") << QStringLiteral("D:/dados/BALCORA.FDB") << Form::Local << QString() << QString();
+        QTest::newRow("drive D, forward slashes")
+            << QStringLiteral("D:/dados/BALCORA.FDB") << Form::Local << QString() << QString();
         QTest::newRow("absolute path") << QStringLiteral("/home/loja/.local/share/balcora/BALCORA.FDB") << Form::Local
                                        << QString() << QString();
         QTest::newRow("address") << QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB") << Form::Address
@@ -36,13 +37,16 @@ private Q_SLOTS:
         QTest::newRow("unknown service name: the server alone")
             << QStringLiteral("servidor/nada_disso:/srv/BALCORA.FDB") << Form::Name << QStringLiteral("servidor")
             << QStringLiteral("servidor");
-        QTest::newRow("port out of range: the server alone") << QStringLiteral("servidor/70000:/srv/BALCORA.FDB")
-                                                             << Form::Name << QStringLiteral("servidor")
-                                                             << QStringLiteral("servidor");
-        QTest::newRow("name starting with a digit is an address") << QStringLiteral("1LOJA:C:\\Balcora\\BALCORA.FDB")
-                                                                  << Form::Address << QStringLiteral("1LOJA") << QStringLiteral("1LOJA");
-        QTest::newRow("name without a path") << QStringLiteral("SERVIDOR") << Form::Name << QStringLiteral("SERVIDOR") << QStringLiteral("SERVIDOR");
-        QTest::newRow("alias on a server") << QStringLiteral("SERVIDOR:balcora") << Form::Name << QStringLiteral("SERVIDOR") << QStringLiteral("SERVIDOR");
+        QTest::newRow("port out of range: the server alone")
+            << QStringLiteral("servidor/70000:/srv/BALCORA.FDB") << Form::Name << QStringLiteral("servidor")
+            << QStringLiteral("servidor");
+        QTest::newRow("name starting with a digit is an address")
+            << QStringLiteral("1LOJA:C:\\Balcora\\BALCORA.FDB") << Form::Address << QStringLiteral("1LOJA")
+            << QStringLiteral("1LOJA");
+        QTest::newRow("name without a path")
+            << QStringLiteral("SERVIDOR") << Form::Name << QStringLiteral("SERVIDOR") << QStringLiteral("SERVIDOR");
+        QTest::newRow("alias on a server") << QStringLiteral("SERVIDOR:balcora") << Form::Name
+                                           << QStringLiteral("SERVIDOR") << QStringLiteral("SERVIDOR");
     }
     void classification()
     {

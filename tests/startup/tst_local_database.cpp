@@ -117,7 +117,9 @@ private Q_SLOTS:
         data::Database db;
         db.attach({path, Login.user(), Login.password()});
         data::Transaction tr(db, {.readOnly = true});
-        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'MARCA'")).toInt(), 1);
+        QCOMPARE(tr.queryValue(QStringLiteral("select count(*) from RDB$RELATIONS where RDB$RELATION_NAME = 'MARCA'"))
+                     .toInt(),
+                 1);
         QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.incompleto-*")}).isEmpty());
     }
 

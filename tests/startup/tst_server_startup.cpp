@@ -63,24 +63,23 @@ class TstServerStartup : public QObject {
     // What start-up needs, with the program's own connector and the
     // credentials (and local server setting) of the install root's balcora.conf.
     struct Terminal {
-        explicit Terminal(const QString& password, bool localServer = false)
-            : root(dir.path())
+        explicit Terminal(const QString& password, bool localServer = false) : root(dir.path())
         {
-            startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=SYSDBA\r\nPassword=" + password.toUtf8()
-                                                              + "\r\nLocalServer=" + (localServer ? "1" : "0") + "\r\n");
+            startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=SYSDBA\r\nPassword=" + password.toUtf8() +
+                                                              "\r\nLocalServer=" + (localServer ? "1" : "0") + "\r\n");
         }
 
         StartupSequence::Result start(const QString& database)
         {
             startup_testing::writeFile(root.dbIni(), "[DATABASE]\r\nDATABASE=" + database.toUtf8() + "\r\n");
             startup::FirebirdConnector connector(root, platform::DbCredentials::read(root),
-                                             &startup::FirebirdConnector::localServerListens);
+                                                 &startup::FirebirdConnector::localServerListens);
             const auto login = [this] {
                 ++logins;
                 return true;
             };
-            startup::StartupContext context{root,    ProgramVersion, messages,  machine, probe, monitor,
-                                        session, connector,      localSync, server,  local, login, {}};
+            startup::StartupContext context{root,      ProgramVersion, messages, machine, probe, monitor, session,
+                                            connector, localSync,      server,   local,   login, {}};
             context.serverReached = [this] { ++serverReached; };
             startup_testing::RecordingSplash splash;
             startup_testing::RecordingScreens screens;
@@ -90,7 +89,8 @@ class TstServerStartup : public QObject {
         QTemporaryDir dir;
         platform::InstallRoot root;
         platform::testing::RecordingMessageService messages;
-        platform::testing::FakeMachineIdentity machine{QStringLiteral("estacao2"), {QHostAddress(QStringLiteral("192.168.0.30"))}};
+        platform::testing::FakeMachineIdentity machine{QStringLiteral("estacao2"),
+                                                       {QHostAddress(QStringLiteral("192.168.0.30"))}};
         platform::testing::FakeReachabilityProbe probe;
         platform::testing::FakeMonitorControl monitor;
         platform::Session session;
@@ -159,7 +159,8 @@ private Q_SLOTS:
         const QString target = QStringLiteral("127.0.0.1:%1").arg(relay.port());
         Terminal terminal(m_password);
         terminal.probe.setReachable(target);
-        QCOMPARE(terminal.start(QStringLiteral("127.0.0.1/%1:").arg(relay.port()) + file), StartupSequence::Result::Run);
+        QCOMPARE(terminal.start(QStringLiteral("127.0.0.1/%1:").arg(relay.port()) + file),
+                 StartupSequence::Result::Run);
         QCOMPARE(terminal.probe.probed(), QStringList{target});
         QCOMPARE(startup_testing::fileBytes(terminal.root.pingIni()), "[sites]\r\nsite1=" + target.toLatin1() + "\r\n");
         QVERIFY(terminal.messages.shown().isEmpty());

@@ -57,13 +57,16 @@ Command admin(const QStringList& arguments, const QByteArray& input = {}, const 
 // Whether an entry named "*.part-*" other than a lock exists in the folder.
 bool buildingIn(const QString& folder)
 {
-    const QStringList entries = QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
-    return std::any_of(entries.cbegin(), entries.cend(), [](const QString& e) { return !e.endsWith(QLatin1String("-lock")); });
+    const QStringList entries =
+        QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [](const QString& e) { return !e.endsWith(QLatin1String("-lock")); });
 }
 
 QFile::Permissions groupAndOthers()
 {
-    return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    return QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+           QFile::ExeOther;
 }
 
 // Rows of a query on a database file nothing else has open.
@@ -160,7 +163,8 @@ private Q_SLOTS:
 
         QCOMPARE(startup_testing::fileBytes(root.dbIni()),
                  "[DATABASE]\r\nDATABASE=" + root.serverDatabase().toUtf8() + "\r\nTPINST=0\r\n");
-        const auto users = rows(root.serverDatabase(), QStringLiteral("select LOGIN, TPUSER, NMCOMPLETO, STATUS, SENHA from USUARIOS"));
+        const auto users = rows(root.serverDatabase(),
+                                QStringLiteral("select LOGIN, TPUSER, NMCOMPLETO, STATUS, SENHA from USUARIOS"));
         QCOMPARE(users.size(), 1);
         QCOMPARE(users[0][0].toString(), QStringLiteral("adm"));
         QCOMPARE(users[0][1].toString(), QStringLiteral("Administrador"));
@@ -211,8 +215,10 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QTemporaryDir dir;
         const platform::InstallRoot root(dir.path());
-        startup_testing::writeFile(root.configFile(), "[Database]\r\nUser=LOJA\r\nPassword=antiga\r\n[Maintenance]\r\nLogin=suporte\r\n");
-        QVERIFY(QFile::setPermissions(root.configFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        startup_testing::writeFile(root.configFile(),
+                                   "[Database]\r\nUser=LOJA\r\nPassword=antiga\r\n[Maintenance]\r\nLogin=suporte\r\n");
+        QVERIFY(QFile::setPermissions(root.configFile(),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
 
         const Command run = admin({QStringLiteral("set-db-password"), root.path()}, input);
         QCOMPARE(run.exitCode == 0, !stored.isEmpty());
@@ -271,7 +277,8 @@ private Q_SLOTS:
         const bool completeBeforeRerun = QFile::exists(root.serverDatabase());
         const Command rerun = admin({QStringLiteral("create-demo"), root.path()}, {}, rerunLocks.path());
         if (completeBeforeRerun)
-            QVERIFY2(rerun.exitCode != 0 && rerun.errors.contains(QStringLiteral("já existe")), qPrintable(rerun.errors));
+            QVERIFY2(rerun.exitCode != 0 && rerun.errors.contains(QStringLiteral("já existe")),
+                     qPrintable(rerun.errors));
         else
             QVERIFY2(rerun.exitCode == 0, qPrintable(rerun.errors));
         QVERIFY(!rows(root.serverDatabase(), QStringLiteral("select 1 from USUARIOS where LOGIN = 'adm'")).isEmpty());
@@ -290,10 +297,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("state");
-        QTest::newRow("server created, not migrated") << "BALCORA.FDB" << "created";
-        QTest::newRow("server migrated, not filled") << "BALCORA.FDB" << "migrated";
-        QTest::newRow("server cut short") << "BALCORA.FDB" << "truncated";
-        QTest::newRow("local cut short") << "STANDALONE.FDB" << "truncated";
+        QTest::newRow("server created, not migrated") << "BALCORA.FDB"
+                                                      << "created";
+        QTest::newRow("server migrated, not filled") << "BALCORA.FDB"
+                                                     << "migrated";
+        QTest::newRow("server cut short") << "BALCORA.FDB"
+                                          << "truncated";
+        QTest::newRow("local cut short") << "STANDALONE.FDB"
+                                         << "truncated";
     }
     void halfBuiltDatabasesOfAnInterruptedRunAreRebuilt()
     {
@@ -341,7 +352,8 @@ private Q_SLOTS:
     void passwordIsNeverTakenFromTheCommandLine()
     {
         const QString folder = m_dir.filePath(QStringLiteral("argv"));
-        const Command run = admin({QStringLiteral("create-shop"), folder, QStringLiteral("--password"), QStringLiteral("x")});
+        const Command run =
+            admin({QStringLiteral("create-shop"), folder, QStringLiteral("--password"), QStringLiteral("x")});
         QVERIFY(run.exitCode != 0);
         QVERIFY(!QFileInfo::exists(folder + QStringLiteral("/BALCORA.FDB")));
     }
@@ -437,7 +449,8 @@ private Q_SLOTS:
         const QString folder = m_dir.filePath(command + QStringLiteral(":loja"));
         const Command run = admin({command, folder}, "s3nha forte\n");
         QVERIFY(run.exitCode != 0);
-        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: O caminho da pasta de instalação ")), qPrintable(run.errors));
+        QVERIFY2(run.errors.startsWith(QStringLiteral("Erro: O caminho da pasta de instalação ")),
+                 qPrintable(run.errors));
         QVERIFY(run.errors.contains(QStringLiteral("\"servidor:caminho\"")));
         QVERIFY(!QFileInfo::exists(folder));
     }
@@ -455,7 +468,8 @@ private Q_SLOTS:
         // A database login the connection cannot carry: refused before the engine is asked.
         QTemporaryDir home;
         const QByteArray password(300, 'p');
-        startup_testing::writeFile(platform::InstallRoot(home.path()).configFile(), "[Database]\nPassword=" + password + "\n");
+        startup_testing::writeFile(platform::InstallRoot(home.path()).configFile(),
+                                   "[Database]\nPassword=" + password + "\n");
         const QByteArray previousHome = qgetenv("BALCORA_HOME");
         qputenv("BALCORA_HOME", home.path().toUtf8());
         const Command run = admin({command, m_dir.filePath(command + QStringLiteral(".fdb"))});
@@ -503,11 +517,13 @@ private Q_SLOTS:
         // Every user the command prints logs in with the password it prints.
         static const QRegularExpression printed(QStringLiteral("^  (\\S+) \\((.+)\\), senha: (\\S+)$"),
                                                 QRegularExpression::MultilineOption);
-        const auto users = rows(root.serverDatabase(), QStringLiteral("select LOGIN, TPUSER, SENHA from USUARIOS order by CODUSER"));
+        const auto users =
+            rows(root.serverDatabase(), QStringLiteral("select LOGIN, TPUSER, SENHA from USUARIOS order by CODUSER"));
         QStringList groups;
         for (auto match = printed.globalMatch(run.output); match.hasNext();) {
             const auto m = match.next();
-            const auto user = std::find_if(users.cbegin(), users.cend(), [&](const QVariantList& row) { return row[0] == m.captured(1); });
+            const auto user = std::find_if(users.cbegin(), users.cend(),
+                                           [&](const QVariantList& row) { return row[0] == m.captured(1); });
             QVERIFY2(user != users.cend(), qPrintable(m.captured(1)));
             QCOMPARE((*user)[1].toString(), m.captured(2));
             QVERIFY(platform::verifyPassword((*user)[2].toString(), m.captured(3)));
@@ -521,7 +537,8 @@ private Q_SLOTS:
                                    QStringLiteral("select CODBARRAS from PRODUTO where char_length(CODBARRAS) <> 4"));
         QVERIFY(barcodes.size() >= 200);
         QVERIFY(!rows(root.serverDatabase(),
-                      QStringLiteral("select 1 from PRODUTO where CODBARRAS = '1001' and UNIDMED = 'KG'")).isEmpty());
+                      QStringLiteral("select 1 from PRODUTO where CODBARRAS = '1001' and UNIDMED = 'KG'"))
+                     .isEmpty());
         QCOMPARE(platform::IniFile(root.configZozIni()).readString(QStringLiteral("BALANCA"), QStringLiteral("TAMCDP")),
                  QStringLiteral("4"));
         for (const QVariantList& row : barcodes)
@@ -535,7 +552,9 @@ private Q_SLOTS:
         QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select distinct TPCARTAO from OPCARTAO order by 1")),
                  (QList<QVariantList>{{QStringLiteral("Crédito")}, {QStringLiteral("Débito")}}));
         for (const char* table : {"EMPRESA", "GRUPO", "FABRICANTE", "FORNECEDOR", "CLIENTE", "MSGCF"})
-            QVERIFY2(!rows(root.serverDatabase(), QStringLiteral("select 1 from %1").arg(QLatin1String(table))).isEmpty(), table);
+            QVERIFY2(
+                !rows(root.serverDatabase(), QStringLiteral("select 1 from %1").arg(QLatin1String(table))).isEmpty(),
+                table);
 
         // Two cash registers and two terminal numbers; this terminal works as
         // the first register, bound to the number that names this computer.
@@ -543,17 +562,21 @@ private Q_SLOTS:
         QCOMPARE(rows(root.serverDatabase(), QStringLiteral("select NM_CAIXA from CADCAIXAS order by NM_CAIXA")),
                  (QList<QVariantList>{{QStringLiteral("CAIXA 01")}, {QStringLiteral("CAIXA 02")}}));
         QCOMPARE(configZoz.readString(QStringLiteral("TEXTO3"), QStringLiteral("CAPTION")), QStringLiteral("CAIXA 01"));
-        const auto machines = rows(root.serverDatabase(), QStringLiteral("select NRMAQ, NMMAQ from NRMAQ order by NRMAQ"));
+        const auto machines =
+            rows(root.serverDatabase(), QStringLiteral("select NRMAQ, NMMAQ from NRMAQ order by NRMAQ"));
         QCOMPARE(machines.size(), 2);
-        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")), machines[0][0].toString());
-        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA")), machines[0][1].toString());
+        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NRMAQUINA")),
+                 machines[0][0].toString());
+        QCOMPARE(configZoz.readString(QStringLiteral("MAQUINA"), QStringLiteral("NMMAQUINA")),
+                 machines[0][1].toString());
         QVERIFY(!machines[1][1].isValid());
         // Yesterday's closing, then today's shift opened with what it left,
         // holding the two demo sales (cash; cash, credit and card) and
         // closed again: no open shift.
-        const auto closings = rows(root.serverDatabase(),
-                                   QStringLiteral("select cast(VL_ABERT as varchar(20)), cast(VL_FECH as varchar(20)), "
-                                                  "COD_AFCAIXA from AFCAIXA_ULT where NM_CAIXA = 'CAIXA 01' order by COD_AFCAIXA"));
+        const auto closings =
+            rows(root.serverDatabase(),
+                 QStringLiteral("select cast(VL_ABERT as varchar(20)), cast(VL_FECH as varchar(20)), "
+                                "COD_AFCAIXA from AFCAIXA_ULT where NM_CAIXA = 'CAIXA 01' order by COD_AFCAIXA"));
         QCOMPARE(closings.size(), 2);
         QCOMPARE(closings[0][1].toString(), QStringLiteral("350.00"));
         QCOMPARE(closings[1][0].toString(), QStringLiteral("350.00"));
@@ -566,9 +589,13 @@ private Q_SLOTS:
         // The program starts on it as the server machine.
         startup_testing::StartupFixture f;
         startup::FirebirdConnector connector(root, platform::DbCredentials::read(root), [] { return false; });
-        startup::StartupContext context{root,      f.context.programVersion, f.messages, f.machine, f.probe, f.monitor,
-                                    f.session, connector,                f.localSync, f.server, f.local, f.context.showLogin,
-                                    {}};
+        startup::StartupContext context{root,        f.context.programVersion,
+                                        f.messages,  f.machine,
+                                        f.probe,     f.monitor,
+                                        f.session,   connector,
+                                        f.localSync, f.server,
+                                        f.local,     f.context.showLogin,
+                                        {}};
         startup_testing::RecordingSplash splash;
         startup_testing::RecordingScreens screens;
         QCOMPARE(StartupSequence(context, splash, screens).run(), StartupSequence::Result::Run);

@@ -9,8 +9,8 @@
 
 #include <QDir>
 
-using startup::StartupSequence;
 using platform::MessageIcon;
+using startup::StartupSequence;
 using startup_testing::StartupFixture;
 
 namespace {
@@ -20,9 +20,10 @@ const QString ServerOnDriveC = QStringLiteral("C:\\Balcora\\BALCORA.FDB");
 const QStringList LeadingStatuses = {QStringLiteral("Aguarde..."), QStringLiteral("Iniciando o Sistema..."),
                                      QStringLiteral("Verificando atualizações..."),
                                      QStringLiteral("Localizando banco de dados")};
-const QStringList CheckStatuses = {QStringLiteral("Verificando tarefas..."), QStringLiteral("Verificando contas a pagar..."),
-                                   QStringLiteral("Verificando Cheques Recebidos..."),
-                                   QStringLiteral("Verificando Contas a Receber..."), QStringLiteral("Verificando estoque...")};
+const QStringList CheckStatuses = {
+    QStringLiteral("Verificando tarefas..."), QStringLiteral("Verificando contas a pagar..."),
+    QStringLiteral("Verificando Cheques Recebidos..."), QStringLiteral("Verificando Contas a Receber..."),
+    QStringLiteral("Verificando estoque...")};
 
 struct Run {
     StartupSequence::Result result;
@@ -40,8 +41,9 @@ std::unique_ptr<Run> runStartup(StartupFixture& f, bool configurationLogsIn = tr
 
 QString versionText(const QString& reason, const QString& serverVersion)
 {
-    return QStringLiteral("LEIA COM ATENÇÃO AS INFORMAÇÕES ABAIXO!\r\n\r\n") + reason + QStringLiteral("\r\n\r\nSua Versão: ")
-           + StartupFixture::ProgramVersion + QStringLiteral("\r\nVersão do Servidor: ") + serverVersion;
+    return QStringLiteral("LEIA COM ATENÇÃO AS INFORMAÇÕES ABAIXO!\r\n\r\n") + reason +
+           QStringLiteral("\r\n\r\nSua Versão: ") + StartupFixture::ProgramVersion +
+           QStringLiteral("\r\nVersão do Servidor: ") + serverVersion;
 }
 
 QList<qint64> keysOf(data::Dataset& dataset, const QString& keyColumn)
@@ -162,8 +164,8 @@ private Q_SLOTS:
         QVERIFY(f.local.connection().isOpen());
         QCOMPARE(f.server.connection().queryValue(QStringLiteral("select VERSAO from VSERV")).toString(),
                  StartupFixture::ProgramVersion);
-        QCOMPARE(run->splash.statuses, LeadingStatuses + QStringList{QStringLiteral("Carregando banco de dados...")}
-                                           + CheckStatuses);
+        QCOMPARE(run->splash.statuses,
+                 LeadingStatuses + QStringList{QStringLiteral("Carregando banco de dados...")} + CheckStatuses);
         QCOMPARE(run->splash.maximum, StartupSequence::ProgressSteps);
         QCOMPARE(run->splash.progress, StartupSequence::ProgressSteps);
         QCOMPARE(run->splash.version, StartupFixture::ProgramVersion);
@@ -196,11 +198,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("reason"); // part of the engine's (or the refusal's) text
-        QTest::newRow("server not answering") << "refused" << "Unable to complete network request";
-        QTest::newRow("missing file") << "missing" << "No such file or directory";
-        QTest::newRow("directory") << "directory" << "Is a directory";
-        QTest::newRow("not a database") << "not a database" << "is not a valid database";
-        QTest::newRow("long password") << "long password" << "mais de 255 bytes";
+        QTest::newRow("server not answering") << "refused"
+                                              << "Unable to complete network request";
+        QTest::newRow("missing file") << "missing"
+                                      << "No such file or directory";
+        QTest::newRow("directory") << "directory"
+                                   << "Is a directory";
+        QTest::newRow("not a database") << "not a database"
+                                        << "is not a valid database";
+        QTest::newRow("long password") << "long password"
+                                       << "mais de 255 bytes";
     }
     void serverMachineThatCannotConnectShowsHowToStartTheServer()
     {
@@ -242,7 +249,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("text");
-        const QString sameAddress = QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
+        const QString sameAddress =
+            QStringLiteral("O endereço de IP do Banco de Dados \r\né o mesmo da máquina local.");
         const QString sameName = QStringLiteral("O nome do servidor do Banco de Dados \r\né o mesmo da máquina local.");
         QTest::newRow("LAN address") << QStringLiteral("192.168.0.20:C:\\Balcora\\BALCORA.FDB") << sameAddress;
         QTest::newRow("second address, with port") << QStringLiteral("127.0.0.1/3050:/srv/BALCORA.FDB") << sameAddress;
@@ -272,19 +280,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("probed");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("text");
-        QTest::newRow("address") << QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB") << QStringLiteral("192.168.0.10")
-                                 << QStringLiteral("Erro") << QStringLiteral("O Servidor não respondeu à solicitação!");
-        QTest::newRow("address with port") << QStringLiteral("192.168.0.10/3051:/srv/BALCORA.FDB")
-                                           << QStringLiteral("192.168.0.10:3051") << QStringLiteral("Erro")
-                                           << QStringLiteral("O Servidor não respondeu à solicitação!");
+        QTest::newRow("address") << QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB")
+                                 << QStringLiteral("192.168.0.10") << QStringLiteral("Erro")
+                                 << QStringLiteral("O Servidor não respondeu à solicitação!");
+        QTest::newRow("address with port")
+            << QStringLiteral("192.168.0.10/3051:/srv/BALCORA.FDB") << QStringLiteral("192.168.0.10:3051")
+            << QStringLiteral("Erro") << QStringLiteral("O Servidor não respondeu à solicitação!");
         QTest::newRow("name") << QStringLiteral("SERVIDOR:C:\\Balcora\\BALCORA.FDB") << QStringLiteral("SERVIDOR")
                               << QStringLiteral("Não foi possível conectar-se ao banco")
-                              << QStringLiteral("O servidor não respondeu à solicitação.\r\nVerifique se o servidor está ligado!");
-        QTest::newRow("name, database on drive D") << QStringLiteral("servidor:D:\\dados\\BALCORA.FDB")
-                                                   << QStringLiteral("servidor")
-                                                   << QStringLiteral("Não foi possível conectar-se ao banco")
-                                                   << QStringLiteral("O servidor não respondeu à solicitação.\r\n"
-                                                                     "Verifique se o servidor está ligado!");
+                              << QStringLiteral(
+                                     "O servidor não respondeu à solicitação.\r\nVerifique se o servidor está ligado!");
+        QTest::newRow("name, database on drive D")
+            << QStringLiteral("servidor:D:\\dados\\BALCORA.FDB") << QStringLiteral("servidor")
+            << QStringLiteral("Não foi possível conectar-se ao banco")
+            << QStringLiteral("O servidor não respondeu à solicitação.\r\n"
+                              "Verifique se o servidor está ligado!");
     }
     void unreachableServerOpensTheConfigurationScreen()
     {
@@ -314,30 +324,34 @@ private Q_SLOTS:
         QTest::addColumn<bool>("finishing");
         const QString byAddress = QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB");
         const QString byName = QStringLiteral("SERVIDOR:C:\\Balcora\\BALCORA.FDB");
-        const QString differ = QStringLiteral("Há divergências entre a versão do Balcora instalada neste computador e a versão "
-                                              "instalada no servidor.\r\nInstale as atualizações necessárias para prosseguir");
-        const QString outdated = QStringLiteral("A versão do Balcora no servidor está desatualizada em relação à versão instalada "
-                                                "neste computador.\r\nVocê terá que atualizar a versão do servidor para "
-                                                "prosseguir.");
-        const QString pending = QStringLiteral("Você precisa inicializar o Balcora no servidor para que as atualizações no "
-                                               "Banco de Dados sejam efetuadas!");
-        QTest::newRow("versions differ, address") << byAddress << QStringList{QStringLiteral("4.9.1.9")}
-                                                  << QStringLiteral("Ocorreu um erro...")
-                                                  << versionText(differ + QLatin1Char('.'), QStringLiteral("4.9.1.9")) << false;
-        QTest::newRow("versions differ, name") << byName << QStringList{QStringLiteral("4.9.1.9")}
-                                               << QStringLiteral("Ocorreu um erro...")
-                                               << versionText(differ + QLatin1Char('!'), QStringLiteral("4.9.1.9")) << false;
-        QTest::newRow("server newer is no better") << byAddress << QStringList{QStringLiteral("4.9.1.11")}
-                                                   << QStringLiteral("Ocorreu um erro...")
-                                                   << versionText(differ + QLatin1Char('.'), QStringLiteral("4.9.1.11"))
-                                                   << false;
-        QTest::newRow("no version table, address") << byAddress << QStringList() << QStringLiteral("Ocorreu um erro...")
-                                                   << versionText(outdated, QStringLiteral("4.4.x.x ou inferior.")) << true;
-        QTest::newRow("no version table, name") << byName << QStringList() << QStringLiteral("Ocorreu um erro...")
-                                                << versionText(outdated, QStringLiteral("4.4.x.x ou inferior.")) << true;
-        QTest::newRow("version table empty") << byAddress << QStringList{QString()}
-                                             << QStringLiteral("Atualização pendente...")
-                                             << versionText(pending, QStringLiteral("Não foi possível identificar.")) << false;
+        const QString differ =
+            QStringLiteral("Há divergências entre a versão do Balcora instalada neste computador e a versão "
+                           "instalada no servidor.\r\nInstale as atualizações necessárias para prosseguir");
+        const QString outdated =
+            QStringLiteral("A versão do Balcora no servidor está desatualizada em relação à versão instalada "
+                           "neste computador.\r\nVocê terá que atualizar a versão do servidor para "
+                           "prosseguir.");
+        const QString pending =
+            QStringLiteral("Você precisa inicializar o Balcora no servidor para que as atualizações no "
+                           "Banco de Dados sejam efetuadas!");
+        QTest::newRow("versions differ, address")
+            << byAddress << QStringList{QStringLiteral("4.9.1.9")} << QStringLiteral("Ocorreu um erro...")
+            << versionText(differ + QLatin1Char('.'), QStringLiteral("4.9.1.9")) << false;
+        QTest::newRow("versions differ, name")
+            << byName << QStringList{QStringLiteral("4.9.1.9")} << QStringLiteral("Ocorreu um erro...")
+            << versionText(differ + QLatin1Char('!'), QStringLiteral("4.9.1.9")) << false;
+        QTest::newRow("server newer is no better")
+            << byAddress << QStringList{QStringLiteral("4.9.1.11")} << QStringLiteral("Ocorreu um erro...")
+            << versionText(differ + QLatin1Char('.'), QStringLiteral("4.9.1.11")) << false;
+        QTest::newRow("no version table, address")
+            << byAddress << QStringList() << QStringLiteral("Ocorreu um erro...")
+            << versionText(outdated, QStringLiteral("4.4.x.x ou inferior.")) << true;
+        QTest::newRow("no version table, name")
+            << byName << QStringList() << QStringLiteral("Ocorreu um erro...")
+            << versionText(outdated, QStringLiteral("4.4.x.x ou inferior.")) << true;
+        QTest::newRow("version table empty")
+            << byAddress << QStringList{QString()} << QStringLiteral("Atualização pendente...")
+            << versionText(pending, QStringLiteral("Não foi possível identificar.")) << false;
     }
     void serverVersionMismatchEndsAClient()
     {
@@ -373,12 +387,15 @@ private Q_SLOTS:
     {
         StartupFixture f;
         f.setServerVersion(StartupFixture::ProgramVersion);
-        startup_testing::writeFile(f.root.pingIni(), "[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n"
-                                                     "[fail]\r\ncommand=\r\nfailcount=0\r\n[sites]\r\nsite1=ANTIGO\r\n");
+        startup_testing::writeFile(f.root.pingIni(),
+                                   "[settings]\r\ntime=5\r\nactive=1\r\npopup=0\r\nwavefile=\r\n"
+                                   "[fail]\r\ncommand=\r\nfailcount=0\r\n[sites]\r\nsite1=ANTIGO\r\n");
         const QString database = QStringLiteral("192.168.0.10:C:\\Balcora\\BALCORA.FDB");
         f.probe.setReachable(QStringLiteral("192.168.0.10"));
         f.writeDatabaseConfig(database);
-        f.localSync.progress = [](startup::MirrorDisplay& display) { startup_testing::showMirrorCopy(display, {1, 10}, 40); };
+        f.localSync.progress = [](startup::MirrorDisplay& display) {
+            startup_testing::showMirrorCopy(display, {1, 10}, 40);
+        };
         const auto run = runStartup(f);
 
         QCOMPARE(run->result, StartupSequence::Result::Run);
@@ -446,9 +463,11 @@ private Q_SLOTS:
         QCOMPARE(run->result, StartupSequence::Result::Run);
         QVERIFY(!QFile::exists(f.root.updateScript()));
         QTEST(f.server.connection().queryValue(QStringLiteral("select count(*) from MSGCF")).toInt(), "messagesAfter");
-        const qsizetype running = run->splash.statuses.indexOf(QStringLiteral("Atualizando Banco de Dados...isso pode demorar"));
+        const qsizetype running =
+            run->splash.statuses.indexOf(QStringLiteral("Atualizando Banco de Dados...isso pode demorar"));
         QVERIFY(running > 0);
-        QCOMPARE(run->splash.statuses.value(running + 1) == QStringLiteral("Erro de acesso ao script de atualização"), failed);
+        QCOMPARE(run->splash.statuses.value(running + 1) == QStringLiteral("Erro de acesso ao script de atualização"),
+                 failed);
         // A failure is shown too, and the start goes on.
         QCOMPARE(f.messages.shown().size(), failed ? 1 : 0);
         if (failed)
@@ -476,9 +495,11 @@ private Q_SLOTS:
         QFETCH(bool, link);
         QFETCH(bool, runs);
         StartupFixture f;
-        const QString script = link ? f.root.entry(QStringLiteral("tmp")) + QStringLiteral("/script.sql") : f.root.updateScript();
+        const QString script =
+            link ? f.root.entry(QStringLiteral("tmp")) + QStringLiteral("/script.sql") : f.root.updateScript();
         QVERIFY(QDir().mkpath(QFileInfo(script).absolutePath()));
-        startup_testing::writeFile(script, "insert into MSGCF (NRCAD, MSG, ATIVO) values (100, 'VOLTE SEMPRE', 1);\r\n");
+        startup_testing::writeFile(script,
+                                   "insert into MSGCF (NRCAD, MSG, ATIVO) values (100, 'VOLTE SEMPRE', 1);\r\n");
         QVERIFY(QFile::setPermissions(script, permissions));
         if (link)
             QVERIFY(QFile::link(script, f.root.updateScript()));
@@ -517,10 +538,12 @@ private Q_SLOTS:
     void startupChecksCountWhatIsDueTodayAndNarrowNothing()
     {
         StartupFixture f;
-        const QString cap = QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
-                                           "USUARIO, NRAFCAIXA) values (?, 10, 10, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
-        const QString car = QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
-                                           "USUARIO, NRAFCAIXA) values (?, 10, 10, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
+        const QString cap =
+            QStringLiteral("insert into CAP (CODCAP, VLCAP, VLCOBRADO, DESCRCAP, SITCAP, DTVENC, DTCAD, HRCAD, "
+                           "USUARIO, NRAFCAIXA) values (?, 10, 10, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
+        const QString car =
+            QStringLiteral("insert into CAR (CODCAR, VLCAR, VLCOBRADO, DESCRCAR, SITCAR, DTVENC, DTCAD, HRCAD, "
+                           "USUARIO, NRAFCAIXA) values (?, 10, 10, 'X', ?, ?, '2024-01-01', '08:00', 'adm', 0)");
         const QString product = QStringLiteral(
             "insert into PRODUTO (CODPROD, NMPROD, UNIDMED, QTDESTATU, QTDESTMIN, MOSTRA_ESTQ_BAIXO, VLCOMPRA, VLTC, VLVENDA, "
             "PCTLPU, VLPU, DTCAD, USUARIO, QTDVENDIDA, VLVZSVENDIDO, VLLUCROVENDIDO, SOMADESCAPLIC, SOMAACRESAPLIC, VLDESC, "

@@ -31,7 +31,8 @@ struct Offer {
 
 QByteArray descriptor(const QList<Offer>& offers)
 {
-    QByteArray text = "[RESUMO_ATUALIZ]\r\nNR_ATUALIZ=" + QByteArray::number(offers.size()) + "\r\n[ATUALIZACOES_DISP]\r\n";
+    QByteArray text =
+        "[RESUMO_ATUALIZ]\r\nNR_ATUALIZ=" + QByteArray::number(offers.size()) + "\r\n[ATUALIZACOES_DISP]\r\n";
     for (int n = 1; n <= offers.size(); ++n)
         text += "AT" + QByteArray::number(n) + "=" + offers[n - 1].version.toLatin1() + "\r\n";
     text += "[OBRIG_ATU]\r\n";
@@ -81,8 +82,7 @@ private Q_SLOTS:
         QTest::newRow("newer in the middle, not mandatory, never offered")
             << descriptor({{"4.9.3.0", false}, {"4.9.2.0", false}}) << "";
         QTest::newRow("last entry newer") << descriptor({{"4.9.1.0", true}, {"4.9.3.0", false}}) << "4.9.3.0";
-        QTest::newRow("texts compared by character: 4.10 sorts before 4.9")
-            << descriptor({{"4.10.0.0", true}}) << "";
+        QTest::newRow("texts compared by character: 4.10 sorts before 4.9") << descriptor({{"4.10.0.0", true}}) << "";
         QTest::newRow("older mandatory skipped") << descriptor({{"4.9.1.0", true}, {"5.0.0.0", true}}) << "5.0.0.0";
     }
 
@@ -95,7 +95,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(text);
         file.close();
-        const std::optional<UpdateEntry> entry = selectUpdate(readUpdateEntries(platform::IniFile(file.fileName())), Running);
+        const std::optional<UpdateEntry> entry =
+            selectUpdate(readUpdateEntries(platform::IniFile(file.fileName())), Running);
         QCOMPARE(entry ? entry->version : QString(), offered);
     }
 
@@ -200,29 +201,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("refusal");
         const QByteArray archive = makeArchive({{QStringLiteral("setup.exe"), "#!/bin/sh\nnovo\n", {}}});
-        QTest::newRow("tampered") << archive << "setup.rar" << "tampered" << unsignedPackageText();
-        QTest::newRow("unsigned") << archive << "setup.rar" << "unsigned" << unsignedPackageText();
-        QTest::newRow("wrong key") << archive << "setup.rar" << "wrong key" << unsignedPackageText();
-        QTest::newRow("installer tampered") << QByteArray("#!/bin/sh\nnovo\n") << "setup.exe" << "tampered"
-                                            << unsignedPackageText();
-        QTest::newRow("path traversal")
-            << makeArchive({{QStringLiteral("setup.exe"), "#!/bin/sh\n", {}}, {QStringLiteral("../fora.txt"), "x", {}}})
-            << "setup.rar" << "signed" << extractionFailedText();
-        QTest::newRow("absolute path")
-            << makeArchive({{QStringLiteral("setup.exe"), "#!/bin/sh\n", {}}, {QStringLiteral("/tmp/fora.txt"), "x", {}}})
-            << "setup.rar" << "signed" << extractionFailedText();
-        QTest::newRow("symlink")
-            << makeArchive({{QStringLiteral("setup.exe"), {}, QStringLiteral("/bin/sh")}}) << "setup.rar" << "signed"
-            << extractionFailedText();
-        QTest::newRow("same name twice")
-            << makeArchive({{QStringLiteral("a/setup.exe"), "1", {}}, {QStringLiteral("b/setup.exe"), "2", {}}})
-            << "setup.rar" << "signed" << extractionFailedText();
+        QTest::newRow("tampered") << archive << "setup.rar"
+                                  << "tampered" << unsignedPackageText();
+        QTest::newRow("unsigned") << archive << "setup.rar"
+                                  << "unsigned" << unsignedPackageText();
+        QTest::newRow("wrong key") << archive << "setup.rar"
+                                   << "wrong key" << unsignedPackageText();
+        QTest::newRow("installer tampered") << QByteArray("#!/bin/sh\nnovo\n") << "setup.exe"
+                                            << "tampered" << unsignedPackageText();
+        QTest::newRow("path traversal") << makeArchive({{QStringLiteral("setup.exe"), "#!/bin/sh\n", {}},
+                                                        {QStringLiteral("../fora.txt"), "x", {}}})
+                                        << "setup.rar"
+                                        << "signed" << extractionFailedText();
+        QTest::newRow("absolute path") << makeArchive({{QStringLiteral("setup.exe"), "#!/bin/sh\n", {}},
+                                                       {QStringLiteral("/tmp/fora.txt"), "x", {}}})
+                                       << "setup.rar"
+                                       << "signed" << extractionFailedText();
+        QTest::newRow("symlink") << makeArchive({{QStringLiteral("setup.exe"), {}, QStringLiteral("/bin/sh")}})
+                                 << "setup.rar"
+                                 << "signed" << extractionFailedText();
+        QTest::newRow("same name twice") << makeArchive({{QStringLiteral("a/setup.exe"), "1", {}},
+                                                         {QStringLiteral("b/setup.exe"), "2", {}}})
+                                         << "setup.rar"
+                                         << "signed" << extractionFailedText();
         QTest::newRow("no installer inside") << makeArchive({{QStringLiteral("outro.exe"), "1", {}}}) << "setup.rar"
                                              << "signed" << extractionFailedText();
-        QTest::newRow("not an archive") << QByteArray("lixo").repeated(50) << "setup.rar" << "signed"
-                                        << extractionFailedText();
-        QTest::newRow("extension in capitals") << QByteArray("#!/bin/sh\n") << "SETUP.EXE" << "signed"
-                                               << unknownExtensionText(QStringLiteral("https://balcora.example/"));
+        QTest::newRow("not an archive") << QByteArray("lixo").repeated(50) << "setup.rar"
+                                        << "signed" << extractionFailedText();
+        QTest::newRow("extension in capitals")
+            << QByteArray("#!/bin/sh\n") << "SETUP.EXE"
+            << "signed" << unknownExtensionText(QStringLiteral("https://balcora.example/"));
     }
 
     void refusedPackageChangesNothing()
@@ -256,7 +264,8 @@ private Q_SLOTS:
         const QMap<QString, QByteArray> before = snapshot(outer.path());
 
         try {
-            installPackage(root, downloaded, fileName, signature, key.publicKey, QStringLiteral("https://balcora.example/"));
+            installPackage(root, downloaded, fileName, signature, key.publicKey,
+                           QStringLiteral("https://balcora.example/"));
             QFAIL("the package was installed");
         } catch (const platform::OperationError& error) {
             QCOMPARE(error.text(), refusal);

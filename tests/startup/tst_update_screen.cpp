@@ -29,8 +29,8 @@ struct Buttons {
 
 Buttons buttonsOf(const TFNovaVersao& screen)
 {
-    return {screen.verifyButton()->isEnabled(), screen.downloadButton()->isEnabled(), screen.cancelButton()->isEnabled(),
-            screen.exitButton()->isEnabled()};
+    return {screen.verifyButton()->isEnabled(), screen.downloadButton()->isEnabled(),
+            screen.cancelButton()->isEnabled(), screen.exitButton()->isEnabled()};
 }
 
 // An update server offering version 4.9.3.0 as setup.exe, signed by `key`.
@@ -40,10 +40,15 @@ public:
     {
         http.put(QStringLiteral("/download/novaversao2.txt"),
                  "[RESUMO_ATUALIZ]\r\nNR_ATUALIZ=1\r\n[ATUALIZACOES_DISP]\r\nAT1=4.9.3.0\r\n[OBRIG_ATU]\r\nOB1=1\r\n"
-                 "[URL]\r\nLINK1=" + http.url(QStringLiteral("/pacotes/setup.exe")).toEncoded() + "\r\n"
-                 "[ARQUIVO]\r\nARQ1=setup.exe\r\n[TAMDAVERSAO]\r\nTAM1=0,01\r\n[DATALANC]\r\nDT1=10/12/2026\r\n"
-                 "[NOTASDAVERSAO]\r\nNV1=" + http.url(QStringLiteral("/notas.txt")).toEncoded() + "\r\n"
-                 "[ASSINATURA]\r\nASS1=" + signature.toLatin1() + "\r\n");
+                 "[URL]\r\nLINK1=" +
+                     http.url(QStringLiteral("/pacotes/setup.exe")).toEncoded() +
+                     "\r\n"
+                     "[ARQUIVO]\r\nARQ1=setup.exe\r\n[TAMDAVERSAO]\r\nTAM1=0,01\r\n[DATALANC]\r\nDT1=10/12/2026\r\n"
+                     "[NOTASDAVERSAO]\r\nNV1=" +
+                     http.url(QStringLiteral("/notas.txt")).toEncoded() +
+                     "\r\n"
+                     "[ASSINATURA]\r\nASS1=" +
+                     signature.toLatin1() + "\r\n");
         http.put(QStringLiteral("/notas.txt"), "Correções no caixa.\nVeja https://balcora.example/notas\n");
         http.put(packagePath, Installer);
     }
@@ -53,8 +58,7 @@ public:
 
 class Screen {
 public:
-    Screen(const QUrl& server, const QByteArray& publicKey, bool internet = true)
-        : root(dir.path())
+    Screen(const QUrl& server, const QByteArray& publicKey, bool internet = true) : root(dir.path())
     {
         UpdateSettings settings;
         settings.server = server;
@@ -90,8 +94,10 @@ private Q_SLOTS:
         QCOMPARE(s.screen->releaseDate()->date(), QDate(2026, 12, 10));
         QVERIFY(s.screen->notes()->toPlainText().contains(QStringLiteral("Correções no caixa.")));
         QVERIFY(s.screen->notes()->toHtml().contains(QStringLiteral("href=\"https://balcora.example/notas\"")));
-        QCOMPARE(s.messages.shown().last().text,
-                 QStringLiteral("Uma nova versão do Balcora está disponível.\r\nClique em 'Download' para iniciar a atualização!"));
+        QCOMPARE(
+            s.messages.shown().last().text,
+            QStringLiteral(
+                "Uma nova versão do Balcora está disponível.\r\nClique em 'Download' para iniciar a atualização!"));
         QCOMPARE(buttonsOf(*s.screen), (Buttons{true, true, false, true}));
         QVERIFY(!QFile::exists(s.root.vnvIni()));
 
@@ -102,8 +108,10 @@ private Q_SLOTS:
         QFile installed(s.started.first());
         QVERIFY(installed.open(QIODevice::ReadOnly));
         QCOMPARE(installed.readAll(), Installer);
-        QCOMPARE(s.messages.shown().last().text,
-                 QStringLiteral("Download concluído.\r\n\r\nO Balcora será finalizado para \r\nque as atualizações sejam aplicadas."));
+        QCOMPARE(
+            s.messages.shown().last().text,
+            QStringLiteral(
+                "Download concluído.\r\n\r\nO Balcora será finalizado para \r\nque as atualizações sejam aplicadas."));
         QVERIFY(server.http.requests().last().contains("User-Agent: Balcora v4.9.2.0"));
         QCOMPARE(s.screen->result(), int(QDialog::Accepted));
     }
@@ -123,8 +131,9 @@ private Q_SLOTS:
         Screen s(server.http.url(), key.publicKey);
         s.screen->verifyButton()->click();
         s.screen->downloadButton()->click();
-        QTRY_VERIFY(s.messages.shown().last().text != QStringLiteral("Uma nova versão do Balcora está disponível.\r\n"
-                                                                     "Clique em 'Download' para iniciar a atualização!"));
+        QTRY_VERIFY(s.messages.shown().last().text !=
+                    QStringLiteral("Uma nova versão do Balcora está disponível.\r\n"
+                                   "Clique em 'Download' para iniciar a atualização!"));
         QCOMPARE(s.messages.shown().last().text,
                  QStringLiteral("A atualização baixada não tem uma assinatura válida e foi descartada.\r\n\r\n"
                                 "Nada foi instalado. Tente novamente mais tarde ou baixe a atualização no site."));
@@ -178,9 +187,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("cancelOn");
-        QTest::newRow("cancelled") << true << "Cancelado." << "Pergunta: Confirma cancelamento?" << false;
-        QTest::newRow("server stops answering") << false << "Conexão perdida."
-                                                << "Erro: Cód: 1004\r\n\r\nOcorreu um erro.\r\nTente novamente!" << true;
+        QTest::newRow("cancelled") << true << "Cancelado."
+                                   << "Pergunta: Confirma cancelamento?" << false;
+        QTest::newRow("server stops answering")
+            << false << "Conexão perdida."
+            << "Erro: Cód: 1004\r\n\r\nOcorreu um erro.\r\nTente novamente!" << true;
     }
 
     void interruptedDownloadLeavesNothing()
@@ -213,8 +224,9 @@ private Q_SLOTS:
         s.screen->verify();
         QCOMPARE(s.messages.shown().size(), 1);
         QCOMPARE(s.messages.shown().first().text,
-                 QStringLiteral("Não foi possível realizar a conexão.\r\n\r\nVerifique sua conexão com a internet e/ou as\r\n"
-                                "configurações do seu firewall!"));
+                 QStringLiteral(
+                     "Não foi possível realizar a conexão.\r\n\r\nVerifique sua conexão com a internet e/ou as\r\n"
+                     "configurações do seu firewall!"));
         QVERIFY(http.requests().isEmpty());
     }
 

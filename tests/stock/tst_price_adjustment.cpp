@@ -59,9 +59,9 @@ stock::ProfitQuestion type(stock::PriceAdjustmentSheet& sheet, const QString& st
     if (name == QLatin1String("purchase"))
         sheet.purchaseLeft();
     else if (name.endsWith(QLatin1Char('%')))
-        sheet.taxPercentLeft(name.startsWith(QLatin1String("icms")) ? stock::Icms
+        sheet.taxPercentLeft(name.startsWith(QLatin1String("icms"))  ? stock::Icms
                              : name.startsWith(QLatin1String("iss")) ? stock::Iss
-                                                                      : stock::Ipi);
+                                                                     : stock::Ipi);
     else if (name == QLatin1String("other"))
         sheet.otherCostsLeft();
     else if (name.startsWith(QLatin1String("percent")))
@@ -91,8 +91,7 @@ stock::CostsAndPrices currentValues()
 // purchase and total cost 6,00, table I at 10,00 (profit 4,00, 50 %),
 // tables II and III empty.
 struct AdjustmentShop : RecordingShop {
-    explicit AdjustmentShop(platform::InstallationMode mode = platform::InstallationMode::Server)
-        : RecordingShop(mode)
+    explicit AdjustmentShop(platform::InstallationMode mode = platform::InstallationMode::Server) : RecordingShop(mode)
     {
         session.setLogin(QStringLiteral("gerente"));
     }
@@ -111,10 +110,12 @@ struct AdjustmentShop : RecordingShop {
     // The product's costs and prices, its history link, and every history row.
     QStringList state()
     {
-        return table(server, QStringLiteral("select VLCOMPRA, VLTC, VLVENDA, VLPU, PCTLPU, VLVENDA2, VLPU2, PCTLPU2, "
-                                            "VLVENDA3, VLPU3, PCTLPU3, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = 5"))
-            + table(server, QStringLiteral("select CODCAD, CODPROD, VLCOMP_ANT, VLCT_ANT, VLV_TB1_ANT, VLCOMP_NV, VLCT_NV, "
-                                           "VLV_TB1_NV from HISTPROD order by CODCAD"));
+        return table(server,
+                     QStringLiteral("select VLCOMPRA, VLTC, VLVENDA, VLPU, PCTLPU, VLVENDA2, VLPU2, PCTLPU2, "
+                                    "VLVENDA3, VLPU3, PCTLPU3, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = 5")) +
+               table(server,
+                     QStringLiteral("select CODCAD, CODPROD, VLCOMP_ANT, VLCT_ANT, VLV_TB1_ANT, VLCOMP_NV, VLCT_NV, "
+                                    "VLV_TB1_NV from HISTPROD order by CODCAD"));
     }
 
     platform::testing::ScriptedRights rights;
@@ -143,9 +144,10 @@ private Q_SLOTS:
 
         QTest::newRow("a total cost of 12,00 proposes table I at 18,00")
             << QStringList{"purchase=12"}
-            << QStringList{"total=12,00", "price1=18,00", "profit1=6,00", "percent1=50,00", "price2=15,60",
-                           "profit2=3,60", "price3=", "profit3=", "percent3=0,00"}
-            << "" << "Informe o novo valor de venda da TABELA 3!";
+            << QStringList{"total=12,00",  "price1=18,00", "profit1=6,00", "percent1=50,00", "price2=15,60",
+                           "profit2=3,60", "price3=",      "profit3=",     "percent3=0,00"}
+            << ""
+            << "Informe o novo valor de venda da TABELA 3!";
         QTest::newRow("taxes on the new purchase price")
             << QStringList{"purchase=10", "icms%=18", "ipi%=5", "other=1,5"}
             << QStringList{"icms=1,80", "ipi=0,50", "iss=0,00", "total=13,80", "price1=20,70", "profit1=6,90"} << ""
@@ -155,18 +157,22 @@ private Q_SLOTS:
             << QStringList{"icms%=0,00", "icms=0,00", "iss%=0,00", "iss=0,00", "total=11,00", "price1=16,50"} << ""
             << "Informe o novo valor de venda da TABELA 3!";
         QTest::newRow("a profit % gives the price")
-            << QStringList{"purchase=10", "percent3=20"} << QStringList{"price3=12,00", "profit3=2,00"} << "" << "";
+            << QStringList{"purchase=10", "percent3=20"} << QStringList{"price3=12,00", "profit3=2,00"} << ""
+            << "";
         QTest::newRow("a price gives the profit and its %")
-            << QStringList{"purchase=10", "price3=12,5"} << QStringList{"profit3=2,50", "percent3=25,00"} << "" << "";
+            << QStringList{"purchase=10", "price3=12,5"} << QStringList{"profit3=2,50", "percent3=25,00"} << ""
+            << "";
         QTest::newRow("a price equal to the cost asks ZERADO and passes")
-            << QStringList{"purchase=10", "price3=10"} << QStringList{"profit3=0,00", "percent3=0,00"} << "ZERADO" << "";
-        QTest::newRow("a profit % of zero asks ZERADO")
-            << QStringList{"purchase=10", "price3=11", "percent1=0"} << QStringList{"price1=10,00", "profit1=0,00"}
-            << "ZERADO" << "";
+            << QStringList{"purchase=10", "price3=10"} << QStringList{"profit3=0,00", "percent3=0,00"} << "ZERADO"
+            << "";
+        QTest::newRow("a profit % of zero asks ZERADO") << QStringList{"purchase=10", "price3=11", "percent1=0"}
+                                                        << QStringList{"price1=10,00", "profit1=0,00"} << "ZERADO"
+                                                        << "";
         QTest::newRow("a price below the cost asks NEGATIVO and is refused")
             << QStringList{"purchase=10", "price3=11", "price2=9"} << QStringList{"profit2=-1,00", "percent2=-10,00"}
-            << "NEGATIVO" << "O valor do Lucro por Unidade não pode ser negativo.\r\nCaso contrário, você terá prejuízos em "
-                     "cada unidade\r\nvendida deste produto!";
+            << "NEGATIVO"
+            << "O valor do Lucro por Unidade não pode ser negativo.\r\nCaso contrário, você terá prejuízos em "
+               "cada unidade\r\nvendida deste produto!";
         QTest::newRow("a price typed before a cost change is kept, its profit over the new cost")
             << QStringList{"purchase=10", "price3=12", "other=3"}
             << QStringList{"total=13,00", "price3=12,00", "profit3=-1,00", "percent3=-7,69", "price1=19,50"} << ""
@@ -189,8 +195,9 @@ private Q_SLOTS:
             QCOMPARE(e.section(QLatin1Char('='), 0, 0) + QLatin1Char('=') +
                          shown(valueNamed(sheet.values, e.section(QLatin1Char('='), 0, 0))),
                      e);
-        QVERIFY2(question.isEmpty() ? asked == stock::ProfitQuestion::None
-                                    : stock::profitQuestionText(asked).contains(QStringLiteral("está %1.").arg(question)),
+        QVERIFY2(question.isEmpty()
+                     ? asked == stock::ProfitQuestion::None
+                     : stock::profitQuestionText(asked).contains(QStringLiteral("está %1.").arg(question)),
                  qPrintable(stock::profitQuestionText(asked)));
         const std::optional<stock::AdjustmentProblem> problem = stock::checkAdjustment(true, sheet.values);
         QCOMPARE(problem ? problem->text : QString(), refusal);
@@ -207,11 +214,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cost");
         // A new purchase price clears the taxes and the new other costs are
         // empty: the new total cost is the new purchase price.
-        QTest::newRow("a rise") << "8" << "10" << "10" << "2,00|25,00" << "0,00|0,00";
-        QTest::newRow("a fall") << "8" << "10" << "6" << "-2,00|25,00" << "-4,00|40,00";
-        QTest::newRow("no change") << "8" << "10" << "8" << "0,00|0,00" << "-2,00|20,00";
-        QTest::newRow("from a purchase price of zero") << "0" << "10" << "5" << "5,00|—" << "-5,00|50,00";
-        QTest::newRow("from no costs at all") << "0" << "0" << "5" << "5,00|—" << "5,00|—";
+        QTest::newRow("a rise") << "8"
+                                << "10"
+                                << "10"
+                                << "2,00|25,00"
+                                << "0,00|0,00";
+        QTest::newRow("a fall") << "8"
+                                << "10"
+                                << "6"
+                                << "-2,00|25,00"
+                                << "-4,00|40,00";
+        QTest::newRow("no change") << "8"
+                                   << "10"
+                                   << "8"
+                                   << "0,00|0,00"
+                                   << "-2,00|20,00";
+        QTest::newRow("from a purchase price of zero") << "0"
+                                                       << "10"
+                                                       << "5"
+                                                       << "5,00|—"
+                                                       << "-5,00|50,00";
+        QTest::newRow("from no costs at all") << "0"
+                                              << "0"
+                                              << "5"
+                                              << "5,00|—"
+                                              << "5,00|—";
     }
     void ratesOfChange()
     {
@@ -227,8 +254,8 @@ private Q_SLOTS:
         QVERIFY(!sheet.purchaseChange() && !sheet.totalCostChange());
         type(sheet, QStringLiteral("purchase=") + newPurchase);
         const auto text = [](const std::optional<stock::RateOfChange>& r) {
-            return core::ptbr::money(r->amount) + QLatin1Char('|')
-                + (r->percent ? core::ptbr::money(r->percent->roundedTo2()) : QStringLiteral("—"));
+            return core::ptbr::money(r->amount) + QLatin1Char('|') +
+                   (r->percent ? core::ptbr::money(r->percent->roundedTo2()) : QStringLiteral("—"));
         };
         QCOMPARE(text(sheet.purchaseChange()), purchase);
         QCOMPARE(text(sheet.totalCostChange()), cost);
@@ -239,30 +266,34 @@ private Q_SLOTS:
     void confirmWritesTheHistoryRowAndTheProduct()
     {
         AdjustmentShop c;
-        c.server.execute(QStringLiteral("update PRODUTO set PCTICMS = 5, VLICMS = 0.3, PCT_OUTROS_CUSTOS = 7 where CODPROD = 5"));
+        c.server.execute(
+            QStringLiteral("update PRODUTO set PCTICMS = 5, VLICMS = 0.3, PCT_OUTROS_CUSTOS = 7 where CODPROD = 5"));
         stock::PriceAdjustmentOrder o = c.order();
         const qint64 first = c.adjustment.confirm(o);
         QCOMPARE(o.history, std::optional<qint64>(first));
-        QCOMPARE(c.table(c.server, QStringLiteral("select * from HISTPROD")),
-                 QStringList{QString::number(first) +
-                             QStringLiteral("|5|789|ARROZ|6,00|5,00|0,30|0,00|0,00|0,00|0,00|0,00|6,00|10,00|4,00|50,00|"
-                                            "0,00|0,00|0,00|0,00|0,00|0,00|9,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|9,00|"
-                                            "13,50|4,50|50,00|11,00|2,00|22,22|10,50|1,50|16,67|09/03/2026|18:05:07|"
-                                            "gerente")});
-        QCOMPARE(c.table(c.server, QStringLiteral("select VLCOMPRA, PCTICMS, VLICMS, VL_OUTROS_CUSTOS, PCT_OUTROS_CUSTOS, "
-                                                  "VLTC, VLVENDA, VLPU, PCTLPU, VLVENDA2, VLPU2, PCTLPU2, VLVENDA3, VLPU3, "
-                                                  "PCTLPU3, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = 5")),
-                 QStringList{QStringLiteral("9,00|0,00|0,00|0,00|7,00|9,00|13,50|4,50|50,00|11,00|2,00|22,22|10,50|1,50|"
-                                            "16,67|%1|1")
-                                 .arg(first)});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select * from HISTPROD")),
+            QStringList{QString::number(first) +
+                        QStringLiteral("|5|789|ARROZ|6,00|5,00|0,30|0,00|0,00|0,00|0,00|0,00|6,00|10,00|4,00|50,00|"
+                                       "0,00|0,00|0,00|0,00|0,00|0,00|9,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|9,00|"
+                                       "13,50|4,50|50,00|11,00|2,00|22,22|10,50|1,50|16,67|09/03/2026|18:05:07|"
+                                       "gerente")});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select VLCOMPRA, PCTICMS, VLICMS, VL_OUTROS_CUSTOS, PCT_OUTROS_CUSTOS, "
+                                             "VLTC, VLVENDA, VLPU, PCTLPU, VLVENDA2, VLPU2, PCTLPU2, VLVENDA3, VLPU3, "
+                                             "PCTLPU3, CODHIST, TEMAJUSTE from PRODUTO where CODPROD = 5")),
+            QStringList{QStringLiteral("9,00|0,00|0,00|0,00|7,00|9,00|13,50|4,50|50,00|11,00|2,00|22,22|10,50|1,50|"
+                                       "16,67|%1|1")
+                            .arg(first)});
 
         // A second one: one more row, the product pointing at it.
         stock::PriceAdjustmentOrder again = c.order();
         again.after.tables[0].price = money("13");
         const qint64 second = c.adjustment.confirm(again);
         QVERIFY(second > first);
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODCAD, VLV_TB1_ANT, VLV_TB1_NV from HISTPROD order by CODCAD")),
-                 (QStringList{QStringLiteral("%1|10,00|13,50").arg(first), QStringLiteral("%1|13,50|13,00").arg(second)}));
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select CODCAD, VLV_TB1_ANT, VLV_TB1_NV from HISTPROD order by CODCAD")),
+            (QStringList{QStringLiteral("%1|10,00|13,50").arg(first), QStringLiteral("%1|13,50|13,00").arg(second)}));
         QCOMPARE(c.table(c.server, QStringLiteral("select CODHIST from PRODUTO where CODPROD = 5")),
                  QStringList{QString::number(second)});
     }
@@ -273,7 +304,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no new price of table II") << "no price" << "Informe o novo valor de venda da TABELA 2!";
+        QTest::newRow("no new price of table II") << "no price"
+                                                  << "Informe o novo valor de venda da TABELA 2!";
         QTest::newRow("no right") << "right"
                                   << "Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso de "
                                      "Usuários,\r\nvocê não possui permissão para esta opção.\r\n\r\nEntre em contato "
@@ -281,7 +313,8 @@ private Q_SLOTS:
         QTest::newRow("changed by another user") << "changed"
                                                  << "Os custos ou os preços deste produto foram alterados por outro "
                                                     "usuário.\r\nLocalize o produto novamente para reajustá-lo.";
-        QTest::newRow("deleted since") << "deleted" << "Produto não localizado!";
+        QTest::newRow("deleted since") << "deleted"
+                                       << "Produto não localizado!";
     }
     void refusesAndWritesNothing()
     {
@@ -307,10 +340,7 @@ private Q_SLOTS:
     // Every execute and commit of an adjustment fails in turn: the history
     // row and the product's new values are there together or not at all,
     // and confirming the same order again writes them once.
-    void failureAtEveryStep_data()
-    {
-        addFaultSweepRows();
-    }
+    void failureAtEveryStep_data() { addFaultSweepRows(); }
     void failureAtEveryStep()
     {
         sweepEveryOccurrence([](const FaultRound& round) {
@@ -318,9 +348,10 @@ private Q_SLOTS:
             stock::PriceAdjustmentOrder o = c.order();
             const QString failed = round.attempt([&] { c.adjustment.confirm(o); });
             const auto complete = [](const QStringList& s) {
-                return s.size() == 2 && s[0].startsWith(QStringLiteral("9,00|9,00|13,50|4,50|50,00|11,00|2,00|22,22|"))
-                    && s[0].endsWith(s[1].section(QLatin1Char('|'), 0, 0) + QStringLiteral("|1"))
-                    && s[1].endsWith(QStringLiteral("|5|6,00|6,00|10,00|9,00|9,00|13,50"));
+                return s.size() == 2 &&
+                       s[0].startsWith(QStringLiteral("9,00|9,00|13,50|4,50|50,00|11,00|2,00|22,22|")) &&
+                       s[0].endsWith(s[1].section(QLatin1Char('|'), 0, 0) + QStringLiteral("|1")) &&
+                       s[1].endsWith(QStringLiteral("|5|6,00|6,00|10,00|9,00|9,00|13,50"));
             };
             const QStringList after = c.state();
             QVERIFY2(after == Untouched || complete(after),
@@ -347,10 +378,10 @@ private Q_SLOTS:
 
         QTest::newRow("adjusted, table I") << "adjustment" << 1 << true << "13,50" << true << "45,00" << false;
         QTest::newRow("adjusted, table II") << "adjustment" << 2 << true << "11,00" << true << "20,00" << false;
-        QTest::newRow("adjusted, table III, client terminal") << "adjustment" << 3 << true << "10,50" << true << "15,00"
-                                                              << true;
-        QTest::newRow("adjusted between entry and recording") << "adjustment" << 1 << false << "10,00" << false
-                                                              << "40,00" << false;
+        QTest::newRow("adjusted, table III, client terminal")
+            << "adjustment" << 3 << true << "10,50" << true << "15,00" << true;
+        QTest::newRow("adjusted between entry and recording")
+            << "adjustment" << 1 << false << "10,00" << false << "40,00" << false;
         QTest::newRow("registry change") << "registry" << 1 << true << "11,00" << true << "50,00" << false;
     }
     void aSaleFollowsThePriceHistory()
@@ -383,8 +414,12 @@ private Q_SLOTS:
         if (!changeFirst)
             changePrice();
         const Money total = (*core::ptbr::parseMoney(soldAt) * qty("10")).roundedTo2();
-        const pos::FinishedSale f = c.finished({.kind = pos::PaymentKind::Cash, .total = total, .split = {total, {}, {}},
-                                                .tendered = total, .customer = {}, .credit = std::nullopt,
+        const pos::FinishedSale f = c.finished({.kind = pos::PaymentKind::Cash,
+                                                .total = total,
+                                                .split = {total, {}, {}},
+                                                .tendered = total,
+                                                .customer = {},
+                                                .credit = std::nullopt,
                                                 .card = std::nullopt});
         c.newRecording()->record(f);
 
@@ -426,23 +461,28 @@ private Q_SLOTS:
         const QStringList before = c.state();
         const QString failed = failureOf([&] {
             stock::saveWithPriceHistory(c.server, 5, QStringLiteral("gerente"), c.adjustedAt, [&] {
-                c.server.execute(QStringLiteral("update PRODUTO %1 where CODPROD = 5")
-                                     .arg(change == QLatin1String("fail") ? QStringLiteral("set VLVENDA = 12") : change));
+                c.server.execute(
+                    QStringLiteral("update PRODUTO %1 where CODPROD = 5")
+                        .arg(change == QLatin1String("fail") ? QStringLiteral("set VLVENDA = 12") : change));
                 if (change == QLatin1String("fail"))
-                    FaultInjection::fail({.role = Role::Server, .step = Step::Commit, .occurrence = 1,
+                    FaultInjection::fail({.role = Role::Server,
+                                          .step = Step::Commit,
+                                          .occurrence = 1,
                                           .error = FaultInjection::Error::ConnectionLost});
             });
         });
         QCOMPARE(failed.isEmpty(), change != QLatin1String("fail"));
-        QCOMPARE(c.table(c.server, QStringLiteral("select CODPROD, CODBARRAS, NMPROD, VLCOMP_ANT, VLCT_ANT, VLV_TB1_ANT, "
-                                                  "VLPU_TB1_ANT, VLCOMP_NV, VLCT_NV, VLV_TB1_NV, VLPU_TB1_NV, USUARIONV "
-                                                  "from HISTPROD")),
-                 history);
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select CODPROD, CODBARRAS, NMPROD, VLCOMP_ANT, VLCT_ANT, VLV_TB1_ANT, "
+                                             "VLPU_TB1_ANT, VLCOMP_NV, VLCT_NV, VLV_TB1_NV, VLPU_TB1_NV, USUARIONV "
+                                             "from HISTPROD")),
+            history);
         if (change == QLatin1String("fail"))
             QCOMPARE(c.state(), before);
-        const QString link = history.isEmpty() ? QStringLiteral("-|-")
-                                               : c.table(c.server, QStringLiteral("select CODCAD from HISTPROD")).value(0)
-                                                     + QStringLiteral("|1");
+        const QString link =
+            history.isEmpty()
+                ? QStringLiteral("-|-")
+                : c.table(c.server, QStringLiteral("select CODCAD from HISTPROD")).value(0) + QStringLiteral("|1");
         QCOMPARE(c.table(c.server, QStringLiteral("select CODHIST, TEMAJUSTE from PRODUTO where CODPROD = 5")),
                  QStringList{link});
     }

@@ -52,8 +52,12 @@ struct AdjustmentShop : RecordingShop {
         sale = newSale();
         sell({QString::fromLatin1(quantity) + QStringLiteral("*789")});
         const core::Money total = (money("10,00") * qty(quantity)).roundedTo2();
-        newRecording()->record(finished({.kind = pos::PaymentKind::Cash, .total = total, .split = {total, {}, {}},
-                                         .tendered = total, .customer = {}, .credit = std::nullopt,
+        newRecording()->record(finished({.kind = pos::PaymentKind::Cash,
+                                         .total = total,
+                                         .split = {total, {}, {}},
+                                         .tendered = total,
+                                         .customer = {},
+                                         .credit = std::nullopt,
                                          .card = std::nullopt}));
     }
 
@@ -77,11 +81,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("movement");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("after");
-        QTest::newRow("Entrada of 2,500 on 10") << "10" << "Entrada" << "2,5" << "12,500";
-        QTest::newRow("Saída of 12,500 on 12,500") << "12,5" << "Saída" << "12,5" << "0,000";
-        QTest::newRow("Saída of 5 on 3") << "3" << "Saída" << "5" << "-2,000";
-        QTest::newRow("Entrada of -1 on 10") << "10" << "Entrada" << "-1" << "9,000";
-        QTest::newRow("Saída of -1 on 10") << "10" << "Saída" << "-1" << "11,000";
+        QTest::newRow("Entrada of 2,500 on 10") << "10"
+                                                << "Entrada"
+                                                << "2,5"
+                                                << "12,500";
+        QTest::newRow("Saída of 12,500 on 12,500") << "12,5"
+                                                   << "Saída"
+                                                   << "12,5"
+                                                   << "0,000";
+        QTest::newRow("Saída of 5 on 3") << "3"
+                                         << "Saída"
+                                         << "5"
+                                         << "-2,000";
+        QTest::newRow("Entrada of -1 on 10") << "10"
+                                             << "Entrada"
+                                             << "-1"
+                                             << "9,000";
+        QTest::newRow("Saída of -1 on 10") << "10"
+                                           << "Saída"
+                                           << "-1"
+                                           << "11,000";
     }
     void appliesTheQuantityAsTyped()
     {
@@ -110,15 +129,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         const QString required = QStringLiteral("Os campos em destaque são obrigatórios!");
-        QTest::newRow("no movement") << "movement" << "TPMOV" << required;
-        QTest::newRow("no date") << "date" << "DATA" << required;
-        QTest::newRow("no product") << "product" << "NMPROD" << required;
-        QTest::newRow("quantity of zero") << "zero" << "QTD" << required;
-        QTest::newRow("no right to insert") << "right" << ""
-                                            << "Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso "
-                                               "de Usuários,\r\nvocê não possui permissão para esta opção.\r\n\r\nEntre "
-                                               "em contato com o Administrador do sistema!";
-        QTest::newRow("product deleted since") << "deleted" << "" << "Produto não localizado!";
+        QTest::newRow("no movement") << "movement"
+                                     << "TPMOV" << required;
+        QTest::newRow("no date") << "date"
+                                 << "DATA" << required;
+        QTest::newRow("no product") << "product"
+                                    << "NMPROD" << required;
+        QTest::newRow("quantity of zero") << "zero"
+                                          << "QTD" << required;
+        QTest::newRow("no right to insert")
+            << "right"
+            << ""
+            << "Acesso negado.\r\n\r\nDe acordo com as diretivas do Controle de Acesso "
+               "de Usuários,\r\nvocê não possui permissão para esta opção.\r\n\r\nEntre "
+               "em contato com o Administrador do sistema!";
+        QTest::newRow("product deleted since") << "deleted"
+                                               << ""
+                                               << "Produto não localizado!";
     }
     void refusesAndWritesNothing()
     {
@@ -150,10 +177,7 @@ private Q_SLOTS:
     // Every execute and commit of an adjustment fails in turn: the row and
     // the stock change are there together or not at all, and saving the
     // same entry again records it once.
-    void failureAtEveryStep_data()
-    {
-        addFaultSweepRows();
-    }
+    void failureAtEveryStep_data() { addFaultSweepRows(); }
     void failureAtEveryStep()
     {
         sweepEveryOccurrence([](const FaultRound& round) {
@@ -161,8 +185,8 @@ private Q_SLOTS:
             stock::StockAdjustmentEntry e = c.entry(stock::movementOut(), "4");
             const QString failed = round.attempt([&] { c.adjustment.record(e); });
             const int rows = int(c.adjustments().size());
-            QVERIFY2((rows == 0 && c.stockOf() == QStringLiteral("100,000"))
-                         || (rows == 1 && c.stockOf() == QStringLiteral("96,000")),
+            QVERIFY2((rows == 0 && c.stockOf() == QStringLiteral("100,000")) ||
+                         (rows == 1 && c.stockOf() == QStringLiteral("96,000")),
                      round.where + " " + failed.toUtf8());
             if (rows == 1 && !round.afterStep)
                 QVERIFY2(failed.isEmpty(), round.where); // complete only when it said so

@@ -144,9 +144,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("movement") << "movement" << "cbTPMOV";
-        QTest::newRow("product") << "product" << "btLocalizarProduto";
-        QTest::newRow("quantity of zero") << "quantity" << "edQTD";
+        QTest::newRow("movement") << "movement"
+                                  << "cbTPMOV";
+        QTest::newRow("product") << "product"
+                                 << "btLocalizarProduto";
+        QTest::newRow("quantity of zero") << "quantity"
+                                          << "edQTD";
     }
     void refusesMissingValues()
     {
@@ -183,28 +186,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("found"); // CODCAD, or the message
         QTest::addColumn<QString>("focus");
-        QTest::newRow("name beginning with CAN") << 3 << "CAN" << "" << "" << QStringList{"1", "3"} << "";
-        QTest::newRow("adjustment code") << 0 << "2" << "" << "" << QStringList{"2"} << "";
-        QTest::newRow("product code") << 1 << "8" << "" << "" << QStringList{"1", "3"} << "";
-        QTest::newRow("barcode") << 2 << "702" << "" << "" << QStringList{"2"} << "";
-        QTest::newRow("a quote in the name") << 3 << "D'" << "" << "" << QStringList{"4"} << "";
-        QTest::newRow("dates up to today") << 4 << "" << "10/03/2026" << "11/03/2026" << QStringList{"1", "2", "3", "4"}
-                                           << "";
-        QTest::newRow("no column") << -1 << "" << "" << "" << QStringList{"Informe o campo de pesquisa!"}
-                                   << "cbLocalizarPor";
-        QTest::newRow("no value") << 3 << "" << "" << "" << QStringList{"Informe o valor de pesquisa!"} << "edValor";
-        QTest::newRow("a code that is not a number") << 1 << "8A" << "" << ""
-                                                     << QStringList{"Informe um número como valor de pesquisa!"}
-                                                     << "edValor";
-        QTest::newRow("no start date") << 4 << "" << "" << "11/03/2026" << QStringList{"Informe a Data Inicial!"}
-                                       << "edDataInicial";
-        QTest::newRow("no end date") << 4 << "" << "10/03/2026" << "" << QStringList{"Informe a Data Final!"}
-                                     << "edDataFinal";
-        QTest::newRow("end before start") << 4 << "" << "11/03/2026" << "10/03/2026"
-                                          << QStringList{"Data Inicial não pode ser maior que Data Final!"}
-                                          << "edDataInicial";
-        QTest::newRow("end tomorrow") << 4 << "" << "10/03/2026" << "12/03/2026"
-                                      << QStringList{"Data Final não pode ser maior que a data atual!"} << "edDataFinal";
+        QTest::newRow("name beginning with CAN") << 3 << "CAN"
+                                                 << ""
+                                                 << "" << QStringList{"1", "3"} << "";
+        QTest::newRow("adjustment code") << 0 << "2"
+                                         << ""
+                                         << "" << QStringList{"2"} << "";
+        QTest::newRow("product code") << 1 << "8"
+                                      << ""
+                                      << "" << QStringList{"1", "3"} << "";
+        QTest::newRow("barcode") << 2 << "702"
+                                 << ""
+                                 << "" << QStringList{"2"} << "";
+        QTest::newRow("a quote in the name") << 3 << "D'"
+                                             << ""
+                                             << "" << QStringList{"4"} << "";
+        QTest::newRow("dates up to today") << 4 << ""
+                                           << "10/03/2026"
+                                           << "11/03/2026" << QStringList{"1", "2", "3", "4"} << "";
+        QTest::newRow("no column") << -1 << ""
+                                   << ""
+                                   << "" << QStringList{"Informe o campo de pesquisa!"} << "cbLocalizarPor";
+        QTest::newRow("no value") << 3 << ""
+                                  << ""
+                                  << "" << QStringList{"Informe o valor de pesquisa!"} << "edValor";
+        QTest::newRow("a code that is not a number")
+            << 1 << "8A"
+            << ""
+            << "" << QStringList{"Informe um número como valor de pesquisa!"} << "edValor";
+        QTest::newRow("no start date") << 4 << ""
+                                       << ""
+                                       << "11/03/2026" << QStringList{"Informe a Data Inicial!"} << "edDataInicial";
+        QTest::newRow("no end date") << 4 << ""
+                                     << "10/03/2026"
+                                     << "" << QStringList{"Informe a Data Final!"} << "edDataFinal";
+        QTest::newRow("end before start")
+            << 4 << ""
+            << "11/03/2026"
+            << "10/03/2026" << QStringList{"Data Inicial não pode ser maior que Data Final!"} << "edDataInicial";
+        QTest::newRow("end tomorrow") << 4 << ""
+                                      << "10/03/2026"
+                                      << "12/03/2026" << QStringList{"Data Final não pode ser maior que a data atual!"}
+                                      << "edDataFinal";
     }
     void searchesTheHistory()
     {
@@ -258,10 +281,10 @@ private Q_SLOTS:
         c.addHistory(2, 5, QStringLiteral("ARROZ"), QDate(2026, 3, 10));
         c.addHistory(3, 8, QStringLiteral("CANETA AZUL"), QDate(2026, 3, 10));
         QList<int> printedPages;
-        stock::TFLocHistProd screen(c.services, c.module.dataset(QStringLiteral("HISTPROD")), [&c] { return c.today; },
-                                    {.askExportPath = {}, .showReport = [&](const reports::LaidOutDocument& d, QWidget*) {
-                                         printedPages << int(d.pages.size());
-                                     }});
+        stock::TFLocHistProd screen(
+            c.services, c.module.dataset(QStringLiteral("HISTPROD")), [&c] { return c.today; },
+            {.askExportPath = {},
+             .showReport = [&](const reports::LaidOutDocument& d, QWidget*) { printedPages << int(d.pages.size()); }});
         screen.setCaller(stock::TFLocHistProd::ReportTag, {}, false, true);
         show(&screen);
         click(&screen, "btTodos");
@@ -349,9 +372,10 @@ private Q_SLOTS:
         c.messages.clear();
 
         click(&screen, "btConfirmar");
-        QCOMPARE(c.texts(), QStringList{QStringLiteral("O valor do Lucro por Unidade não pode ser negativo.\r\nCaso "
-                                                       "contrário, você terá prejuízos em cada unidade\r\nvendida deste "
-                                                       "produto!")});
+        QCOMPARE(c.texts(),
+                 QStringList{QStringLiteral("O valor do Lucro por Unidade não pode ser negativo.\r\nCaso "
+                                            "contrário, você terá prejuízos em cada unidade\r\nvendida deste "
+                                            "produto!")});
         QCOMPARE(focused(), QStringLiteral("ceVlVendaTab3Novo"));
         QCOMPARE(c.table(c.server, QStringLiteral("select count(*) from HISTPROD")), QStringList{QStringLiteral("0")});
         c.messages.clear();

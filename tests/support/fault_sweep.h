@@ -64,8 +64,11 @@ inline void sweepEveryOccurrence(const std::function<void(const FaultRound&)>& r
         bool fired = false;
         const FaultRound r{"occurrence " + QByteArray::number(occurrence), afterStep,
                            [&](const std::function<void()>& work) {
-                               FaultInjection::fail({.role = data::Role::Server, .step = step, .occurrence = occurrence,
-                                                     .error = error, .afterStep = afterStep});
+                               FaultInjection::fail({.role = data::Role::Server,
+                                                     .step = step,
+                                                     .occurrence = occurrence,
+                                                     .error = error,
+                                                     .afterStep = afterStep});
                                const QString failed = failureOf(work);
                                fired = FaultInjection::fired();
                                FaultInjection::disarm();

@@ -15,9 +15,8 @@ ScratchDatabase::ScratchDatabase(Schema schema, const QString& name)
         creator.detach();
         test_support::skipDiskSync(m_params.database);
     } else {
-        test_support::copyTemplateDatabase(schema == Schema::Server ? data::SchemaKind::Server
-                                                                    : data::SchemaKind::Local,
-                                           m_params.database);
+        test_support::copyTemplateDatabase(
+            schema == Schema::Server ? data::SchemaKind::Server : data::SchemaKind::Local, m_params.database);
     }
     db.attach(m_params);
 }

@@ -15,13 +15,12 @@ ServerDatabaseUnderTest::ServerDatabaseUnderTest(const QString& name)
         m_params = m_embedded->params();
         return;
     }
-    m_serverFile = QDir(serverDir).absoluteFilePath(
-        QStringLiteral("%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), name));
+    m_serverFile =
+        QDir(serverDir).absoluteFilePath(QStringLiteral("%1-%2").arg(QUuid::createUuid().toString(QUuid::Id128), name));
     test_support::copyTemplateDatabase(data::SchemaKind::Server, m_serverFile);
     // The server runs as its own user.
-    QFile::setPermissions(m_serverFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                            | QFileDevice::WriteOther);
+    QFile::setPermissions(m_serverFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                            QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther);
     const int port = qEnvironmentVariableIntValue("BALCORA_TEST_SERVER_PORT");
     m_port = quint16(port > 0 ? port : 3050);
     m_params = {throughPort(m_port), QStringLiteral("SYSDBA"), password};

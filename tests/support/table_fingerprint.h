@@ -20,14 +20,17 @@ inline QStringList tableFingerprint(const data::ConnectionParams& params)
         QStringList tables;
         {
             // Numeric columns: smallint, integer, bigint, float, double (NUMERIC is stored in these).
-            const QString list = t.queryValue(QStringLiteral(
-                "select list(trim(R.RDB$RELATION_NAME) || (select coalesce(list(':' || trim(C.NAME), ''), '') from "
-                "(select F.RDB$FIELD_NAME as NAME from RDB$RELATION_FIELDS F "
-                "join RDB$FIELDS D on D.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE "
-                "where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME and D.RDB$FIELD_TYPE in (7, 8, 16, 10, 27) "
-                "and D.RDB$COMPUTED_BLR is null order by F.RDB$FIELD_NAME) C), ' ') "
-                "from (select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
-                "and RDB$VIEW_BLR is null order by RDB$RELATION_NAME) R")).toString();
+            const QString list =
+                t
+                    .queryValue(QStringLiteral(
+                        "select list(trim(R.RDB$RELATION_NAME) || (select coalesce(list(':' || trim(C.NAME), ''), '') from "
+                        "(select F.RDB$FIELD_NAME as NAME from RDB$RELATION_FIELDS F "
+                        "join RDB$FIELDS D on D.RDB$FIELD_NAME = F.RDB$FIELD_SOURCE "
+                        "where F.RDB$RELATION_NAME = R.RDB$RELATION_NAME and D.RDB$FIELD_TYPE in (7, 8, 16, 10, 27) "
+                        "and D.RDB$COMPUTED_BLR is null order by F.RDB$FIELD_NAME) C), ' ') "
+                        "from (select RDB$RELATION_NAME from RDB$RELATIONS where coalesce(RDB$SYSTEM_FLAG, 0) = 0 "
+                        "and RDB$VIEW_BLR is null order by RDB$RELATION_NAME) R"))
+                    .toString();
             tables = list.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         }
         for (const QString& entry : tables) {
@@ -35,9 +38,10 @@ inline QStringList tableFingerprint(const data::ConnectionParams& params)
             QStringList sums{QStringLiteral("count(*)")};
             for (qsizetype i = 1; i < parts.size(); ++i)
                 sums << QStringLiteral("coalesce(sum(\"%1\"), 0)").arg(parts[i]);
-            const QString row = t.queryValue(QStringLiteral("select %1 from \"%2\"")
-                                                 .arg(sums.join(QStringLiteral(" || ' ' || ")), parts[0]))
-                                    .toString();
+            const QString row =
+                t.queryValue(
+                     QStringLiteral("select %1 from \"%2\"").arg(sums.join(QStringLiteral(" || ' ' || ")), parts[0]))
+                    .toString();
             fingerprint << parts[0] + QLatin1Char(' ') + row;
         }
         t.commit();

@@ -41,8 +41,10 @@ QString schemaKey(data::SchemaKind kind)
         digest.addData(name.toUtf8());
         digest.addData(f.readAll());
     }
-    return QStringLiteral("%1-%2-%3").arg(kindName(kind)).arg(level).arg(
-        QString::fromLatin1(digest.result().toHex().left(12)));
+    return QStringLiteral("%1-%2-%3")
+        .arg(kindName(kind))
+        .arg(level)
+        .arg(QString::fromLatin1(digest.result().toHex().left(12)));
 }
 
 QString makeTemplate(data::SchemaKind kind)
@@ -93,8 +95,8 @@ void skipDiskSync(const QString& file)
     dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
     ISC_STATUS_ARRAY status;
     isc_db_handle db = 0;
-    isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &db,
-                        static_cast<short>(dpb.size()), dpb.constData());
+    isc_attach_database(status, static_cast<short>(path.size()), path.constData(), &db, static_cast<short>(dpb.size()),
+                        dpb.constData());
     if (status[0] == 1 && status[1] != 0)
         throw data::DbError(QStringLiteral("Não foi possível abrir %1").arg(file));
     isc_detach_database(status, &db);

@@ -33,11 +33,12 @@ void recordSale(data::Connection& local, int number, int product, int quantity)
                                   "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (gen_id(CAIXA, 1), 'Entrada', ?, "
                                   "'VENDA A VISTA', 'Nº da Venda', ?, ?, ?, 'caixa', 41, 'CAIXA 01')"),
                    {amount, QString::number(number), day, time});
-        tr.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, "
-                                  "VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, RESERVA_ESTQ) "
-                                  "values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', ?, 2, ?, 0, ?, ?, ?, 'caixa', 41, ?, 'L')"),
-                   {number, product, QVariant::fromValue(core::Quantity::fromInt(quantity)), amount, amount, day, time,
-                    amount});
+        tr.execute(
+            QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, VLSUBTOTAL, "
+                           "VL_UNIT_DESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, RESERVA_ESTQ) "
+                           "values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', ?, 2, ?, 0, ?, ?, ?, 'caixa', 41, ?, 'L')"),
+            {number, product, QVariant::fromValue(core::Quantity::fromInt(quantity)), amount, amount, day, time,
+             amount});
     });
 }
 

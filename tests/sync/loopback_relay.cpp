@@ -76,8 +76,7 @@ void reset(int fd)
 
 } // namespace
 
-LoopbackRelay::LoopbackRelay(quint16 targetPort)
-    : m_targetPort(targetPort)
+LoopbackRelay::LoopbackRelay(quint16 targetPort) : m_targetPort(targetPort)
 {
     if (::pipe2(m_wake, O_CLOEXEC) != 0)
         qFatal("relay: no pipe");

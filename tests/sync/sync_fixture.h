@@ -18,8 +18,9 @@ struct SyncDatabases {
     {
         server.open(serverFile.params());
         local.open(localFile.params());
-        server.execute(QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT) values (41, 'CAIXA 01', ?)"),
-                       {QDate(2026, 3, 10)});
+        server.execute(
+            QStringLiteral("insert into AFCAIXA_TMP (COD_AFCAIXA, NM_CAIXA, DT_ABERT) values (41, 'CAIXA 01', ?)"),
+            {QDate(2026, 3, 10)});
     }
 
     ServerDatabaseUnderTest serverFile;
@@ -72,31 +73,33 @@ inline void writeOfflineSale(data::Connection& local, const OfflineSale& sale, i
         qint64 cashKey = 0;
         if (money(sale.cash) != core::Money()) {
             cashKey = tr.queryValue(QStringLiteral("select gen_id(CAIXA, 1) from RDB$DATABASE")).toLongLong();
-            tr.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
-                                      "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', "
-                                      "'Nº da Venda', ?, ?, ?, 'caixa', ?, 'CAIXA 01')"),
-                       {cashKey, v(money(sale.cash)), number, day, time, sale.shift});
+            tr.execute(
+                QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
+                               "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', "
+                               "'Nº da Venda', ?, ?, ?, 'caixa', ?, 'CAIXA 01')"),
+                {cashKey, v(money(sale.cash)), number, day, time, sale.shift});
         }
         for (int i = 1; i <= sale.instalments; ++i)
-            tr.execute(QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, "
-                                      "DESCRCAR, TPDOC, NRDOC, CODCLI, SITCAR, CODLANCCAIXA, DTVENC, DTCAD, HRCAD, "
-                                      "USUARIO, NRAFCAIXA, NROPERACARTAO) values (gen_id(CAR, 1), 'SIM', ?, ?, ?, ?, ?, "
-                                      "'VENDA CREDIÁRIO', 'Nº da Venda', ?, ?, 'ABERTA', ?, ?, ?, ?, 'caixa', ?, 'OP-77')"),
-                       {i, sale.instalments, v(money(sale.instalment)), v(money(sale.instalment)),
-                        v(money(sale.instalment)), number, sale.customer ? QVariant(sale.customer) : QVariant(),
-                        cashKey ? QVariant(QStringLiteral("CX%1").arg(cashKey)) : QVariant(), day.addMonths(i), day,
-                        time, sale.shift});
+            tr.execute(
+                QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, VLCOBRADO, SLDDEV, "
+                               "DESCRCAR, TPDOC, NRDOC, CODCLI, SITCAR, CODLANCCAIXA, DTVENC, DTCAD, HRCAD, "
+                               "USUARIO, NRAFCAIXA, NROPERACARTAO) values (gen_id(CAR, 1), 'SIM', ?, ?, ?, ?, ?, "
+                               "'VENDA CREDIÁRIO', 'Nº da Venda', ?, ?, 'ABERTA', ?, ?, ?, ?, 'caixa', ?, 'OP-77')"),
+                {i, sale.instalments, v(money(sale.instalment)), v(money(sale.instalment)), v(money(sale.instalment)),
+                 number, sale.customer ? QVariant(sale.customer) : QVariant(),
+                 cashKey ? QVariant(QStringLiteral("CX%1").arg(cashKey)) : QVariant(), day.addMonths(i), day, time,
+                 sale.shift});
         for (const OfflineItem& item : sale.items)
-            tr.execute(QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                      "VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, "
-                                      "HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAODEB, CODHIST, RESERVA_ESTQ, "
-                                      "ID_RESERVA, NRMAQ) values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', ?, ?, ?, 0, ?, "
-                                      "?, ?, 'À VISTA', ?, ?, 'caixa', ?, ?, ?, 9, ?, ?, ?)"),
-                       {sale.number, item.product, v(qty(item.quantity)), v(money(item.charged)),
-                        v(money(item.charged)), v(money(item.discount)), v(money(item.surcharge)),
-                        v(money(item.charged)), day, time, sale.shift, v(money(sale.cash)),
-                        sale.debit ? v(money(sale.debit)) : v(money("4,50")), item.reservedIn, item.reservation,
-                        machine});
+            tr.execute(
+                QStringLiteral("insert into VENDAS (NRCAD, NRVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                               "VLSUBTOTAL, VL_UNIT_DESC, VL_TOT_DESC, VL_TOT_ACRES, VLTOTALCOBRADO, TPPGTO, DTCAD, "
+                               "HRCAD, USUARIO, NRAFCAIXA, VLPGDIN, VLPGCARTAODEB, CODHIST, RESERVA_ESTQ, "
+                               "ID_RESERVA, NRMAQ) values (gen_id(VENDAS, 1), ?, ?, 'ITEM', 'UN', ?, ?, ?, 0, ?, "
+                               "?, ?, 'À VISTA', ?, ?, 'caixa', ?, ?, ?, 9, ?, ?, ?)"),
+                {sale.number, item.product, v(qty(item.quantity)), v(money(item.charged)), v(money(item.charged)),
+                 v(money(item.discount)), v(money(item.surcharge)), v(money(item.charged)), day, time, sale.shift,
+                 v(money(sale.cash)), sale.debit ? v(money(sale.debit)) : v(money("4,50")), item.reservedIn,
+                 item.reservation, machine});
         if (sale.debit)
             tr.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, "
                                       "DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values "

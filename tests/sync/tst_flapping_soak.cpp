@@ -59,7 +59,10 @@ private Q_SLOTS:
             data::Connection server(data::Role::Server);
             server.open(direct);
             for (int code = 1; code <= Products; ++code)
-                insertProduct(server, {code, QStringLiteral("PRODUTO %1").arg(code), {}, "2,00",
+                insertProduct(server, {code,
+                                       QStringLiteral("PRODUTO %1").arg(code),
+                                       {},
+                                       "2,00",
                                        QByteArray::number(StartingStock).constData()});
         }
         QTemporaryDir locals;
@@ -126,10 +129,12 @@ private Q_SLOTS:
             return false;
         };
         QVERIFY(waitFor([&] { return sold == Terminals && outages >= MinimumOutages; }, 300000, "selling"));
-        QVERIFY(waitFor([&] {
-            return std::all_of(terminals.begin(), terminals.end(),
-                               [](QProcess* p) { return p->state() == QProcess::NotRunning; });
-        }, 90000, "handing back"));
+        QVERIFY(waitFor(
+            [&] {
+                return std::all_of(terminals.begin(), terminals.end(),
+                                   [](QProcess* p) { return p->state() == QProcess::NotRunning; });
+            },
+            90000, "handing back"));
         for (QProcess* p : terminals)
             QCOMPARE(p->exitCode(), 0);
         flap.stop();
@@ -148,10 +153,11 @@ private Q_SLOTS:
                        "from RDB$DATABASE"),
                  QStringLiteral("0.00"));
         // Stock = start - sold, product by product.
-        QCOMPARE(value("select count(*) || '' from PRODUTO P where P.QTDESTATU + coalesce((select sum(V.QTD) from "
-                       "VENDAS V where V.CODPROD = P.CODPROD), 0) <> 1000 or P.QTDVENDIDA <> coalesce((select sum(V.QTD) "
-                       "from VENDAS V where V.CODPROD = P.CODPROD), 0)"),
-                 QStringLiteral("0"));
+        QCOMPARE(
+            value("select count(*) || '' from PRODUTO P where P.QTDESTATU + coalesce((select sum(V.QTD) from "
+                  "VENDAS V where V.CODPROD = P.CODPROD), 0) <> 1000 or P.QTDVENDIDA <> coalesce((select sum(V.QTD) "
+                  "from VENDAS V where V.CODPROD = P.CODPROD), 0)"),
+            QStringLiteral("0"));
     }
 };
 

@@ -23,8 +23,12 @@ private Q_SLOTS:
         insertProduct(dbs.server, {1, QStringLiteral("ARROZ"), {}, "10,00", "10000"});
         insertProduct(dbs.server, {2, QStringLiteral("FEIJAO"), {}, "8,00", "10000"});
         for (int i = 0; i < Sales; ++i)
-            writeOfflineSale(dbs.local, {.number = 5000 + i, .items = {{1, "2", "20,00"}, {2, "1", "8,00"}}, .cash = "5,00",
-                                         .instalments = 1, .instalment = "20,00", .debit = "3,00"});
+            writeOfflineSale(dbs.local, {.number = 5000 + i,
+                                         .items = {{1, "2", "20,00"}, {2, "1", "8,00"}},
+                                         .cash = "5,00",
+                                         .instalments = 1,
+                                         .instalment = "20,00",
+                                         .debit = "3,00"});
         // The databases are the driver's alone while it runs.
         dbs.server.close();
         dbs.local.close();
@@ -63,15 +67,21 @@ private Q_SLOTS:
         const auto value = [&](const char* sql) { return dbs.server.queryValue(QString::fromUtf8(sql)).toString(); };
         QCOMPARE(value("select count(*) || '/' || count(distinct NRVENDA) from VENDAS"),
                  QStringLiteral("%1/%2").arg(2 * Sales).arg(Sales));
-        QCOMPARE(value("select count(*) || '/' || count(distinct NRDOC) from CAIXA"), QStringLiteral("%1/%1").arg(Sales));
-        QCOMPARE(value("select count(*) || '/' || count(distinct NR_DOC) from LANCCB"), QStringLiteral("%1/%1").arg(Sales));
+        QCOMPARE(value("select count(*) || '/' || count(distinct NRDOC) from CAIXA"),
+                 QStringLiteral("%1/%1").arg(Sales));
+        QCOMPARE(value("select count(*) || '/' || count(distinct NR_DOC) from LANCCB"),
+                 QStringLiteral("%1/%1").arg(Sales));
         QCOMPARE(value("select count(*) from CAR C join CAIXA X on C.CODLANCCAIXA = 'CX' || X.CODLANC "
                        "and X.NRDOC = C.NRDOC"),
                  QString::number(Sales));
         QCOMPARE(value("select count(*) from CAR"), QString::number(Sales));
         QCOMPARE(value("select list(QTDESTATU || '/' || QTDVENDIDA) from (select QTDESTATU, QTDVENDIDA from PRODUTO "
                        "order by CODPROD)"),
-                 QStringLiteral("%1.000/%2.000,%3.000/%4.000").arg(10000 - 2 * Sales).arg(2 * Sales).arg(10000 - Sales).arg(Sales));
+                 QStringLiteral("%1.000/%2.000,%3.000/%4.000")
+                     .arg(10000 - 2 * Sales)
+                     .arg(2 * Sales)
+                     .arg(10000 - Sales)
+                     .arg(Sales));
         for (const char* table : {"CAIXA", "CAR", "VENDAS", "LANCCB"})
             QCOMPARE(countRows(dbs.local, QString::fromLatin1(table)), 0);
     }

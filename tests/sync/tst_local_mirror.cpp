@@ -24,7 +24,8 @@ qint64 nextLocalKey(data::Connection& local, const QString& table)
 {
     qint64 key = 0;
     local.write([&](data::Transaction& tr) {
-        key = tr.queryValue(QStringLiteral("select gen_id(") + table + QStringLiteral(", 1) from RDB$DATABASE")).toLongLong();
+        key = tr.queryValue(QStringLiteral("select gen_id(") + table + QStringLiteral(", 1) from RDB$DATABASE"))
+                  .toLongLong();
     });
     return key;
 }
@@ -60,21 +61,25 @@ private Q_SLOTS:
         RecordedProgress progress;
         LocalMirror(dbs.server, dbs.local, progress).run();
 
-        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(CODCLI || ':' || NMCLI || ':' || CREDREST, ',') from "
-                                                     "(select CODCLI, NMCLI, CREDREST from CLIENTE order by CODCLI)"))
+        QCOMPARE(dbs.local
+                     .queryValue(QStringLiteral("select list(CODCLI || ':' || NMCLI || ':' || CREDREST, ',') from "
+                                                "(select CODCLI, NMCLI, CREDREST from CLIENTE order by CODCLI)"))
                      .toString(),
                  QStringLiteral("3:ANA:380.00,8:BRUNO:0.00"));
-        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(NMPROD || ':' || QTDESTATU || ':' || CODBARRAS) "
-                                                     "from PRODUTO"))
+        QCOMPARE(dbs.local
+                     .queryValue(QStringLiteral("select list(NMPROD || ':' || QTDESTATU || ':' || CODBARRAS) "
+                                                "from PRODUTO"))
                      .toString(),
                  QStringLiteral("ARROZ:12.000:7891000100103"));
-        QCOMPARE(dbs.local.queryValue(QStringLiteral("select MSG from MSGCF")).toString(), QStringLiteral("Volte sempre"));
+        QCOMPARE(dbs.local.queryValue(QStringLiteral("select MSG from MSGCF")).toString(),
+                 QStringLiteral("Volte sempre"));
         QCOMPARE(dbs.local.queryValue(QStringLiteral("select COD_AFCAIXA from AFCAIXA_TMP")).toInt(), 41);
         QCOMPARE(countRows(dbs.local, QStringLiteral("VENDAS")), 1);
         QCOMPARE(countRows(dbs.local, QStringLiteral("CAIXA")), 1);
         QCOMPARE(countRows(dbs.local, QStringLiteral("LANCCB")), 1);
-        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(ID_CONTA || ':' || NM_BANCO || ':' || NR_CONTA || ':' || "
-                                                     "AGENCIA, ',') from (select * from CB order by ID_CONTA)"))
+        QCOMPARE(dbs.local
+                     .queryValue(QStringLiteral("select list(ID_CONTA || ':' || NM_BANCO || ':' || NR_CONTA || ':' || "
+                                                "AGENCIA, ',') from (select * from CB order by ID_CONTA)"))
                      .toString(),
                  QStringLiteral("3:BANCO CENTRAL:1234-5:0001,7:BANCO NORTE:777-1:0200"));
         QCOMPARE(nextLocalKey(dbs.local, QStringLiteral("CB")), 8);
@@ -113,8 +118,9 @@ private Q_SLOTS:
         }
         synchronization::SilentProgress silent;
         LocalMirror(dbs.server, dbs.local, silent).copyTable({QStringLiteral("PRODUTO"), QStringLiteral("Produtos")});
-        const QString sql = QStringLiteral("select list(CODPROD || ':' || NMPROD || ':' || VLVENDA || ':' || QTDESTATU, ',') "
-                                           "from (select * from PRODUTO order by CODPROD)");
+        const QString sql =
+            QStringLiteral("select list(CODPROD || ':' || NMPROD || ':' || VLVENDA || ':' || QTDESTATU, ',') "
+                           "from (select * from PRODUTO order by CODPROD)");
         QCOMPARE(dbs.local.queryValue(sql).toString(), dbs.server.queryValue(sql).toString());
         QCOMPARE(dbs.local.queryValue(sql).toString().section(QLatin1Char(','), 0, 0),
                  swapNames ? QStringLiteral("1:FEIJAO:11.50:3.000") : QStringLiteral("1:ARROZ:11.50:3.000"));
@@ -171,11 +177,15 @@ private Q_SLOTS:
         insertProduct(dbs.local, {77, QStringLiteral("ANTIGO"), {}});
         synchronization::SilentProgress silent;
         LocalMirror mirror(dbs.server, dbs.local, silent);
-        data::FaultInjection::fail({.role = data::Role::Local, .step = data::Step::Execute, .occurrence = 4,
+        data::FaultInjection::fail({.role = data::Role::Local,
+                                    .step = data::Step::Execute,
+                                    .occurrence = 4,
                                     .error = data::FaultInjection::Error::ConnectionLost});
-        QVERIFY_THROWS_EXCEPTION(data::DbError, mirror.copyTable({QStringLiteral("PRODUTO"), QStringLiteral("Produtos")}));
+        QVERIFY_THROWS_EXCEPTION(data::DbError,
+                                 mirror.copyTable({QStringLiteral("PRODUTO"), QStringLiteral("Produtos")}));
         QVERIFY(data::FaultInjection::fired());
-        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(NMPROD) from PRODUTO")).toString(), QStringLiteral("ANTIGO"));
+        QCOMPARE(dbs.local.queryValue(QStringLiteral("select list(NMPROD) from PRODUTO")).toString(),
+                 QStringLiteral("ANTIGO"));
         QCOMPARE(mirror.copyTable({QStringLiteral("PRODUTO"), QStringLiteral("Produtos")}), 5);
         QCOMPARE(countRows(dbs.local, QStringLiteral("PRODUTO")), 5);
     }

@@ -26,27 +26,55 @@ SalePayment payment(const QString& kind, core::Money total = money("100"))
 {
     const pos::SaleCustomer maria{1, QStringLiteral("MARIA SILVA")};
     if (kind == QLatin1String("cash"))
-        return {.kind = PaymentKind::Cash, .total = money("100"), .split = {money("100"), {}, {}},
-                .tendered = money("100"), .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+        return {.kind = PaymentKind::Cash,
+                .total = money("100"),
+                .split = {money("100"), {}, {}},
+                .tendered = money("100"),
+                .customer = {},
+                .credit = std::nullopt,
+                .card = std::nullopt};
     if (kind == QLatin1String("credit"))
-        return {.kind = PaymentKind::Credit, .total = money("100"), .split = {{}, money("100"), {}}, .tendered = {},
-                .customer = maria, .credit = plan("100", 2), .card = std::nullopt};
+        return {.kind = PaymentKind::Credit,
+                .total = money("100"),
+                .split = {{}, money("100"), {}},
+                .tendered = {},
+                .customer = maria,
+                .credit = plan("100", 2),
+                .card = std::nullopt};
     if (kind == QLatin1String("credit card"))
-        return {.kind = PaymentKind::Card, .total = money("100"), .split = {{}, {}, money("100")}, .tendered = {},
-                .customer = maria, .credit = std::nullopt, .card = cardPayment(CardType::Credit, "100", 2)};
+        return {.kind = PaymentKind::Card,
+                .total = money("100"),
+                .split = {{}, {}, money("100")},
+                .tendered = {},
+                .customer = maria,
+                .credit = std::nullopt,
+                .card = cardPayment(CardType::Credit, "100", 2)};
     if (kind == QLatin1String("debit card"))
-        return {.kind = PaymentKind::Card, .total = money("100"), .split = {{}, {}, money("100")}, .tendered = {},
-                .customer = maria, .credit = std::nullopt, .card = cardPayment(CardType::Debit, "100", 1)};
+        return {.kind = PaymentKind::Card,
+                .total = money("100"),
+                .split = {{}, {}, money("100")},
+                .tendered = {},
+                .customer = maria,
+                .credit = std::nullopt,
+                .card = cardPayment(CardType::Debit, "100", 1)};
     if (kind == QLatin1String("cash and PIX"))
         return cashAndPix("60", "40");
     if (kind == QLatin1String("cash and untyped card"))
-        return {.kind = PaymentKind::CashCard, .total = money("100"), .split = {money("60"), {}, money("40")},
-                .tendered = money("60"), .customer = maria, .credit = std::nullopt,
+        return {.kind = PaymentKind::CashCard,
+                .total = money("100"),
+                .split = {money("60"), {}, money("40")},
+                .tendered = money("60"),
+                .customer = maria,
+                .credit = std::nullopt,
                 .card = cardPayment(CardType::Other, "40", 1)};
     // cash, credit and credit card
-    return {.kind = PaymentKind::CashCreditCard, .total = total,
-            .split = {total - money("60"), money("30"), money("30")}, .tendered = total, .customer = maria,
-            .credit = plan("30", 3), .card = cardPayment(CardType::Credit, "30", 2)};
+    return {.kind = PaymentKind::CashCreditCard,
+            .total = total,
+            .split = {total - money("60"), money("30"), money("30")},
+            .tendered = total,
+            .customer = maria,
+            .credit = plan("30", 3),
+            .card = cardPayment(CardType::Credit, "30", 2)};
 }
 
 // The columns of each handed-back table compared between the terminal's
@@ -59,8 +87,8 @@ const QString ReceivableColumns = QStringLiteral(
     "PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, "
     "NRDOC, CODCLI, NMCLI, SITCAR, CODLANCCAIXA, DTVENC, OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, "
     "NMBANDCARTAO, NRCARTAOCREDITO, NROPERACARTAO, TP_CARTAO");
-const QString CashColumns
-    = QStringLiteral("TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS");
+const QString CashColumns =
+    QStringLiteral("TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, NM_CADCAIXAS");
 const QString BankColumns = QStringLiteral("TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, OBS, DTCAD, HRCAD, USUARIO, "
                                            "NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA");
 
@@ -71,11 +99,12 @@ struct Snapshot {
     QStringList bank;
     static Snapshot of(data::Connection& c)
     {
-        return {RecordingShop::table(c, QStringLiteral("select %1 from VENDAS order by NRVENDA, NRCAD").arg(SaleColumns)),
-                RecordingShop::table(c, QStringLiteral("select %1 from CAR order by NRDOC, DESCRCAR, NRPARC")
-                                            .arg(ReceivableColumns)),
-                RecordingShop::table(c, QStringLiteral("select %1 from CAIXA order by NRDOC").arg(CashColumns)),
-                RecordingShop::table(c, QStringLiteral("select %1 from LANCCB order by NR_DOC").arg(BankColumns))};
+        return {
+            RecordingShop::table(c, QStringLiteral("select %1 from VENDAS order by NRVENDA, NRCAD").arg(SaleColumns)),
+            RecordingShop::table(
+                c, QStringLiteral("select %1 from CAR order by NRDOC, DESCRCAR, NRPARC").arg(ReceivableColumns)),
+            RecordingShop::table(c, QStringLiteral("select %1 from CAIXA order by NRDOC").arg(CashColumns)),
+            RecordingShop::table(c, QStringLiteral("select %1 from LANCCB order by NR_DOC").arg(BankColumns))};
     }
 };
 
@@ -114,27 +143,34 @@ private Q_SLOTS:
     void offlineSaleReachesTheServerOnce_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("customer"); // MARIA's CREDUS|CREDREST|VL_PG_EM_COMPRAS on the server afterwards
+        QTest::addColumn<QString>("customer");    // MARIA's CREDUS|CREDREST|VL_PG_EM_COMPRAS on the server afterwards
         QTest::addColumn<QStringList>("payment"); // TPPGTO|VLPGDIN|VLPGCREDIARIO|VLPGCARTAO|VLPGCARTAODEB|VLPGPIX
         QTest::addColumn<QString>("bank"); // VL_LANC|ID_CONTA|NR_CONTA|DESCR_LANC of the debit card's or PIX entry
         // MARIA had 100,00 used and nothing bought; another terminal adds
         // 7,00 and 3,00 while this one is offline.
-        QTest::newRow("cash") << "cash" << "107,00|393,00|3,00"
+        QTest::newRow("cash") << "cash"
+                              << "107,00|393,00|3,00"
                               << QStringList{QStringLiteral("Dinheiro|100,00|0,00|0,00|0,00|0,00")} << "";
-        QTest::newRow("credit") << "credit" << "207,00|293,00|103,00"
+        QTest::newRow("credit") << "credit"
+                                << "207,00|293,00|103,00"
                                 << QStringList{QStringLiteral("À Prazo|0,00|100,00|0,00|0,00|0,00")} << "";
-        QTest::newRow("credit card") << "credit card" << "207,00|293,00|103,00"
+        QTest::newRow("credit card") << "credit card"
+                                     << "207,00|293,00|103,00"
                                      << QStringList{QStringLiteral("Cartão|0,00|0,00|100,00|0,00|0,00")} << "";
-        QTest::newRow("debit card") << "debit card" << "107,00|393,00|103,00"
+        QTest::newRow("debit card") << "debit card"
+                                    << "107,00|393,00|103,00"
                                     << QStringList{QStringLiteral("Cartão|0,00|0,00|0,00|100,00|0,00")}
                                     << "100,00|1|1234-5|VENDA CARTÃO DÉBITO";
-        QTest::newRow("cash and PIX") << "cash and PIX" << "107,00|393,00|3,00"
+        QTest::newRow("cash and PIX") << "cash and PIX"
+                                      << "107,00|393,00|3,00"
                                       << QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")}
                                       << "40,00|1|1234-5|VENDA PIX";
-        QTest::newRow("cash and untyped card") << "cash and untyped card" << "147,00|353,00|103,00"
-                                               << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-|0,00")} << "";
+        QTest::newRow("cash and untyped card")
+            << "cash and untyped card"
+            << "147,00|353,00|103,00" << QStringList{QStringLiteral("Dinheiro, Cartão|60,00|0,00|-|-|0,00")} << "";
         QTest::newRow("cash, credit and credit card")
-            << "split" << "167,00|333,00|103,00"
+            << "split"
+            << "167,00|333,00|103,00"
             << QStringList{QStringLiteral("Dinheiro, À Prazo, Cartão|40,00|30,00|30,00|0,00|0,00")} << "";
     }
     void offlineSaleReachesTheServerOnce()
@@ -175,8 +211,9 @@ private Q_SLOTS:
         QCOMPARE(server.receivables, offline.receivables);
         QCOMPARE(server.cash, offline.cash);
         QCOMPARE(server.bank, offline.bank);
-        QCOMPARE(c.table(c.server, QStringLiteral("select VL_LANC, ID_CONTA, NR_CONTA, DESCR_LANC, NR_DOC from LANCCB")),
-                 bank.isEmpty() ? QStringList() : QStringList{bank + QStringLiteral("|%1").arg(sale.number)});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select VL_LANC, ID_CONTA, NR_CONTA, DESCR_LANC, NR_DOC from LANCCB")),
+            bank.isEmpty() ? QStringList() : QStringList{bank + QStringLiteral("|%1").arg(sale.number)});
         // What the receipt and the reprint read back on the server.
         const std::optional<pos::RecordedSale> recorded = c.newRecording()->read(sale.number);
         QCOMPARE(recorded->debitBooked, bank.endsWith(QStringLiteral("DÉBITO")));
@@ -185,13 +222,16 @@ private Q_SLOTS:
                                                   "VLPGCARTAODEB, VLPGPIX from VENDAS")),
                  payment);
         // The receivables are unpaid: no cash entry settled them.
-        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR where CODLANCCAIXA is not null")).toInt(), 0);
-        QCOMPARE(c.table(c.server, QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")),
+        QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from CAR where CODLANCCAIXA is not null")).toInt(),
+                 0);
+        QCOMPARE(c.table(c.server,
+                         QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 1")),
                  QStringList{customer});
         QCOMPARE(productRow(c, 5), QStringLiteral("95,000|3,000"));
         QCOMPARE(productRow(c, 7), QStringLiteral("80,000|20,000"));
-        QCOMPARE(c.table(c.server, QStringLiteral("select VLVZSVENDIDO, VLLUCROVENDIDO from PRODUTO where CODPROD = 7")),
-                 QStringList{QStringLiteral("70,00|30,00")});
+        QCOMPARE(
+            c.table(c.server, QStringLiteral("select VLVZSVENDIDO, VLLUCROVENDIDO from PRODUTO where CODPROD = 7")),
+            QStringList{QStringLiteral("70,00|30,00")});
         QVERIFY(c.journal().isEmpty());
         expectLocalEmpty(c);
 
@@ -209,10 +249,10 @@ private Q_SLOTS:
     // what was sold and no reservation is left.
     void stockAcrossTheOutage_data()
     {
-        QTest::addColumn<QStringList>("online");   // items entered while the server answered
-        QTest::addColumn<QStringList>("offline");  // items entered without it
-        QTest::addColumn<bool>("recordedOnline");  // the sale finished once the server was back
-        QTest::addColumn<bool>("settledFirst");    // the sale screen opened online before the hand-back
+        QTest::addColumn<QStringList>("online");     // items entered while the server answered
+        QTest::addColumn<QStringList>("offline");    // items entered without it
+        QTest::addColumn<bool>("recordedOnline");    // the sale finished once the server was back
+        QTest::addColumn<bool>("settledFirst");      // the sale screen opened online before the hand-back
         QTest::addColumn<QString>("beforeHandback"); // server stock of 5 and 6 before the hand-back
         const QStringList both{QStringLiteral("3*789"), QStringLiteral("2*790")};
         QTest::newRow("reserved on server") << both << QStringList() << false << false << "97,000|98,000";
@@ -222,13 +262,12 @@ private Q_SLOTS:
         QTest::newRow("mixed") << QStringList{QStringLiteral("3*789")} << QStringList{QStringLiteral("2*790")} << false
                                << true << "97,000|100,000";
         QTest::newRow("same product both ways")
-            << QStringList{QStringLiteral("1*789"), QStringLiteral("2*790")}
-            << QStringList{QStringLiteral("2*789")} << false << true << "99,000|98,000";
-        QTest::newRow("reserved locally, finished online")
-            << QStringList() << both << true << true << "97,000|98,000";
-        QTest::newRow("mixed, finished online") << QStringList{QStringLiteral("3*789")}
-                                                << QStringList{QStringLiteral("2*790")} << true << true
-                                                << "97,000|98,000";
+            << QStringList{QStringLiteral("1*789"), QStringLiteral("2*790")} << QStringList{QStringLiteral("2*789")}
+            << false << true << "99,000|98,000";
+        QTest::newRow("reserved locally, finished online") << QStringList() << both << true << true << "97,000|98,000";
+        QTest::newRow("mixed, finished online")
+            << QStringList{QStringLiteral("3*789")} << QStringList{QStringLiteral("2*790")} << true << true
+            << "97,000|98,000";
     }
     void stockAcrossTheOutage()
     {
@@ -248,9 +287,13 @@ private Q_SLOTS:
         enter(online);
         c.online = false;
         enter(offline);
-        const pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash, .total = money("47,20"),
-                                                   .split = {money("47,20"), {}, {}}, .tendered = money("50"),
-                                                   .customer = {}, .credit = std::nullopt, .card = std::nullopt});
+        const pos::FinishedSale sale = c.finished({.kind = PaymentKind::Cash,
+                                                   .total = money("47,20"),
+                                                   .split = {money("47,20"), {}, {}},
+                                                   .tendered = money("50"),
+                                                   .customer = {},
+                                                   .credit = std::nullopt,
+                                                   .card = std::nullopt});
         c.online = recordedOnline;
         c.newRecording()->record(sale);
         c.online = true;
@@ -259,8 +302,8 @@ private Q_SLOTS:
             QVERIFY(!reopened->resume());
             reopened->settle();
         }
-        QCOMPARE(productRow(c, 5).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|')
-                     + productRow(c, 6).section(QLatin1Char('|'), 0, 0),
+        QCOMPARE(productRow(c, 5).section(QLatin1Char('|'), 0, 0) + QLatin1Char('|') +
+                     productRow(c, 6).section(QLatin1Char('|'), 0, 0),
                  beforeHandback);
 
         handBack(c);
@@ -279,9 +322,10 @@ private Q_SLOTS:
     void preSaleFinishedOfflineStaysOpenOnTheServer()
     {
         RecordingShop c(platform::InstallationMode::Client);
-        c.server.execute(QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
-                                        "SUBTOTAL, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO) values "
-                                        "(1, 88, 5, 'ARROZ', 'UN', 10, 10, 100, 100, '2026-03-10', '09:00', 'adm', 'ABERTA')"));
+        c.server.execute(
+            QStringLiteral("insert into PREVENDA (NRCAD, NRPREVENDA, CODPROD, NMPROD, UNIDMED, QTD, VLPROD, "
+                           "SUBTOTAL, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, SITUACAO) values "
+                           "(1, 88, 5, 'ARROZ', 'UN', 10, 10, 100, 100, '2026-03-10', '09:00', 'adm', 'ABERTA')"));
         c.sell({QStringLiteral("10*789")});
         c.online = false;
         pos::FinishedSale sale = c.finished(payment(QStringLiteral("cash")));
@@ -328,10 +372,13 @@ private Q_SLOTS:
             c.newRecording()->record(c.finished(payment(QStringLiteral("split"), money("94,40"))));
             c.sale->finish();
             c.sell({QStringLiteral("2*791")});
-            c.newRecording()->record(c.finished(
-                {.kind = PaymentKind::Card, .total = money("7"), .split = {{}, {}, money("7")}, .tendered = {},
-                 .customer = {2, QStringLiteral("JOSE COSTA")}, .credit = std::nullopt,
-                 .card = cardPayment(CardType::Debit, "7", 1)}));
+            c.newRecording()->record(c.finished({.kind = PaymentKind::Card,
+                                                 .total = money("7"),
+                                                 .split = {{}, {}, money("7")},
+                                                 .tendered = {},
+                                                 .customer = {2, QStringLiteral("JOSE COSTA")},
+                                                 .credit = std::nullopt,
+                                                 .card = cardPayment(CardType::Debit, "7", 1)}));
             c.online = true;
         };
         int steps = 0;
@@ -347,8 +394,11 @@ private Q_SLOTS:
             RecordingShop c(platform::InstallationMode::Client);
             recordOffline(c);
             const Snapshot offline = Snapshot::of(c.local);
-            FaultInjection::fail({.role = role, .step = step, .occurrence = occurrence,
-                                  .error = FaultInjection::Error::ConnectionLost, .afterStep = afterStep});
+            FaultInjection::fail({.role = role,
+                                  .step = step,
+                                  .occurrence = occurrence,
+                                  .error = FaultInjection::Error::ConnectionLost,
+                                  .afterStep = afterStep});
             bool failed = false;
             try {
                 handBack(c);
@@ -366,15 +416,18 @@ private Q_SLOTS:
             QVERIFY2(server.receivables == offline.receivables, qPrintable(at));
             QVERIFY2(server.cash == offline.cash, qPrintable(at));
             QVERIFY2(server.bank == offline.bank && server.bank.size() == 1, qPrintable(at));
-            QVERIFY2(productRow(c, 5) == QStringLiteral("94,000|6,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 5)));
-            QVERIFY2(productRow(c, 6) == QStringLiteral("96,000|4,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 6)));
-            QVERIFY2(productRow(c, 7) == QStringLiteral("98,000|2,000"), qPrintable(at + QLatin1Char(' ') + productRow(c, 7)));
+            QVERIFY2(productRow(c, 5) == QStringLiteral("94,000|6,000"),
+                     qPrintable(at + QLatin1Char(' ') + productRow(c, 5)));
+            QVERIFY2(productRow(c, 6) == QStringLiteral("96,000|4,000"),
+                     qPrintable(at + QLatin1Char(' ') + productRow(c, 6)));
+            QVERIFY2(productRow(c, 7) == QStringLiteral("98,000|2,000"),
+                     qPrintable(at + QLatin1Char(' ') + productRow(c, 7)));
             QVERIFY2(c.table(c.server, QStringLiteral("select CREDUS, CREDREST, VL_PG_EM_COMPRAS from CLIENTE "
-                                                      "where CODCLI = 1"))
-                         == QStringList{QStringLiteral("160,00|340,00|94,40")},
+                                                      "where CODCLI = 1")) ==
+                         QStringList{QStringLiteral("160,00|340,00|94,40")},
                      qPrintable(at));
-            QVERIFY2(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 2"))
-                         == QStringList{QStringLiteral("7,00")},
+            QVERIFY2(c.table(c.server, QStringLiteral("select VL_PG_EM_COMPRAS from CLIENTE where CODCLI = 2")) ==
+                         QStringList{QStringLiteral("7,00")},
                      qPrintable(at));
             QVERIFY2(c.journal().isEmpty(), qPrintable(at));
             expectLocalEmpty(c);

@@ -28,8 +28,13 @@ constexpr qint64 FrozenAtMostMs = 15000;
 
 pos::SalePayment paidInCash(const char* total)
 {
-    return {.kind = PaymentKind::Cash, .total = money(total), .split = {money(total), {}, {}}, .tendered = money(total),
-            .customer = {}, .credit = std::nullopt, .card = std::nullopt};
+    return {.kind = PaymentKind::Cash,
+            .total = money(total),
+            .split = {money(total), {}, {}},
+            .tendered = money(total),
+            .customer = {},
+            .credit = std::nullopt,
+            .card = std::nullopt};
 }
 
 void handBack(RecordingShop& shop)
@@ -66,9 +71,8 @@ private Q_SLOTS:
         // As the monitor finds it: the server's port no longer answers.
         platform::SystemReachabilityProbe probe;
         const QString target = QStringLiteral("127.0.0.1:%1").arg(relay.port());
-        data::ServerWatchdog watchdog(shop.server.database(), [&] {
-            return !probe.answers(target, std::chrono::milliseconds(1000));
-        });
+        data::ServerWatchdog watchdog(shop.server.database(),
+                                      [&] { return !probe.answers(target, std::chrono::milliseconds(1000)); });
 
         shop.sell({QStringLiteral("2*789")});
         const qint32 number = shop.sale->number();
@@ -128,19 +132,21 @@ private Q_SLOTS:
         }
         shop.newSale()->settle();
         QCOMPARE(shop.rows(), 0);
-        QCOMPARE(RecordingShop::table(shop.server,
-                                      QStringLiteral("select CODPROD, QTD from VENDAS where NRVENDA = ? order by CODPROD"),
-                                      {number}),
+        QCOMPARE(RecordingShop::table(
+                     shop.server, QStringLiteral("select CODPROD, QTD from VENDAS where NRVENDA = ? order by CODPROD"),
+                     {number}),
                  scan ? QStringList({QStringLiteral("5|2,000"), QStringLiteral("6|1,000")})
                       : QStringList({QStringLiteral("5|2,000")}));
-        QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from CAIXA where NRDOC = ?"),
-                                        {QString::number(number)})
-                     .toInt(),
-                 1);
-        QCOMPARE(RecordingShop::table(shop.server, QStringLiteral("select CODPROD, QTDESTATU from PRODUTO where CODPROD "
-                                                                  "in (5, 6) order by CODPROD")),
-                 scan ? QStringList({QStringLiteral("5|98,000"), QStringLiteral("6|99,000")})
-                      : QStringList({QStringLiteral("5|98,000"), QStringLiteral("6|100,000")}));
+        QCOMPARE(
+            shop.server
+                .queryValue(QStringLiteral("select count(*) from CAIXA where NRDOC = ?"), {QString::number(number)})
+                .toInt(),
+            1);
+        QCOMPARE(
+            RecordingShop::table(shop.server, QStringLiteral("select CODPROD, QTDESTATU from PRODUTO where CODPROD "
+                                                             "in (5, 6) order by CODPROD")),
+            scan ? QStringList({QStringLiteral("5|98,000"), QStringLiteral("6|99,000")})
+                 : QStringList({QStringLiteral("5|98,000"), QStringLiteral("6|100,000")}));
         QCOMPARE(shop.server.queryValue(QStringLiteral("select count(*) from RESERVAS_ESTQ")).toInt(), 0);
     }
 };

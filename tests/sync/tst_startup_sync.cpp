@@ -28,9 +28,9 @@ struct Start {
         server.connect(serverFile.params());
         local.connect(localFile.params());
         insertProduct(server.connection(), {1, QStringLiteral("ARROZ"), {}, "10,00", "50"});
-        local.connection().execute(
-            QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
-                           "NM_CADCAIXAS) values (1, 'Saída', 5, 'TROCO', '2026-03-10', '10:00', 'caixa', 41, 'CAIXA 01')"));
+        local.connection().execute(QStringLiteral(
+            "insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, DTCAD, HRCAD, USUARIO, NRAFCAIXA, "
+            "NM_CADCAIXAS) values (1, 'Saída', 5, 'TROCO', '2026-03-10', '10:00', 'caixa', 41, 'CAIXA 01')"));
     }
     void run() { synchronization::StartupSync(server, local, session, messages).synchronize(display); }
     int rows(data::DataModule& m, const char* table)
@@ -61,8 +61,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shownBeforeTheMirror");
         // Accepted: the question, then the entry's closed shift 41.
         QTest::newRow("accepted") << true << 1 << 2
-                                  << QStringList{QStringLiteral("status Sincronizando caixa..."), QStringLiteral("range 1"),
-                                                 QStringLiteral("position 0"), QStringLiteral("position 1")};
+                                  << QStringList{QStringLiteral("status Sincronizando caixa..."),
+                                                 QStringLiteral("range 1"), QStringLiteral("position 0"),
+                                                 QStringLiteral("position 1")};
         QTest::newRow("declined") << false << 0 << 1 << QStringList{};
     }
     void offlineWorkIsOfferedBeforeTheMirror()

@@ -91,7 +91,9 @@ private Q_SLOTS:
     {
         Screen s;
         s.screen->show();
-        data::FaultInjection::fail({.role = data::Role::Server, .step = data::Step::Commit, .occurrence = 1,
+        data::FaultInjection::fail({.role = data::Role::Server,
+                                    .step = data::Step::Commit,
+                                    .occurrence = 1,
                                     .error = data::FaultInjection::Error::ConnectionLost});
         QTest::mouseClick(s.screen->synchronizeButton(), Qt::LeftButton);
         QVERIFY(!s.steps.contains(QStringLiteral("menus and cash register")));

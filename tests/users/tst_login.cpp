@@ -13,8 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-using users::TFLogin;
 using platform::MessageIcon;
+using users::TFLogin;
 
 namespace {
 
@@ -51,13 +51,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("logsIn");
-        QTest::newRow("as registered") << "adm" << "segredo" << true;
-        QTest::newRow("login in capitals") << "ADM" << "segredo" << false;
-        QTest::newRow("login with a trailing blank") << "adm " << "segredo" << false;
-        QTest::newRow("password in capitals") << "adm" << "SEGREDO" << false;
-        QTest::newRow("quote in the login") << "' or '1'='1" << "segredo" << false;
-        QTest::newRow("quote in both boxes") << "' or '1'='1" << "' or '1'='1" << false;
-        QTest::newRow("quote in the password") << "adm" << "' or '1'='1" << false;
+        QTest::newRow("as registered") << "adm"
+                                       << "segredo" << true;
+        QTest::newRow("login in capitals") << "ADM"
+                                           << "segredo" << false;
+        QTest::newRow("login with a trailing blank") << "adm "
+                                                     << "segredo" << false;
+        QTest::newRow("password in capitals") << "adm"
+                                              << "SEGREDO" << false;
+        QTest::newRow("quote in the login") << "' or '1'='1"
+                                            << "segredo" << false;
+        QTest::newRow("quote in both boxes") << "' or '1'='1"
+                                             << "' or '1'='1" << false;
+        QTest::newRow("quote in the password") << "adm"
+                                               << "' or '1'='1" << false;
     }
     void typedLoginAndPassword()
     {
@@ -131,7 +138,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, userSwitch);
         QFETCH(QString, userAfter);
-        f->addUser(QStringLiteral("antigo"), QStringLiteral("Usuário"), QStringLiteral("senha1"), QStringLiteral("Inativo"));
+        f->addUser(QStringLiteral("antigo"), QStringLiteral("Usuário"), QStringLiteral("senha1"),
+                   QStringLiteral("Inativo"));
         if (userSwitch)
             f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
 
@@ -153,8 +161,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("no user") << "" << "segredo" << "Informe o Usuário!" << "edUsuario";
-        QTest::newRow("no password") << "adm" << "" << "Informe a Senha!" << "edSenha";
+        QTest::newRow("no user") << ""
+                                 << "segredo"
+                                 << "Informe o Usuário!"
+                                 << "edUsuario";
+        QTest::newRow("no password") << "adm"
+                                     << ""
+                                     << "Informe a Senha!"
+                                     << "edSenha";
     }
     void emptyBoxes()
     {
@@ -193,7 +207,8 @@ private Q_SLOTS:
         QVERIFY(!users::MaintenanceAccount::read(config));
 
         config.writeString(QStringLiteral("Maintenance"), QStringLiteral("Login"), QStringLiteral("suporte"));
-        config.writeString(QStringLiteral("Maintenance"), QStringLiteral("PasswordHash"), platform::hashPassword(QStringLiteral("chave-longa")));
+        config.writeString(QStringLiteral("Maintenance"), QStringLiteral("PasswordHash"),
+                           platform::hashPassword(QStringLiteral("chave-longa")));
         const users::LoginCheck check(closed, users::MaintenanceAccount::read(config));
         const users::LoginMatch match = check.check(QStringLiteral("suporte"), QStringLiteral("chave-longa"));
         QCOMPARE(match.kind, users::LoginMatch::Kind::MaintenanceAccount);
@@ -213,8 +228,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("maintenanceMachine");
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("maintenance machine") << true << "adm" << "edSenha";
-        QTest::newRow("shop terminal") << false << "" << "edUsuario";
+        QTest::newRow("maintenance machine") << true << "adm"
+                                             << "edSenha";
+        QTest::newRow("shop terminal") << false << ""
+                                       << "edUsuario";
     }
     void maintenanceMachinePrefillsTheLoginOnly()
     {
@@ -240,7 +257,8 @@ private Q_SLOTS:
         TFLogin login(f->services.loginServices());
         login.show();
         QCOMPARE(login.windowTitle(), QStringLiteral("Balcora ") + QStringLiteral(BALCORA_VERSION));
-        QCOMPARE(login.findChild<QLabel*>(QStringLiteral("lblData"))->text(), TFLogin::headerText(QDate::currentDate()));
+        QCOMPARE(login.findChild<QLabel*>(QStringLiteral("lblData"))->text(),
+                 TFLogin::headerText(QDate::currentDate()));
         QVERIFY(login.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 };

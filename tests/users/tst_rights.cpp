@@ -39,17 +39,28 @@ private Q_SLOTS:
         QTest::addColumn<RightKind>("kind");
         QTest::addColumn<bool>("allowed");
         // As installed, "Usuário" may open and change customers but not delete them.
-        QTest::newRow("rule holds 1") << "Usuário" << "FCadCliente" << RightKind::Change << true;
-        QTest::newRow("rule holds 0") << "Usuário" << "FCadCliente" << RightKind::Delete << false;
-        QTest::newRow("each kind reads its own column") << "Usuário" << "FTroca" << RightKind::Insert << true;
-        QTest::newRow("access refused") << "Usuário" << "FCadProduto" << RightKind::Access << false;
-        QTest::newRow("no rule for the screen") << "Usuário" << "FTelaNova" << RightKind::Access << false;
-        QTest::newRow("group without rules") << "Caixa" << "FCadCliente" << RightKind::Access << false;
-        QTest::newRow("quote in the screen name") << "Usuário" << "x' or '1'='1" << RightKind::Access << false;
-        QTest::newRow("administrators hold every right") << "Administrador" << "FCadProduto" << RightKind::Delete << true;
-        QTest::newRow("even without a rule") << "Administrador" << "FTelaNova" << RightKind::Delete << true;
-        QTest::newRow("maintenance account") << "Programador" << "FCadProduto" << RightKind::Delete << true;
-        QTest::newRow("nobody logged in") << "" << "FCadCliente" << RightKind::Access << false;
+        QTest::newRow("rule holds 1") << "Usuário"
+                                      << "FCadCliente" << RightKind::Change << true;
+        QTest::newRow("rule holds 0") << "Usuário"
+                                      << "FCadCliente" << RightKind::Delete << false;
+        QTest::newRow("each kind reads its own column") << "Usuário"
+                                                        << "FTroca" << RightKind::Insert << true;
+        QTest::newRow("access refused") << "Usuário"
+                                        << "FCadProduto" << RightKind::Access << false;
+        QTest::newRow("no rule for the screen") << "Usuário"
+                                                << "FTelaNova" << RightKind::Access << false;
+        QTest::newRow("group without rules") << "Caixa"
+                                             << "FCadCliente" << RightKind::Access << false;
+        QTest::newRow("quote in the screen name") << "Usuário"
+                                                  << "x' or '1'='1" << RightKind::Access << false;
+        QTest::newRow("administrators hold every right") << "Administrador"
+                                                         << "FCadProduto" << RightKind::Delete << true;
+        QTest::newRow("even without a rule") << "Administrador"
+                                             << "FTelaNova" << RightKind::Delete << true;
+        QTest::newRow("maintenance account") << "Programador"
+                                             << "FCadProduto" << RightKind::Delete << true;
+        QTest::newRow("nobody logged in") << ""
+                                          << "FCadCliente" << RightKind::Access << false;
     }
     void rulesOfTheGroup()
     {

@@ -43,9 +43,10 @@ struct Shop {
     qint64 addUser(const QString& login, const QString& group)
     {
         const qint64 key = server.nextKey(QStringLiteral("USUARIOS"));
-        server.execute(QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, "
-                                      "STATUS) values (?, ?, ?, ?, ?, ?, ?, 'Ativo')"),
-                       {key, login.toUpper(), group, login, platform::hashPassword(login), Created.date(), Created.time()});
+        server.execute(
+            QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, "
+                           "STATUS) values (?, ?, ?, ?, ?, ?, ?, 'Ativo')"),
+            {key, login.toUpper(), group, login, platform::hashPassword(login), Created.date(), Created.time()});
         return key;
     }
 
@@ -133,9 +134,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("loggedIn");
         QTest::addColumn<QString>("deleted"); // "adm" or "caixa"
         QTest::addColumn<bool>("refused");
-        QTest::newRow("own row") << "adm" << "adm" << true;
-        QTest::newRow("another user's row") << "adm" << "caixa" << false;
-        QTest::newRow("a login of other case is another user") << "ADM" << "adm" << false;
+        QTest::newRow("own row") << "adm"
+                                 << "adm" << true;
+        QTest::newRow("another user's row") << "adm"
+                                            << "caixa" << false;
+        QTest::newRow("a login of other case is another user") << "ADM"
+                                                               << "adm" << false;
     }
     void nobodyDeletesTheRowTheyAreLoggedInWith()
     {
@@ -184,16 +188,20 @@ private Q_SLOTS:
             {QStringLiteral("create Usuário"), [&] { shop.accounts.create(entry(QStringLiteral("bia"), usr)); }},
             {QStringLiteral("create Administrador"),
              [&] { shop.accounts.create(entry(QStringLiteral("bia"), QStringLiteral("Administrador"))); }},
-            {QStringLiteral("change own"), [&] { shop.accounts.change(shop.caixa, entry(QStringLiteral("caixa"), usr)); }},
+            {QStringLiteral("change own"),
+             [&] { shop.accounts.change(shop.caixa, entry(QStringLiteral("caixa"), usr)); }},
             {QStringLiteral("promote own"),
-             [&] { shop.accounts.change(shop.caixa, entry(QStringLiteral("caixa"), QStringLiteral("Administrador"))); }},
+             [&] {
+                 shop.accounts.change(shop.caixa, entry(QStringLiteral("caixa"), QStringLiteral("Administrador")));
+             }},
             {QStringLiteral("change other"), [&] { shop.accounts.change(ana, entry(QStringLiteral("ana"), usr)); }},
             {QStringLiteral("deactivate other"), [&] { shop.accounts.deactivate(ana); }},
         };
-        const QString before = shop.server
-                                   .queryValue(QStringLiteral("select list(CODUSER || TPUSER || NMCOMPLETO || STATUS, ',') "
-                                                              "from USUARIOS"))
-                                   .toString();
+        const QString before =
+            shop.server
+                .queryValue(QStringLiteral("select list(CODUSER || TPUSER || NMCOMPLETO || STATUS, ',') "
+                                           "from USUARIOS"))
+                .toString();
         const auto refusal = refusalOf(operations.value(operation));
         QCOMPARE(refusal.has_value(), refused);
         if (refused) {
@@ -249,7 +257,8 @@ private Q_SLOTS:
         shop.rights.refuse(refused);
         shop.server.execute(QStringLiteral("update USUARIOS set STATUS = 'Inativo' where CODUSER = ?"), {shop.caixa});
         const QHash<QString, std::function<void()>> operations{
-            {QStringLiteral("create"), [&] { shop.accounts.create(entry(QStringLiteral("bia"), QStringLiteral("Usuário"))); }},
+            {QStringLiteral("create"),
+             [&] { shop.accounts.create(entry(QStringLiteral("bia"), QStringLiteral("Usuário"))); }},
             {QStringLiteral("change"),
              [&] { shop.accounts.change(shop.caixa, entry(QStringLiteral("caixa2"), QStringLiteral("Usuário"))); }},
             {QStringLiteral("activate"), [&] { shop.accounts.activate(shop.caixa); }},
@@ -271,7 +280,8 @@ private Q_SLOTS:
     {
         Shop shop;
         shop.logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
-        const qint64 ana = shop.accounts.create(entry(QStringLiteral("ana"), QStringLiteral("Usuário"), QStringLiteral("abc123")));
+        const qint64 ana =
+            shop.accounts.create(entry(QStringLiteral("ana"), QStringLiteral("Usuário"), QStringLiteral("abc123")));
         const QString created = shop.stored(ana, "SENHA").toString();
         QVERIFY(!created.contains(QStringLiteral("abc123")));
         QVERIFY(platform::verifyPassword(created, QStringLiteral("abc123")));
@@ -291,11 +301,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<bool>("againstStoredHash"); // else the unknown login's hash
         QTest::addColumn<bool>("found");
-        QTest::newRow("unknown login") << "beto" << "beto" << false << false;
-        QTest::newRow("login with a trailing blank") << "caixa " << "caixa" << false << false;
-        QTest::newRow("login in capitals") << "CAIXA" << "caixa" << false << false;
-        QTest::newRow("wrong password") << "caixa" << "errada" << true << false;
-        QTest::newRow("right password") << "caixa" << "caixa" << true << true;
+        QTest::newRow("unknown login") << "beto"
+                                       << "beto" << false << false;
+        QTest::newRow("login with a trailing blank") << "caixa "
+                                                     << "caixa" << false << false;
+        QTest::newRow("login in capitals") << "CAIXA"
+                                           << "caixa" << false << false;
+        QTest::newRow("wrong password") << "caixa"
+                                        << "errada" << true << false;
+        QTest::newRow("right password") << "caixa"
+                                        << "caixa" << true << true;
     }
     void everyLoginCheckVerifiesOnePassword()
     {
@@ -311,8 +326,8 @@ private Q_SLOTS:
         });
 
         QCOMPARE(check.check(login, password).found(), found);
-        const QString expected = againstStoredHash ? shop.stored(shop.caixa, "SENHA").toString()
-                                                   : users::LoginCheck::unknownLoginHash();
+        const QString expected =
+            againstStoredHash ? shop.stored(shop.caixa, "SENHA").toString() : users::LoginCheck::unknownLoginHash();
         QCOMPARE(verifiedHashes, QStringList{expected});
         QVERIFY(users::LoginCheck::unknownLoginHash().startsWith(QStringLiteral("$argon2id$")));
     }
@@ -322,8 +337,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("changed");
         QTest::addColumn<QString>("sessionAfter");
-        QTest::newRow("own row") << "caixa" << "caixa2";
-        QTest::newRow("another user's row") << "adm" << "caixa";
+        QTest::newRow("own row") << "caixa"
+                                 << "caixa2";
+        QTest::newRow("another user's row") << "adm"
+                                            << "caixa";
     }
     void theSessionFollowsOnesOwnNewLogin()
     {

@@ -60,8 +60,8 @@ void selectUser(TFCadUser& screen, const QString& login)
 // The users screen over its own rows, writing through the user operations.
 struct UsersScreen {
     explicit UsersScreen(AppFixture& f)
-        : accounts(f.server.connection(), f.session, f.rights)
-        , screen(f.services.screenServices(), accounts, f.screens, f.root, f.server.dataset(QStringLiteral("USUARIOS")))
+        : accounts(f.server.connection(), f.session, f.rights),
+          screen(f.services.screenServices(), accounts, f.screens, f.root, f.server.dataset(QStringLiteral("USUARIOS")))
     {
     }
 
@@ -109,7 +109,8 @@ private Q_SLOTS:
         QVERIFY(!ana.isEmpty());
         QVERIFY(ana != bia);
         QVERIFY(!ana.contains(QStringLiteral("mesmasenha")) && !bia.contains(QStringLiteral("mesmasenha")));
-        QCOMPARE(f->logins.check(QStringLiteral("bia"), QStringLiteral("mesmasenha")).kind, users::LoginMatch::Kind::User);
+        QCOMPARE(f->logins.check(QStringLiteral("bia"), QStringLiteral("mesmasenha")).kind,
+                 users::LoginMatch::Kind::User);
         QCOMPARE(userValue(*f, QStringLiteral("bia"), QStringLiteral("STATUS")), QStringLiteral("Ativo"));
     }
 
@@ -122,14 +123,48 @@ private Q_SLOTS:
         QTest::addColumn<QString>("confirmation");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focused");
-        QTest::newRow("name") << "" << "" << "" << "" << "" << "Campo Nome Completo não informado!" << "edNome";
-        QTest::newRow("login") << "ANA" << "" << "" << "" << "" << "Campo Login não informado!" << "edLogin";
-        QTest::newRow("group") << "ANA" << "ana" << "" << "x" << "x" << "Campo Tipo de Usuário não informado!" << "cbTipo";
-        QTest::newRow("password") << "ANA" << "ana" << "Usuário" << "" << "x" << "Campo Senha não informado!" << "edSenha";
-        QTest::newRow("confirmation") << "ANA" << "ana" << "Usuário" << "x" << ""
-                                      << "Campo Confirmação de Senha não informado!" << "edConfSenha";
-        QTest::newRow("mismatch") << "ANA" << "ana" << "Usuário" << "abc" << "abd"
-                                  << "Senha e Confirmação de Senha não conferem!" << "edSenha";
+        QTest::newRow("name") << ""
+                              << ""
+                              << ""
+                              << ""
+                              << ""
+                              << "Campo Nome Completo não informado!"
+                              << "edNome";
+        QTest::newRow("login") << "ANA"
+                               << ""
+                               << ""
+                               << ""
+                               << ""
+                               << "Campo Login não informado!"
+                               << "edLogin";
+        QTest::newRow("group") << "ANA"
+                               << "ana"
+                               << ""
+                               << "x"
+                               << "x"
+                               << "Campo Tipo de Usuário não informado!"
+                               << "cbTipo";
+        QTest::newRow("password") << "ANA"
+                                  << "ana"
+                                  << "Usuário"
+                                  << ""
+                                  << "x"
+                                  << "Campo Senha não informado!"
+                                  << "edSenha";
+        QTest::newRow("confirmation") << "ANA"
+                                      << "ana"
+                                      << "Usuário"
+                                      << "x"
+                                      << ""
+                                      << "Campo Confirmação de Senha não informado!"
+                                      << "edConfSenha";
+        QTest::newRow("mismatch") << "ANA"
+                                  << "ana"
+                                  << "Usuário"
+                                  << "abc"
+                                  << "abd"
+                                  << "Senha e Confirmação de Senha não conferem!"
+                                  << "edSenha";
     }
     void saveNamesTheFirstMissingBox()
     {
@@ -160,8 +195,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
-        QTest::newRow("login") << "edLogin" << "caixa" << "Login já cadastrado!";
-        QTest::newRow("name") << "edNome" << "CAIXA DA SILVA" << "Nome já cadastrado!";
+        QTest::newRow("login") << "edLogin"
+                               << "caixa"
+                               << "Login já cadastrado!";
+        QTest::newRow("name") << "edNome"
+                              << "CAIXA DA SILVA"
+                              << "Nome já cadastrado!";
     }
     void leavingABoxWithATakenValue()
     {
@@ -202,7 +241,8 @@ private Q_SLOTS:
         if (!deleted) {
             QCOMPARE(f->messages.shown().size(), 2);
             QCOMPARE(f->messages.shown().last().caption, QStringLiteral("Exclusão não realizada"));
-            QCOMPARE(f->messages.shown().last().text, QStringLiteral("O usuário selecionado encontra-se logado no sistema!"));
+            QCOMPARE(f->messages.shown().last().text,
+                     QStringLiteral("O usuário selecionado encontra-se logado no sistema!"));
         }
         QCOMPARE(userValue(*f, selected, QStringLiteral("LOGIN")).isEmpty(), deleted);
     }
@@ -304,8 +344,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("disabledEntry");
         QTest::addColumn<QString>("statusAfter");
-        QTest::newRow("active user") << "Ativo" << "mnuInativar" << "mnuAtivar" << "Inativo";
-        QTest::newRow("inactive user") << "Inativo" << "mnuAtivar" << "mnuInativar" << "Ativo";
+        QTest::newRow("active user") << "Ativo"
+                                     << "mnuInativar"
+                                     << "mnuAtivar"
+                                     << "Inativo";
+        QTest::newRow("inactive user") << "Inativo"
+                                       << "mnuAtivar"
+                                       << "mnuInativar"
+                                       << "Ativo";
     }
     void administratorSwitchesUsersOnAndOff()
     {
@@ -332,8 +378,8 @@ private Q_SLOTS:
         f->setRight(QStringLiteral("Estoquista"), QStringLiteral("FCadCliente"), QStringLiteral("EXCLUSAO"), 0);
         db.execute(QStringLiteral("update CAU set DESCRMODULO = 'Cadastro de Clientes' where NMGRUPO = 'Estoquista'"));
         const QVariant theirs = db.queryValue(QStringLiteral("select NRCAD from CAU where NMGRUPO = 'Estoquista'"));
-        const QVariant ours = db.queryValue(
-            QStringLiteral("select NRCAD from CAU where NMGRUPO = 'Usuário' and MODULO = 'FCadCliente'"));
+        const QVariant ours =
+            db.queryValue(QStringLiteral("select NRCAD from CAU where NMGRUPO = 'Usuário' and MODULO = 'FCadCliente'"));
         f->logIn(QStringLiteral("adm"), QStringLiteral("Administrador"));
 
         users::TFCAU screen(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
@@ -370,7 +416,8 @@ private Q_SLOTS:
         users::TFCAU second(f->services.screenServices(), f->server.dataset(QStringLiteral("CAU")));
         const QVariant rule = first.tree()->topLevelItem(0)->data(0, Qt::UserRole);
         auto stored = [&](const char* column) {
-            return db.queryValue(QStringLiteral("select %1 from CAU where NRCAD = ?").arg(QLatin1String(column)), {rule})
+            return db
+                .queryValue(QStringLiteral("select %1 from CAU where NRCAD = ?").arg(QLatin1String(column)), {rule})
                 .toInt();
         };
         const int insertion = stored("INSERCAO");
@@ -396,16 +443,19 @@ private Q_SLOTS:
         const int before = access->data(0, users::TFCAU::RightValueRole).toInt();
         screen.flip(access);
         QCOMPARE(f->shownTexts(), QStringList{AccessDenied});
-        QCOMPARE(f->server.connection().queryValue(QStringLiteral("select ACESSO from CAU order by NRCAD rows 1")).toInt(),
-                 before);
+        QCOMPARE(
+            f->server.connection().queryValue(QStringLiteral("select ACESSO from CAU order by NRCAD rows 1")).toInt(),
+            before);
     }
 
     void accessRuleSearch_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("found");
-        QTest::newRow("part of a description") << "fornecedor" << "Cadastro de Fornecedores";
-        QTest::newRow("nothing matches") << "inexistente" << "";
+        QTest::newRow("part of a description") << "fornecedor"
+                                               << "Cadastro de Fornecedores";
+        QTest::newRow("nothing matches") << "inexistente"
+                                         << "";
     }
     void accessRuleSearch()
     {
@@ -431,11 +481,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("registryOpened");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("administrator") << "adm" << "segredo" << "" << true << true;
-        QTest::newRow("wrong password") << "adm" << "errada" << "Usuário e/ou senha inválido!" << false << false;
-        QTest::newRow("not an administrator") << "caixa" << "caixa1" << "Este usuário não possui perfil administrador."
-                                              << false << false;
-        QTest::newRow("inactive administrator") << "chefe" << "chefe1" << "Usuário inativo no sistema!" << false << true;
+        QTest::newRow("administrator") << "adm"
+                                       << "segredo"
+                                       << "" << true << true;
+        QTest::newRow("wrong password") << "adm"
+                                        << "errada"
+                                        << "Usuário e/ou senha inválido!" << false << false;
+        QTest::newRow("not an administrator") << "caixa"
+                                              << "caixa1"
+                                              << "Este usuário não possui perfil administrador." << false << false;
+        QTest::newRow("inactive administrator") << "chefe"
+                                                << "chefe1"
+                                                << "Usuário inativo no sistema!" << false << true;
     }
     void authorisation()
     {
@@ -444,7 +501,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(bool, registryOpened);
         QFETCH(bool, closes);
-        f->addUser(QStringLiteral("chefe"), QStringLiteral("Administrador"), QStringLiteral("chefe1"), QStringLiteral("Inativo"));
+        f->addUser(QStringLiteral("chefe"), QStringLiteral("Administrador"), QStringLiteral("chefe1"),
+                   QStringLiteral("Inativo"));
         f->logIn(QStringLiteral("caixa"), QStringLiteral("Usuário"));
         QString userWhileOpen;
         f->screens.add(QStringLiteral("TFCadCliente"), [&](const forms::ScreenRequest&) {

@@ -26,21 +26,23 @@ void addDemoCashRegisters(data::Transaction& tr, const QDateTime& now)
     const QVariantList entries[] = {
         {QStringLiteral("Entrada"), money(10000), QStringLiteral("Abertura do Caixa"), QString::number(shift),
          QStringLiteral("SALDO INICIAL"), QTime(8, 0)},
-        {QStringLiteral("Entrada"), money(25000), QString(), QString(), QStringLiteral("SUPRIMENTO DE TROCO"), QTime(12, 30)},
+        {QStringLiteral("Entrada"), money(25000), QString(), QString(), QStringLiteral("SUPRIMENTO DE TROCO"),
+         QTime(12, 30)},
     };
     for (const QVariantList& e : entries)
         tr.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, TPDOC, NRDOC, DESCRLANC, DTCAD, HRCAD, "
                                   "USUARIO, NM_CADCAIXAS, NRAFCAIXA) "
                                   "values (next value for CAIXA, ?, ?, ?, ?, ?, ?, ?, 'caixa', ?, ?)"),
-                   {e[0], e[1], e[2].toString().isEmpty() ? QVariant() : e[2], e[3].toString().isEmpty() ? QVariant() : e[3],
-                    e[4], day, e[5], first, shift});
+                   {e[0], e[1], e[2].toString().isEmpty() ? QVariant() : e[2],
+                    e[3].toString().isEmpty() ? QVariant() : e[3], e[4], day, e[5], first, shift});
     for (const char* table : {"AFCAIXA", "AFCAIXA_ULT"})
-        tr.execute(QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, "
-                                  "DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, "
-                                  "VL_TOT_VENDAS, VLDINHEIRO, VLFIADO, VL_CARTOES, VL_CHEQUES) "
-                                  "values (?, ?, ?, '08:00', 'caixa', ?, ?, '18:00', 'caixa', ?, ?, 0, ?, 0, 0, 0, 0, 0)")
-                       .arg(QLatin1String(table)),
-                   {shift, first, day, money(10000), day, money(35000), money(25000), money(25000)});
+        tr.execute(
+            QStringLiteral("insert into %1 (COD_AFCAIXA, NM_CAIXA, DT_ABERT, HR_ABERT, LOGIN_ABERT, VL_ABERT, "
+                           "DT_FECH, HR_FECH, LOGIN_FECH, VL_FECH, VL_ENTR, VL_SAIDAS, SLD_LANC_CAIXA, "
+                           "VL_TOT_VENDAS, VLDINHEIRO, VLFIADO, VL_CARTOES, VL_CHEQUES) "
+                           "values (?, ?, ?, '08:00', 'caixa', ?, ?, '18:00', 'caixa', ?, ?, 0, ?, 0, 0, 0, 0, 0)")
+                .arg(QLatin1String(table)),
+            {shift, first, day, money(10000), day, money(35000), money(25000), money(25000)});
 }
 
 } // namespace admin

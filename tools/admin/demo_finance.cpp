@@ -10,40 +10,51 @@ namespace admin {
 
 namespace {
 
-core::Money cents(qint64 value)
-{
-    return core::Money::fromScaled(value, 2);
-}
+core::Money cents(qint64 value) { return core::Money::fromScaled(value, 2); }
 
 void addCustomers(data::Transaction& tr, const QDateTime& now, const QString& registrar)
 {
-    const QStringList first = {QStringLiteral("ANA"),    QStringLiteral("BRUNO"),   QStringLiteral("CARLA"),
-                               QStringLiteral("DANIEL"), QStringLiteral("EDUARDA"), QStringLiteral("FERNANDO"),
+    const QStringList first = {QStringLiteral("ANA"),      QStringLiteral("BRUNO"),   QStringLiteral("CARLA"),
+                               QStringLiteral("DANIEL"),   QStringLiteral("EDUARDA"), QStringLiteral("FERNANDO"),
                                QStringLiteral("GABRIELA"), QStringLiteral("HUGO")};
-    const QStringList last = {QStringLiteral("SILVA"),  QStringLiteral("SANTOS"),  QStringLiteral("OLIVEIRA"),
+    const QStringList last = {QStringLiteral("SILVA"), QStringLiteral("SANTOS"),  QStringLiteral("OLIVEIRA"),
                               QStringLiteral("SOUZA"), QStringLiteral("PEREIRA"), QStringLiteral("LIMA")};
     int n = 0;
     for (const QString& f : first) {
         for (const QString& l : last) {
             ++n;
             // Every fifth customer gave no CPF; every third has bought on credit.
-            const QVariant cpf = n % 5 == 0
-                ? QVariant()
-                : QVariant(core::cpf::complete(QStringLiteral("%1").arg(123000000 + n * 7919, 9, 10, QLatin1Char('0'))));
+            const QVariant cpf = n % 5 == 0 ? QVariant()
+                                            : QVariant(core::cpf::complete(QStringLiteral("%1").arg(
+                                                  123000000 + n * 7919, 9, 10, QLatin1Char('0'))));
             const core::Money limit = cents((n % 3 + 1) * 50000);
             const core::Money used = n % 3 == 0 ? cents(n * 1250) : core::Money();
             const core::Money purchases = cents(n * 8735);
-            tr.execute(QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, CODBARRAS, ENDERECO, NUMERO, BAIRRO, CEP, "
-                                      "CIDADE, UF, TEL, CEL, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, DTCAD, HRCAD, "
-                                      "USUARIO, SITUACAO, SEXO) values (next value for CLIENTE, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                      "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       {f + QStringLiteral(" ") + l, cpf, QStringLiteral("%1").arg(2000000000 + n * 97),
-                        QStringLiteral("RUA DAS FLORES"), QString::number(10 + n * 3), QStringLiteral("CENTRO"),
-                        QStringLiteral("01310-100"), QStringLiteral("SÃO PAULO"), QStringLiteral("SP"),
-                        QStringLiteral("113%1").arg(3000000 + n * 1237), QStringLiteral("119%1").arg(80000000 + n * 1237),
-                        QVariant::fromValue(limit), QVariant::fromValue(used), QVariant::fromValue(limit - used),
-                        QVariant::fromValue(purchases), now.date().addDays(-n), now.time(), registrar,
-                        QStringLiteral("Ativo"), (n % 2) ? QStringLiteral("F") : QStringLiteral("M")});
+            tr.execute(
+                QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, CODBARRAS, ENDERECO, NUMERO, BAIRRO, CEP, "
+                               "CIDADE, UF, TEL, CEL, LIMCRED, CREDUS, CREDREST, VL_PG_EM_COMPRAS, DTCAD, HRCAD, "
+                               "USUARIO, SITUACAO, SEXO) values (next value for CLIENTE, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                               "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {f + QStringLiteral(" ") + l,
+                 cpf,
+                 QStringLiteral("%1").arg(2000000000 + n * 97),
+                 QStringLiteral("RUA DAS FLORES"),
+                 QString::number(10 + n * 3),
+                 QStringLiteral("CENTRO"),
+                 QStringLiteral("01310-100"),
+                 QStringLiteral("SÃO PAULO"),
+                 QStringLiteral("SP"),
+                 QStringLiteral("113%1").arg(3000000 + n * 1237),
+                 QStringLiteral("119%1").arg(80000000 + n * 1237),
+                 QVariant::fromValue(limit),
+                 QVariant::fromValue(used),
+                 QVariant::fromValue(limit - used),
+                 QVariant::fromValue(purchases),
+                 now.date().addDays(-n),
+                 now.time(),
+                 registrar,
+                 QStringLiteral("Ativo"),
+                 (n % 2) ? QStringLiteral("F") : QStringLiteral("M")});
         }
     }
 }
@@ -65,10 +76,11 @@ void addCardOperators(data::Transaction& tr, const QDateTime& now, const QString
     for (const Operator& op : operators) {
         const bool credit = QString::fromUtf8(op.type) == QStringLiteral("Crédito");
         const QVariant fee = QVariant::fromValue(cents(op.feeCents));
-        tr.execute(QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, USUARIO, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
-                                  "TPCARTAO, TX_CRED, TX_DEB) values (next value for OPCARTAO, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {QString::fromUtf8(op.name), registrar, now.date(), now.time(), fee, op.days,
-                    QString::fromUtf8(op.type), credit ? fee : QVariant(), credit ? QVariant() : fee});
+        tr.execute(
+            QStringLiteral("insert into OPCARTAO (CODOPCARTAO, NMBANDEIRA, USUARIO, DTCAD, HRCAD, TX_ADM, NR_DIAS, "
+                           "TPCARTAO, TX_CRED, TX_DEB) values (next value for OPCARTAO, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {QString::fromUtf8(op.name), registrar, now.date(), now.time(), fee, op.days, QString::fromUtf8(op.type),
+             credit ? fee : QVariant(), credit ? QVariant() : fee});
     }
 }
 
@@ -107,10 +119,10 @@ void addBankAccount(data::Transaction& tr, const QDateTime& now, const QString& 
         tr.execute(QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, "
                                   "HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) values "
                                   "(next value for LANCCB, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
-                   {QString::fromUtf8(e.type), QVariant::fromValue(cents(e.valueCents)), QString::fromUtf8(e.description),
-                    QString::fromUtf8(e.documentType), documentNumber.isEmpty() ? QVariant() : QVariant(documentNumber),
-                    now.date().addDays(-e.daysAgo), QTime(9 + e.daysAgo % 8, 15), registrar, account, bank, number,
-                    branch});
+                   {QString::fromUtf8(e.type), QVariant::fromValue(cents(e.valueCents)),
+                    QString::fromUtf8(e.description), QString::fromUtf8(e.documentType),
+                    documentNumber.isEmpty() ? QVariant() : QVariant(documentNumber), now.date().addDays(-e.daysAgo),
+                    QTime(9 + e.daysAgo % 8, 15), registrar, account, bank, number, branch});
     }
 }
 

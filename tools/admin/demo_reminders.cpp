@@ -99,12 +99,13 @@ void addReminderDemo(data::Transaction& tr, const QDateTime& now)
     const bool hasCustomer = customer.next();
     const QVariant code = hasCustomer ? customer.value(0) : QVariant();
     const QVariant name = hasCustomer ? customer.value(1) : QVariant();
-    tr.execute(QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, "
-                              "NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values "
-                              "(next value for CAR, 2, 3, 96.40, 96.40, 0, 96.40, ?, 'CREDIÁRIO', '000045', ?, ?, 'ABERTA', "
-                              "?, ?, ?, ?, 0)"),
-               {QStringLiteral("COMPRA A PRAZO - PARCELA 2/3"), code, name, now.date().addDays(-5), now.date().addDays(-65),
-                now.time(), Registrar});
+    tr.execute(
+        QStringLiteral("insert into CAR (CODCAR, NRPARC, QTDPARC, VLCAR, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, "
+                       "NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, DTCAD, HRCAD, USUARIO, NRAFCAIXA) values "
+                       "(next value for CAR, 2, 3, 96.40, 96.40, 0, 96.40, ?, 'CREDIÁRIO', '000045', ?, ?, 'ABERTA', "
+                       "?, ?, ?, ?, 0)"),
+        {QStringLiteral("COMPRA A PRAZO - PARCELA 2/3"), code, name, now.date().addDays(-5), now.date().addDays(-65),
+         now.time(), Registrar});
 
     // Exactly two monitored products run low: the first two of the catalogue.
     tr.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTMIN + 24 where QTDESTATU <= QTDESTMIN"));

@@ -26,10 +26,11 @@ Money cents(qint64 value) { return Money::fromScaled(value, 2); }
 QStringList barcodes(data::Connection& server, int count)
 {
     QStringList codes;
-    data::Statement st(server.readTransaction(),
-                       QStringLiteral("select first %1 CODBARRAS from PRODUTO where CODBARRAS is not null and QTDESTATU >= 10 "
-                                      "order by CODPROD")
-                           .arg(count));
+    data::Statement st(
+        server.readTransaction(),
+        QStringLiteral("select first %1 CODBARRAS from PRODUTO where CODBARRAS is not null and QTDESTATU >= 10 "
+                       "order by CODPROD")
+            .arg(count));
     st.execute();
     while (st.next())
         codes << st.value(0).toString();
@@ -38,8 +39,12 @@ QStringList barcodes(data::Connection& server, int count)
 
 pos::PaymentPlan plan(Money amount, int count, const QDate& firstDue)
 {
-    return pos::PaymentPlan::generate(
-        {.amount = amount, .surchargePercent = {}, .surchargeValue = {}, .count = count, .firstDue = firstDue, .intervalDays = 30});
+    return pos::PaymentPlan::generate({.amount = amount,
+                                       .surchargePercent = {},
+                                       .surchargeValue = {},
+                                       .count = count,
+                                       .firstDue = firstDue,
+                                       .intervalDays = 30});
 }
 
 } // namespace
@@ -78,10 +83,17 @@ void addDemoSales(const platform::InstallRoot& root)
     sale.addItem(QStringLiteral("2"), codes[0], pos::LookupKey::Barcode);
     sale.addItem(QStringLiteral("1"), codes[1], pos::LookupKey::Barcode);
     const Money cashTotal = sale.total();
-    recording.record({.number = sale.number(), .shift = sale.shift(), .preSale = std::nullopt,
-                      .payment = {.kind = pos::PaymentKind::Cash, .total = cashTotal, .split = {cashTotal, {}, {}, {}},
-                                  .tendered = std::max(cashTotal, cents(10000)), .customer = {}, .credit = std::nullopt,
-                                  .card = std::nullopt, .pix = std::nullopt}});
+    recording.record({.number = sale.number(),
+                      .shift = sale.shift(),
+                      .preSale = std::nullopt,
+                      .payment = {.kind = pos::PaymentKind::Cash,
+                                  .total = cashTotal,
+                                  .split = {cashTotal, {}, {}, {}},
+                                  .tendered = std::max(cashTotal, cents(10000)),
+                                  .customer = {},
+                                  .credit = std::nullopt,
+                                  .card = std::nullopt,
+                                  .pix = std::nullopt}});
     sale.finish();
 
     // Cash, credit in two instalments and a credit card, for the first customer.
@@ -91,9 +103,10 @@ void addDemoSales(const platform::InstallRoot& root)
     sale.addItem(QStringLiteral("2"), codes[3], pos::LookupKey::Barcode);
     const Money total = sale.total();
     const Money cash = (total / 3).roundedTo2();
-    const pos::PaymentSplit split = pos::completeSplit(pos::PaymentKind::CashCreditCard, total, {cash, {}, {}, {}},
-                                                       pos::SplitPart::Cash);
-    data::Statement customer(server.readTransaction(), QStringLiteral("select first 1 CODCLI, NMCLI from CLIENTE order by CODCLI"));
+    const pos::PaymentSplit split =
+        pos::completeSplit(pos::PaymentKind::CashCreditCard, total, {cash, {}, {}, {}}, pos::SplitPart::Cash);
+    data::Statement customer(server.readTransaction(),
+                             QStringLiteral("select first 1 CODCLI, NMCLI from CLIENTE order by CODCLI"));
     customer.execute();
     data::Statement card(server.readTransaction(),
                          QStringLiteral("select first 1 CODOPCARTAO, NMBANDEIRA, TX_ADM, NR_DIAS from OPCARTAO "
@@ -101,14 +114,24 @@ void addDemoSales(const platform::InstallRoot& root)
     card.execute();
     if (!customer.next() || !card.next())
         throw std::runtime_error("A loja de demonstração não tem cliente ou cartão de crédito para as vendas.");
-    const pos::CardOperator op{.code = card.value(0).toInt(), .name = card.value(1).toString(), .type = pos::CardType::Credit,
-                               .fee = card.value(2).value<Money>(), .days = card.value(3).toInt()};
-    pos::SalePayment payment{.kind = pos::PaymentKind::CashCreditCard, .total = total, .split = split, .tendered = cash,
+    const pos::CardOperator op{.code = card.value(0).toInt(),
+                               .name = card.value(1).toString(),
+                               .type = pos::CardType::Credit,
+                               .fee = card.value(2).value<Money>(),
+                               .days = card.value(3).toInt()};
+    pos::SalePayment payment{.kind = pos::PaymentKind::CashCreditCard,
+                             .total = total,
+                             .split = split,
+                             .tendered = cash,
                              .customer = {customer.value(0).toInt(), customer.value(1).toString()},
-                             .credit = plan(split.credit, 2, now.date().addDays(30)), .card = std::nullopt,
+                             .credit = plan(split.credit, 2, now.date().addDays(30)),
+                             .card = std::nullopt,
                              .pix = std::nullopt};
-    payment.card = pos::CardPayment{.cardOperator = op, .cardNumber = QStringLiteral("5502"), .authorisation = QStringLiteral("041287"),
-                                    .plan = plan(split.card, 1, pos::cardFirstDue(op, now.date())), .account = std::nullopt};
+    payment.card = pos::CardPayment{.cardOperator = op,
+                                    .cardNumber = QStringLiteral("5502"),
+                                    .authorisation = QStringLiteral("041287"),
+                                    .plan = plan(split.card, 1, pos::cardFirstDue(op, now.date())),
+                                    .account = std::nullopt};
     customer.close();
     card.close();
     recording.record({.number = sale.number(), .shift = sale.shift(), .preSale = std::nullopt, .payment = payment});

@@ -45,17 +45,20 @@ QString cnpj(int n)
 
 void addCompany(data::Transaction& tr, const QDateTime& now)
 {
-    tr.execute(QStringLiteral("insert into EMPRESA (CODEMP, NMFANT, RZSOC, CNPJ, IE, ENDERECO, NUMERO, CEP, BAIRRO, UF, CIDADE, "
-                              "TEL, EMAIL, DTCAD) values (next value for EMPRESA, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    tr.execute(QStringLiteral(
+                   "insert into EMPRESA (CODEMP, NMFANT, RZSOC, CNPJ, IE, ENDERECO, NUMERO, CEP, BAIRRO, UF, CIDADE, "
+                   "TEL, EMAIL, DTCAD) values (next value for EMPRESA, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                {QStringLiteral("MERCADINHO BOA VISTA"), QStringLiteral("MERCADINHO BOA VISTA LTDA"), cnpj(0),
                 QStringLiteral("110.042.490.114"), QStringLiteral("RUA DAS PALMEIRAS"), QStringLiteral("120"),
-                QStringLiteral("01310-100"), QStringLiteral("CENTRO"), QStringLiteral("SP"), QStringLiteral("SÃO PAULO"),
-                QStringLiteral("(11)3333-4444"), QStringLiteral("contato@boavista.example"), now});
+                QStringLiteral("01310-100"), QStringLiteral("CENTRO"), QStringLiteral("SP"),
+                QStringLiteral("SÃO PAULO"), QStringLiteral("(11)3333-4444"),
+                QStringLiteral("contato@boavista.example"), now});
 }
 
 void addTerminal(data::Transaction& tr, const QDateTime& now, const QString& machineName)
 {
-    tr.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (next value for CADCAIXAS, ?)"), {CashRegister});
+    tr.execute(QStringLiteral("insert into CADCAIXAS (NRCAD, NM_CAIXA) values (next value for CADCAIXAS, ?)"),
+               {CashRegister});
     tr.execute(QStringLiteral("insert into NRMAQ (NRCAD, NRMAQ, NMMAQ, DTCAD, HRCAD, USUARIO) "
                               "values (next value for NRMAQ, ?, ?, ?, ?, ?)"),
                {MachineNumber, machineName, now.date(), now.time(), Registrar});
@@ -74,8 +77,10 @@ ShopContents demoShopContents(const QString& machineName)
     const QString terminalName = machineName.left(20).toUpper();
     ShopContents contents;
     contents.users = {
-        {QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"), QStringLiteral("adm123")},
-        {QStringLiteral("caixa"), QStringLiteral("OPERADOR DE CAIXA"), QStringLiteral("Usuário"), QStringLiteral("caixa123")},
+        {QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"),
+         QStringLiteral("adm123")},
+        {QStringLiteral("caixa"), QStringLiteral("OPERADOR DE CAIXA"), QStringLiteral("Usuário"),
+         QStringLiteral("caixa123")},
     };
     contents.fillServer = [terminalName](data::Transaction& tr) {
         const QDateTime now = QDateTime::currentDateTime();

@@ -99,12 +99,13 @@ int createShop(const QString& folder)
     }
 
     admin::ShopContents contents;
-    contents.users = {{QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"), password}};
+    contents.users = {
+        {QStringLiteral("adm"), QStringLiteral("Administrador"), QStringLiteral("Administrador"), password}};
     contents.randomDatabasePassword = true;
     const platform::DbCredentials login = admin::createShop(root, contents);
     out() << "Instalação criada em " << root.path() << "\n"
-          << "Senha da base de dados (usuário " << login.user() << "), guardada em " << root.configFile()
-          << ": " << login.password() << "\n"
+          << "Senha da base de dados (usuário " << login.user() << "), guardada em " << root.configFile() << ": "
+          << login.password() << "\n"
           << "Anote-a: ela não será mostrada de novo. Num servidor Firebird, dê essa senha ao usuário " << login.user()
           << ";\nnos terminais, grave-a em balcora.conf com balcora-admin set-db-password.\n";
     return 0;

@@ -29,10 +29,11 @@ void addUsers(data::Transaction& server, const std::vector<ShopUser>& users)
 {
     const QDateTime now = QDateTime::currentDateTime();
     for (const ShopUser& user : users) {
-        server.execute(QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, STATUS) "
-                                      "values (next value for USUARIOS, ?, ?, ?, ?, ?, ?, ?)"),
-                       {user.fullName, user.group, user.login, platform::hashPassword(user.password), now.date(),
-                        now.time(), QStringLiteral("Ativo")});
+        server.execute(
+            QStringLiteral("insert into USUARIOS (CODUSER, NMCOMPLETO, TPUSER, LOGIN, SENHA, DTCAD, HRCAD, STATUS) "
+                           "values (next value for USUARIOS, ?, ?, ?, ?, ?, ?, ?)"),
+            {user.fullName, user.group, user.login, platform::hashPassword(user.password), now.date(), now.time(),
+             QStringLiteral("Ativo")});
     }
 }
 
@@ -48,10 +49,11 @@ void writeBasicTerminalSettings(platform::IniFile& configZoz)
     const QString background = QStringLiteral("12615680");
     writeDefault(configZoz, QStringLiteral("FORMPRINC"), QStringLiteral("COLOR"), background);
     writeDefault(configZoz, QStringLiteral("FORMVENDAS"), QStringLiteral("COLOR"), background);
-    writeDefault(configZoz, QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM"), QStringLiteral("Qtd. * Cód. Barras"));
+    writeDefault(configZoz, QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM"),
+                 QStringLiteral("Qtd. * Cód. Barras"));
     writeDefault(configZoz, QStringLiteral("FORMVENDAS"), QStringLiteral("MODELOCUPOM"), QStringLiteral("0"));
-    const std::pair<const char*, const char*> scale[] = {{"TAMCDB", "13"}, {"PREF", "2"},     {"TAMCDP", "6"},
-                                                         {"ZEROFX", "0"},  {"TPCDB", "0"},    {"TAMPESVL", "5"},
+    const std::pair<const char*, const char*> scale[] = {{"TAMCDB", "13"}, {"PREF", "2"},  {"TAMCDP", "6"},
+                                                         {"ZEROFX", "0"},  {"TPCDB", "0"}, {"TAMPESVL", "5"},
                                                          {"CASDEC", "3"},  {"DIGVER", "1"}};
     for (const auto& [key, value] : scale)
         writeDefault(configZoz, QStringLiteral("BALANCA"), QString::fromLatin1(key), QString::fromLatin1(value));
@@ -133,8 +135,8 @@ void fillRoot(const platform::InstallRoot& root, const QString& finalServerDatab
         if (contents.configureTerminal)
             contents.configureTerminal(configZoz);
         QString error;
-        if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root, finalServerDatabase)
-            || !credentials.write(root, &error) || !platform::installHelpTexts(root, &error))
+        if (!configZoz.save(&error) || !startup::writeServerDatabaseConfig(root, finalServerDatabase) ||
+            !credentials.write(root, &error) || !platform::installHelpTexts(root, &error))
             throw std::runtime_error(QStringLiteral("Não foi possível gravar a configuração em %1. %2")
                                          .arg(root.path(), error)
                                          .toStdString());

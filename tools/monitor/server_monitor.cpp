@@ -11,9 +11,7 @@ namespace monitor {
 
 ServerMonitor::ServerMonitor(platform::InstallRoot root, platform::ReachabilityProbe& probe,
                              platform::SettingsStore& settings)
-    : m_root(std::move(root))
-    , m_probe(probe)
-    , m_settings(settings)
+    : m_root(std::move(root)), m_probe(probe), m_settings(settings)
 {
     connect(&m_timer, &QTimer::timeout, this, &ServerMonitor::probeOnce);
 }

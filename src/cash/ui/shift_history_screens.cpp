@@ -10,7 +10,8 @@
 
 namespace cash {
 
-void addShiftHistoryScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services)
+void addShiftHistoryScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
+                            const forms::ScreenServices& services)
 {
     const auto registers = [&server, services] {
         QStringList names;
@@ -28,7 +29,8 @@ void addShiftHistoryScreens(forms::ScreenCatalog& catalog, data::DataModule& ser
         return search.selection();
     };
     catalog.add(QStringLiteral("TFGrafAFCaixa"), [&server, services, pickShifts](const forms::ScreenRequest& request) {
-        TFGrafAFCaixa screen(services.messages, server.connection(), pickShifts, reports::ChartOutput(), request.parent);
+        TFGrafAFCaixa screen(services.messages, server.connection(), pickShifts, reports::ChartOutput(),
+                             request.parent);
         screen.exec();
     });
 }

@@ -30,9 +30,7 @@ QLineEdit* readOnlyBox(const char* name)
 
 TFAbertCaixa::TFAbertCaixa(platform::MessageService& messages, ShiftOpening& opening, ReportPresenter presentReport,
                            QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_opening(opening)
-    , m_presentReport(std::move(presentReport))
+    : ScreenShell(messages, parent), m_opening(opening), m_presentReport(std::move(presentReport))
 {
     setTitle(QStringLiteral("ABERTURA DO CAIXA"));
     setWindowTitle(QStringLiteral("Balcora"));

@@ -18,10 +18,8 @@ const QString Code = QStringLiteral("NRCAD");
 TFCadCaixas::TFCadCaixas(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> registers,
                          CashRegisterRegistry& registry, TerminalSettings& terminal, CashRegisterStatus& status,
                          QWidget* parent)
-    : RegisterScreen(services, std::move(registers), QStringLiteral("FCadCaixas"), parent)
-    , m_registry(registry)
-    , m_terminal(terminal)
-    , m_status(status)
+    : RegisterScreen(services, std::move(registers), QStringLiteral("FCadCaixas"), parent), m_registry(registry),
+      m_terminal(terminal), m_status(status)
 {
     setTitle(QStringLiteral("CADASTRO DE CAIXA"));
     forms::TextField& name = addTextField(Name, QStringLiteral("Identificação"), forms::FieldOption::Required);
@@ -46,10 +44,7 @@ void TFCadCaixas::writeRow()
     dataset().locate(Code, code);
 }
 
-void TFCadCaixas::afterPost()
-{
-    m_status.noteCashRegisterSaved();
-}
+void TFCadCaixas::afterPost() { m_status.noteCashRegisterSaved(); }
 
 void TFCadCaixas::rowSaved()
 {

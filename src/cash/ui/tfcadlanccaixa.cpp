@@ -58,8 +58,7 @@ QLabel* figure(const char* name)
 
 TFCadLancCaixa::TFCadLancCaixa(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                                CashEntries& operation, qint64 shift, QWidget* parent)
-    : RegisterScreen(services, std::move(entries), QStringLiteral("FCadLancCaixa"), parent)
-    , m_operation(operation)
+    : RegisterScreen(services, std::move(entries), QStringLiteral("FCadLancCaixa"), parent), m_operation(operation)
 {
     setTitle(QStringLiteral("LANÇAMENTOS DO CAIXA"));
     const data::SearchStatement rows = shiftEntriesStatement(shift);
@@ -93,8 +92,8 @@ TFCadLancCaixa::TFCadLancCaixa(const forms::ScreenServices& services, std::uniqu
              {Amount, QStringLiteral("Valor do Lcto.")}},
             GridPlacement::AboveFields);
     grid()->setItemDelegate(new ExitRowsInRed(grid()));
-    setSearch({QStringLiteral("CAIXA"), QStringLiteral("CadLancCaixa"),
-               QStringLiteral("LOCALIZAR LANÇAMENTOS DO CAIXA")});
+    setSearch(
+        {QStringLiteral("CAIXA"), QStringLiteral("CadLancCaixa"), QStringLiteral("LOCALIZAR LANÇAMENTOS DO CAIXA")});
     setButtons({Button::Insert, Button::Save, Button::Cancel, Button::Search, Button::Delete, Button::Change});
     setDeleteQuestion(QStringLiteral("Confirma Exclusão?"));
     setLeaveQuestionDefault(platform::DefaultButton::No);

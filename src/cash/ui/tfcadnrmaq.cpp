@@ -18,8 +18,7 @@ const QString Code = QStringLiteral("NRCAD");
 
 TFCadNrMAQ::TFCadNrMAQ(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> terminals,
                        TerminalRegistry& registry, QWidget* parent)
-    : RegisterScreen(services, std::move(terminals), QStringLiteral("FCadNrMAQ"), parent)
-    , m_registry(registry)
+    : RegisterScreen(services, std::move(terminals), QStringLiteral("FCadNrMAQ"), parent), m_registry(registry)
 {
     setTitle(QStringLiteral("CADASTRO DE TERMINAIS"));
     forms::TextField& number = addTextField(Number, QStringLiteral("Nº do Terminal"));
@@ -31,10 +30,7 @@ TFCadNrMAQ::TFCadNrMAQ(const forms::ScreenServices& services, std::unique_ptr<da
         button(which)->setToolTip(QString::fromLatin1(hint));
 }
 
-qint64 TFCadNrMAQ::typedNumber() const
-{
-    return dataset().value(Number).toString().trimmed().toLongLong();
-}
+qint64 TFCadNrMAQ::typedNumber() const { return dataset().value(Number).toString().trimmed().toLongLong(); }
 
 std::optional<forms::RegisterScreen::Refusal> TFCadNrMAQ::validateRow()
 {

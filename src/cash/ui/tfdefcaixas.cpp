@@ -14,8 +14,7 @@ namespace cash {
 
 TFDefCaixas::TFDefCaixas(platform::MessageService& messages, const QStringList& names, TerminalSettings& terminal,
                          QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_terminal(terminal)
+    : ScreenShell(messages, parent), m_terminal(terminal)
 {
     setTitle(QStringLiteral("Balcora"));
     // The screen has no title band: its label says what it does.

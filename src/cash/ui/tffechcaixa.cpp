@@ -17,10 +17,7 @@ using platform::MessageIcon;
 
 TFFechCaixa::TFFechCaixa(platform::MessageService& messages, ShiftClosing& closing, const OpenShift& shift,
                          ClosingCompany company, ReportPrinter print, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_closing(closing)
-    , m_company(std::move(company))
-    , m_printReport(std::move(print))
+    : ScreenShell(messages, parent), m_closing(closing), m_company(std::move(company)), m_printReport(std::move(print))
 {
     setTitle(QStringLiteral("FECHAMENTO DO CAIXA"));
     setWindowTitle(QStringLiteral("Fechamento do Caixa aberto em: ") + core::ptbr::date(shift.openingDate));
@@ -41,7 +38,8 @@ TFFechCaixa::TFFechCaixa(platform::MessageService& messages, ShiftClosing& closi
     fixed.setPointSize(10);
     m_report->setFont(fixed);
     m_report->setMinimumSize(m_report->fontMetrics().horizontalAdvance(QString(46, QLatin1Char('0'))) + 24, 420);
-    auto* note = new QLabel(QStringLiteral("Obs.: O fechamento do caixa só será efetivado ao clicar no botão \"Finalizar\""));
+    auto* note =
+        new QLabel(QStringLiteral("Obs.: O fechamento do caixa só será efetivado ao clicar no botão \"Finalizar\""));
     note->setObjectName(QStringLiteral("lbObs"));
     note->setFrameShape(QFrame::StyledPanel);
 
@@ -71,8 +69,10 @@ void TFFechCaixa::preview()
         m_progress->setRange(0, std::max(rows, 1));
         m_progress->setValue(rows);
         static const QStringList next = {
-            QStringLiteral("Calculando lançamentos do caixa..."), QStringLiteral("Calculando contas a receber..."),
-            QStringLiteral("Calculando contas a pagar..."), QStringLiteral("Calculando cheques recebidos..."),
+            QStringLiteral("Calculando lançamentos do caixa..."),
+            QStringLiteral("Calculando contas a receber..."),
+            QStringLiteral("Calculando contas a pagar..."),
+            QStringLiteral("Calculando cheques recebidos..."),
             QStringLiteral("Finalizando..."),
         };
         m_status->setText(next.at(static_cast<int>(source)));
@@ -125,9 +125,9 @@ void TFFechCaixa::print()
 
 void TFFechCaixa::cancel()
 {
-    if (m_finish->isEnabled()
-        && !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), QStringLiteral("Confirma o cancelamento?"),
-                           platform::DefaultButton::No))
+    if (m_finish->isEnabled() &&
+        !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), QStringLiteral("Confirma o cancelamento?"),
+                        platform::DefaultButton::No))
         return;
     m_closing.cancel();
     m_report->clear();

@@ -33,10 +33,7 @@ QChart* emptyChart()
 
 TFGrafAFCaixa::TFGrafAFCaixa(platform::MessageService& messages, data::Connection& server, ShiftPicker pickShifts,
                              reports::ChartOutput output, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_server(server)
-    , m_pickShifts(std::move(pickShifts))
-    , m_output(std::move(output))
+    : ScreenShell(messages, parent), m_server(server), m_pickShifts(std::move(pickShifts)), m_output(std::move(output))
 {
     setObjectName(QStringLiteral("FGrafAFCaixa"));
     setTitle(ChartTitle);
@@ -60,10 +57,7 @@ TFGrafAFCaixa::TFGrafAFCaixa(platform::MessageService& messages, data::Connectio
     fitToScreen();
 }
 
-QChart* TFGrafAFCaixa::chart() const
-{
-    return m_view->chart();
-}
+QChart* TFGrafAFCaixa::chart() const { return m_view->chart(); }
 
 void TFGrafAFCaixa::showShifts(const ShiftSelection& selection)
 {

@@ -42,20 +42,16 @@ QString systemSavePath(QWidget* parent, const QString& suggestedName)
                                         QStringLiteral("Pasta de trabalho do Excel (*.xlsx)"));
 }
 
-QString noRowText()
-{
-    return QStringLiteral("Nenhum registro selecionado!");
-}
+QString noRowText() { return QStringLiteral("Nenhum registro selecionado!"); }
 
 } // namespace
 
 TFLocAfCaixa::TFLocAfCaixa(platform::MessageService& messages, std::unique_ptr<data::Dataset> shifts,
                            const QStringList& cashRegisters, forms::SavePathQuestion askExportPath,
                            ReportShower showReport, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_shifts(std::move(shifts))
-    , m_askExportPath(askExportPath ? std::move(askExportPath) : forms::SavePathQuestion(&systemSavePath))
-    , m_showReport(std::move(showReport))
+    : ScreenShell(messages, parent), m_shifts(std::move(shifts)),
+      m_askExportPath(askExportPath ? std::move(askExportPath) : forms::SavePathQuestion(&systemSavePath)),
+      m_showReport(std::move(showReport))
 {
     setObjectName(QStringLiteral("FLocAfCaixa"));
     setTitle(QStringLiteral("RELATÓRIO DE ABERTURA/FECHAMENTO DO CAIXA"));
@@ -103,8 +99,9 @@ TFLocAfCaixa::TFLocAfCaixa(platform::MessageService& messages, std::unique_ptr<d
     m_all = addButton(QStringLiteral("Todos"), "btTodos", [this] { showAll(); });
     m_all->setToolTip(QStringLiteral("Mostra todos os registros"));
     addButton(QStringLiteral("Imprimir"), "btImprimir", [this] { print(); });
-    addButton(QStringLiteral("Exportar"), "btExportar", [this] { exportRows(); })
-        ->setToolTip(QStringLiteral("Exportar para Excel"));
+    addButton(QStringLiteral("Exportar"), "btExportar", [this] {
+        exportRows();
+    })->setToolTip(QStringLiteral("Exportar para Excel"));
     buttonRow()->addStretch();
     addRecordNavigator(*m_shifts);
 
@@ -162,7 +159,8 @@ void TFLocAfCaixa::refuse(const QString& text, QWidget* focus)
 void TFLocAfCaixa::list(const ShiftQuery& query)
 {
     m_exportPanel->clear();
-    m_countPanel->setText(QString::number(showShifts(*m_shifts, query)) + QStringLiteral(" registro(s) localizado(s)."));
+    m_countPanel->setText(QString::number(showShifts(*m_shifts, query)) +
+                          QStringLiteral(" registro(s) localizado(s)."));
 }
 
 void TFLocAfCaixa::search()
@@ -199,10 +197,7 @@ void TFLocAfCaixa::showAll()
     list(shift_history::all(chosenRegister()));
 }
 
-bool TFLocAfCaixa::hasRows() const
-{
-    return m_shifts->isOpen() && !m_shifts->isEmpty();
-}
+bool TFLocAfCaixa::hasRows() const { return m_shifts->isOpen() && !m_shifts->isEmpty(); }
 
 void TFLocAfCaixa::print()
 {

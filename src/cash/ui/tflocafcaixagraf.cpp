@@ -22,8 +22,7 @@ using shift_history::DateColumn;
 
 TFLocAfCaixaGraf::TFLocAfCaixaGraf(platform::MessageService& messages, std::unique_ptr<data::Dataset> shifts,
                                    const QStringList& cashRegisters, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_shifts(std::move(shifts))
+    : ScreenShell(messages, parent), m_shifts(std::move(shifts))
 {
     setObjectName(QStringLiteral("FLocAfCaixaGraf"));
     setTitle(QStringLiteral("LOCALIZAR ABERTURA/FECHAMENTO DO CAIXA"));
@@ -54,10 +53,10 @@ TFLocAfCaixaGraf::TFLocAfCaixaGraf(platform::MessageService& messages, std::uniq
 
     m_shifts->setQuery(shift_history::none().select);
     m_grid = shiftGrid(*m_shifts,
-                       shiftColumns({QStringLiteral("Caixa"), QStringLiteral("Turno"), QStringLiteral("Data da Abertura"),
-                                     QStringLiteral("Hora da Abertura"), QStringLiteral("Saldo Inicial da Abertura"),
-                                     QStringLiteral("Data do Fech."), QStringLiteral("Hora do Fech."),
-                                     QStringLiteral("Saldo Final do Fechamento")}),
+                       shiftColumns({QStringLiteral("Caixa"), QStringLiteral("Turno"),
+                                     QStringLiteral("Data da Abertura"), QStringLiteral("Hora da Abertura"),
+                                     QStringLiteral("Saldo Inicial da Abertura"), QStringLiteral("Data do Fech."),
+                                     QStringLiteral("Hora do Fech."), QStringLiteral("Saldo Final do Fechamento")}),
                        this);
     body()->addWidget(m_grid, 1);
 
@@ -82,7 +81,8 @@ TFLocAfCaixaGraf::~TFLocAfCaixaGraf()
 
 void TFLocAfCaixaGraf::list(const ShiftQuery& query)
 {
-    m_countPanel->setText(QString::number(showShifts(*m_shifts, query)) + QStringLiteral(" registro(s) localizado(s)."));
+    m_countPanel->setText(QString::number(showShifts(*m_shifts, query)) +
+                          QStringLiteral(" registro(s) localizado(s)."));
     m_selection = ShiftSelection{query, m_name->currentText()};
 }
 

@@ -69,8 +69,8 @@ bool isInteger(const QString& text)
 // text with one more condition: before " where …" conditions or as the only one.
 QString narrowed(const QString& sql, const QString& condition)
 {
-    return sql + (sql.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where "))
-           + condition;
+    return sql + (sql.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ")) +
+           condition;
 }
 
 } // namespace
@@ -78,8 +78,8 @@ QString narrowed(const QString& sql, const QString& condition)
 TFLocLancCaixa::TFLocLancCaixa(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                                const QStringList& cashRegisters, forms::SavePathQuestion askExportPath,
                                ReportShower showReport, QWidget* parent)
-    : SearchScreen(services, std::move(entries), entrySearch(), std::move(askExportPath), parent)
-    , m_showReport(std::move(showReport))
+    : SearchScreen(services, std::move(entries), entrySearch(), std::move(askExportPath), parent),
+      m_showReport(std::move(showReport))
 {
     setObjectName(QStringLiteral("FLocLancCaixa"));
     setTitle(QStringLiteral("LOCALIZAR LANÇAMENTOS DO CAIXA"));
@@ -124,7 +124,8 @@ bool TFLocLancCaixa::prepareStatement(const data::SearchCriteria* criteria, data
     QString order = QStringLiteral(" order by CODLANC");
     if (criteria) {
         const QString column = searchColumns().at(criteria->column).column;
-        if ((column == QLatin1String("CODLANC") || column == QLatin1String("NRAFCAIXA")) && !isInteger(criteria->value)) {
+        if ((column == QLatin1String("CODLANC") || column == QLatin1String("NRAFCAIXA")) &&
+            !isInteger(criteria->value)) {
             messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
                             QStringLiteral("O valor de pesquisa digitado é incompatível com o campo de pesquisa "
                                            "selecionado!"));

@@ -31,13 +31,8 @@ const QString Number = QStringLiteral("NRMAQ");
 TFVincNrMAQ::TFVincNrMAQ(platform::MessageService& messages, std::unique_ptr<data::Dataset> terminals,
                          TerminalRegistry& registry, TerminalSettings& terminal, const forms::ScreenCatalog& screens,
                          QString helpFile, NameReader readName, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_terminals(std::move(terminals))
-    , m_registry(registry)
-    , m_terminal(terminal)
-    , m_screens(screens)
-    , m_helpFile(std::move(helpFile))
-    , m_readName(std::move(readName))
+    : ScreenShell(messages, parent), m_terminals(std::move(terminals)), m_registry(registry), m_terminal(terminal),
+      m_screens(screens), m_helpFile(std::move(helpFile)), m_readName(std::move(readName))
 {
     setTitle(QStringLiteral("VINCULAÇÃO DE TERMINAIS"));
     auto* form = new QFormLayout;
@@ -49,9 +44,9 @@ TFVincNrMAQ::TFVincNrMAQ(platform::MessageService& messages, std::unique_ptr<dat
 
     m_grid = new QTableView;
     m_grid->setObjectName(QStringLiteral("dbgTerminais"));
-    m_model = new data::DatasetModel(*m_terminals,
-                                     {{Number, QStringLiteral("Terminal")}, {QStringLiteral("NMMAQ"), QStringLiteral("Computador")}},
-                                     this);
+    m_model = new data::DatasetModel(
+        *m_terminals, {{Number, QStringLiteral("Terminal")}, {QStringLiteral("NMMAQ"), QStringLiteral("Computador")}},
+        this);
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
     connect(m_model, &data::DatasetModel::fetchFailed, this,
@@ -103,15 +98,15 @@ void TFVincNrMAQ::bind()
     const qint64 code = m_terminals->value(Code).toLongLong();
     const QString computer = m_computer->text();
     const std::optional<QString> other = m_registry.boundElsewhere(code, computer);
-    if (other
-        && !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
-                           takeOverQuestion(m_terminals->value(Number).toLongLong(), *other),
-                           platform::DefaultButton::No))
+    if (other &&
+        !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
+                        takeOverQuestion(m_terminals->value(Number).toLongLong(), *other), platform::DefaultButton::No))
         return;
     const qint64 number = m_registry.bind(code, computer, other);
     m_terminal.setMachine(number, computer);
     reload(code);
-    messages().show(MessageIcon::Information, QStringLiteral("Balcora"), QStringLiteral("Máquina vinculada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Balcora"),
+                    QStringLiteral("Máquina vinculada com sucesso!"));
 }
 
 void TFVincNrMAQ::registerTerminals()

@@ -32,9 +32,9 @@ public:
 
     // terminals: a dataset of NRMAQ, owned by the screen; helpFile: the help
     // text "Ajuda" shows.
-    TFVincNrMAQ(platform::MessageService& messages, std::unique_ptr<data::Dataset> terminals, TerminalRegistry& registry,
-                TerminalSettings& terminal, const forms::ScreenCatalog& screens, QString helpFile,
-                NameReader readName = &platform::readComputerName, QWidget* parent = nullptr);
+    TFVincNrMAQ(platform::MessageService& messages, std::unique_ptr<data::Dataset> terminals,
+                TerminalRegistry& registry, TerminalSettings& terminal, const forms::ScreenCatalog& screens,
+                QString helpFile, NameReader readName = &platform::readComputerName, QWidget* parent = nullptr);
     ~TFVincNrMAQ() override;
 
     QLineEdit* computerName() const { return m_computer; }

@@ -10,11 +10,12 @@ void addCatalogueScreens(forms::ScreenCatalog& catalog, data::DataModule& server
 {
     catalog.add(QStringLiteral("TFGrafCEst"), [&server, services](const forms::ScreenRequest& request) {
         stock::PriceAdjustment products(server.connection(), services.session, services.rights);
-        TFGrafCEst screen(services.messages, server.connection(),
-                          [&products](stock::PriceAdjustment::Lookup lookup, const QString& text) {
-                              return products.findProducts(lookup, text);
-                          },
-                          reports::ChartOutput(), {}, request.parent);
+        TFGrafCEst screen(
+            services.messages, server.connection(),
+            [&products](stock::PriceAdjustment::Lookup lookup, const QString& text) {
+                return products.findProducts(lookup, text);
+            },
+            reports::ChartOutput(), {}, request.parent);
         screen.exec();
     });
 }

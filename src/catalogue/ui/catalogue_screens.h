@@ -13,6 +13,7 @@ namespace catalogue {
 
 // Puts the catalogue's screens that are not searches or registries (the
 // sales chart "TFGrafCEst") into the screen catalog.
-void addCatalogueScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services);
+void addCatalogueScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
+                         const forms::ScreenServices& services);
 
 } // namespace catalogue

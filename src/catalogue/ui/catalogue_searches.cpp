@@ -37,29 +37,30 @@ void addProductSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry
                       data::DataModule& local, const forms::ScreenServices& services)
 {
     const auto create = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocProduto>(services, server.dataset(QStringLiteral("PRODUTO")), forms::SearchOutputs{},
-                                              parent);
+        return std::make_unique<TFLocProduto>(services, server.dataset(QStringLiteral("PRODUTO")),
+                                              forms::SearchOutputs{}, parent);
     };
     searches.add(QStringLiteral("PRODUTO"), create);
-    catalog.add(QStringLiteral("TFLocProduto"), [create, &server, &local, services](const forms::ScreenRequest& request) {
-        const std::unique_ptr<TFLocProduto> screen = create(request.parent);
-        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
-        const bool labels = request.callerTag == QStringLiteral("Etiquetas");
-        screen->setCaller(request.callerTag, request.title, !printing && !labels, printing || labels);
-        PriceLabelList list(local.connection());
-        if (labels)
-            screen->showLabelList(list, [&](QWidget* parent) {
-                TFEtqProd sheet(services.messages, list, local, server.connection(), {}, parent);
-                sheet.exec();
-            });
-        screen->exec();
-    });
+    catalog.add(QStringLiteral("TFLocProduto"),
+                [create, &server, &local, services](const forms::ScreenRequest& request) {
+                    const std::unique_ptr<TFLocProduto> screen = create(request.parent);
+                    const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
+                    const bool labels = request.callerTag == QStringLiteral("Etiquetas");
+                    screen->setCaller(request.callerTag, request.title, !printing && !labels, printing || labels);
+                    PriceLabelList list(local.connection());
+                    if (labels)
+                        screen->showLabelList(list, [&](QWidget* parent) {
+                            TFEtqProd sheet(services.messages, list, local, server.connection(), {}, parent);
+                            sheet.exec();
+                        });
+                    screen->exec();
+                });
 }
 
 } // namespace
 
-void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          data::DataModule& local, const forms::ScreenServices& services)
+void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches,
+                          data::DataModule& server, data::DataModule& local, const forms::ScreenServices& services)
 {
     addProductSearch(catalog, searches, server, local, services);
     addSearch<TFLocGrupo>(catalog, searches, server, services, QStringLiteral("TFLocGrupo"), QStringLiteral("GRUPO"));
@@ -69,8 +70,9 @@ void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
                                QStringLiteral("FORNECEDOR"));
 
     const auto customers = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")), forms::SearchOutputs{},
-                                              TFLocCliente::Source::Server, TFLocCliente::Today{}, parent);
+        return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")),
+                                              forms::SearchOutputs{}, TFLocCliente::Source::Server,
+                                              TFLocCliente::Today{}, parent);
     };
     searches.add(QStringLiteral("CLIENTE"), customers);
     catalog.add(QStringLiteral("TFLocCliente"), [customers](const forms::ScreenRequest& request) {

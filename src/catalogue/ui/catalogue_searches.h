@@ -18,7 +18,7 @@ namespace catalogue {
 // and into the search screens the registries open by table. The product
 // search opened with the tag "Etiquetas" keeps the label list of this
 // terminal's local database.
-void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          data::DataModule& local, const forms::ScreenServices& services);
+void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches,
+                          data::DataModule& server, data::DataModule& local, const forms::ScreenServices& services);
 
 } // namespace catalogue

@@ -24,22 +24,14 @@ DigitsFormat cpfFormat()
             QStringLiteral("CPF inválido!")};
 }
 
-DigitsFormat phoneFormat()
-{
-    return {QStringLiteral("(99)9999-9999;_"), 13, {}, {}};
-}
+DigitsFormat phoneFormat() { return {QStringLiteral("(99)9999-9999;_"), 13, {}, {}}; }
 
-DigitsFormat mobileFormat()
-{
-    return {QStringLiteral("(99)99999-9999;_"), 14, {}, {}};
-}
+DigitsFormat mobileFormat() { return {QStringLiteral("(99)99999-9999;_"), 14, {}, {}}; }
 
 DigitsField::DigitsField(data::Dataset& dataset, const QString& column, const QString& label, DigitsFormat format,
                          platform::MessageService& messages, forms::FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_format(std::move(format))
-    , m_messages(messages)
-    , m_edit(new QLineEdit(parent))
+    : Field(dataset, column, label, options), m_format(std::move(format)), m_messages(messages),
+      m_edit(new QLineEdit(parent))
 {
     m_edit->setObjectName(QStringLiteral("ed") + column);
     m_edit->setInputMask(m_format.inputMask);
@@ -52,15 +44,9 @@ DigitsField::DigitsField(data::Dataset& dataset, const QString& column, const QS
     });
 }
 
-QWidget* DigitsField::editor() const
-{
-    return m_edit;
-}
+QWidget* DigitsField::editor() const { return m_edit; }
 
-QString DigitsField::digits() const
-{
-    return core::cnpj::digitsOf(m_edit->text());
-}
+QString DigitsField::digits() const { return core::cnpj::digitsOf(m_edit->text()); }
 
 void DigitsField::display(const QVariant& value)
 {
@@ -70,8 +56,8 @@ void DigitsField::display(const QVariant& value)
 void DigitsField::left()
 {
     const auto state = m_dataset.state();
-    if (!m_format.isValid || m_checking
-        || (state != data::Dataset::State::Insert && state != data::Dataset::State::Edit))
+    if (!m_format.isValid || m_checking ||
+        (state != data::Dataset::State::Insert && state != data::Dataset::State::Edit))
         return;
     const QString d = digits();
     if (d.isEmpty() || m_format.isValid(d))

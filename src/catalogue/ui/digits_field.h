@@ -25,9 +25,9 @@ struct DigitsFormat {
     QString invalidText;
 };
 
-DigitsFormat cnpjFormat(); // "CNPJ inválido!"
-DigitsFormat cpfFormat();  // "CPF inválido!"
-DigitsFormat phoneFormat(); // "(##)####-####"
+DigitsFormat cnpjFormat();   // "CNPJ inválido!"
+DigitsFormat cpfFormat();    // "CPF inválido!"
+DigitsFormat phoneFormat();  // "(##)####-####"
 DigitsFormat mobileFormat(); // "(##)#####-####"
 
 class DigitsField final : public QObject, public forms::Field {

@@ -24,10 +24,8 @@ ReferencedTable referencedTable(const InlineListSource& source)
 
 InlineListField::InlineListField(data::Dataset& dataset, const QString& column, const QString& label,
                                  InlineListSource source, forms::FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_source(std::move(source))
-    , m_edit(new QLineEdit(parent))
-    , m_list(new QListWidget(parent ? parent->window() : nullptr))
+    : Field(dataset, column, label, options), m_source(std::move(source)), m_edit(new QLineEdit(parent)),
+      m_list(new QListWidget(parent ? parent->window() : nullptr))
 {
     m_edit->setObjectName(QStringLiteral("ed") + column);
     m_edit->setFixedWidth(forms::boxWidth(m_edit, 30));
@@ -45,10 +43,7 @@ InlineListField::InlineListField(data::Dataset& dataset, const QString& column, 
     QObject::connect(m_edit, &QObject::destroyed, m_list, [list = m_list] { delete list; });
 }
 
-QWidget* InlineListField::editor() const
-{
-    return m_edit;
-}
+QWidget* InlineListField::editor() const { return m_edit; }
 
 void InlineListField::display(const QVariant& value)
 {
@@ -57,7 +52,8 @@ void InlineListField::display(const QVariant& value)
 
 void InlineListField::requery(const QString& text)
 {
-    const QList<Reference> found = referencesContaining(m_dataset.connection(), referencedTable(m_source), text, ListedRows);
+    const QList<Reference> found =
+        referencesContaining(m_dataset.connection(), referencedTable(m_source), text, ListedRows);
     m_list->clear();
     for (const Reference& r : found) {
         auto* item = new QListWidgetItem(r.name, m_list);

@@ -11,10 +11,10 @@ namespace catalogue {
 
 // Where an inline list finds its rows, and the product columns it fills.
 struct InlineListSource {
-    QString table;             // "GRUPO"
-    QString keyColumn;         // "CODGRUPO" of that table
-    QString nameColumn;        // "NMGRUPO" of that table
-    QString productKeyColumn;  // the product's copy of the key ("CODGRUPO")
+    QString table;            // "GRUPO"
+    QString keyColumn;        // "CODGRUPO" of that table
+    QString nameColumn;       // "NMGRUPO" of that table
+    QString productKeyColumn; // the product's copy of the key ("CODGRUPO")
 };
 
 // A name box of the product (group, manufacturer, supplier) with a list of

@@ -27,9 +27,8 @@ QTableWidgetItem* readOnly(const QString& text, Qt::Alignment alignment = Qt::Al
 } // namespace
 
 PriceLabelPanel::PriceLabelPanel(PriceLabelList& list, platform::MessageService& messages, QWidget* parent)
-    : QGroupBox(QStringLiteral("ITENS SELECIONADOS PARA IMPRESSÃO DA ETIQUETA"), parent)
-    , m_list(list)
-    , m_messages(messages)
+    : QGroupBox(QStringLiteral("ITENS SELECIONADOS PARA IMPRESSÃO DA ETIQUETA"), parent), m_list(list),
+      m_messages(messages)
 {
     setObjectName(QStringLiteral("pnlEtiquetas"));
     m_grid = new QTableWidget(0, ColumnCount);

@@ -35,8 +35,8 @@ const QString BirthDate = QStringLiteral("DT_NASC");
 
 TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> customers, Today today,
                            QWidget* parent)
-    : RegisterScreen(services, std::move(customers), QStringLiteral("FCadCliente"), parent)
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    : RegisterScreen(services, std::move(customers), QStringLiteral("FCadCliente"), parent),
+      m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FCadCliente"));
     setTitle(QStringLiteral("CADASTRO DE CLIENTE"));
@@ -49,7 +49,8 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
         addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
     };
     auto amount = [this](const char* column, const char* label, forms::FieldOptions options = {}) {
-        addField<forms::DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money, options);
+        addField<forms::DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money,
+                                      options);
     };
 
     addTextField(QStringLiteral("CODCLI"), QStringLiteral("Código"), readOnly);
@@ -141,10 +142,10 @@ void TFCadCliente::arrangeFields()
         return box;
     };
     QGroupBox* personal = group(QStringLiteral("Dados Pessoais"),
-                                {"CODCLI", "CODBARRAS", "NMCLI", "RG", "DT_EMISS_RG", "CPF", "SEXO", "DT_NASC", "EST_CIV",
-                                 "NM_PAI", "NM_MAE", "NM_CONJUGE", "PROFISSAO", "NATURALIDADE"});
-    QGroupBox* address = group(QStringLiteral("Endereço"),
-                               {"ENDERECO", "NUMERO", "CEP", "COMPL", "BAIRRO", "UF", "CIDADE"});
+                                {"CODCLI", "CODBARRAS", "NMCLI", "RG", "DT_EMISS_RG", "CPF", "SEXO", "DT_NASC",
+                                 "EST_CIV", "NM_PAI", "NM_MAE", "NM_CONJUGE", "PROFISSAO", "NATURALIDADE"});
+    QGroupBox* address =
+        group(QStringLiteral("Endereço"), {"ENDERECO", "NUMERO", "CEP", "COMPL", "BAIRRO", "UF", "CIDADE"});
     QGroupBox* contacts = group(QStringLiteral("Contatos"), {"TEL", "CEL", "EMAIL", "WEBPAGE", "OBS"});
     QGroupBox* credit = group(QStringLiteral("Crédito"), {"LIMCRED", "CREDUS", "CREDREST", "VL_PG_EM_COMPRAS"});
     QGroupBox* registered = group(QStringLiteral("Cadastro"), {"DTCAD", "USUARIO"});
@@ -195,8 +196,8 @@ void TFCadCliente::dateLeft(const QString& column)
     const auto done = qScopeGuard([this] { m_warning = false; });
     const QDate issued = dataset().value(IssueDate).toDate();
     const QDate born = dataset().value(BirthDate).toDate();
-    const std::optional<QString> problem = column == IssueDate ? rgIssueDateProblem(issued, born, m_today())
-                                                               : birthDateProblem(born, issued, m_today());
+    const std::optional<QString> problem =
+        column == IssueDate ? rgIssueDateProblem(issued, born, m_today()) : birthDateProblem(born, issued, m_today());
     if (problem)
         services().messages.show(MessageIcon::Error, QStringLiteral("Erro"), *problem);
 }

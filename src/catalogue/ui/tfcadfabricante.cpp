@@ -4,7 +4,8 @@ namespace catalogue {
 
 using forms::FieldOption;
 
-TFCadFabricante::TFCadFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> rows, QWidget* parent)
+TFCadFabricante::TFCadFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> rows,
+                                 QWidget* parent)
     : RegisterScreen(services, std::move(rows), QStringLiteral("FCadFabricante"), parent)
 {
     setObjectName(QStringLiteral("FCadFabricante"));
@@ -15,7 +16,8 @@ TFCadFabricante::TFCadFabricante(const forms::ScreenServices& services, std::uni
         {QStringLiteral("CODFABR"), QStringLiteral("Código")},
         {QStringLiteral("NMFABR"), QStringLiteral("Fabricante")},
     });
-    setSearch({QStringLiteral("FABRICANTE"), QStringLiteral("CadFabricante"), QStringLiteral("LOCALIZAR FABRICANTE/MARCA")});
+    setSearch(
+        {QStringLiteral("FABRICANTE"), QStringLiteral("CadFabricante"), QStringLiteral("LOCALIZAR FABRICANTE/MARCA")});
 }
 
 } // namespace catalogue

@@ -23,9 +23,10 @@ TFCadFornecedor::TFCadFornecedor(const forms::ScreenServices& services, std::uni
         const char* name;
         const char* label;
     };
-    const Column address[] = {{"ENDERECO", "Endereço"}, {"NUMERO", "Nº"},  {"CEP", "CEP"}, {"COMPL", "Compl"},
-                              {"BAIRRO", "Bairro"},     {"UF", "UF"},      {"CIDADE", "Cidade"}};
-    const Column contacts[] = {{"TEL", "Telefone"}, {"FAX", "Fax"}, {"SITE", "Site"}, {"EMAIL", "Email"}, {"CONTATO", "Contato"}};
+    const Column address[] = {{"ENDERECO", "Endereço"}, {"NUMERO", "Nº"}, {"CEP", "CEP"},      {"COMPL", "Compl"},
+                              {"BAIRRO", "Bairro"},     {"UF", "UF"},     {"CIDADE", "Cidade"}};
+    const Column contacts[] = {
+        {"TEL", "Telefone"}, {"FAX", "Fax"}, {"SITE", "Site"}, {"EMAIL", "Email"}, {"CONTATO", "Contato"}};
 
     QFormLayout* form = nullptr;
     // Moves the fields just added into a titled group of the panel.
@@ -45,10 +46,11 @@ TFCadFornecedor::TFCadFornecedor(const forms::ScreenServices& services, std::uni
     };
 
     QList<QWidget*> companyEditors;
-    companyEditors << addTextField(QStringLiteral("NMFANT"), QStringLiteral("Nome Fantasia"), FieldOption::Required).editor();
+    companyEditors
+        << addTextField(QStringLiteral("NMFANT"), QStringLiteral("Nome Fantasia"), FieldOption::Required).editor();
     companyEditors << addTextField(QStringLiteral("RZSOC"), QStringLiteral("Razão Social")).editor();
-    companyEditors << addField<DigitsField>(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), cnpjFormat(), services.messages,
-                                          forms::FieldOptions())
+    companyEditors << addField<DigitsField>(QStringLiteral("CNPJ"), QStringLiteral("CNPJ"), cnpjFormat(),
+                                            services.messages, forms::FieldOptions())
                           .editor();
     companyEditors << addTextField(QStringLiteral("IE"), QStringLiteral("Inscr Estad")).editor();
     QList<QWidget*> addressEditors;

@@ -46,8 +46,8 @@ const QString Stock = QStringLiteral("QTDESTATU");
 
 // The fields whose leaving recomputes costs and prices.
 const char* const PriceInputs[] = {
-    "VLCOMPRA", "PCTICMS", "PCTISS", "PCTIPI", "VL_OUTROS_CUSTOS",
-    "PCTLPU",   "VLVENDA", "PCTLPU2", "VLVENDA2", "PCTLPU3", "VLVENDA3",
+    "VLCOMPRA", "PCTICMS", "PCTISS",   "PCTIPI",  "VL_OUTROS_CUSTOS", "PCTLPU",
+    "VLVENDA",  "PCTLPU2", "VLVENDA2", "PCTLPU3", "VLVENDA3",
 };
 
 struct Hint {
@@ -84,16 +84,15 @@ QToolButton* smallButton(const QString& text, const char* name, const QString& t
 
 QString askForBarcode(QWidget* parent)
 {
-    return QInputDialog::getText(parent, QStringLiteral("Código de Barras"), QStringLiteral("Informe o código de barras"));
+    return QInputDialog::getText(parent, QStringLiteral("Código de Barras"),
+                                 QStringLiteral("Informe o código de barras"));
 }
 
 TFCadProduto::TFCadProduto(const forms::ScreenServices& services, const forms::ScreenCatalog& screens,
                            platform::InstallRoot root, BarcodePrompt barcodePrompt,
                            std::unique_ptr<data::Dataset> products, QWidget* parent)
-    : RegisterScreen(services, std::move(products), QStringLiteral("FCadProduto"), parent)
-    , m_screens(screens)
-    , m_root(std::move(root))
-    , m_barcodePrompt(std::move(barcodePrompt))
+    : RegisterScreen(services, std::move(products), QStringLiteral("FCadProduto"), parent), m_screens(screens),
+      m_root(std::move(root)), m_barcodePrompt(std::move(barcodePrompt))
 {
     setObjectName(QStringLiteral("FCadProduto"));
     setTitle(QStringLiteral("CADASTRO DE PRODUTO"));
@@ -163,7 +162,8 @@ void TFCadProduto::addFields()
     const forms::FieldOptions readOnly(FieldOption::ReadOnly);
     const forms::FieldOptions typed;
     auto money = [&](const char* column, const char* label, forms::FieldOptions options = {}) {
-        return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money, options);
+        return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money,
+                                       options);
     };
     auto percentage = [&](const char* column, const char* label, forms::FieldOptions options = {}) {
         return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Percentage,
@@ -176,24 +176,26 @@ void TFCadProduto::addFields()
 
     addTextField(QStringLiteral("CODPROD"), QStringLiteral("Cód. de Cadastro"), readOnly);
     m_barcode = addTextField(QStringLiteral("CODBARRAS"), QStringLiteral("Código de Barras")).lineEdit();
-    addTextField(QStringLiteral("NMPROD"), QStringLiteral("Produto")).lineEdit()->setFixedWidth(
-        forms::boxWidth(fieldOf(QStringLiteral("NMPROD"))->editor(), 50));
+    addTextField(QStringLiteral("NMPROD"), QStringLiteral("Produto"))
+        .lineEdit()
+        ->setFixedWidth(forms::boxWidth(fieldOf(QStringLiteral("NMPROD"))->editor(), 50));
     m_unit = &addField<UnitListField>(QStringLiteral("UNIDMED"), QStringLiteral("Unidade"), typed);
     addTextField(QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"));
     addTextField(QStringLiteral("COR"), QStringLiteral("Cor"));
     addTextField(QStringLiteral("REFERENCIA"), QStringLiteral("Referência"));
-    m_group = &addField<InlineListField>(
-        QStringLiteral("NMGRUPO"), QStringLiteral("Grupo"),
-        InlineListSource{QStringLiteral("GRUPO"), QStringLiteral("CODGRUPO"), QStringLiteral("NMGRUPO"), QStringLiteral("CODGRUPO")},
-        typed);
-    m_manufacturer = &addField<InlineListField>(
-        QStringLiteral("NMFABR"), QStringLiteral("Fabricante/Marca"),
-        InlineListSource{QStringLiteral("FABRICANTE"), QStringLiteral("CODFABR"), QStringLiteral("NMFABR"), QStringLiteral("CODFABR")},
-        typed);
-    m_supplier = &addField<InlineListField>(
-        QStringLiteral("NMFANTFORN"), QStringLiteral("Fornecedor"),
-        InlineListSource{QStringLiteral("FORNECEDOR"), QStringLiteral("CODFORN"), QStringLiteral("NMFANT"), QStringLiteral("CODFORN")},
-        typed);
+    m_group = &addField<InlineListField>(QStringLiteral("NMGRUPO"), QStringLiteral("Grupo"),
+                                         InlineListSource{QStringLiteral("GRUPO"), QStringLiteral("CODGRUPO"),
+                                                          QStringLiteral("NMGRUPO"), QStringLiteral("CODGRUPO")},
+                                         typed);
+    m_manufacturer =
+        &addField<InlineListField>(QStringLiteral("NMFABR"), QStringLiteral("Fabricante/Marca"),
+                                   InlineListSource{QStringLiteral("FABRICANTE"), QStringLiteral("CODFABR"),
+                                                    QStringLiteral("NMFABR"), QStringLiteral("CODFABR")},
+                                   typed);
+    m_supplier = &addField<InlineListField>(QStringLiteral("NMFANTFORN"), QStringLiteral("Fornecedor"),
+                                            InlineListSource{QStringLiteral("FORNECEDOR"), QStringLiteral("CODFORN"),
+                                                             QStringLiteral("NMFANT"), QStringLiteral("CODFORN")},
+                                            typed);
     quantity("QTDESTATU", "Estoque Atual");
     quantity("QTDESTMIN", "Estoque Mínimo");
     addField<forms::CheckField>(QStringLiteral("MOSTRA_ESTQ_BAIXO"), QStringLiteral("Monitorar Estq. Mínimo"),
@@ -222,8 +224,8 @@ void TFCadProduto::addFields()
     money("VLLUCROVENDIDO", "Lucro nas Vendas", readOnly);
     money("SOMADESCAPLIC", "Descontos Concedidos", readOnly);
     money("SOMAACRESAPLIC", "Acréscimos Aplicados", readOnly);
-    addField<forms::DateField>(QStringLiteral("DTCAD"), QStringLiteral("Cadastrado em"), forms::DateField::Kind::DateTime,
-                               readOnly);
+    addField<forms::DateField>(QStringLiteral("DTCAD"), QStringLiteral("Cadastrado em"),
+                               forms::DateField::Kind::DateTime, readOnly);
     addTextField(QStringLiteral("USUARIO"), QStringLiteral("Cadastrado por"), readOnly);
 }
 
@@ -281,7 +283,8 @@ void TFCadProduto::arrangeFields()
     generate->setFocusPolicy(Qt::NoFocus);
     connect(generate, &QPushButton::clicked, this, [this] { run([this] { generateBarcode(); }); });
     auto* addUnit = smallButton(QStringLiteral("+"), "btCadUnidade", QStringLiteral("Cadastrar Unidade"));
-    connect(addUnit, &QToolButton::clicked, this, [this] { run([this] { openRegistry(QStringLiteral("TFCadUnidMed")); }); });
+    connect(addUnit, &QToolButton::clicked, this,
+            [this] { run([this] { openRegistry(QStringLiteral("TFCadUnidMed")); }); });
     put(id, 0, 0, "CODPROD");
     put(id, 1, 0, "CODBARRAS", generate);
     put(id, 2, 0, "NMPROD");
@@ -415,8 +418,8 @@ void TFCadProduto::rowStarted()
     // A new product has no stock until it is typed, and no sales.
     for (const char* column : {"QTDESTATU", "QTDVENDIDA"})
         d.setValue(QString::fromLatin1(column), QVariant::fromValue(core::Quantity()));
-    for (const char* column : {"VLVZSVENDIDO", "VLLUCROVENDIDO", "SOMADESCAPLIC", "SOMAACRESAPLIC", "VLDESC", "PCTDESC",
-                               "VLTC", "VLPU"})
+    for (const char* column :
+         {"VLVZSVENDIDO", "VLLUCROVENDIDO", "SOMADESCAPLIC", "SOMAACRESAPLIC", "VLDESC", "PCTDESC", "VLTC", "VLPU"})
         d.setValue(QString::fromLatin1(column), QVariant::fromValue(core::Money()));
     d.setValue(QStringLiteral("MOSTRA_ESTQ_BAIXO"), QStringLiteral("Não"));
     d.setValue(QStringLiteral("APLICAR_DESCONTO"), 0);
@@ -494,8 +497,7 @@ void TFCadProduto::searchInto(InlineListField* field, const QString& table, cons
 {
     if (!services().searches || !isEditing())
         return;
-    const std::optional<QVariant> key =
-        services().searches->open({table, QStringLiteral("CadProduto"), title}, this);
+    const std::optional<QVariant> key = services().searches->open({table, QStringLiteral("CadProduto"), title}, this);
     if (key)
         field->choose(*key);
 }

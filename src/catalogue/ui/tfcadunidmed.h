@@ -9,7 +9,8 @@ class TFCadUnidMed final : public forms::RegisterScreen {
     Q_OBJECT
 public:
     // units: a dataset of UNIDMED, owned by the screen.
-    TFCadUnidMed(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> units, QWidget* parent = nullptr);
+    TFCadUnidMed(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> units,
+                 QWidget* parent = nullptr);
 };
 
 } // namespace catalogue

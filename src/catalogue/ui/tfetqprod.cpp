@@ -23,20 +23,13 @@ namespace catalogue {
 
 namespace {
 
-void letPaint()
-{
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
+void letPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 } // namespace
 
 TFEtqProd::TFEtqProd(platform::MessageService& messages, PriceLabelList& list, data::DataModule& local,
                      data::Connection& server, ReportShower showReport, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_list(list)
-    , m_local(local)
-    , m_server(server)
-    , m_showReport(std::move(showReport))
+    : ScreenShell(messages, parent), m_list(list), m_local(local), m_server(server), m_showReport(std::move(showReport))
 {
     setObjectName(QStringLiteral("FEtqProd"));
     setTitle(QStringLiteral("CONFIGURAÇÃO DE ETIQUETA"));

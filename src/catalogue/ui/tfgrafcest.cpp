@@ -46,11 +46,8 @@ QLineEdit* readOnlyBox(const char* objectName, int characters)
 
 TFGrafCEst::TFGrafCEst(platform::MessageService& messages, data::Connection& server, ProductFinder findProducts,
                        reports::ChartOutput output, Today today, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_server(server)
-    , m_findProducts(std::move(findProducts))
-    , m_output(std::move(output))
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    : ScreenShell(messages, parent), m_server(server), m_findProducts(std::move(findProducts)),
+      m_output(std::move(output)), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FGrafCEst"));
     setTitle(ChartTitle);
@@ -137,10 +134,7 @@ TFGrafCEst::TFGrafCEst(platform::MessageService& messages, data::Connection& ser
     fitToScreen();
 }
 
-QChart* TFGrafCEst::chart() const
-{
-    return m_view->chart();
-}
+QChart* TFGrafCEst::chart() const { return m_view->chart(); }
 
 QCheckBox* TFGrafCEst::option(const QString& text, const char* objectName, bool checked)
 {
@@ -210,12 +204,14 @@ void TFGrafCEst::analyse()
     if (!to)
         return refuse(MessageIcon::Warning, QStringLiteral("Informe a data final!"), m_to);
     if (*from > *to)
-        return refuse(MessageIcon::Error, QStringLiteral("A data inicial não pode ser maior que a data final!"), m_from);
-    if (*from > today)
-        return refuse(MessageIcon::Error, QStringLiteral("A data inicial não pode ser maior que a data atual do sistema!"),
+        return refuse(MessageIcon::Error, QStringLiteral("A data inicial não pode ser maior que a data final!"),
                       m_from);
+    if (*from > today)
+        return refuse(MessageIcon::Error,
+                      QStringLiteral("A data inicial não pode ser maior que a data atual do sistema!"), m_from);
     if (*to > today)
-        return refuse(MessageIcon::Error, QStringLiteral("A data final não pode ser maior que a data atual do sistema!"), m_to);
+        return refuse(MessageIcon::Error,
+                      QStringLiteral("A data final não pode ser maior que a data atual do sistema!"), m_to);
 
     auto* chart = new QChart;
     chart->setTitle(ChartTitle + QStringLiteral("<br>") + m_product->barcode + QStringLiteral("-") + m_product->name);

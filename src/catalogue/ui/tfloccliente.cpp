@@ -20,11 +20,21 @@ forms::SearchScreenLayout searchLayout()
     using data::MatchOption;
     forms::SearchScreenLayout l;
     const char* columns[][2] = {
-        {"CODCLI", "0-Código do Cliente"}, {"CODBARRAS", "1-Código de Barras"}, {"NMCLI", "2-Nome do Cliente"},
-        {"RG", "3-RG"},                    {"CPF", "4-CPF"},                    {"ENDERECO", "5-Endereço"},
-        {"NUMERO", "6-Nº"},                {"CEP", "7-CEP"},                    {"COMPL", "8-Complemento"},
-        {"BAIRRO", "9-Bairro"},            {"UF", "10-UF"},                     {"CIDADE", "11-Cidade"},
-        {"TEL", "12-Telefone"},            {"CEL", "13-Celular"},               {"OBS", "14-Observações"},
+        {"CODCLI", "0-Código do Cliente"},
+        {"CODBARRAS", "1-Código de Barras"},
+        {"NMCLI", "2-Nome do Cliente"},
+        {"RG", "3-RG"},
+        {"CPF", "4-CPF"},
+        {"ENDERECO", "5-Endereço"},
+        {"NUMERO", "6-Nº"},
+        {"CEP", "7-CEP"},
+        {"COMPL", "8-Complemento"},
+        {"BAIRRO", "9-Bairro"},
+        {"UF", "10-UF"},
+        {"CIDADE", "11-Cidade"},
+        {"TEL", "12-Telefone"},
+        {"CEL", "13-Celular"},
+        {"OBS", "14-Observações"},
         {"DTCAD", "15-Data do Cadastro"},
     };
     for (const auto& c : columns)
@@ -35,12 +45,24 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     l.countSuffix = QStringLiteral(" registro(s) localizado(s).");
     const char* grid[][2] = {
-        {"CODCLI", "Código"},    {"NMCLI", "Nome do Cliente"}, {"CODBARRAS", "Cód. Barras"},
-        {"RG", "RG"},            {"CPF", "CPF"},               {"ENDERECO", "Endereço"},
-        {"NUMERO", "Nº"},        {"CEP", "CEP"},               {"COMPL", "Complemento"},
-        {"BAIRRO", "Bairro"},    {"UF", "UF"},                 {"CIDADE", "Cidade"},
-        {"TEL", "Telefone"},     {"CEL", "Celular"},           {"LIMCRED", "Limite"},
-        {"CREDUS", "Crédito Usado"}, {"CREDREST", "Crédito Restante"}, {"OBS", "Observações"},
+        {"CODCLI", "Código"},
+        {"NMCLI", "Nome do Cliente"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"RG", "RG"},
+        {"CPF", "CPF"},
+        {"ENDERECO", "Endereço"},
+        {"NUMERO", "Nº"},
+        {"CEP", "CEP"},
+        {"COMPL", "Complemento"},
+        {"BAIRRO", "Bairro"},
+        {"UF", "UF"},
+        {"CIDADE", "Cidade"},
+        {"TEL", "Telefone"},
+        {"CEL", "Celular"},
+        {"LIMCRED", "Limite"},
+        {"CREDUS", "Crédito Usado"},
+        {"CREDREST", "Crédito Restante"},
+        {"OBS", "Observações"},
         {"DTCAD", "Data do Cadastro"},
     };
     for (const auto& c : grid)
@@ -63,16 +85,16 @@ QString amount(const QVariant& value)
 
 TFLocCliente::TFLocCliente(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> customers,
                            forms::SearchOutputs outputs, Source source, Today today, QWidget* parent)
-    : SearchScreen(services, std::move(customers), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    : SearchScreen(services, std::move(customers), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs)), m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
     setObjectName(QStringLiteral("FLocCliente"));
     setTitle(QStringLiteral("LOCALIZAR CLIENTE"));
 
     auto* footer = new QGroupBox;
     auto* grid = new QGridLayout(footer);
-    auto* hint = new QLabel(QStringLiteral("Obs.: Dê um duplo clique no cliente para carregar as informações de crédito!"));
+    auto* hint =
+        new QLabel(QStringLiteral("Obs.: Dê um duplo clique no cliente para carregar as informações de crédito!"));
     grid->addWidget(hint, 0, 0, 1, 4);
     auto value = [&](const char* caption, const char* objectName, int row, int column) {
         auto* v = new QLabel;

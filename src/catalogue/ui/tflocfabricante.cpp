@@ -32,10 +32,10 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocFabricante::TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, forms::SearchOutputs outputs,
-               QWidget* parent)
-    : SearchScreen(services, std::move(manufacturers), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+TFLocFabricante::TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers,
+                                 forms::SearchOutputs outputs, QWidget* parent)
+    : SearchScreen(services, std::move(manufacturers), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocFabricante"));
     setTitle(QStringLiteral("LOCALIZAR FABRICANTE/MARCA"));

@@ -11,8 +11,8 @@ class TFLocFabricante final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // manufacturers: a dataset of FABRICANTE, owned by the screen.
-    TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers, forms::SearchOutputs outputs = {},
-               QWidget* parent = nullptr);
+    TFLocFabricante(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> manufacturers,
+                    forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;

@@ -64,10 +64,10 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocFornecedor::TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, forms::SearchOutputs outputs,
-               QWidget* parent)
-    : SearchScreen(services, std::move(suppliers), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+TFLocFornecedor::TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers,
+                                 forms::SearchOutputs outputs, QWidget* parent)
+    : SearchScreen(services, std::move(suppliers), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocFornecedor"));
     setTitle(QStringLiteral("LOCALIZAR FORNECEDOR"));

@@ -11,8 +11,8 @@ class TFLocFornecedor final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // suppliers: a dataset of FORNECEDOR, owned by the screen.
-    TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers, forms::SearchOutputs outputs = {},
-               QWidget* parent = nullptr);
+    TFLocFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers,
+                    forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;

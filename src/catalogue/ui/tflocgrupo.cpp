@@ -31,10 +31,10 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocGrupo::TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, forms::SearchOutputs outputs,
-               QWidget* parent)
-    : SearchScreen(services, std::move(groups), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+TFLocGrupo::TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups,
+                       forms::SearchOutputs outputs, QWidget* parent)
+    : SearchScreen(services, std::move(groups), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocGrupo"));
     setTitle(QStringLiteral("LOCALIZAR GRUPO DE PRODUTOS"));

@@ -10,8 +10,8 @@ class TFLocGrupo final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // groups: a dataset of GRUPO, owned by the screen.
-    TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups, forms::SearchOutputs outputs = {},
-               QWidget* parent = nullptr);
+    TFLocGrupo(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> groups,
+               forms::SearchOutputs outputs = {}, QWidget* parent = nullptr);
 
 protected:
     void printReport(int choice) override;

@@ -20,18 +20,30 @@ forms::SearchScreenLayout productSearch()
     using data::MatchOption;
     forms::SearchScreenLayout l;
     const char* const columns[][2] = {
-        {"CODPROD", "0-Código de Cadastro"},     {"CODBARRAS", "1-Código de Barras"},
-        {"NMPROD", "2-Nome do Produto"},          {"UNIDMED", "3-Unidade de Medida"},
-        {"TAMANHO", "4-Tamanho"},                 {"COR", "5-Cor"},
-        {"REFERENCIA", "6-Referência"},           {"CODGRUPO", "7-Código do Grupo"},
-        {"NMGRUPO", "8-Nome do Grupo"},           {"CODFABR", "9-Código do Fabricante"},
-        {"NMFABR", "10-Nome do Fabricante"},      {"CODFORN", "11-Código do Fornecedor"},
-        {"NMFANTFORN", "12-Nome do Fornecedor"},  {"QTDESTATU", "13-Qtde. em Estoque"},
-        {"QTDESTMIN", "14-Qtde. Mínima em Estoque"}, {"VLCOMPRA", "15-Valor de Compra"},
-        {"PCTICMS", "16-ICMS(%)"},                {"PCTISS", "17-ISS(%)"},
-        {"PCTIPI", "18-IPI(%)"},                  {"VL_OUTROS_CUSTOS", "19-Outros Custos"},
-        {"VLTC", "20-Custo Total"},               {"VLVENDA", "21-Valor de Venda"},
-        {"PCTLPU", "22-Lucro Por Unidade(%)"},    {"DTCAD", "23-Data do Cadastro"},
+        {"CODPROD", "0-Código de Cadastro"},
+        {"CODBARRAS", "1-Código de Barras"},
+        {"NMPROD", "2-Nome do Produto"},
+        {"UNIDMED", "3-Unidade de Medida"},
+        {"TAMANHO", "4-Tamanho"},
+        {"COR", "5-Cor"},
+        {"REFERENCIA", "6-Referência"},
+        {"CODGRUPO", "7-Código do Grupo"},
+        {"NMGRUPO", "8-Nome do Grupo"},
+        {"CODFABR", "9-Código do Fabricante"},
+        {"NMFABR", "10-Nome do Fabricante"},
+        {"CODFORN", "11-Código do Fornecedor"},
+        {"NMFANTFORN", "12-Nome do Fornecedor"},
+        {"QTDESTATU", "13-Qtde. em Estoque"},
+        {"QTDESTMIN", "14-Qtde. Mínima em Estoque"},
+        {"VLCOMPRA", "15-Valor de Compra"},
+        {"PCTICMS", "16-ICMS(%)"},
+        {"PCTISS", "17-ISS(%)"},
+        {"PCTIPI", "18-IPI(%)"},
+        {"VL_OUTROS_CUSTOS", "19-Outros Custos"},
+        {"VLTC", "20-Custo Total"},
+        {"VLVENDA", "21-Valor de Venda"},
+        {"PCTLPU", "22-Lucro Por Unidade(%)"},
+        {"DTCAD", "23-Data do Cadastro"},
     };
     for (const auto& c : columns)
         l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -100,8 +112,8 @@ forms::SearchScreenLayout productSearch()
 
 TFLocProduto::TFLocProduto(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> products,
                            forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(products), productSearch(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(products), productSearch(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocProduto"));
     setTitle(QStringLiteral("LOCALIZAR PRODUTO"));
@@ -109,8 +121,8 @@ TFLocProduto::TFLocProduto(const forms::ScreenServices& services, std::unique_pt
 
 void TFLocProduto::printReport(int choice)
 {
-    forms::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(), dataset(),
-                   m_outputs, this);
+    forms::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(),
+                          dataset(), m_outputs, this);
 }
 
 void TFLocProduto::showLabelList(PriceLabelList& list, std::function<void(QWidget*)> openLabelScreen)
@@ -159,10 +171,11 @@ void TFLocProduto::print()
         return;
     }
     if (m_labelList->isEmpty()) {
-        messages().show(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                        QStringLiteral("Nenhum item foi incluído na lista de impressão.\r\n"
-                                       "Para inclusão, selecione o item desejado e clique no botão 'Adicionar'.\r\n"
-                                       "Também é possível incluir um item com um duplo clique com o botão esquerdo do mouse."));
+        messages().show(
+            platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Nenhum item foi incluído na lista de impressão.\r\n"
+                           "Para inclusão, selecione o item desejado e clique no botão 'Adicionar'.\r\n"
+                           "Também é possível incluir um item com um duplo clique com o botão esquerdo do mouse."));
         return;
     }
     m_openLabelScreen(this);

@@ -9,8 +9,7 @@ namespace catalogue {
 
 UnitListField::UnitListField(data::Dataset& dataset, const QString& column, const QString& label,
                              forms::FieldOptions options, QWidget* parent)
-    : Field(dataset, column, label, options)
-    , m_box(new QComboBox(parent))
+    : Field(dataset, column, label, options), m_box(new QComboBox(parent))
 {
     m_box->setObjectName(QStringLiteral("cb") + column);
     m_box->setMinimumContentsLength(22);
@@ -31,10 +30,7 @@ void UnitListField::reloadUnits()
     load();
 }
 
-QWidget* UnitListField::editor() const
-{
-    return m_box;
-}
+QWidget* UnitListField::editor() const { return m_box; }
 
 void UnitListField::display(const QVariant& value)
 {

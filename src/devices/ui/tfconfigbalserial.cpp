@@ -20,8 +20,7 @@ namespace devices {
 using platform::MessageIcon;
 
 TFConfigBalSerial::TFConfigBalSerial(platform::MessageService& messages, platform::InstallRoot root, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_root(std::move(root))
+    : ScreenShell(messages, parent), m_root(std::move(root))
 {
     setTitle(QStringLiteral("BALANÇA SERIAL"));
     m_enabled = new QCheckBox(QStringLiteral("Pesar na balança os produtos vendidos por quilo (KG)"));
@@ -45,8 +44,9 @@ TFConfigBalSerial::TFConfigBalSerial(platform::MessageService& messages, platfor
     grid->addWidget(new QLabel(QStringLiteral("Tempo limite da leitura:")), row, 0);
     grid->addWidget(m_timeout, row++, 1);
     body()->addLayout(grid);
-    auto* note = new QLabel(QStringLiteral("Na tela 'Vendas', o código de um produto vendido por quilo (KG) sem quantidade "
-                                           "informada (\"QTD*\") toma o peso da balança. O peso precisa estar estável."));
+    auto* note =
+        new QLabel(QStringLiteral("Na tela 'Vendas', o código de um produto vendido por quilo (KG) sem quantidade "
+                                  "informada (\"QTD*\") toma o peso da balança. O peso precisa estar estável."));
     note->setWordWrap(true);
     body()->addWidget(note);
     body()->addStretch();
@@ -86,7 +86,8 @@ void TFConfigBalSerial::save()
         checkScaleSettings(settings);
     platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeScaleSettings(ini, settings); });
     m_saved = settings;
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Gravação efetuada com sucesso!"));
 }
 
 void TFConfigBalSerial::testScale()

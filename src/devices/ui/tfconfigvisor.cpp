@@ -19,8 +19,7 @@ namespace devices {
 using platform::MessageIcon;
 
 TFConfigVisor::TFConfigVisor(platform::MessageService& messages, platform::InstallRoot root, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_root(std::move(root))
+    : ScreenShell(messages, parent), m_root(std::move(root))
 {
     setTitle(QStringLiteral("VISOR DO CLIENTE"));
     m_kind = new QComboBox;
@@ -50,9 +49,10 @@ TFConfigVisor::TFConfigVisor(platform::MessageService& messages, platform::Insta
     add(QStringLiteral("Porta:"), m_port);
     add(QStringLiteral("Página de código:"), m_codePage);
     body()->addLayout(grid);
-    auto* note = new QLabel(QStringLiteral("O visor mostra o item e o preço a cada leitura, o total ao finalizar, o troco "
-                                           "após o pagamento e \"CAIXA LIVRE\" quando não há venda. Se os acentos saírem "
-                                           "trocados no teste, escolha a outra página de código."));
+    auto* note =
+        new QLabel(QStringLiteral("O visor mostra o item e o preço a cada leitura, o total ao finalizar, o troco "
+                                  "após o pagamento e \"CAIXA LIVRE\" quando não há venda. Se os acentos saírem "
+                                  "trocados no teste, escolha a outra página de código."));
     note->setWordWrap(true);
     body()->addWidget(note);
     body()->addStretch();
@@ -103,7 +103,8 @@ void TFConfigVisor::save()
     checkCustomerDisplaySettings(settings);
     platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeCustomerDisplaySettings(ini, settings); });
     m_saved = settings;
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Gravação efetuada com sucesso!"));
 }
 
 void TFConfigVisor::testDisplay()

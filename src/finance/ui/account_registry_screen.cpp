@@ -24,9 +24,8 @@ const QString Charged = QStringLiteral("VLCOBRADO");
 AccountRegistryScreen::AccountRegistryScreen(const forms::ScreenServices& services,
                                              std::unique_ptr<data::Dataset> accounts, const QString& module,
                                              AccountRegistryColumns columns, Today today, QWidget* parent)
-    : RegisterScreen(services, std::move(accounts), module, parent)
-    , m_columns(std::move(columns))
-    , m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
+    : RegisterScreen(services, std::move(accounts), module, parent), m_columns(std::move(columns)),
+      m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
 }
 
@@ -134,9 +133,9 @@ void AccountRegistryScreen::recomputeCharged()
     data::Dataset& d = dataset();
     // A new account is divided by its instalments; a registered row already holds one instalment.
     const int instalments = d.state() == data::Dataset::State::Insert ? d.value(m_columns.instalments).toInt() : 1;
-    const Money charged = chargedPerInstalment(data::moneyOf(d.value(m_columns.value)),
-                                               data::moneyOf(d.value(QStringLiteral("VLDESC"))),
-                                               data::moneyOf(d.value(QStringLiteral("VLACRES"))), instalments);
+    const Money charged =
+        chargedPerInstalment(data::moneyOf(d.value(m_columns.value)), data::moneyOf(d.value(QStringLiteral("VLDESC"))),
+                             data::moneyOf(d.value(QStringLiteral("VLACRES"))), instalments);
     d.setValue(Charged, QVariant::fromValue(charged));
     d.setValue(QStringLiteral("SLDDEV"), QVariant::fromValue(charged - data::moneyOf(d.value(QStringLiteral("VLPG")))));
     fieldOf(Charged)->load();
@@ -145,7 +144,8 @@ void AccountRegistryScreen::recomputeCharged()
 bool AccountRegistryScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && isEditing() &&
-        (watched == fieldOf(m_columns.value)->focusTarget() || watched == fieldOf(m_columns.instalments)->focusTarget()))
+        (watched == fieldOf(m_columns.value)->focusTarget() ||
+         watched == fieldOf(m_columns.instalments)->focusTarget()))
         run([this] { recomputeCharged(); });
     return RegisterScreen::eventFilter(watched, event);
 }

@@ -30,9 +30,7 @@ using platform::MessageIcon;
 
 AccountSettlementScreen::AccountSettlementScreen(AccountSettlementTable table, AccountSettlementServices context,
                                                  QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_table(std::move(table))
-    , m_context(std::move(context))
+    : ScreenShell(context.services.messages, parent), m_table(std::move(table)), m_context(std::move(context))
 {
     auto* details = new QGroupBox;
     details->setObjectName(QStringLiteral("pnlDetalhes"));
@@ -78,7 +76,8 @@ AccountSettlementScreen::AccountSettlementScreen(AccountSettlementTable table, A
 
     addButton(QStringLiteral("Localizar"), "btLocalizar", [this] { find(); });
     addButton(QStringLiteral("Somar Tudo"), "btSomarTudo", [this] { sumAll(); });
-    QPushButton* payButton = addButton(m_table.payCaption, m_table.payName.toLatin1().constData(), [this] { payChosen(); });
+    QPushButton* payButton =
+        addButton(m_table.payCaption, m_table.payName.toLatin1().constData(), [this] { payChosen(); });
     payButton->setToolTip(QStringLiteral("Efetua Baixa Total do Saldo Devedor da Conta Selecionada"));
     QPushButton* adjustButton = addButton(m_table.adjustCaption, "btDescAcres", [this] { adjust(); });
     adjustButton->setToolTip(QStringLiteral("Aplicar Desconto ou Acréscimo"));
@@ -196,8 +195,9 @@ void AccountSettlementScreen::adjust()
         if (closed(row))
             throw platform::OperationError(rows.size() == 1 ? MessageIcon::Warning : MessageIcon::Error,
                                            rows.size() == 1 ? QStringLiteral("Atenção") : QStringLiteral("Erro"),
-                                           rows.size() == 1 ? QStringLiteral("Esta Conta Já Foi Paga!")
-                                                            : QStringLiteral("Existem contas fechadas entre as selecionadas."));
+                                           rows.size() == 1
+                                               ? QStringLiteral("Esta Conta Já Foi Paga!")
+                                               : QStringLiteral("Existem contas fechadas entre as selecionadas."));
     forms::ScreenRequest request(QStringLiteral("TFDesconto"), this);
     request.title = QStringLiteral("APLICAR DESCONTO/ACRÉSCIMO");
     m_context.screens.open(request);
@@ -249,15 +249,16 @@ void AccountSettlementScreen::showDetails()
         QString text;
         if (row) {
             if (column.isEmpty())
-                text = d.value(m_table.instalment).toString() + QStringLiteral(" de ") + d.value(m_table.instalments).toString();
+                text = d.value(m_table.instalment).toString() + QStringLiteral(" de ") +
+                       d.value(m_table.instalments).toString();
             else
                 text = data::DatasetModel::displayText(d.value(column));
         }
         m_details[i]->setText(text);
         m_details[i++]->setToolTip(text);
     }
-    m_panels[2]->setText(row ? dueDateStatus(d.value(m_table.state).toString(), d.value(QStringLiteral("DTVENC")).toDate(),
-                                             m_context.today())
+    m_panels[2]->setText(row ? dueDateStatus(d.value(m_table.state).toString(),
+                                             d.value(QStringLiteral("DTVENC")).toDate(), m_context.today())
                              : QString());
     detailsShown(row ? d.currentRow() : -1);
 }

@@ -55,7 +55,7 @@ struct AccountSettlementTable {
 
 struct AccountSettlementServices {
     forms::ScreenServices services;
-    forms::ScreenCatalog& screens;          // the discount dialog
+    forms::ScreenCatalog& screens;           // the discount dialog
     std::unique_ptr<data::Dataset> accounts; // of the table
     // The search opened to choose what the list shows; nothing when the user
     // left it without choosing.

@@ -20,15 +20,13 @@ const QString StateOf[] = {QStringLiteral("ABERTA"), QStringLiteral("FECHADA"), 
 
 AccountStateFilter::AccountStateFilter(forms::SearchScreen& screen, QString stateColumn, QString keyColumn,
                                        QList<int> wholeColumns)
-    : QObject(&screen)
-    , m_screen(screen)
-    , m_stateColumn(std::move(stateColumn))
-    , m_keyColumn(std::move(keyColumn))
-    , m_whole(std::move(wholeColumns))
+    : QObject(&screen), m_screen(screen), m_stateColumn(std::move(stateColumn)), m_keyColumn(std::move(keyColumn)),
+      m_whole(std::move(wholeColumns))
 {
     m_choice = new QComboBox;
     m_choice->setObjectName(QStringLiteral("cbSituacao"));
-    m_choice->addItems({QStringLiteral("0-Contas Abertas"), QStringLiteral("1-Contas Fechadas"), QStringLiteral("2-Todas")});
+    m_choice->addItems(
+        {QStringLiteral("0-Contas Abertas"), QStringLiteral("1-Contas Fechadas"), QStringLiteral("2-Todas")});
     m_choice->setCurrentIndex(0);
     // Beside the filter option, in the search's own panel.
     auto* filters = qobject_cast<QGridLayout*>(screen.findChild<QGroupBox*>(QStringLiteral("pnlFiltro"))->layout());
@@ -55,7 +53,8 @@ void AccountStateFilter::narrow(data::SearchStatement& s, int position, const QS
     const QString state = m_whole.contains(position) ? QString() : StateOf[qBound(0, m_choice->currentIndex(), 2)];
     const qsizetype at = s.select.lastIndexOf(QStringLiteral(" order by "));
     const QString select = at < 0 ? s.select : s.select.left(at);
-    const QString joint = s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+    const QString joint =
+        s.source.contains(QStringLiteral(" where ")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     const QString more = state.isEmpty() ? QString() : joint + m_stateColumn + QStringLiteral(" = ?");
     s.select = select + more + order;
     s.count += more;

@@ -11,8 +11,7 @@ namespace finance {
 
 BankAccountPicker::BankAccountPicker(FindAccounts findAccounts, std::function<void(const std::function<void()>&)> run,
                                      QWidget* parent)
-    : QGroupBox(QStringLiteral("CONTA BANCÁRIA"), parent)
-    , m_findAccounts(std::move(findAccounts))
+    : QGroupBox(QStringLiteral("CONTA BANCÁRIA"), parent), m_findAccounts(std::move(findAccounts))
 {
     setObjectName(QStringLiteral("gbContaBancaria"));
     auto* form = new QGridLayout(this);
@@ -35,7 +34,8 @@ BankAccountPicker::BankAccountPicker(FindAccounts findAccounts, std::function<vo
     form->addWidget(m_agency, 0, 5);
     m_list = new QTableWidget(0, 3);
     m_list->setObjectName(QStringLiteral("dbgContas"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Nº da Conta"), QStringLiteral("Banco"), QStringLiteral("Agência")});
+    m_list->setHorizontalHeaderLabels(
+        {QStringLiteral("Nº da Conta"), QStringLiteral("Banco"), QStringLiteral("Agência")});
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -43,16 +43,14 @@ void addChequeScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry
              .cheques = server.dataset(QStringLiteral("CHQCLI")),
              .settle = [&settlement](const ChequeSettlementOrder& order) { settlement.settle(order); },
              .bankAccounts = [&server] { return pos::CardLookup(server.connection()).accounts(QString()); },
-             .find =
-                 [search](QWidget* parent) -> std::optional<FoundCheques> {
-                     const std::unique_ptr<TFLocCHQCLI> found = search(parent);
-                     found->setCaller(QStringLiteral("BxCHQCLI"), QStringLiteral("LOCALIZAR CHEQUE RECEBIDO"), true,
-                                      false);
-                     found->exec();
-                     if (!found->chosenKey() || !found->shownRows())
-                         return std::nullopt;
-                     return FoundCheques{*found->shownRows(), *found->chosenKey()};
-                 },
+             .find = [search](QWidget* parent) -> std::optional<FoundCheques> {
+                 const std::unique_ptr<TFLocCHQCLI> found = search(parent);
+                 found->setCaller(QStringLiteral("BxCHQCLI"), QStringLiteral("LOCALIZAR CHEQUE RECEBIDO"), true, false);
+                 found->exec();
+                 if (!found->chosenKey() || !found->shownRows())
+                     return std::nullopt;
+                 return FoundCheques{*found->shownRows(), *found->chosenKey()};
+             },
              .print =
                  [](data::Dataset& rows, QWidget* parent) {
                      forms::showReportOver(reports::layouts::chequesReport(), rows, {}, parent);

@@ -34,8 +34,9 @@ namespace finance {
 
 namespace {
 
-void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-                          const forms::ScreenServices& services, const FinanceScreenNeeds& needs)
+void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches,
+                          data::DataModule& server, const forms::ScreenServices& services,
+                          const FinanceScreenNeeds& needs)
 {
     catalog.add(QStringLiteral("TFCadCAR"), [&server, services, needs](const forms::ScreenRequest& r) {
         Receivables registry(server.connection(), services.session, services.rights, needs.cashRegister, {},
@@ -45,7 +46,8 @@ void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
     });
 
     const auto search = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocCar>(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{}, parent);
+        return std::make_unique<TFLocCar>(services, server.dataset(QStringLiteral("CAR")), forms::SearchOutputs{},
+                                          parent);
     };
     searches.add(QStringLiteral("CAR"), search);
     catalog.add(QStringLiteral("TFLocCar"), [search](const forms::ScreenRequest& r) {
@@ -89,7 +91,8 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
     });
 
     const auto search = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocCap>(services, server.dataset(QStringLiteral("CAP")), forms::SearchOutputs{}, parent);
+        return std::make_unique<TFLocCap>(services, server.dataset(QStringLiteral("CAP")), forms::SearchOutputs{},
+                                          parent);
     };
     searches.add(QStringLiteral("CAP"), search);
     catalog.add(QStringLiteral("TFLocCap"), [search](const forms::ScreenRequest& r) {
@@ -116,8 +119,8 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
                         .find =
                             [search](QWidget* parent) {
                                 const std::unique_ptr<TFLocCap> found = search(parent);
-                                found->setCaller(QStringLiteral("BxCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR"), true,
-                                                 false);
+                                found->setCaller(QStringLiteral("BxCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR"),
+                                                 true, false);
                                 found->exec();
                                 return found->chosenRows();
                             },
@@ -136,20 +139,20 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
 bool openPayablePlan(data::DataModule& server, const forms::ScreenServices& services, const FinanceScreenNeeds& needs,
                      const PayablePlanTerms& account, QWidget* parent)
 {
-    Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {}, needs.serverOnline);
-    TFParcelaContaAPagar screen(
-        services.messages, account,
-        {.confirm = [&registry](const PayablePlan& plan) { registry.addPlan(plan); },
-         .pickDate =
-             [](QWidget* parent) {
-                 std::optional<QDate> picked;
-                 forms::TFSelData picker([&picked](const QDate& d) { picked = d; },
-                                         [] { return QDate::currentDate(); }, parent);
-                 picker.exec();
-                 return picked;
-             },
-         .now = [] { return QDateTime::currentDateTime(); }},
-        parent);
+    Payables registry(server.connection(), services.session, services.rights, needs.cashRegister, {},
+                      needs.serverOnline);
+    TFParcelaContaAPagar screen(services.messages, account,
+                                {.confirm = [&registry](const PayablePlan& plan) { registry.addPlan(plan); },
+                                 .pickDate =
+                                     [](QWidget* parent) {
+                                         std::optional<QDate> picked;
+                                         forms::TFSelData picker([&picked](const QDate& d) { picked = d; },
+                                                                 [] { return QDate::currentDate(); }, parent);
+                                         picker.exec();
+                                         return picked;
+                                     },
+                                 .now = [] { return QDateTime::currentDateTime(); }},
+                                parent);
     screen.exec();
     return screen.confirmed();
 }
@@ -161,7 +164,6 @@ void openBankEntry(data::DataModule& server, const forms::ScreenCatalog& catalog
     screen.startEntry(draft);
     screen.exec();
 }
-
 
 void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
                        const forms::ScreenServices& services, FinanceScreenNeeds needs)
@@ -178,25 +180,28 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
             if (dialog.paid())
                 forms::runScreenAction(services.messages, [&] {
                     needs.printOnReceiptPrinter(
-                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()), parent);
+                        settlementReceipt(server.connection(), proposal.receivables, QDateTime::currentDateTime()),
+                        parent);
                 });
             return dialog.paid();
         };
-        TFBxCAR screen({.services = services,
-                        .screens = catalog,
-                        .receivables = server.dataset(QStringLiteral("CAR")),
-                        .findReceivables = [&server, services](QWidget* parent) {
-                            return findReceivablesToSettle(server, services, parent);
-                        },
-                        .pay = pay,
-                        .showSale = [&server, services](const QString& sale, const QString& customer, QWidget* parent) {
-                            showSaleOfReceivable(server, services, sale, customer, parent);
-                        },
-                        .printReceipt = [](data::Dataset& rows, QWidget* parent) {
-                            forms::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
-                        },
-                        .today = [] { return QDate::currentDate(); }},
-                       r.parent);
+        TFBxCAR screen(
+            {.services = services,
+             .screens = catalog,
+             .receivables = server.dataset(QStringLiteral("CAR")),
+             .findReceivables =
+                 [&server, services](QWidget* parent) { return findReceivablesToSettle(server, services, parent); },
+             .pay = pay,
+             .showSale =
+                 [&server, services](const QString& sale, const QString& customer, QWidget* parent) {
+                     showSaleOfReceivable(server, services, sale, customer, parent);
+                 },
+             .printReceipt =
+                 [](data::Dataset& rows, QWidget* parent) {
+                     forms::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
+                 },
+             .today = [] { return QDate::currentDate(); }},
+            r.parent);
         screen.exec();
     });
     catalog.add(QStringLiteral("TFCadOpCartao"), [&server, services](const forms::ScreenRequest& r) {
@@ -213,8 +218,8 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
     });
 
     const auto entrySearch = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")),
-                                             forms::SearchOutputs{}, parent);
+        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")), forms::SearchOutputs{},
+                                             parent);
     };
     searches.add(QStringLiteral("LANCCB"), entrySearch);
     catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {

@@ -11,12 +11,9 @@ namespace finance {
 
 PartyField::PartyField(data::Dataset& dataset, const QString& column, const QString& label, QString codeColumn,
                        Names names, std::function<void()> find, QWidget* parent)
-    : Field(dataset, column, label, forms::FieldOptions())
-    , m_codeColumn(std::move(codeColumn))
-    , m_editor(new QWidget(parent))
-    , m_code(new QLineEdit)
-    , m_name(new QLineEdit)
-    , m_find(new QPushButton(QStringLiteral("...")))
+    : Field(dataset, column, label, forms::FieldOptions()), m_codeColumn(std::move(codeColumn)),
+      m_editor(new QWidget(parent)), m_code(new QLineEdit), m_name(new QLineEdit),
+      m_find(new QPushButton(QStringLiteral("...")))
 {
     m_code->setObjectName(QString::fromLatin1(names.code));
     m_name->setObjectName(QString::fromLatin1(names.name));
@@ -39,10 +36,7 @@ PartyField::PartyField(data::Dataset& dataset, const QString& column, const QStr
     QObject::connect(m_find, &QPushButton::clicked, m_editor, std::move(find));
 }
 
-QWidget* PartyField::focusTarget() const
-{
-    return m_find;
-}
+QWidget* PartyField::focusTarget() const { return m_find; }
 
 void PartyField::display(const QVariant& value)
 {

@@ -27,11 +27,10 @@ QLineEdit* readOnly(const char* objectName, const QString& text = {})
 
 } // namespace
 
-SettlementDialog::SettlementDialog(platform::MessageService& messages, const QString& title, const QString& entryHistory,
-                                   SettlementSummary summary, BankAccountPicker::FindAccounts findAccounts,
-                                   QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_summary(std::move(summary))
+SettlementDialog::SettlementDialog(platform::MessageService& messages, const QString& title,
+                                   const QString& entryHistory, SettlementSummary summary,
+                                   BankAccountPicker::FindAccounts findAccounts, QWidget* parent)
+    : ScreenShell(messages, parent), m_summary(std::move(summary))
 {
     setTitle(title);
 
@@ -39,9 +38,8 @@ SettlementDialog::SettlementDialog(platform::MessageService& messages, const QSt
     auto* accountForm = new QGridLayout(account);
     const bool one = !several();
     accountForm->addWidget(new QLabel(QStringLiteral("Cód. da Conta:")), 0, 0);
-    accountForm->addWidget(readOnly("edCodConta", one ? QString::number(m_summary.accounts.value(0))
-                                                      : QStringLiteral("<Várias>")),
-                           0, 1);
+    accountForm->addWidget(
+        readOnly("edCodConta", one ? QString::number(m_summary.accounts.value(0)) : QStringLiteral("<Várias>")), 0, 1);
     accountForm->addWidget(new QLabel(QStringLiteral("Parcela:")), 0, 2);
     accountForm->addWidget(readOnly("edParcela", one ? QString::number(m_summary.instalment) : QString()), 0, 3);
     accountForm->addWidget(new QLabel(QStringLiteral("de")), 0, 4);
@@ -84,9 +82,11 @@ SettlementDialog::SettlementDialog(platform::MessageService& messages, const QSt
     m_notes = new QLineEdit;
     m_notes->setObjectName(QStringLiteral("edObs"));
     m_notes->setMaxLength(255);
-    m_entryForm->addWidget(new QLabel(QStringLiteral("Histórico para Lançamento do Caixa/Conta Bancária:")), 0, 0, 1, 4);
+    m_entryForm->addWidget(new QLabel(QStringLiteral("Histórico para Lançamento do Caixa/Conta Bancária:")), 0, 0, 1,
+                           4);
     m_entryForm->addWidget(m_history, 1, 0, 1, 4);
-    m_entryForm->addWidget(new QLabel(QStringLiteral("Observação Para Lançamento do Caixa/Conta Bancária:")), 3, 0, 1, 4);
+    m_entryForm->addWidget(new QLabel(QStringLiteral("Observação Para Lançamento do Caixa/Conta Bancária:")), 3, 0, 1,
+                           4);
     m_entryForm->addWidget(m_notes, 4, 0, 1, 4);
     body()->addWidget(entry);
 

@@ -21,24 +21,49 @@ AccountSettlementTable payablesTable()
     t.instalments = QStringLiteral("TOTPARC");
     t.party = QStringLiteral("CODFORN");
     const char* columns[][2] = {
-        {"CODCAP", "Cód."},          {"DTVENC", "Vencimento"},        {"NMFANTFORN", "Fornecedor"},
-        {"DESCRCAP", "Histórico"},   {"NRPARCATU", "Parcela"},        {"TOTPARC", "Parcelas"},
-        {"TPDOC", "Tipo Doc."},      {"NRDOC", "Nº Doc."},            {"VLCAP", "Valor"},
-        {"VLDESC", "Desconto"},      {"VLACRES", "Acréscimo"},        {"VLCOBRADO", "Valor Cobrado"},
-        {"VLPG", "Total Pago"},      {"SLDDEV", "Saldo Devedor"},     {"SITCAP", "Situação"},
-        {"CODFORN", "Cód. Fornecedor"}, {"CODLANCCAIXA", "Lançamentos"}, {"OBS", "Observações"},
-        {"DTPGTO", "Pago em"},       {"DTCAD", "Cadastro"},           {"HRCAD", "Hora"},
+        {"CODCAP", "Cód."},
+        {"DTVENC", "Vencimento"},
+        {"NMFANTFORN", "Fornecedor"},
+        {"DESCRCAP", "Histórico"},
+        {"NRPARCATU", "Parcela"},
+        {"TOTPARC", "Parcelas"},
+        {"TPDOC", "Tipo Doc."},
+        {"NRDOC", "Nº Doc."},
+        {"VLCAP", "Valor"},
+        {"VLDESC", "Desconto"},
+        {"VLACRES", "Acréscimo"},
+        {"VLCOBRADO", "Valor Cobrado"},
+        {"VLPG", "Total Pago"},
+        {"SLDDEV", "Saldo Devedor"},
+        {"SITCAP", "Situação"},
+        {"CODFORN", "Cód. Fornecedor"},
+        {"CODLANCCAIXA", "Lançamentos"},
+        {"OBS", "Observações"},
+        {"DTPGTO", "Pago em"},
+        {"DTCAD", "Cadastro"},
+        {"HRCAD", "Hora"},
         {"USUARIO", "Usuário"},
     };
     for (const auto& c : columns)
         t.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     const char* details[][2] = {
-        {"Código:", "CODCAP"},        {"Fornecedor:", "NMFANTFORN"},   {"Histórico:", "DESCRCAP"},
-        {"Documento:", "TPDOC"},      {"Nº:", "NRDOC"},                {"Vencimento:", "DTVENC"},
-        {"Parcela:", ""},             {"Valor:", "VLCAP"},             {"Desconto:", "VLDESC"},
-        {"Acréscimo:", "VLACRES"},    {"Valor Cobrado:", "VLCOBRADO"}, {"Total Pago:", "VLPG"},
-        {"Saldo Devedor:", "SLDDEV"}, {"Situação:", "SITCAP"},         {"Cadastro:", "DTCAD"},
-        {"Pago em:", "DTPGTO"},       {"Obs.:", "OBS"},
+        {"Código:", "CODCAP"},
+        {"Fornecedor:", "NMFANTFORN"},
+        {"Histórico:", "DESCRCAP"},
+        {"Documento:", "TPDOC"},
+        {"Nº:", "NRDOC"},
+        {"Vencimento:", "DTVENC"},
+        {"Parcela:", ""},
+        {"Valor:", "VLCAP"},
+        {"Desconto:", "VLDESC"},
+        {"Acréscimo:", "VLACRES"},
+        {"Valor Cobrado:", "VLCOBRADO"},
+        {"Total Pago:", "VLPG"},
+        {"Saldo Devedor:", "SLDDEV"},
+        {"Situação:", "SITCAP"},
+        {"Cadastro:", "DTCAD"},
+        {"Pago em:", "DTPGTO"},
+        {"Obs.:", "OBS"},
     };
     for (const auto& d : details)
         t.details.append({QString::fromUtf8(d[0]), QString::fromLatin1(d[1])});
@@ -57,8 +82,7 @@ AccountSettlementTable payablesTable()
 } // namespace
 
 TFBxCAP::TFBxCAP(AccountSettlementServices context, Pay pay, QWidget* parent)
-    : AccountSettlementScreen(payablesTable(), std::move(context), parent)
-    , m_pay(std::move(pay))
+    : AccountSettlementScreen(payablesTable(), std::move(context), parent), m_pay(std::move(pay))
 {
     setObjectName(QStringLiteral("FBxCAP"));
     setTitle(QStringLiteral("FECHAMENTO DE CONTAS A PAGAR"));

@@ -27,24 +27,52 @@ AccountSettlementTable receivablesTable()
     t.instalments = QStringLiteral("QTDPARC");
     t.party = QStringLiteral("CODCLI");
     const char* columns[][2] = {
-        {"CODCAR", "Cód."},          {"DTVENC", "Vencimento"},      {"NMCLI", "Cliente"},
-        {"DESCRCAR", "Histórico"},   {"NRPARC", "Parcela"},         {"QTDPARC", "Parcelas"},
-        {"TPDOC", "Tipo Doc."},      {"NRDOC", "Nº Doc."},          {"VLCAR", "Valor"},
-        {"VLDESC", "Desconto"},      {"VLACRES", "Acréscimo"},      {"VLCOBRADO", "Valor Cobrado"},
-        {"VLPG", "Total Pago"},      {"SLDDEV", "Saldo Devedor"},   {"SITCAR", "Situação"},
-        {"CODCLI", "Cód. Cliente"},  {"CODLANCCAIXA", "Lançamentos"}, {"OBS", "Observações"},
-        {"DTPGTO", "Pago em"},       {"DTCAD", "Cadastro"},         {"HRCAD", "Hora"},
-        {"USUARIO", "Usuário"},      {"NMBANDCARTAO", "Cartão"},    {"NRCARTAOCREDITO", "Nº Cartão"},
+        {"CODCAR", "Cód."},
+        {"DTVENC", "Vencimento"},
+        {"NMCLI", "Cliente"},
+        {"DESCRCAR", "Histórico"},
+        {"NRPARC", "Parcela"},
+        {"QTDPARC", "Parcelas"},
+        {"TPDOC", "Tipo Doc."},
+        {"NRDOC", "Nº Doc."},
+        {"VLCAR", "Valor"},
+        {"VLDESC", "Desconto"},
+        {"VLACRES", "Acréscimo"},
+        {"VLCOBRADO", "Valor Cobrado"},
+        {"VLPG", "Total Pago"},
+        {"SLDDEV", "Saldo Devedor"},
+        {"SITCAR", "Situação"},
+        {"CODCLI", "Cód. Cliente"},
+        {"CODLANCCAIXA", "Lançamentos"},
+        {"OBS", "Observações"},
+        {"DTPGTO", "Pago em"},
+        {"DTCAD", "Cadastro"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},
+        {"NMBANDCARTAO", "Cartão"},
+        {"NRCARTAOCREDITO", "Nº Cartão"},
     };
     for (const auto& c : columns)
         t.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     const char* details[][2] = {
-        {"Código:", "CODCAR"},        {"Cliente:", "NMCLI"},          {"Histórico:", "DESCRCAR"},
-        {"Documento:", "TPDOC"},      {"Nº:", "NRDOC"},               {"Vencimento:", "DTVENC"},
-        {"Parcela:", ""},             {"Valor:", "VLCAR"},            {"Desconto:", "VLDESC"},
-        {"Acréscimo:", "VLACRES"},    {"Valor Cobrado:", "VLCOBRADO"}, {"Total Pago:", "VLPG"},
-        {"Saldo Devedor:", "SLDDEV"}, {"Situação:", "SITCAR"},        {"Cadastro:", "DTCAD"},
-        {"Pago em:", "DTPGTO"},       {"Cartão:", "NMBANDCARTAO"},    {"Obs.:", "OBS"},
+        {"Código:", "CODCAR"},
+        {"Cliente:", "NMCLI"},
+        {"Histórico:", "DESCRCAR"},
+        {"Documento:", "TPDOC"},
+        {"Nº:", "NRDOC"},
+        {"Vencimento:", "DTVENC"},
+        {"Parcela:", ""},
+        {"Valor:", "VLCAR"},
+        {"Desconto:", "VLDESC"},
+        {"Acréscimo:", "VLACRES"},
+        {"Valor Cobrado:", "VLCOBRADO"},
+        {"Total Pago:", "VLPG"},
+        {"Saldo Devedor:", "SLDDEV"},
+        {"Situação:", "SITCAR"},
+        {"Cadastro:", "DTCAD"},
+        {"Pago em:", "DTPGTO"},
+        {"Cartão:", "NMBANDCARTAO"},
+        {"Obs.:", "OBS"},
     };
     for (const auto& d : details)
         t.details.append({QString::fromUtf8(d[0]), QString::fromLatin1(d[1])});
@@ -70,9 +98,8 @@ TFBxCAR::TFBxCAR(SettlementScreenContext context, QWidget* parent)
                                .find = std::move(context.findReceivables),
                                .printReceipt = std::move(context.printReceipt),
                                .today = std::move(context.today)},
-                              parent)
-    , m_pay(std::move(context.pay))
-    , m_showSale(std::move(context.showSale))
+                              parent),
+      m_pay(std::move(context.pay)), m_showSale(std::move(context.showSale))
 {
     setObjectName(QStringLiteral("FBxCAR"));
     setTitle(QStringLiteral("FECHAMENTO DE CONTAS A RECEBER"));
@@ -86,7 +113,8 @@ TFBxCAR::TFBxCAR(SettlementScreenContext context, QWidget* parent)
         run([this] {
             const data::Dataset& d = accounts();
             if (d.currentRow() >= 0)
-                m_showSale(d.value(QStringLiteral("NRDOC")).toString(), d.value(QStringLiteral("NMCLI")).toString(), this);
+                m_showSale(d.value(QStringLiteral("NRDOC")).toString(), d.value(QStringLiteral("NMCLI")).toString(),
+                           this);
         });
     });
 }
@@ -99,9 +127,11 @@ void TFBxCAR::pay(const QList<int>& rows)
     if (rows.size() == 1) {
         const int row = rows.first();
         if (closed(row))
-            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Esta conta já foi paga!"));
+            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                           QStringLiteral("Esta conta já foi paga!"));
         if (cancelled(row))
-            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Esta conta foi cancelada!"));
+            throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                           QStringLiteral("Esta conta foi cancelada!"));
         proposal.history = d.valueAt(row, QStringLiteral("DESCRCAR")).toString();
         proposal.instalment = d.valueAt(row, QStringLiteral("NRPARC")).toInt();
         proposal.instalments = d.valueAt(row, QStringLiteral("QTDPARC")).toInt();
@@ -124,7 +154,8 @@ void TFBxCAR::pay(const QList<int>& rows)
 
 void TFBxCAR::detailsShown(int row)
 {
-    grid()->setToolTip(row >= 0 && !accounts().value(Cancelled).isNull() ? QStringLiteral("Conta Cancelada") : QString());
+    grid()->setToolTip(row >= 0 && !accounts().value(Cancelled).isNull() ? QStringLiteral("Conta Cancelada")
+                                                                         : QString());
 }
 
 } // namespace finance

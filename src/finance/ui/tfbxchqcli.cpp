@@ -33,10 +33,17 @@ const QString Key = QStringLiteral("COD_CHQ");
 QList<data::GridColumn> gridColumns()
 {
     const char* grid[][2] = {
-        {"COD_CHQ", "Cód."},        {"NM_EMIT", "Emitente"},         {"VL_CHQ", "Valor"},
-        {"NR_CHEQUE", "Nº Cheque"}, {"NM_BANCO", "Banco"},           {"AGENCIA", "Agência"},
-        {"NR_CONTA", "Conta"},      {"DT_PARA_DEP", "P/ Depósito"},  {"SITUACAO_CHEQUE", "Situação"},
-        {"CODLANCCAIXA", "Lctos. de Baixa"}, {"DT_CAD", "Cadastro"},
+        {"COD_CHQ", "Cód."},
+        {"NM_EMIT", "Emitente"},
+        {"VL_CHQ", "Valor"},
+        {"NR_CHEQUE", "Nº Cheque"},
+        {"NM_BANCO", "Banco"},
+        {"AGENCIA", "Agência"},
+        {"NR_CONTA", "Conta"},
+        {"DT_PARA_DEP", "P/ Depósito"},
+        {"SITUACAO_CHEQUE", "Situação"},
+        {"CODLANCCAIXA", "Lctos. de Baixa"},
+        {"DT_CAD", "Cadastro"},
     };
     QList<data::GridColumn> columns;
     for (const auto& c : grid)
@@ -58,8 +65,7 @@ QString shown(const QVariant& v)
 } // namespace
 
 TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("FBxCHQCLI"));
     setTitle(QStringLiteral("BAIXA DE CHEQUES RECEBIDOS"));
@@ -82,8 +88,8 @@ TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
     m_frozen = std::make_unique<forms::FrozenColumns>(m_grid);
 
     auto* bar = new QHBoxLayout;
-    m_navigation = addRecordNavigation(
-        cheques(), [this, bar](const QString& text, const char* name, std::function<void()> move) {
+    m_navigation =
+        addRecordNavigation(cheques(), [this, bar](const QString& text, const char* name, std::function<void()> move) {
             QPushButton* b = makeButton(text, name);
             connect(b, &QPushButton::clicked, this, [this, move] { run(move); });
             bar->addWidget(b);
@@ -101,11 +107,21 @@ TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
     details->setObjectName(QStringLiteral("gbDadosCheque"));
     auto* detailGrid = new QGridLayout(details);
     const char* shownColumns[][2] = {
-        {"COD_CHQ", "Cód. Cad.:"},        {"NM_EMIT", "Emitente do Cheque:"},   {"VL_CHQ", "Valor do Cheque:"},
-        {"NR_CHEQUE", "Nº do Cheque:"},   {"NM_BANCO", "Banco:"},               {"AGENCIA", "Agência:"},
-        {"NR_CONTA", "Conta:"},           {"DT_PARA_DEP", "Data para Depósito:"}, {"NR_DIAS_P_COMP", "Dias p/ Compensar:"},
-        {"TPDOC", "Documento:"},          {"NRDOC", "Nº do Documento:"},        {"DESCRICAO", "Histórico:"},
-        {"OBS", "Observações:"},          {"SITUACAO_CHEQUE", "Situação do Cheque:"}, {"DT_CAD", "Data do Cadastro:"},
+        {"COD_CHQ", "Cód. Cad.:"},
+        {"NM_EMIT", "Emitente do Cheque:"},
+        {"VL_CHQ", "Valor do Cheque:"},
+        {"NR_CHEQUE", "Nº do Cheque:"},
+        {"NM_BANCO", "Banco:"},
+        {"AGENCIA", "Agência:"},
+        {"NR_CONTA", "Conta:"},
+        {"DT_PARA_DEP", "Data para Depósito:"},
+        {"NR_DIAS_P_COMP", "Dias p/ Compensar:"},
+        {"TPDOC", "Documento:"},
+        {"NRDOC", "Nº do Documento:"},
+        {"DESCRICAO", "Histórico:"},
+        {"OBS", "Observações:"},
+        {"SITUACAO_CHEQUE", "Situação do Cheque:"},
+        {"DT_CAD", "Data do Cadastro:"},
     };
     int i = 0;
     for (const auto& [column, caption] : shownColumns) {
@@ -224,7 +240,8 @@ void TFBxCHQCLI::settle()
             order.account = m_bankAccounts[account].id;
     }
     m_context.settle(order);
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Baixa efetuada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Baixa efetuada com sucesso!"));
     messages().show(MessageIcon::Information, QStringLiteral("Informação"),
                     QStringLiteral("Operação realizada com sucesso!"));
     const int next = rows.last() + 1;

@@ -50,9 +50,8 @@ std::optional<QDate> dateOf(const QVariant& value)
 TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> payables, Payables& registry,
                    OpenPlan openPlan, Today today, QWidget* parent)
     : AccountRegistryScreen(services, std::move(payables), QStringLiteral("FCadCAP"),
-                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent)
-    , m_registry(registry)
-    , m_openPlan(std::move(openPlan))
+                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent),
+      m_registry(registry), m_openPlan(std::move(openPlan))
 {
     setObjectName(QStringLiteral("FCadCAP"));
     setTitle(QStringLiteral("CADASTRO DE CONTAS A PAGAR"));
@@ -67,10 +66,10 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     };
 
     addTextField(Key, QStringLiteral("Código da Conta"), readOnly);
-    addField<PartyField>(SupplierName, QStringLiteral("Fornecedor"), SupplierCode,
-                         PartyField::Names{"edCODFORN", "edNMFANTFORN", "btLocFornecedor",
-                                           QStringLiteral("Localizar Fornecedor")},
-                         std::function<void()>([this] { run([this] { findSupplier(); }); }));
+    addField<PartyField>(
+        SupplierName, QStringLiteral("Fornecedor"), SupplierCode,
+        PartyField::Names{"edCODFORN", "edNMFANTFORN", "btLocFornecedor", QStringLiteral("Localizar Fornecedor")},
+        std::function<void()>([this] { run([this] { findSupplier(); }); }));
     addTextField(History, QStringLiteral("Histórico"));
     money(Value, "Valor da Conta");
     addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), payableDocumentKinds(),
@@ -89,10 +88,11 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
     followCharge();
 
-    arrangeInGroups({{QStringLiteral("Conta"), {Key, SupplierName, History, Value, DocumentKind, DocumentNumber, Due,
-                                                 Instalment, Instalments, Notes}},
-                     {QStringLiteral("Situação da Conta"),
-                      {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}});
+    arrangeInGroups(
+        {{QStringLiteral("Conta"),
+          {Key, SupplierName, History, Value, DocumentKind, DocumentNumber, Due, Instalment, Instalments, Notes}},
+         {QStringLiteral("Situação da Conta"),
+          {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}});
     setSearch({QStringLiteral("CAP"), QStringLiteral("CadCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     QPushButton* plan = addExtraButton(QStringLiteral("Parcelamento"), "btParcelamento",
@@ -113,7 +113,8 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     grid()->setColumnWidth(2, m * 16);
     grid()->setColumnWidth(3, m * 18);
     grid()->setColumnWidth(6, m * 8);
-    grid()->setMinimumWidth(qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
+    grid()->setMinimumWidth(
+        qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
 }
 
 void TFCadCAP::rowStarted()
@@ -149,13 +150,20 @@ QString columnOf(PayableProblem::Input input)
 {
     using Input = PayableProblem::Input;
     switch (input) {
-    case Input::Supplier: return SupplierName;
-    case Input::DocumentKind: return DocumentKind;
-    case Input::DocumentNumber: return DocumentNumber;
-    case Input::Value: return Value;
-    case Input::Due: return Due;
-    case Input::Instalments: return Instalments;
-    case Input::History: return History;
+    case Input::Supplier:
+        return SupplierName;
+    case Input::DocumentKind:
+        return DocumentKind;
+    case Input::DocumentNumber:
+        return DocumentNumber;
+    case Input::Value:
+        return Value;
+    case Input::Due:
+        return Due;
+    case Input::Instalments:
+        return Instalments;
+    case Input::History:
+        return History;
     }
     return History;
 }

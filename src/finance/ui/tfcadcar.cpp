@@ -60,8 +60,8 @@ std::optional<QDate> dateOf(const QVariant& value)
 TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
                    Receivables& registry, Today today, QWidget* parent)
     : AccountRegistryScreen(services, std::move(receivables), QStringLiteral("FCadCAR"),
-                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent)
-    , m_registry(registry)
+                            {Key, State, Value, Instalment, Instalments}, std::move(today), parent),
+      m_registry(registry)
 {
     setObjectName(QStringLiteral("FCadCAR"));
     setTitle(QStringLiteral("CADASTRO DE CONTAS A RECEBER"));
@@ -107,10 +107,11 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     m_operatorList->verticalHeader()->setVisible(false);
     m_operatorList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_operatorList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_operatorList->setFixedHeight(m_operatorList->verticalHeader()->defaultSectionSize() * 5
-                                   + m_operatorList->horizontalHeader()->sizeHint().height() + 4);
+    m_operatorList->setFixedHeight(m_operatorList->verticalHeader()->defaultSectionSize() * 5 +
+                                   m_operatorList->horizontalHeader()->sizeHint().height() + 4);
     m_operatorList->setVisible(false);
-    connect(m_operator, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
+    connect(m_operator, &QLineEdit::textEdited, this,
+            [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
     connect(m_operatorList, &QTableWidget::cellClicked, this, [this](int row, int) {
         run([this, row] {
             if (row >= 0 && row < m_operators.size())
@@ -120,12 +121,13 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     followCharge();
     m_operator->installEventFilter(this);
 
-    arrangeInGroups({{QStringLiteral("Conta"), {Key, CustomerName, History, Value, DocumentKind, DocumentNumber, Due,
-                                                 Instalment, Instalments, Notes}},
-                     {QStringLiteral("Cartão"), {OperatorName, CardNumber}},
-                     {QStringLiteral("Situação da Conta"),
-                      {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}},
-                    {{OperatorName, m_operatorList}});
+    arrangeInGroups(
+        {{QStringLiteral("Conta"),
+          {Key, CustomerName, History, Value, DocumentKind, DocumentNumber, Due, Instalment, Instalments, Notes}},
+         {QStringLiteral("Cartão"), {OperatorName, CardNumber}},
+         {QStringLiteral("Situação da Conta"),
+          {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}},
+        {{OperatorName, m_operatorList}});
     setSearch({QStringLiteral("CAR"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     setGrid({{Key, QStringLiteral("Código")},
@@ -143,7 +145,8 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     grid()->setColumnWidth(2, m * 16);
     grid()->setColumnWidth(3, m * 18);
     grid()->setColumnWidth(6, m * 8);
-    grid()->setMinimumWidth(qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
+    grid()->setMinimumWidth(
+        qMin(grid()->minimumWidth(), grid()->horizontalHeader()->length() + 2 * grid()->frameWidth()));
     grid()->setItemDelegate(forms::cancelledRowsLook(dataset(), grid()));
 }
 
@@ -186,14 +189,30 @@ std::optional<forms::RegisterScreen::Refusal> TFCadCAR::validateRow()
     using Input = ReceivableProblem::Input;
     QString column;
     switch (problem->input) {
-    case Input::Customer: column = CustomerName; break;
-    case Input::DocumentKind: column = DocumentKind; break;
-    case Input::DocumentNumber: column = DocumentNumber; break;
-    case Input::Value: column = Value; break;
-    case Input::Due: column = Due; break;
-    case Input::Instalment: column = Instalment; break;
-    case Input::Instalments: column = Instalments; break;
-    case Input::History: column = History; break;
+    case Input::Customer:
+        column = CustomerName;
+        break;
+    case Input::DocumentKind:
+        column = DocumentKind;
+        break;
+    case Input::DocumentNumber:
+        column = DocumentNumber;
+        break;
+    case Input::Value:
+        column = Value;
+        break;
+    case Input::Due:
+        column = Due;
+        break;
+    case Input::Instalment:
+        column = Instalment;
+        break;
+    case Input::Instalments:
+        column = Instalments;
+        break;
+    case Input::History:
+        column = History;
+        break;
     }
     return Refusal{problem->text, fieldOf(column)->focusTarget()};
 }

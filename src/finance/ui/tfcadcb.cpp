@@ -17,10 +17,11 @@ TFCadCB::TFCadCB(const forms::ScreenServices& services, std::unique_ptr<data::Da
     setObjectName(QStringLiteral("FCadCB"));
     setTitle(QStringLiteral("CADASTRO DE CONTAS BANCÁRIAS"));
     setDeleteConfirmedByDefault(true);
-    setSavedMessage(QStringLiteral("Cadastro efetuado com sucesso!\r\n----------------------------------------------\r\n"
-                                   "Para cadastrar o saldo inicial desta conta,\r\nvá em Movimentos/Lcto. em Conta "
-                                   "Bancária.\r\nSelecione \"Entrada\" em \"Tipo de Lcto\", informe\r\no valor do saldo "
-                                   "da conta e clique em \"Salvar\""));
+    setSavedMessage(
+        QStringLiteral("Cadastro efetuado com sucesso!\r\n----------------------------------------------\r\n"
+                       "Para cadastrar o saldo inicial desta conta,\r\nvá em Movimentos/Lcto. em Conta "
+                       "Bancária.\r\nSelecione \"Entrada\" em \"Tipo de Lcto\", informe\r\no valor do saldo "
+                       "da conta e clique em \"Salvar\""));
     addTextField(Bank, QStringLiteral("Banco"));
     addTextField(QStringLiteral("AGENCIA"), QStringLiteral("Agência"));
     addTextField(QStringLiteral("NR_CONTA"), QStringLiteral("Conta Nº"));

@@ -47,8 +47,7 @@ std::optional<QDate> dateOf(const QVariant& value)
 
 TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> cheques,
                          Cheques& registry, QWidget* parent)
-    : RegisterScreen(services, std::move(cheques), QStringLiteral("FCadCHQCLI"), parent)
-    , m_registry(registry)
+    : RegisterScreen(services, std::move(cheques), QStringLiteral("FCadCHQCLI"), parent), m_registry(registry)
 {
     setObjectName(QStringLiteral("FCadCHQCLI"));
     setTitle(QStringLiteral("CADASTRO DE CHEQUES RECEBIDOS"));
@@ -125,16 +124,13 @@ TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<
              {State, QStringLiteral("Situação")}},
             GridPlacement::AboveFields);
 
-    m_navigation = addRecordNavigation(
-        dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
+    m_navigation =
+        addRecordNavigation(dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
             return addExtraButton(text, name, std::move(move));
         });
 }
 
-void TFCadCHQCLI::rowStarted()
-{
-    fieldOf(IssuerName)->focusTarget()->setFocus(Qt::TabFocusReason);
-}
+void TFCadCHQCLI::rowStarted() { fieldOf(IssuerName)->focusTarget()->setFocus(Qt::TabFocusReason); }
 
 ChequeInput TFCadCHQCLI::typedInput() const
 {

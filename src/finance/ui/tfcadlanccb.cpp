@@ -38,11 +38,7 @@ const QString Description = QStringLiteral("DESCR_LANC");
 // Paints the rows of "Saída" entries in red; typeColumn: the grid column of TP_LANC.
 class OutInRed final : public QStyledItemDelegate {
 public:
-    OutInRed(int typeColumn, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , m_typeColumn(typeColumn)
-    {
-    }
+    OutInRed(int typeColumn, QObject* parent) : QStyledItemDelegate(parent), m_typeColumn(typeColumn) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -62,8 +58,7 @@ private:
 
 TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                          const forms::ScreenCatalog& screens, QWidget* parent)
-    : RegisterScreen(services, std::move(entries), QStringLiteral("FCadLancCB"), parent)
-    , m_screens(screens)
+    : RegisterScreen(services, std::move(entries), QStringLiteral("FCadLancCB"), parent), m_screens(screens)
 {
     setObjectName(QStringLiteral("FCadLancCB"));
     setTitle(QStringLiteral("LANÇAMENTOS EM CONTA BANCÁRIA"));
@@ -117,7 +112,8 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
     m_hint->setFrameShadow(QFrame::Sunken);
     m_hint->setMinimumHeight(m_hint->fontMetrics().height() + 8);
     const std::pair<QString, const char*> hints[] = {
-        {Type, "Selecione: 'Entrada'=> Para depósito/recebimento (Receita); 'Saída'=> Para pagamento/retirada (Despesa)"},
+        {Type,
+         "Selecione: 'Entrada'=> Para depósito/recebimento (Receita); 'Saída'=> Para pagamento/retirada (Despesa)"},
         {Value, "Valor que será depositado/retirado da conta"},
         {Account, "Conta que receberá o lançamento"},
         {QStringLiteral("TP_DOC"), "Tipo de documento para identificação do lançamento"},
@@ -144,8 +140,8 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
     grid()->setItemDelegate(new OutInRed(1, grid()));
     body()->addWidget(m_hint);
 
-    m_navigation = addRecordNavigation(
-        dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
+    m_navigation =
+        addRecordNavigation(dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
             return addExtraButton(text, name, std::move(move));
         });
     m_account->setItems(bankAccountNumbers(dataset().connection()));
@@ -175,10 +171,18 @@ std::optional<forms::RegisterScreen::Refusal> TFCadLancCB::validateRow()
         return std::nullopt;
     QString column;
     switch (problem->input) {
-    case BankEntryProblem::Input::Account: column = Account; break;
-    case BankEntryProblem::Input::Type: column = Type; break;
-    case BankEntryProblem::Input::Value: column = Value; break;
-    case BankEntryProblem::Input::Description: column = Description; break;
+    case BankEntryProblem::Input::Account:
+        column = Account;
+        break;
+    case BankEntryProblem::Input::Type:
+        column = Type;
+        break;
+    case BankEntryProblem::Input::Value:
+        column = Value;
+        break;
+    case BankEntryProblem::Input::Description:
+        column = Description;
+        break;
     }
     return Refusal{problem->text, editorOf(column)};
 }

@@ -64,7 +64,8 @@ TFCadOpCartao::TFCadOpCartao(const forms::ScreenServices& services, std::unique_
         if (on)
             typeChosen(DebitCard);
     });
-    addField<forms::DecimalField>(Fee, QStringLiteral("Taxa (%)"), forms::DecimalKind::Percentage, forms::FieldOptions());
+    addField<forms::DecimalField>(Fee, QStringLiteral("Taxa (%)"), forms::DecimalKind::Percentage,
+                                  forms::FieldOptions());
     forms::TextField& days = addTextField(Days, QStringLiteral("Prazo Pgto (Dias)"));
     days.lineEdit()->setValidator(new QIntValidator(0, 9999, days.lineEdit()));
     days.lineEdit()->installEventFilter(this);
@@ -108,10 +109,7 @@ void TFCadOpCartao::rowStarted()
         dataset().setValue(Days, 0);
 }
 
-void TFCadOpCartao::controlsUpdated()
-{
-    showType();
-}
+void TFCadOpCartao::controlsUpdated() { showType(); }
 
 std::optional<forms::RegisterScreen::Refusal> TFCadOpCartao::validateRow()
 {
@@ -122,10 +120,18 @@ std::optional<forms::RegisterScreen::Refusal> TFCadOpCartao::validateRow()
         return std::nullopt;
     QWidget* focus = nullptr;
     switch (problem->input) {
-    case CardOperatorProblem::Input::Name: focus = editorOf(Name); break;
-    case CardOperatorProblem::Input::Type: focus = m_credit; break;
-    case CardOperatorProblem::Input::Fee: focus = editorOf(Fee); break;
-    case CardOperatorProblem::Input::Days: focus = editorOf(Days); break;
+    case CardOperatorProblem::Input::Name:
+        focus = editorOf(Name);
+        break;
+    case CardOperatorProblem::Input::Type:
+        focus = m_credit;
+        break;
+    case CardOperatorProblem::Input::Fee:
+        focus = editorOf(Fee);
+        break;
+    case CardOperatorProblem::Input::Days:
+        focus = editorOf(Days);
+        break;
     }
     return Refusal{problem->text, focus};
 }
@@ -134,7 +140,7 @@ void TFCadOpCartao::beforePost()
 {
     const QString days = textOf(editorOf(Days)).trimmed();
     dataset().setValue(Days, dataset().value(Type).toString() == DebitCard || days.isEmpty() ? QVariant()
-                                                                                            : QVariant(days.toInt()));
+                                                                                             : QVariant(days.toInt()));
 }
 
 bool TFCadOpCartao::eventFilter(QObject* watched, QEvent* event)
@@ -146,8 +152,8 @@ bool TFCadOpCartao::eventFilter(QObject* watched, QEvent* event)
 
 void TFCadOpCartao::daysLeft()
 {
-    if (m_asking || !isEditing() || dataset().value(Type).toString() != CreditCard
-        || textOf(editorOf(Days)).trimmed() != QLatin1String("0"))
+    if (m_asking || !isEditing() || dataset().value(Type).toString() != CreditCard ||
+        textOf(editorOf(Days)).trimmed() != QLatin1String("0"))
         return;
     m_asking = true; // the question takes the focus: the field is left again
     const auto done = qScopeGuard([this] { m_asking = false; });

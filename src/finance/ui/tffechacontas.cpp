@@ -12,11 +12,11 @@ using core::Money;
 
 TFFechaContas::TFFechaContas(platform::MessageService& messages, const SettlementProposal& proposal,
                              FindAccounts findAccounts, Settle settle, QWidget* parent)
-    : SettlementDialog(messages, QStringLiteral("FECHAMENTO DE CONTAS A RECEBER"), QStringLiteral("RECEBIMENTO DE CONTA"),
-                       {proposal.receivables, proposal.history, proposal.instalment, proposal.instalments,
-                        proposal.balance},
-                       std::move(findAccounts), parent)
-    , m_settle(std::move(settle))
+    : SettlementDialog(
+          messages, QStringLiteral("FECHAMENTO DE CONTAS A RECEBER"), QStringLiteral("RECEBIMENTO DE CONTA"),
+          {proposal.receivables, proposal.history, proposal.instalment, proposal.instalments, proposal.balance},
+          std::move(findAccounts), parent),
+      m_settle(std::move(settle))
 {
     setObjectName(QStringLiteral("FFechaContas"));
     m_cash = pos::moneyBox("ceDinheiro");

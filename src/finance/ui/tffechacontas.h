@@ -12,10 +12,10 @@ namespace finance {
 // What the settlement screen pays: one receivable, or several in full.
 struct SettlementProposal {
     QList<qint64> receivables;
-    QString history;      // DESCRCAR of the one receivable
-    int instalment = 0;   // NRPARC
-    int instalments = 0;  // QTDPARC
-    core::Money balance;  // its SLDDEV, or the selection's total
+    QString history;     // DESCRCAR of the one receivable
+    int instalment = 0;  // NRPARC
+    int instalments = 0; // QTDPARC
+    core::Money balance; // its SLDDEV, or the selection's total
 };
 
 // The payment dialog ("FECHAMENTO DE CONTAS A RECEBER"): the whole balance or

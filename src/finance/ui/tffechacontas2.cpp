@@ -5,8 +5,8 @@ namespace finance {
 TFFechaContas2::TFFechaContas2(platform::MessageService& messages, const SettlementSummary& payables,
                                FindAccounts findAccounts, Pay pay, QWidget* parent)
     : SettlementDialog(messages, QStringLiteral("FECHAMENTO DE CONTAS A PAGAR"), QStringLiteral("PAGAMENTO DE CONTA"),
-                       payables, std::move(findAccounts), parent)
-    , m_pay(std::move(pay))
+                       payables, std::move(findAccounts), parent),
+      m_pay(std::move(pay))
 {
     setObjectName(QStringLiteral("FFechaContas2"));
     start();

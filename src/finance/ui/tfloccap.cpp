@@ -14,9 +14,12 @@ const QList<data::SearchColumn>& searchColumns()
 {
     static const QList<data::SearchColumn> columns = [] {
         const char* list[][2] = {
-            {"CODCAP", "0-Código da Conta"},    {"CODFORN", "1-Código do Fornecedor"},
-            {"NMFANTFORN", "2-Nome do Fornecedor"}, {"NRDOC", "3-Nº do Documento"},
-            {"DESCRCAP", "4-Histórico"},        {"DTVENC", "5-Vencimento"},
+            {"CODCAP", "0-Código da Conta"},
+            {"CODFORN", "1-Código do Fornecedor"},
+            {"NMFANTFORN", "2-Nome do Fornecedor"},
+            {"NRDOC", "3-Nº do Documento"},
+            {"DESCRCAP", "4-Histórico"},
+            {"DTVENC", "5-Vencimento"},
             {"DTCAD", "6-Data de Cadastro"},
         };
         QList<data::SearchColumn> c;
@@ -35,14 +38,30 @@ forms::SearchScreenLayout searchLayout()
     l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")},
                  {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
     const char* grid[][2] = {
-        {"CODCAP", "Cód. Conta"},        {"DTVENC", "Vencimento"},      {"NMFANTFORN", "Fornecedor"},
-        {"DESCRCAP", "Histórico"},       {"NRPARCATU", "Parcela"},      {"TOTPARC", "Nº Parcelas"},
-        {"TPDOC", "Tipo Doc."},          {"NRDOC", "Nº Doc."},          {"VLCAP", "Valor da Conta"},
-        {"PCTDESC", "Desc. (%)"},        {"VLDESC", "Desconto"},        {"PCTACRES", "Acrésc. (%)"},
-        {"VLACRES", "Acréscimo"},        {"VLCOBRADO", "Valor Cobrado"}, {"VLPG", "Valor Pago"},
-        {"SLDDEV", "Saldo Devedor"},     {"SITCAP", "Situação"},        {"CODFORN", "Cód. Fornecedor"},
-        {"CODLANCCAIXA", "Lctos. de Pgto."}, {"OBS", "Observações"},    {"DTPGTO", "Pago em"},
-        {"DTCAD", "Cadastro"},           {"HRCAD", "Hora"},             {"USUARIO", "Usuário"},
+        {"CODCAP", "Cód. Conta"},
+        {"DTVENC", "Vencimento"},
+        {"NMFANTFORN", "Fornecedor"},
+        {"DESCRCAP", "Histórico"},
+        {"NRPARCATU", "Parcela"},
+        {"TOTPARC", "Nº Parcelas"},
+        {"TPDOC", "Tipo Doc."},
+        {"NRDOC", "Nº Doc."},
+        {"VLCAP", "Valor da Conta"},
+        {"PCTDESC", "Desc. (%)"},
+        {"VLDESC", "Desconto"},
+        {"PCTACRES", "Acrésc. (%)"},
+        {"VLACRES", "Acréscimo"},
+        {"VLCOBRADO", "Valor Cobrado"},
+        {"VLPG", "Valor Pago"},
+        {"SLDDEV", "Saldo Devedor"},
+        {"SITCAP", "Situação"},
+        {"CODFORN", "Cód. Fornecedor"},
+        {"CODLANCCAIXA", "Lctos. de Pgto."},
+        {"OBS", "Observações"},
+        {"DTPGTO", "Pago em"},
+        {"DTCAD", "Cadastro"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -60,8 +79,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocCap::TFLocCap(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> payables,
                    forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(payables), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(payables), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocCap"));
     setTitle(QStringLiteral("LOCALIZAR CONTAS A PAGAR"));
@@ -77,10 +96,7 @@ bool TFLocCap::prepareStatement(const data::SearchCriteria* criteria, data::Sear
     return true;
 }
 
-QComboBox* TFLocCap::stateChoice() const
-{
-    return m_state->choice();
-}
+QComboBox* TFLocCap::stateChoice() const { return m_state->choice(); }
 
 void TFLocCap::printReport(int)
 {

@@ -48,15 +48,32 @@ forms::SearchScreenLayout searchLayout()
     l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")},
                  {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
     const char* grid[][2] = {
-        {"CODCAR", "Cód. Conta"},      {"DTVENC", "Vencimento"},      {"NMCLI", "Cliente"},
-        {"DESCRCAR", "Histórico"},     {"NRPARC", "Parcela"},         {"QTDPARC", "Nº Parcelas"},
-        {"TPDOC", "Tipo Doc."},        {"NRDOC", "Nº Doc."},          {"VLCAR", "Valor da Conta"},
-        {"PCTDESC", "Desc. (%)"},      {"VLDESC", "Desconto"},        {"PCTACRES", "Acrésc. (%)"},
-        {"VLACRES", "Acréscimo"},      {"VLCOBRADO", "Valor Cobrado"}, {"VLPG", "Valor Pago"},
-        {"SLDDEV", "Saldo Devedor"},   {"SITCAR", "Situação"},        {"CODCLI", "Cód. Cliente"},
-        {"CODLANCCAIXA", "Lctos. de Pgto."}, {"OBS", "Observações"},  {"DTPGTO", "Pago em"},
-        {"DTCAD", "Cadastro"},         {"HRCAD", "Hora"},             {"USUARIO", "Usuário"},
-        {"NMBANDCARTAO", "Bandeira"},  {"NRCARTAOCREDITO", "Nº Cartão"},
+        {"CODCAR", "Cód. Conta"},
+        {"DTVENC", "Vencimento"},
+        {"NMCLI", "Cliente"},
+        {"DESCRCAR", "Histórico"},
+        {"NRPARC", "Parcela"},
+        {"QTDPARC", "Nº Parcelas"},
+        {"TPDOC", "Tipo Doc."},
+        {"NRDOC", "Nº Doc."},
+        {"VLCAR", "Valor da Conta"},
+        {"PCTDESC", "Desc. (%)"},
+        {"VLDESC", "Desconto"},
+        {"PCTACRES", "Acrésc. (%)"},
+        {"VLACRES", "Acréscimo"},
+        {"VLCOBRADO", "Valor Cobrado"},
+        {"VLPG", "Valor Pago"},
+        {"SLDDEV", "Saldo Devedor"},
+        {"SITCAR", "Situação"},
+        {"CODCLI", "Cód. Cliente"},
+        {"CODLANCCAIXA", "Lctos. de Pgto."},
+        {"OBS", "Observações"},
+        {"DTPGTO", "Pago em"},
+        {"DTCAD", "Cadastro"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},
+        {"NMBANDCARTAO", "Bandeira"},
+        {"NRCARTAOCREDITO", "Nº Cartão"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -75,8 +92,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocCar::TFLocCar(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> receivables,
                    forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(receivables), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(receivables), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocCar"));
     setTitle(QStringLiteral("LOCALIZAR CONTAS A RECEBER"));
@@ -95,10 +112,7 @@ bool TFLocCar::prepareStatement(const data::SearchCriteria* criteria, data::Sear
     return true;
 }
 
-QComboBox* TFLocCar::stateChoice() const
-{
-    return m_state->choice();
-}
+QComboBox* TFLocCar::stateChoice() const { return m_state->choice(); }
 
 void TFLocCar::printReport(int)
 {

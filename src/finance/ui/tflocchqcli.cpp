@@ -11,12 +11,18 @@ forms::SearchScreenLayout searchLayout()
     using data::MatchOption;
     forms::SearchScreenLayout l;
     const char* columns[][2] = {
-        {"COD_CHQ", "0-Código de Cadastro"}, {"NM_EMIT", "1-Nome do Emitente"},
-        {"VL_CHQ", "2-Valor do Cheque"},     {"NR_CHEQUE", "3-Nº do Cheque"},
-        {"NM_BANCO", "4-Nome do Banco"},     {"NR_CONTA", "5-Nº da Conta"},
-        {"AGENCIA", "6-Agência"},            {"DESCRICAO", "7-Histórico"},
-        {"NRDOC", "8-Nº do Documento"},      {"OBS", "9-Observações"},
-        {"SITUACAO_CHEQUE", "10-Situação do Cheque"}, {"DT_PARA_DEP", "11-Data p/ Depósito"},
+        {"COD_CHQ", "0-Código de Cadastro"},
+        {"NM_EMIT", "1-Nome do Emitente"},
+        {"VL_CHQ", "2-Valor do Cheque"},
+        {"NR_CHEQUE", "3-Nº do Cheque"},
+        {"NM_BANCO", "4-Nome do Banco"},
+        {"NR_CONTA", "5-Nº da Conta"},
+        {"AGENCIA", "6-Agência"},
+        {"DESCRICAO", "7-Histórico"},
+        {"NRDOC", "8-Nº do Documento"},
+        {"OBS", "9-Observações"},
+        {"SITUACAO_CHEQUE", "10-Situação do Cheque"},
+        {"DT_PARA_DEP", "11-Data p/ Depósito"},
         {"DT_CAD", "12-Data do Cadastro"},
     };
     for (const auto& c : columns)
@@ -27,12 +33,24 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::Contains, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     const char* grid[][2] = {
-        {"COD_CHQ", "Cód."},           {"NM_EMIT", "Emitente"},          {"VL_CHQ", "Valor"},
-        {"NR_CHEQUE", "Nº Cheque"},    {"NM_BANCO", "Banco"},            {"AGENCIA", "Agência"},
-        {"NR_CONTA", "Conta"},         {"DT_PARA_DEP", "P/ Depósito"},   {"NR_DIAS_P_COMP", "Dias p/ Comp."},
-        {"SITUACAO_CHEQUE", "Situação"}, {"DESCRICAO", "Histórico"},     {"TPDOC", "Documento"},
-        {"NRDOC", "Nº Doc."},          {"OBS", "Observações"},           {"CODLANCCAIXA", "Lctos. de Baixa"},
-        {"DT_CAD", "Cadastro"},        {"HR_CAD", "Hora"},               {"USUARIO", "Usuário"},
+        {"COD_CHQ", "Cód."},
+        {"NM_EMIT", "Emitente"},
+        {"VL_CHQ", "Valor"},
+        {"NR_CHEQUE", "Nº Cheque"},
+        {"NM_BANCO", "Banco"},
+        {"AGENCIA", "Agência"},
+        {"NR_CONTA", "Conta"},
+        {"DT_PARA_DEP", "P/ Depósito"},
+        {"NR_DIAS_P_COMP", "Dias p/ Comp."},
+        {"SITUACAO_CHEQUE", "Situação"},
+        {"DESCRICAO", "Histórico"},
+        {"TPDOC", "Documento"},
+        {"NRDOC", "Nº Doc."},
+        {"OBS", "Observações"},
+        {"CODLANCCAIXA", "Lctos. de Baixa"},
+        {"DT_CAD", "Cadastro"},
+        {"HR_CAD", "Hora"},
+        {"USUARIO", "Usuário"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -47,8 +65,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocCHQCLI::TFLocCHQCLI(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> cheques,
                          forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(cheques), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(cheques), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocCHQCLI"));
     setTitle(QStringLiteral("LOCALIZAR CHEQUE RECEBIDO"));

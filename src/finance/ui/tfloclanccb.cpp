@@ -11,11 +11,16 @@ forms::SearchScreenLayout searchLayout()
     using data::MatchOption;
     forms::SearchScreenLayout l;
     const char* columns[][2] = {
-        {"ID_LANC", "0-Código do Lançamento"}, {"TP_LANC", "1-Tipo de Lançamento"},
-        {"VL_LANC", "2-Valor do Lançamento"},  {"DESCR_LANC", "3-Histórico"},
-        {"NR_DOC", "4-Nº do Documento"},       {"OBS", "5-Observações"},
-        {"NM_BANCO", "6-Nome do Banco"},       {"NR_CONTA", "7-Nº da Conta"},
-        {"AGENCIA", "8-Agência"},              {"NRAFCAIXA", "9-Turno"},
+        {"ID_LANC", "0-Código do Lançamento"},
+        {"TP_LANC", "1-Tipo de Lançamento"},
+        {"VL_LANC", "2-Valor do Lançamento"},
+        {"DESCR_LANC", "3-Histórico"},
+        {"NR_DOC", "4-Nº do Documento"},
+        {"OBS", "5-Observações"},
+        {"NM_BANCO", "6-Nome do Banco"},
+        {"NR_CONTA", "7-Nº da Conta"},
+        {"AGENCIA", "8-Agência"},
+        {"NRAFCAIXA", "9-Turno"},
         {"DTCAD", "10-Data do Lançamento"},
     };
     for (const auto& c : columns)
@@ -27,11 +32,10 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     l.countSuffix = QStringLiteral(" registro(s) localizado(s).");
     const char* grid[][2] = {
-        {"ID_LANC", "Cód."},        {"TP_LANC", "Tipo"},         {"VL_LANC", "Valor"},
-        {"DESCR_LANC", "Histórico"}, {"TP_DOC", "Tipo Doc."},    {"NR_DOC", "Nº Doc."},
-        {"NM_BANCO", "Banco"},       {"AGENCIA", "Agência"},     {"NR_CONTA", "Conta"},
-        {"NRAFCAIXA", "Turno"},      {"DTCAD", "Data"},          {"HRCAD", "Hora"},
-        {"USUARIO", "Usuário"},      {"OBS", "Observações"},
+        {"ID_LANC", "Cód."},     {"TP_LANC", "Tipo"},    {"VL_LANC", "Valor"},  {"DESCR_LANC", "Histórico"},
+        {"TP_DOC", "Tipo Doc."}, {"NR_DOC", "Nº Doc."},  {"NM_BANCO", "Banco"}, {"AGENCIA", "Agência"},
+        {"NR_CONTA", "Conta"},   {"NRAFCAIXA", "Turno"}, {"DTCAD", "Data"},     {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},  {"OBS", "Observações"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -48,8 +52,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocLancCB::TFLocLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                          forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(entries), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(entries), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocLancCB"));
     setTitle(QStringLiteral("LOCALIZAR LANÇAMENTOS BANCÁRIOS"));

@@ -44,9 +44,7 @@ QSpinBox* days(const char* objectName, int value, const QString& hint = {})
 
 TFParcelaContaAPagar::TFParcelaContaAPagar(platform::MessageService& messages, const PayablePlanTerms& account,
                                            Needs needs, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_account(account)
-    , m_needs(std::move(needs))
+    : ScreenShell(messages, parent), m_account(account), m_needs(std::move(needs))
 {
     setObjectName(QStringLiteral("FParcelaContaAPagar"));
     setTitle(QStringLiteral("PARCELAMENTO DE CONTAS A PAGAR"));
@@ -79,8 +77,9 @@ TFParcelaContaAPagar::TFParcelaContaAPagar(platform::MessageService& messages, c
     for (QLineEdit* box : {m_charged, m_instalment})
         box->setFocusPolicy(Qt::NoFocus);
     const std::pair<const char*, QWidget*> amountFields[] = {
-        {"Valor da Conta (R$)", value},       {"Acréscimo (%)", m_percent},          {"Acréscimo (R$)", m_surcharge},
-        {"Valor Cobrado (R$)", m_charged},    {"Valor da Parcela (R$)", m_instalment},
+        {"Valor da Conta (R$)", value},          {"Acréscimo (%)", m_percent},
+        {"Acréscimo (R$)", m_surcharge},         {"Valor Cobrado (R$)", m_charged},
+        {"Valor da Parcela (R$)", m_instalment},
     };
     int column = 0;
     for (const auto& [caption, field] : amountFields) {
@@ -96,7 +95,9 @@ TFParcelaContaAPagar::TFParcelaContaAPagar(platform::MessageService& messages, c
     m_firstDays = days("cePrimeiraParcela", 48, QStringLiteral("Intervalo para a primeira parcela"));
     m_interval = days("ceIntervalo", 30, QStringLiteral("Intervalo entre as parcelas"));
     const std::pair<const char*, QWidget*> termFields[] = {
-        {"Emissão", m_issue}, {"Nº de Parcelas", m_count}, {"1ª Parcela (dias)", m_firstDays},
+        {"Emissão", m_issue},
+        {"Nº de Parcelas", m_count},
+        {"1ª Parcela (dias)", m_firstDays},
         {"Intervalo (dias)", m_interval},
     };
     column = 0;
@@ -108,7 +109,8 @@ TFParcelaContaAPagar::TFParcelaContaAPagar(platform::MessageService& messages, c
 
     m_grid = new QTableWidget(0, 3);
     m_grid->setObjectName(QStringLiteral("dbgParcelas"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Vencimento"), QStringLiteral("Valor Parcela")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Parcela"), QStringLiteral("Vencimento"), QStringLiteral("Valor Parcela")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -23,11 +23,20 @@ namespace {
 QList<data::GridColumn> itemColumns()
 {
     const char* columns[][2] = {
-        {"CODBARRAS", "Cód. Barras"},     {"NMPROD", "Produto"},       {"NMFABR", "Fabricante / Marca"},
-        {"QTD", "Qtde."},                 {"UNIDMED", "UN"},           {"VLPROD", "Valor Unit."},
-        {"VLSUBTOTAL", "Sub Total"},      {"PCT_ACRES", "Acrésc. (%)"}, {"VL_TOT_ACRES", "Acréscimo"},
-        {"PCTDESC", "Desc. (%)"},         {"VL_TOT_DESC", "Desconto"}, {"VLTOTALCOBRADO", "Total"},
-        {"DTCAD", "Data"},                {"HRCAD", "Hora"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"NMPROD", "Produto"},
+        {"NMFABR", "Fabricante / Marca"},
+        {"QTD", "Qtde."},
+        {"UNIDMED", "UN"},
+        {"VLPROD", "Valor Unit."},
+        {"VLSUBTOTAL", "Sub Total"},
+        {"PCT_ACRES", "Acrésc. (%)"},
+        {"VL_TOT_ACRES", "Acréscimo"},
+        {"PCTDESC", "Desc. (%)"},
+        {"VL_TOT_DESC", "Desconto"},
+        {"VLTOTALCOBRADO", "Total"},
+        {"DTCAD", "Data"},
+        {"HRCAD", "Hora"},
     };
     QList<data::GridColumn> list;
     for (const auto& c : columns)
@@ -48,13 +57,10 @@ QLabel* valueLabel(const char* objectName)
 
 } // namespace
 
-TFVerDetalhesCAR::TFVerDetalhesCAR(platform::MessageService& messages, std::unique_ptr<data::Dataset> sales, QString sale,
-                                   QString customer, forms::SearchOutputs outputs, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_sales(std::move(sales))
-    , m_sale(std::move(sale))
-    , m_customer(std::move(customer))
-    , m_outputs(std::move(outputs))
+TFVerDetalhesCAR::TFVerDetalhesCAR(platform::MessageService& messages, std::unique_ptr<data::Dataset> sales,
+                                   QString sale, QString customer, forms::SearchOutputs outputs, QWidget* parent)
+    : ScreenShell(messages, parent), m_sales(std::move(sales)), m_sale(std::move(sale)),
+      m_customer(std::move(customer)), m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FVerDetalhesCAR"));
     setTitle(QStringLiteral("DETALHES DA VENDA"));
@@ -81,8 +87,9 @@ TFVerDetalhesCAR::TFVerDetalhesCAR(platform::MessageService& messages, std::uniq
     m_model = new data::DatasetModel(*m_sales, itemColumns(), this);
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
-    connect(m_model, &data::DatasetModel::fetchFailed, this,
-            [this](const QString& text) { this->messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), text); });
+    connect(m_model, &data::DatasetModel::fetchFailed, this, [this](const QString& text) {
+        this->messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), text);
+    });
     forms::setUpRowGrid(m_grid);
     forms::fitGridColumns(m_grid, itemColumns(), m_sales->connection().metadata(m_sales->table()));
     // The names get a readable width, not their columns' whole length.
@@ -136,14 +143,16 @@ void TFVerDetalhesCAR::load()
     m_number->setText(saleNumberOf(m_sale) ? m_sale.trimmed() : QString());
     m_payment->setText(summary.payment);
     m_seller->setText(summary.seller);
-    m_total->setText(QStringLiteral("Total da Venda: ") + core::ptbr::money(summary.total.roundedTo2(), core::ptbr::Grouping::None));
+    m_total->setText(QStringLiteral("Total da Venda: ") +
+                     core::ptbr::money(summary.total.roundedTo2(), core::ptbr::Grouping::None));
     m_count->setText(QStringLiteral("Total de itens: ") + QString::number(summary.items));
 }
 
 void TFVerDetalhesCAR::print()
 {
     if (m_itemCount == 0 || m_sales->isEmpty()) {
-        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
+        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                        QStringLiteral("Nenhum registro selecionado!"));
         return;
     }
     forms::showReportOver(reports::layouts::saleDetailReport(), *m_sales, m_outputs, this,

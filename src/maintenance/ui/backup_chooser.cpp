@@ -15,8 +15,7 @@
 
 namespace maintenance {
 
-BackupChooser::BackupChooser(const QString& folder, QWidget* parent)
-    : QDialog(parent)
+BackupChooser::BackupChooser(const QString& folder, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("RESTAURAR CÓPIA DE SEGURANÇA DA BASE"));
     auto* grid = new QGridLayout(this);
@@ -50,7 +49,8 @@ BackupChooser::BackupChooser(const QString& folder, QWidget* parent)
 
     connect(m_folders->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& index) { setFolder(m_folderModel->filePath(index)); });
-    connect(m_files, &QListView::clicked, this, [this](const QModelIndex& index) { choose(m_fileModel->filePath(index)); });
+    connect(m_files, &QListView::clicked, this,
+            [this](const QModelIndex& index) { choose(m_fileModel->filePath(index)); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         const QModelIndex current = m_files->currentIndex();
         if (current.isValid())

@@ -10,8 +10,7 @@
 namespace maintenance {
 
 CopyProgressDialog::CopyProgressDialog(platform::MessageService& messages, CopyRun run, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_run(std::move(run))
+    : ScreenShell(messages, parent), m_run(std::move(run))
 {
     setTitle(m_run.caption);
     m_report = new QPlainTextEdit;

@@ -13,9 +13,9 @@ namespace maintenance {
 
 // What a progress screen runs and says.
 struct CopyRun {
-    QString caption;      // the window's caption until "Iniciar"
-    QString busyCaption;  // while it runs; + "Concluído" once done
-    QString doneText;     // shown under "Informação" once done
+    QString caption;     // the window's caption until "Iniciar"
+    QString busyCaption; // while it runs; + "Concluído" once done
+    QString doneText;    // shown under "Informação" once done
     // The run itself, writing its report into the sink.
     std::function<void(const ReportSink&)> run;
 };

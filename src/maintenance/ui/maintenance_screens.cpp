@@ -41,12 +41,14 @@ void addMaintenanceScreens(forms::ScreenCatalog& catalog, MaintenanceServices se
             const data::ConnectionParams server = serviceLogin(s, s.server);
             const ReportStamp stamp = serverUserStamp(s);
             const QString reportPath = backupReportPath(s.root, name);
-            CopyProgressDialog progress(
-                s.messages,
-                {QStringLiteral("Iniciar Cópia de Segurança"), QStringLiteral("Gerando Cópia de Segurança..."),
-                 QStringLiteral("Backup concluído!!!"),
-                 [=, &s](const ReportSink& sink) { runServerBackup(s.rights, server, destination, reportPath, stamp, sink); }},
-                screen);
+            CopyProgressDialog progress(s.messages,
+                                        {QStringLiteral("Iniciar Cópia de Segurança"),
+                                         QStringLiteral("Gerando Cópia de Segurança..."),
+                                         QStringLiteral("Backup concluído!!!"),
+                                         [=, &s](const ReportSink& sink) {
+                                             runServerBackup(s.rights, server, destination, reportPath, stamp, sink);
+                                         }},
+                                        screen);
             progress.exec();
         };
         TFBackup backup(s.messages, s.root.backupsDir(), QDate::currentDate(), startBackup, r.parent);
@@ -69,7 +71,8 @@ void addMaintenanceScreens(forms::ScreenCatalog& catalog, MaintenanceServices se
             const QString reportPath = restoreReportPath(s.root, QDate::currentDate());
             CopyProgressDialog progress(
                 s.messages,
-                {QStringLiteral("Restauração de Cópia de Segurança"), QStringLiteral("Restaurando Cópia de Segurança..."),
+                {QStringLiteral("Restauração de Cópia de Segurança"),
+                 QStringLiteral("Restaurando Cópia de Segurança..."),
                  QStringLiteral("Restauração concluída com sucesso!!!\rO Sistema terá que ser reiniciado."),
                  [=, &s](const ReportSink& sink) {
                      runServerRestore(s.rights, s.server.connection(), server, backupFile, reportPath, stamp, sink);

@@ -14,7 +14,7 @@ namespace platform {
 class MessageService;
 class Session;
 class Rights;
-}
+} // namespace platform
 
 namespace maintenance {
 

@@ -17,8 +17,7 @@ namespace maintenance {
 
 TFBackup::TFBackup(platform::MessageService& messages, const QString& backupsFolder, const QDate& today,
                    std::function<void(const QString&, const QString&)> startBackup, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_startBackup(std::move(startBackup))
+    : ScreenShell(messages, parent), m_startBackup(std::move(startBackup))
 {
     setTitle(QStringLiteral("CÓPIA DE SEGURANÇA DA BASE DE DADOS (BACKUP)"));
     body()->addWidget(new QLabel(QStringLiteral("Selecione o destino do arquivo")));
@@ -75,11 +74,12 @@ void TFBackup::copy()
                                        QStringLiteral("Informe o nome do arquivo!!!"));
     const QString destination = backupDestination(m_folder, name);
     if (QFileInfo::exists(destination) &&
-        !messages().ask(platform::MessageIcon::Question, QStringLiteral("Confirmação"),
-                        QStringLiteral("Existe uma cópia da base com o mesmo nome do arquivo. Ao confirmar, tudo o que "
-                                       "estiver na cópia da base será reposto com os arquivos atuais. Deseja SOBREPOR a "
-                                       "cópia da base?"),
-                        platform::DefaultButton::Yes)) {
+        !messages().ask(
+            platform::MessageIcon::Question, QStringLiteral("Confirmação"),
+            QStringLiteral("Existe uma cópia da base com o mesmo nome do arquivo. Ao confirmar, tudo o que "
+                           "estiver na cópia da base será reposto com os arquivos atuais. Deseja SOBREPOR a "
+                           "cópia da base?"),
+            platform::DefaultButton::Yes)) {
         messages().show(platform::MessageIcon::Information, QStringLiteral("Informação"),
                         QStringLiteral("Cópia cancelada!!!"));
         return;

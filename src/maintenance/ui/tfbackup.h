@@ -20,7 +20,8 @@ class TFBackup final : public forms::ScreenShell {
 public:
     // startBackup opens the progress screen for the destination file and the name typed.
     TFBackup(platform::MessageService& messages, const QString& backupsFolder, const QDate& today,
-             std::function<void(const QString& destination, const QString& name)> startBackup, QWidget* parent = nullptr);
+             std::function<void(const QString& destination, const QString& name)> startBackup,
+             QWidget* parent = nullptr);
 
     void setFolder(const QString& folder);
     void copy();

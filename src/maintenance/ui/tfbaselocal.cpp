@@ -14,8 +14,7 @@
 namespace maintenance {
 
 TFBaseLocal::TFBaseLocal(platform::MessageService& messages, data::DataModule& local, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_local(local)
+    : ScreenShell(messages, parent), m_local(local)
 {
     setTitle(QStringLiteral("BASE LOCAL"));
     auto* row = new QHBoxLayout;
@@ -61,7 +60,8 @@ QString TFBaseLocal::dataSourceName(const QString& table)
 {
     const qsizetype cut = table.indexOf(QLatin1Char('_'));
     const QString head = cut < 0 ? table : table.left(cut);
-    return QStringLiteral("ds") + head.left(1).toUpper() + head.mid(1).toLower() + (cut < 0 ? QString() : table.mid(cut));
+    return QStringLiteral("ds") + head.left(1).toUpper() + head.mid(1).toLower() +
+           (cut < 0 ? QString() : table.mid(cut));
 }
 
 void TFBaseLocal::showTable(const QString& table)

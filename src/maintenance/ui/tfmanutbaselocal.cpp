@@ -11,8 +11,7 @@ namespace maintenance {
 
 TFManutBaseLocal::TFManutBaseLocal(platform::MessageService& messages,
                                    std::function<void(const ReportSink&)> runMaintenance, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_runMaintenance(std::move(runMaintenance))
+    : ScreenShell(messages, parent), m_runMaintenance(std::move(runMaintenance))
 {
     setTitle(QStringLiteral("MANUTENÇÃO DA BASE LOCAL"));
     auto* note = new QLabel(QStringLiteral("Atenção: Após a manutenção, o Sistema terá que ser reiniciado."));

@@ -8,9 +8,7 @@ namespace maintenance {
 
 TFRestore::TFRestore(platform::MessageService& messages, std::function<QString()> chooseBackup,
                      std::function<void(const QString&)> startRestore, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_chooseBackup(std::move(chooseBackup))
-    , m_startRestore(std::move(startRestore))
+    : ScreenShell(messages, parent), m_chooseBackup(std::move(chooseBackup)), m_startRestore(std::move(startRestore))
 {
     setTitle(QStringLiteral("RESTAURAÇÃO DA BASE DE DADOS"));
     auto* box = new QGroupBox(QStringLiteral("Cópia a Ser Restaurada"));
@@ -38,14 +36,16 @@ void TFRestore::select()
 void TFRestore::restore()
 {
     if (m_backup->text().isEmpty()) {
-        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Selecione um arquivo!!!"));
+        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                        QStringLiteral("Selecione um arquivo!!!"));
         return;
     }
-    if (!messages().ask(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                        QStringLiteral("Os registros atuais do Banco de Dados serão substituídos pelos registros do "
-                                       "arquivo selecionado.\rAntes de prosseguir, certifique-se de que nenhuma máquina "
-                                       "cliente esteja conectada ao banco!\rDeseja prosseguir?"),
-                        platform::DefaultButton::Yes))
+    if (!messages().ask(
+            platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Os registros atuais do Banco de Dados serão substituídos pelos registros do "
+                           "arquivo selecionado.\rAntes de prosseguir, certifique-se de que nenhuma máquina "
+                           "cliente esteja conectada ao banco!\rDeseja prosseguir?"),
+            platform::DefaultButton::Yes))
         return;
     m_startRestore(m_backup->text());
 }

@@ -7,7 +7,9 @@ namespace platform::testing {
 class FakeMachineIdentity final : public MachineIdentity {
 public:
     FakeMachineIdentity(QString hostName, QList<QHostAddress> addresses)
-        : m_hostName(std::move(hostName)), m_addresses(std::move(addresses)) {}
+        : m_hostName(std::move(hostName)), m_addresses(std::move(addresses))
+    {
+    }
 
     QString hostName() const override { return m_hostName; }
     QList<QHostAddress> addresses() const override { return m_addresses; }

@@ -9,7 +9,8 @@ void RecordingMessageService::show(MessageIcon icon, const QString& caption, con
     m_shown.append({icon, caption, text, std::nullopt});
 }
 
-bool RecordingMessageService::ask(MessageIcon icon, const QString& caption, const QString& text, DefaultButton defaultButton)
+bool RecordingMessageService::ask(MessageIcon icon, const QString& caption, const QString& text,
+                                  DefaultButton defaultButton)
 {
     m_shown.append({icon, caption, text, defaultButton});
     if (m_answers.isEmpty()) {

@@ -23,23 +23,16 @@ bool isEnter(const QKeyEvent& key)
 // The inner editors of spin and combo boxes are line edits as well.
 bool movesOnEnter(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w)
-        || qobject_cast<const QRadioButton*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+           qobject_cast<const QRadioButton*>(w);
 }
 
 } // namespace
 
-EnterNavigation::EnterNavigation(QWidget* form)
-    : QObject(form)
-    , m_form(form)
-{
-}
+EnterNavigation::EnterNavigation(QWidget* form) : QObject(form), m_form(form) {}
 
-void EnterNavigation::install(QWidget* form)
-{
-    form->installEventFilter(new EnterNavigation(form));
-}
+void EnterNavigation::install(QWidget* form) { form->installEventFilter(new EnterNavigation(form)); }
 
 bool EnterNavigation::eventFilter(QObject* watched, QEvent* event)
 {

@@ -15,19 +15,28 @@ QPalette::ColorRole systemColourRole(int index)
         return QPalette::Highlight;
     case 5: // window
         return QPalette::Base;
-    case 7:  // menu text
-    case 8:  // window text
-    case 9:  // caption text
+    case 7: // menu text
+    case 8: // window text
+    case 9: // caption text
         return QPalette::WindowText;
-    case 14: return QPalette::HighlightedText;
-    case 15: return QPalette::Button;
-    case 16: return QPalette::Dark;
-    case 17: return QPalette::Mid;
-    case 18: return QPalette::ButtonText;
-    case 20: return QPalette::Light;
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    default: return QPalette::Window;
+    case 14:
+        return QPalette::HighlightedText;
+    case 15:
+        return QPalette::Button;
+    case 16:
+        return QPalette::Dark;
+    case 17:
+        return QPalette::Mid;
+    case 18:
+        return QPalette::ButtonText;
+    case 20:
+        return QPalette::Light;
+    case 23:
+        return QPalette::ToolTipText;
+    case 24:
+        return QPalette::ToolTipBase;
+    default:
+        return QPalette::Window;
     }
 }
 
@@ -43,15 +52,16 @@ QColor iniColour(qint64 value)
     }
     if (high != 0)
         return {}; // "none" and "default"
-    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF), static_cast<int>((bits >> 16) & 0xFF));
+    return QColor(static_cast<int>(bits & 0xFF), static_cast<int>((bits >> 8) & 0xFF),
+                  static_cast<int>((bits >> 16) & 0xFF));
 }
 
 qint64 iniColourValue(const QColor& colour)
 {
     if (!colour.isValid())
         return 0x1FFFFFFF;
-    return static_cast<qint64>(colour.red()) | (static_cast<qint64>(colour.green()) << 8)
-           | (static_cast<qint64>(colour.blue()) << 16);
+    return static_cast<qint64>(colour.red()) | (static_cast<qint64>(colour.green()) << 8) |
+           (static_cast<qint64>(colour.blue()) << 16);
 }
 
 } // namespace platform

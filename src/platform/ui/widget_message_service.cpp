@@ -11,10 +11,14 @@ namespace {
 QMessageBox::Icon toQt(MessageIcon icon)
 {
     switch (icon) {
-    case MessageIcon::Warning: return QMessageBox::Warning;
-    case MessageIcon::Error: return QMessageBox::Critical;
-    case MessageIcon::Information: return QMessageBox::Information;
-    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -37,7 +41,8 @@ void WidgetMessageService::show(MessageIcon icon, const QString& caption, const 
     box.exec();
 }
 
-bool WidgetMessageService::ask(MessageIcon icon, const QString& caption, const QString& text, DefaultButton defaultButton)
+bool WidgetMessageService::ask(MessageIcon icon, const QString& caption, const QString& text,
+                               DefaultButton defaultButton)
 {
     QMessageBox box(QApplication::activeWindow());
     prepare(box, icon, caption, text);

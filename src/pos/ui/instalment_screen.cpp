@@ -41,10 +41,9 @@ QLineEdit* readOnlyText(const char* name, const QString& text)
 
 } // namespace
 
-InstalmentScreen::InstalmentScreen(const forms::ScreenServices& services, Clock clock, PlanRequest request, QWidget* parent)
-    : ScreenShell(services.messages, parent)
-    , m_clock(std::move(clock))
-    , m_request(std::move(request))
+InstalmentScreen::InstalmentScreen(const forms::ScreenServices& services, Clock clock, PlanRequest request,
+                                   QWidget* parent)
+    : ScreenShell(services.messages, parent), m_clock(std::move(clock)), m_request(std::move(request))
 {
     auto* customer = new QHBoxLayout;
     m_code = readOnlyText("edCODCLI", m_request.customerCode > 0 ? QString::number(m_request.customerCode) : QString());
@@ -91,7 +90,8 @@ InstalmentScreen::InstalmentScreen(const forms::ScreenServices& services, Clock 
     body()->addWidget(new QLabel(QStringLiteral("Parcelas geradas")));
     m_list = new QTableWidget(0, 3);
     m_list->setObjectName(QStringLiteral("grdParcelas"));
-    m_list->setHorizontalHeaderLabels({QStringLiteral("Parcela"), QStringLiteral("Vencimento"), QStringLiteral("Valor")});
+    m_list->setHorizontalHeaderLabels(
+        {QStringLiteral("Parcela"), QStringLiteral("Vencimento"), QStringLiteral("Valor")});
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -161,15 +161,9 @@ void InstalmentScreen::setTermsEnabled(bool enabled)
         e->setEnabled(enabled);
 }
 
-void InstalmentScreen::setFirstDue(const QDate& date)
-{
-    m_firstDue->setText(core::ptbr::date(date));
-}
+void InstalmentScreen::setFirstDue(const QDate& date) { m_firstDue->setText(core::ptbr::date(date)); }
 
-void InstalmentScreen::clearFirstDue()
-{
-    m_firstDue->clear();
-}
+void InstalmentScreen::clearFirstDue() { m_firstDue->clear(); }
 
 void InstalmentScreen::surchargePercentLeft()
 {
@@ -183,10 +177,7 @@ void InstalmentScreen::surchargeValueLeft()
     showTotals();
 }
 
-void InstalmentScreen::showTotals()
-{
-    showMoney(m_total, (m_request.amount + moneyIn(m_surchargeValue)).roundedTo2());
-}
+void InstalmentScreen::showTotals() { showMoney(m_total, (m_request.amount + moneyIn(m_surchargeValue)).roundedTo2()); }
 
 void InstalmentScreen::countLeft()
 {
@@ -218,7 +209,8 @@ void InstalmentScreen::showInstalments()
         m_instalmentValue->setText(m_plan->valuesText());
     m_list->setRowCount(int(all.size()));
     for (int r = 0; r < all.size(); ++r) {
-        const QStringList cells{QString::number(all[r].number), core::ptbr::date(all[r].due), core::ptbr::money(all[r].value)};
+        const QStringList cells{QString::number(all[r].number), core::ptbr::date(all[r].due),
+                                core::ptbr::money(all[r].value)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);

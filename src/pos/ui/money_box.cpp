@@ -17,7 +17,8 @@ QLineEdit* moneyBox(const char* objectName, bool readOnly)
     if (readOnly)
         box->setFocusPolicy(Qt::NoFocus);
     else
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,18}(,[0-9]{0,2})?")), box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,18}(,[0-9]{0,2})?")), box));
     showMoney(box, {});
     return box;
 }
@@ -35,16 +36,14 @@ core::Money typedMoney(const QLineEdit* box, const QString& caption)
         return {};
     const std::optional<core::Money> m = core::ptbr::parseMoney(text);
     if (!m || *m > largest)
-        throw platform::OperationError(platform::MessageIcon::Warning, QStringLiteral("Atenção"),
-                                       QStringLiteral("Valor inválido em %1: %2\r\rInforme no máximo 12 dígitos antes da "
-                                                      "vírgula.")
-                                           .arg(caption, text));
+        throw platform::OperationError(
+            platform::MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Valor inválido em %1: %2\r\rInforme no máximo 12 dígitos antes da "
+                           "vírgula.")
+                .arg(caption, text));
     return *m;
 }
 
-void showMoney(QLineEdit* box, core::Money value)
-{
-    box->setText(core::ptbr::money(value));
-}
+void showMoney(QLineEdit* box, core::Money value) { box->setText(core::ptbr::money(value)); }
 
 } // namespace pos

@@ -42,14 +42,15 @@ PixChargeScreen::PixChargeScreen(const forms::ScreenServices& services, const Pi
     amount->setFont(big);
     side->addWidget(new QLabel(QStringLiteral("Valor a pagar por PIX:")));
     side->addWidget(amount);
-    auto* receiver = new QLabel(QStringLiteral("Recebedor: %1 - %2\nChave: %3")
-                                    .arg(charge.receiver.merchant.name, charge.receiver.merchant.city,
-                                         charge.receiver.merchant.key));
+    auto* receiver = new QLabel(
+        QStringLiteral("Recebedor: %1 - %2\nChave: %3")
+            .arg(charge.receiver.merchant.name, charge.receiver.merchant.city, charge.receiver.merchant.key));
     receiver->setObjectName(QStringLiteral("lblRecebedor"));
     side->addWidget(receiver);
-    auto* account = new QLabel(QStringLiteral("Conta: %1 - Ag. %2 - C/C %3")
-                                   .arg(charge.receiver.account.bank.trimmed(), charge.receiver.account.agency.trimmed(),
-                                        charge.receiver.account.number.trimmed()));
+    auto* account =
+        new QLabel(QStringLiteral("Conta: %1 - Ag. %2 - C/C %3")
+                       .arg(charge.receiver.account.bank.trimmed(), charge.receiver.account.agency.trimmed(),
+                            charge.receiver.account.number.trimmed()));
     side->addWidget(account);
     side->addSpacing(12);
     side->addWidget(new QLabel(QStringLiteral("PIX Copia e Cola:")));
@@ -73,7 +74,8 @@ PixChargeScreen::PixChargeScreen(const forms::ScreenServices& services, const Pi
     body()->addLayout(columns);
 
     buttonRow()->addStretch();
-    QPushButton* received = addButton(QStringLiteral("Pagamento recebido"), "btPagamentoRecebido", [this] { accept(); });
+    QPushButton* received =
+        addButton(QStringLiteral("Pagamento recebido"), "btPagamentoRecebido", [this] { accept(); });
     received->setMinimumWidth(received->fontMetrics().horizontalAdvance(received->text()) + 32);
     addButton(QStringLiteral("Cancelar"), "btCancelar", [this] { reject(); });
     received->setDefault(true);

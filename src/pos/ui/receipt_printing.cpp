@@ -35,7 +35,8 @@ void printReceiptText(const ReceiptOutput& output, const QStringList& lines, qin
                       const QString& qrCode)
 {
     printers::printOnReceiptPrinter(output, lines, QStringLiteral("Cupom-%1.pdf").arg(saleNumber),
-                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer, qrCode);
+                                    QStringLiteral("Nenhuma impressora instalada.\r\nCupom salvo em:"), openDrawer,
+                                    qrCode);
 }
 
 QString receiptCopyPdfName(const platform::InstallRoot& root, qint32 saleNumber)

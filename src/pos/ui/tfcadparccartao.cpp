@@ -39,8 +39,7 @@ platform::OperationError warning(const QString& text)
 
 TFCadParcCartao::TFCadParcCartao(const forms::ScreenServices& services, SaleDatabases& databases, Clock clock,
                                  PlanRequest request, QWidget* parent)
-    : InstalmentScreen(services, std::move(clock), std::move(request), parent)
-    , m_databases(databases)
+    : InstalmentScreen(services, std::move(clock), std::move(request), parent), m_databases(databases)
 {
     setObjectName(QStringLiteral("FCadParcCartao"));
     setTitle(QStringLiteral("PAGAMENTO CARTÃO"));
@@ -87,18 +86,22 @@ TFCadParcCartao::TFCadParcCartao(const forms::ScreenServices& services, SaleData
     m_accountNumber->setEnabled(false);
     m_accountList->setEnabled(false);
 
-    connect(m_operatorName, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
+    connect(m_operatorName, &QLineEdit::textEdited, this,
+            [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
     connect(m_operatorName, &QLineEdit::editingFinished, this, [this] { run([this] { operatorLeft(); }); });
     connect(operators, &QPushButton::clicked, this, [this] { run([this] { operatorEdited({}); }); });
-    connect(m_accountNumber, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { accountEdited(t); }); });
+    connect(m_accountNumber, &QLineEdit::textEdited, this,
+            [this](const QString& t) { run([this, t] { accountEdited(t); }); });
     connect(m_accountNumber, &QLineEdit::editingFinished, this, [this] { run([this] { accountLeft(); }); });
     connect(accounts, &QPushButton::clicked, this, [this] { run([this] { accountEdited({}); }); });
-    connect(m_matches, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { run([this, row] { pickFromList(row); }); });
+    connect(m_matches, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { run([this, row] { pickFromList(row); }); });
     m_operatorName->setFocus();
 }
 
-std::optional<PlanOutcome<CardPayment>> TFCadParcCartao::ask(const forms::ScreenServices& services, SaleDatabases& databases,
-                                                             const Clock& clock, const PlanRequest& request, QWidget* parent)
+std::optional<PlanOutcome<CardPayment>> TFCadParcCartao::ask(const forms::ScreenServices& services,
+                                                             SaleDatabases& databases, const Clock& clock,
+                                                             const PlanRequest& request, QWidget* parent)
 {
     TFCadParcCartao screen(services, databases, clock, request, parent);
     screen.exec();
@@ -129,10 +132,7 @@ void TFCadParcCartao::showList(Listing listing)
     m_matches->setVisible(listing != Listing::None);
 }
 
-int TFCadParcCartao::currentRow() const
-{
-    return m_matches->currentRow() >= 0 ? m_matches->currentRow() : 0;
-}
+int TFCadParcCartao::currentRow() const { return m_matches->currentRow() >= 0 ? m_matches->currentRow() : 0; }
 
 void TFCadParcCartao::pickFromList(int row)
 {
@@ -169,7 +169,8 @@ void TFCadParcCartao::operatorLeft()
         showList(Listing::None);
         m_operatorName->clear();
         m_operator.reset();
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Bandeira não localizada!"));
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Bandeira não localizada!"));
     }
     chooseOperator(m_operators[qMin(currentRow(), int(m_operators.size()) - 1)]);
 }
@@ -250,7 +251,8 @@ void TFCadParcCartao::generate()
         leaveForCustomer();
         return;
     }
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Parcelamento efetuado com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Parcelamento efetuado com sucesso!"));
     generated(plan);
 }
 

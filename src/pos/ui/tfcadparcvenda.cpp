@@ -35,7 +35,8 @@ void TFCadParcVenda::generate()
 
 void TFCadParcVenda::confirmPlan()
 {
-    m_outcome = PlanOutcome<PaymentPlan>{*plan(), receipt::creditPlanLines(*plan(), request().kind, request().customerName)};
+    m_outcome =
+        PlanOutcome<PaymentPlan>{*plan(), receipt::creditPlanLines(*plan(), request().kind, request().customerName)};
 }
 
 } // namespace pos

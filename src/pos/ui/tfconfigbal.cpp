@@ -20,8 +20,7 @@ namespace pos {
 using platform::MessageIcon;
 
 TFConfigBal::TFConfigBal(platform::MessageService& messages, platform::InstallRoot root, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_root(std::move(root))
+    : ScreenShell(messages, parent), m_root(std::move(root))
 {
     setTitle(QStringLiteral("CÓDIGO DE BARRAS DE BALANÇA"));
     auto* grid = new QGridLayout;
@@ -58,7 +57,8 @@ TFConfigBal::TFConfigBal(platform::MessageService& messages, platform::InstallRo
     add(QStringLiteral("Tamanho (nº de dígitos) do Código do Produto:"), m_codeLength,
         QStringLiteral("Quantidade de dígitos para o código do produto."));
     add(QStringLiteral("Zero Fixo:"), m_zeros);
-    add(QStringLiteral("Tipo do Código de Barras:"), m_kind, QStringLiteral("Tipo de código de barras, se peso ou valor."));
+    add(QStringLiteral("Tipo do Código de Barras:"), m_kind,
+        QStringLiteral("Tipo de código de barras, se peso ou valor."));
     add(QStringLiteral("Tamanho:"), m_valueLength);
     add(QStringLiteral("Casas Decimais:"), m_decimals, QStringLiteral("Número de casas decimais no código de barras."));
     grid->addWidget(m_checkDigit, row, 1);
@@ -76,8 +76,8 @@ TFConfigBal::TFConfigBal(platform::MessageService& messages, platform::InstallRo
             showLayout(scalePresets().at(r).layout);
     });
     body()->addWidget(m_presets);
-    body()->addWidget(new QLabel(
-        QStringLiteral("Na tela 'Vendas', pressione a tecla F3 para informar um código de barras gerado pela balança.")));
+    body()->addWidget(new QLabel(QStringLiteral(
+        "Na tela 'Vendas', pressione a tecla F3 para informar um código de barras gerado pela balança.")));
 
     buttonRow()->addStretch();
     addButton(QStringLiteral("Salvar"), "btSalvar", [this] { save(); });
@@ -125,7 +125,8 @@ void TFConfigBal::save()
                                        QStringLiteral("Selecione o modelo do código de barras!"));
     }
     platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeScaleLayout(ini, shown()); });
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Gravação efetuada com sucesso!"));
 }
 
 } // namespace pos

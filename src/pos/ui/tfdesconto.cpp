@@ -14,8 +14,7 @@
 namespace pos {
 
 TFDesconto::TFDesconto(platform::MessageService& messages, DiscountMode& mode, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_mode(mode)
+    : ScreenShell(messages, parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("FDesconto"));
     setTitle(QStringLiteral("DESCONTO"));
@@ -38,8 +37,8 @@ TFDesconto::TFDesconto(platform::MessageService& messages, DiscountMode& mode, Q
     m_amount = new QLineEdit(QStringLiteral("0,00"));
     m_amount->setObjectName(QStringLiteral("edValor"));
     m_amount->setAlignment(Qt::AlignRight);
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,18}(,[0-9]{0,2})?")),
-                                                           m_amount));
+    m_amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9.]{0,18}(,[0-9]{0,2})?")), m_amount));
     form->addRow(QStringLiteral("Valor"), m_amount);
     body()->addLayout(form);
 

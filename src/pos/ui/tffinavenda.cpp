@@ -64,10 +64,8 @@ QLabel* namedLabel(const char* name)
 } // namespace
 
 TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_header(m_ctx.receiptHeader)
-    , m_body(m_ctx.receiptBody)
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)), m_header(m_ctx.receiptHeader),
+      m_body(m_ctx.receiptBody)
 {
     setObjectName(QStringLiteral("FFinaVenda"));
     setTitle(QStringLiteral("FINALIZAÇÃO DE VENDA"));
@@ -169,9 +167,9 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
         parts->addWidget(box, r, column + 1);
         return label;
     };
-    m_cashWidgets = {row(0, 0, QStringLiteral("À Vista........."), m_cash), m_cash,
+    m_cashWidgets = {row(0, 0, QStringLiteral("À Vista........."), m_cash),      m_cash,
                      row(0, 3, QStringLiteral("Dinheiro........:"), m_tendered), m_tendered,
-                     row(1, 3, QStringLiteral("Troco...........:"), m_change), m_change};
+                     row(1, 3, QStringLiteral("Troco...........:"), m_change),   m_change};
     row(1, 0, QStringLiteral("A Prazo........."), m_credit);
     row(2, 0, QStringLiteral("Cartão.........."), m_card);
     row(3, 0, QStringLiteral("PIX............."), m_pix);
@@ -183,8 +181,8 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
 
     m_customers = new QTableWidget(0, 3);
     m_customers->setObjectName(QStringLiteral("grdClientes"));
-    m_customers->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome do Cliente"),
-                                            QStringLiteral("Crédito Restante")});
+    m_customers->setHorizontalHeaderLabels(
+        {QStringLiteral("Código"), QStringLiteral("Nome do Cliente"), QStringLiteral("Crédito Restante")});
     m_customers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_customers->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -225,8 +223,9 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     connect(m_code, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
     connect(m_name, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
     connect(m_find, &QPushButton::clicked, this, [this] { run([this] { findCustomer(); }); });
-    connect(m_register, &QPushButton::clicked, this,
-            [this] { m_ctx.screens.open({QStringLiteral("TFCadCliente"), this}); });
+    connect(m_register, &QPushButton::clicked, this, [this] {
+        m_ctx.screens.open({QStringLiteral("TFCadCliente"), this});
+    });
     connect(m_customers, &QTableWidget::cellClicked, this, [this](int row, int) {
         m_foundRow = row;
         run([this] { customerLeft(); });
@@ -256,10 +255,7 @@ TFFinaVenda::~TFFinaVenda()
         field->disconnect(this);
 }
 
-void TFFinaVenda::setCaller(const QString& tag)
-{
-    m_caller->setText(tag);
-}
+void TFFinaVenda::setCaller(const QString& tag) { m_caller->setText(tag); }
 
 void TFFinaVenda::showEvent(QShowEvent* event)
 {
@@ -327,10 +323,7 @@ void TFFinaVenda::reject()
     QDialog::reject();
 }
 
-std::optional<PaymentKind> TFFinaVenda::kind() const
-{
-    return paymentKindFromIndex(m_kinds->currentIndex());
-}
+std::optional<PaymentKind> TFFinaVenda::kind() const { return paymentKindFromIndex(m_kinds->currentIndex()); }
 
 PaymentSplit TFFinaVenda::split() const
 {
@@ -416,7 +409,8 @@ void TFFinaVenda::percentageLeft()
     }
     // Once the Enter that left the percentage has moved the focus on by itself.
     if (!m_discounted)
-        QMetaObject::invokeMethod(m_value, [this] { m_value->setFocus(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_value, [this] { m_value->setFocus(); }, Qt::QueuedConnection);
 }
 
 void TFFinaVenda::valueLeft()
@@ -445,7 +439,8 @@ void TFFinaVenda::showDiscount(const SaleDiscountPlan& plan)
     showMoney(m_percent, plan.percent);
     showMoney(m_value, plan.value);
     showMoney(m_totalBox, m_total);
-    m_body = receipt::itemsWithoutDiscount(m_ctx.sale.items()) + receipt::totals(plan.subtotal, plan.value, plan.totalToPay);
+    m_body =
+        receipt::itemsWithoutDiscount(m_ctx.sale.items()) + receipt::totals(plan.subtotal, plan.value, plan.totalToPay);
     pushReceipt();
     resetPayment();
     colourRemaining();
@@ -476,7 +471,8 @@ void TFFinaVenda::nameEdited(const QString& text)
     // others by its beginning.
     const bool contains = m_ctx.databases.clientInstall() && !m_ctx.databases.clientOffline();
     CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-    m_found = lookup.byName(text, contains ? CustomerLookup::NameMatch::Contains : CustomerLookup::NameMatch::StartsWith);
+    m_found =
+        lookup.byName(text, contains ? CustomerLookup::NameMatch::Contains : CustomerLookup::NameMatch::StartsWith);
     m_foundRow = m_found.isEmpty() ? -1 : 0;
     showCustomerList(true);
 }
@@ -526,7 +522,8 @@ void TFFinaVenda::customerLeft()
         m_code->clear();
         m_name->clear();
         showCustomer(std::nullopt);
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Cliente não localizado!"));
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Cliente não localizado!"));
     }
     const CustomerCredit c = m_found[m_foundRow];
     m_found.clear();
@@ -582,10 +579,11 @@ bool TFFinaVenda::overCreditLimit(const CustomerCredit& customer)
         return false;
     }
     m_remaining->setStyleSheet(QStringLiteral("color: red;"));
-    if (messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
-                       QStringLiteral("Limite de crédito ultrapassado!\r\nDeseja alterar o limite para este cliente? \r\n"
-                                      "Será necessário digitar uma senha de Administrador!"),
-                       platform::DefaultButton::Yes)) {
+    if (messages().ask(
+            MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Limite de crédito ultrapassado!\r\nDeseja alterar o limite para este cliente? \r\n"
+                           "Será necessário digitar uma senha de Administrador!"),
+            platform::DefaultButton::Yes)) {
         const bool administrator = users::holdsEveryRight(m_ctx.services.session.userGroup());
         m_ctx.screens.open({administrator ? QStringLiteral("TFCadCliente") : QStringLiteral("TFLoginAutoriz"), this});
     }
@@ -599,9 +597,9 @@ void TFFinaVenda::confirm()
         m_kinds->setFocus();
         throw warning(QStringLiteral("Você precisa selecionar uma forma de pagamento!"));
     }
-    for (const auto& [box, caption] : {std::pair{m_cash, "À Vista"}, std::pair{m_credit, "A Prazo"},
-                                       std::pair{m_card, "Cartão"}, std::pair{m_pix, "PIX"},
-                                       std::pair{m_tendered, "Dinheiro"}})
+    for (const auto& [box, caption] :
+         {std::pair{m_cash, "À Vista"}, std::pair{m_credit, "A Prazo"}, std::pair{m_card, "Cartão"},
+          std::pair{m_pix, "PIX"}, std::pair{m_tendered, "Dinheiro"}})
         if (box->isEnabled())
             typedMoney(box, QString::fromUtf8(caption));
     SalePayment payment;
@@ -624,7 +622,8 @@ void TFFinaVenda::confirm()
             m_name->clear();
             showCustomer(std::nullopt);
             m_code->setFocus();
-            throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Cliente não localizado!"));
+            throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                           QStringLiteral("Cliente não localizado!"));
         }
         showCustomer(customer);
         m_code->setText(QString::number(customer->code));
@@ -672,9 +671,11 @@ void TFFinaVenda::confirm()
         pixReceiver = readPixReceiver(m_ctx.databases.connection(m_ctx.databases.productsRole()));
     setHeaderCustomer();
 
-    if (!messages().ask(MessageIcon::Question, QStringLiteral("Pergunta"),
-                        QStringLiteral("Ao prosseguir, não será mais possível cancelar\rou alterar esta venda.\r\nDeseja prosseguir?"),
-                        platform::DefaultButton::Yes))
+    if (!messages().ask(
+            MessageIcon::Question, QStringLiteral("Pergunta"),
+            QStringLiteral(
+                "Ao prosseguir, não será mais possível cancelar\rou alterar esta venda.\r\nDeseja prosseguir?"),
+            platform::DefaultButton::Yes))
         return;
 
     const QStringList bodyBefore = m_body;
@@ -689,7 +690,8 @@ void TFFinaVenda::confirm()
     if (payment.split.credit > Money()) {
         PlanRequest r = request;
         r.amount = payment.split.credit;
-        const auto outcome = m_ctx.creditPlan ? m_ctx.creditPlan(this, r) : TFCadParcVenda::ask(m_ctx.services, m_ctx.clock, r, this);
+        const auto outcome =
+            m_ctx.creditPlan ? m_ctx.creditPlan(this, r) : TFCadParcVenda::ask(m_ctx.services, m_ctx.clock, r, this);
         if (!outcome) {
             restore();
             return;
@@ -701,8 +703,9 @@ void TFFinaVenda::confirm()
     if (payment.split.card > Money()) {
         PlanRequest r = request;
         r.amount = payment.split.card;
-        const auto outcome = m_ctx.cardPlan ? m_ctx.cardPlan(this, r)
-                                            : TFCadParcCartao::ask(m_ctx.services, m_ctx.databases, m_ctx.clock, r, this);
+        const auto outcome = m_ctx.cardPlan
+                                 ? m_ctx.cardPlan(this, r)
+                                 : TFCadParcCartao::ask(m_ctx.services, m_ctx.databases, m_ctx.clock, r, this);
         if (!outcome) {
             // The operator chose to give the customer first.
             restore();
@@ -714,9 +717,10 @@ void TFFinaVenda::confirm()
         pushReceipt();
     }
     if (pixReceiver) {
-        const PixCharge charge{*pixReceiver, payment.split.pix, pixReceiver->code(payment.split.pix, m_ctx.sale.number())};
-        const bool received = m_ctx.pixCharge ? m_ctx.pixCharge(this, charge)
-                                              : PixChargeScreen::ask(m_ctx.services, charge, this);
+        const PixCharge charge{*pixReceiver, payment.split.pix,
+                               pixReceiver->code(payment.split.pix, m_ctx.sale.number())};
+        const bool received =
+            m_ctx.pixCharge ? m_ctx.pixCharge(this, charge) : PixChargeScreen::ask(m_ctx.services, charge, this);
         if (!received) {
             restore();
             return;
@@ -758,8 +762,8 @@ void TFFinaVenda::confirm()
     m_progress->setValue(1);
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount, m_kinds,
-                                                      m_cash, m_credit, m_card, m_pix, m_tendered})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount,
+                                                      m_kinds, m_cash, m_credit, m_card, m_pix, m_tendered})
         w->setEnabled(false);
     if (!foundRecorded.isEmpty())
         messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), foundRecorded);
@@ -827,8 +831,8 @@ QString TFFinaVenda::takeRecordedSale()
 void TFFinaVenda::print()
 {
     if (!m_messageAdded) {
-        data::Connection& source = m_ctx.databases.clientInstall() ? m_ctx.databases.local()
-                                                                   : m_ctx.databases.connection(data::Role::Server);
+        data::Connection& source =
+            m_ctx.databases.clientInstall() ? m_ctx.databases.local() : m_ctx.databases.connection(data::Role::Server);
         m_body << receipt::message(shop::ReceiptMessage(source).read());
         m_messageAdded = true;
         pushReceipt();
@@ -869,7 +873,8 @@ void TFFinaVenda::setHeaderCustomer()
 {
     if (m_header.size() <= HeaderCustomerLine)
         return;
-    m_header[HeaderCustomerLine] = QStringLiteral("CLIENTE: ") + m_code->text().trimmed() + QLatin1Char('-') + m_name->text().trimmed();
+    m_header[HeaderCustomerLine] =
+        QStringLiteral("CLIENTE: ") + m_code->text().trimmed() + QLatin1Char('-') + m_name->text().trimmed();
     pushReceipt();
 }
 
@@ -879,9 +884,6 @@ void TFFinaVenda::pushReceipt()
         m_ctx.showReceipt(m_header, m_body);
 }
 
-void TFFinaVenda::setStatus(const QString& text)
-{
-    m_status->setText(text);
-}
+void TFFinaVenda::setStatus(const QString& text) { m_status->setText(text); }
 
 } // namespace pos

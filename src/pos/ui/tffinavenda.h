@@ -128,7 +128,7 @@ private:
     FinishingContext m_ctx;
     ReceiptModel m_receiptModel = ReceiptModel::Text;
     bool m_cashTaken = false;
-    QString m_pixCode; // the PIX code recorded, for the receipt's QR code
+    QString m_pixCode;       // the PIX code recorded, for the receipt's QR code
     bool m_printable = true; // the receipt shows the payment as recorded
     bool m_discounted = false;
     bool m_fromPreSale = false;

@@ -13,10 +13,7 @@ namespace pos {
 
 TFLocProdBalVenda::TFLocProdBalVenda(platform::MessageService& messages, const forms::ScreenCatalog& screens,
                                      platform::InstallRoot root, Decoder decode, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_screens(screens)
-    , m_root(std::move(root))
-    , m_decode(std::move(decode))
+    : ScreenShell(messages, parent), m_screens(screens), m_root(std::move(root)), m_decode(std::move(decode))
 {
     setTitle(QStringLiteral("INFORME O CÓDIGO GERADO PELA BALANÇA"));
     m_label = new QLineEdit;

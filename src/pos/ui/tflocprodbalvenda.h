@@ -25,8 +25,8 @@ public:
     // platform::OperationError.
     using Decoder = std::function<QString(const ScaleLayout& layout, const QString& label)>;
 
-    TFLocProdBalVenda(platform::MessageService& messages, const forms::ScreenCatalog& screens, platform::InstallRoot root,
-                      Decoder decode, QWidget* parent = nullptr);
+    TFLocProdBalVenda(platform::MessageService& messages, const forms::ScreenCatalog& screens,
+                      platform::InstallRoot root, Decoder decode, QWidget* parent = nullptr);
 
     QLineEdit* labelField() const { return m_label; }
     // The decoded entry once the screen closed with one.

@@ -34,13 +34,26 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::Contains, QStringLiteral("1 - Que contém")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     const char* grid[][2] = {
-        {"NRVENDA", "Nº da Venda"},       {"CODBARRAS", "Cód. Barras"},       {"CODPROD", "Cód."},
-        {"NMPROD", "Nome do Produto"},    {"UNIDMED", "UN"},                  {"QTD", "Qtd."},
-        {"VLPROD", "Preço de Venda"},     {"VLSUBTOTAL", "Sub Total"},        {"VL_TOT_DESC", "Desconto (R$)"},
-        {"PCTDESC", "Desconto (%)"},      {"VLTOTALCOBRADO", "Total Cobrado (R$)"}, {"TPPGTO", "Forma de Pgto."},
-        {"CODGRUPO", "Cód. Grupo"},       {"NMGRUPO", "Nome do Grupo"},       {"CODFABR", "Cód. Fabr."},
-        {"NMFABR", "Nome do Fabricante"}, {"DTCAD", "Data"},                  {"HRCAD", "Hora"},
-        {"USUARIO", "Vendedor"},          {"NRAFCAIXA", "Turno"},
+        {"NRVENDA", "Nº da Venda"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"CODPROD", "Cód."},
+        {"NMPROD", "Nome do Produto"},
+        {"UNIDMED", "UN"},
+        {"QTD", "Qtd."},
+        {"VLPROD", "Preço de Venda"},
+        {"VLSUBTOTAL", "Sub Total"},
+        {"VL_TOT_DESC", "Desconto (R$)"},
+        {"PCTDESC", "Desconto (%)"},
+        {"VLTOTALCOBRADO", "Total Cobrado (R$)"},
+        {"TPPGTO", "Forma de Pgto."},
+        {"CODGRUPO", "Cód. Grupo"},
+        {"NMGRUPO", "Nome do Grupo"},
+        {"CODFABR", "Cód. Fabr."},
+        {"NMFABR", "Nome do Fabricante"},
+        {"DTCAD", "Data"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Vendedor"},
+        {"NRAFCAIXA", "Turno"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -62,8 +75,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocVendas::TFLocVendas(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> sales,
                          forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(sales), searchLayout(), outputs.askExportPath, parent)
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(sales), searchLayout(), outputs.askExportPath, parent),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocVendas"));
     setTitle(QStringLiteral("RELATÓRIO DE VENDAS"));

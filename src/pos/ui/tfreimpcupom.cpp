@@ -62,11 +62,8 @@ QLineEdit* dateEdit(const char* name)
 
 TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule& main, ReceiptPrinter print,
                            QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_main(main)
-    , m_print(std::move(print))
-    , m_sales(main.dataset(QStringLiteral("VENDAS")))
-    , m_receivables(main.dataset(QStringLiteral("CAR")))
+    : ScreenShell(messages, parent), m_main(main), m_print(std::move(print)),
+      m_sales(main.dataset(QStringLiteral("VENDAS"))), m_receivables(main.dataset(QStringLiteral("CAR")))
 {
     setTitle(QStringLiteral("2ª VIA DE CUPOM NÃO FISCAL"));
 
@@ -89,9 +86,9 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
     auto* criteria = new QHBoxLayout;
     criteria->addWidget(new QLabel(QStringLiteral("Localizar por:")));
     criteria->addWidget(m_field);
-    for (QWidget* w : {static_cast<QWidget*>(m_valueLabel), static_cast<QWidget*>(m_value),
-                       static_cast<QWidget*>(m_fromLabel), static_cast<QWidget*>(m_from),
-                       static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_valueLabel), static_cast<QWidget*>(m_value), static_cast<QWidget*>(m_fromLabel),
+          static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
         criteria->addWidget(w);
     criteria->addWidget(m_search);
     criteria->addStretch();
@@ -99,23 +96,22 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
     fieldChosen(-1);
     connect(m_field, &QComboBox::currentIndexChanged, this, &TFReimpCupom::fieldChosen);
 
-    m_salesModel = new data::DatasetModel(
-        *m_sales,
-        {{QStringLiteral("NRVENDA"), QStringLiteral("Nº da Venda")},
-         {QStringLiteral("DTCAD"), QStringLiteral("Data")},
-         {QStringLiteral("HRCAD"), QStringLiteral("Hora")},
-         {QStringLiteral("CODBARRAS"), QStringLiteral("Cód. Barras")},
-         {QStringLiteral("NMPROD"), QStringLiteral("Produto")},
-         {QStringLiteral("QTD"), QStringLiteral("Qtd.")},
-         {QStringLiteral("UNIDMED"), QStringLiteral("UN")},
-         {QStringLiteral("VLPROD"), QStringLiteral("Valor Unit.")},
-         {QStringLiteral("VLSUBTOTAL"), QStringLiteral("Sub Total")},
-         {QStringLiteral("VL_TOT_DESC"), QStringLiteral("Desc. (R$)")},
-         {QStringLiteral("VLTOTALCOBRADO"), QStringLiteral("Total (R$)")},
-         {QStringLiteral("TPPGTO"), QStringLiteral("Forma de Pgto.")},
-         {QStringLiteral("NRAFCAIXA"), QStringLiteral("Turno")},
-         {QStringLiteral("USUARIO"), QStringLiteral("Usuário")}},
-        this);
+    m_salesModel = new data::DatasetModel(*m_sales,
+                                          {{QStringLiteral("NRVENDA"), QStringLiteral("Nº da Venda")},
+                                           {QStringLiteral("DTCAD"), QStringLiteral("Data")},
+                                           {QStringLiteral("HRCAD"), QStringLiteral("Hora")},
+                                           {QStringLiteral("CODBARRAS"), QStringLiteral("Cód. Barras")},
+                                           {QStringLiteral("NMPROD"), QStringLiteral("Produto")},
+                                           {QStringLiteral("QTD"), QStringLiteral("Qtd.")},
+                                           {QStringLiteral("UNIDMED"), QStringLiteral("UN")},
+                                           {QStringLiteral("VLPROD"), QStringLiteral("Valor Unit.")},
+                                           {QStringLiteral("VLSUBTOTAL"), QStringLiteral("Sub Total")},
+                                           {QStringLiteral("VL_TOT_DESC"), QStringLiteral("Desc. (R$)")},
+                                           {QStringLiteral("VLTOTALCOBRADO"), QStringLiteral("Total (R$)")},
+                                           {QStringLiteral("TPPGTO"), QStringLiteral("Forma de Pgto.")},
+                                           {QStringLiteral("NRAFCAIXA"), QStringLiteral("Turno")},
+                                           {QStringLiteral("USUARIO"), QStringLiteral("Usuário")}},
+                                          this);
     m_salesGrid = grid("dbgVendas", m_salesModel);
     m_salesGrid->setColumnWidth(3, 120);
     m_salesGrid->setColumnWidth(4, 240);
@@ -126,18 +122,17 @@ TFReimpCupom::TFReimpCupom(platform::MessageService& messages, data::DataModule&
     m_salesGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(m_sales.get(), &data::Dataset::currentRowChanged, this, [this] { run([this] { showReceivables(); }); });
 
-    m_receivablesModel = new data::DatasetModel(
-        *m_receivables,
-        {{QStringLiteral("CODCAR"), QStringLiteral("Código")},
-         {QStringLiteral("DESCRCAR"), QStringLiteral("Histórico")},
-         {QStringLiteral("NRPARC"), QStringLiteral("Parcela")},
-         {QStringLiteral("QTDPARC"), QStringLiteral("Qtd. Parc.")},
-         {QStringLiteral("CODCLI"), QStringLiteral("Cód. Cliente")},
-         {QStringLiteral("NMCLI"), QStringLiteral("Cliente")},
-         {QStringLiteral("VLCOBRADO"), QStringLiteral("Valor Cobrado")},
-         {QStringLiteral("DTVENC"), QStringLiteral("Vencimento")},
-         {QStringLiteral("SITCAR"), QStringLiteral("Situação")}},
-        this);
+    m_receivablesModel = new data::DatasetModel(*m_receivables,
+                                                {{QStringLiteral("CODCAR"), QStringLiteral("Código")},
+                                                 {QStringLiteral("DESCRCAR"), QStringLiteral("Histórico")},
+                                                 {QStringLiteral("NRPARC"), QStringLiteral("Parcela")},
+                                                 {QStringLiteral("QTDPARC"), QStringLiteral("Qtd. Parc.")},
+                                                 {QStringLiteral("CODCLI"), QStringLiteral("Cód. Cliente")},
+                                                 {QStringLiteral("NMCLI"), QStringLiteral("Cliente")},
+                                                 {QStringLiteral("VLCOBRADO"), QStringLiteral("Valor Cobrado")},
+                                                 {QStringLiteral("DTVENC"), QStringLiteral("Vencimento")},
+                                                 {QStringLiteral("SITCAR"), QStringLiteral("Situação")}},
+                                                this);
     m_receivablesGrid = grid("dbgCAR", m_receivablesModel);
     m_receivablesGrid->setColumnWidth(1, 150);
     m_receivablesGrid->setColumnWidth(5, 200);
@@ -287,9 +282,6 @@ void TFReimpCupom::showReceivables()
     runQuery(*m_receivables, saleReceivables(currentSale()), false);
 }
 
-qint32 TFReimpCupom::currentSale() const
-{
-    return m_sales->value(QStringLiteral("NRVENDA")).toInt();
-}
+qint32 TFReimpCupom::currentSale() const { return m_sales->value(QStringLiteral("NRVENDA")).toInt(); }
 
 } // namespace pos

@@ -6,13 +6,13 @@
 
 namespace pos {
 
-TFSelTabPreco::TFSelTabPreco(platform::MessageService& messages, QWidget* parent)
-    : ScreenShell(messages, parent)
+TFSelTabPreco::TFSelTabPreco(platform::MessageService& messages, QWidget* parent) : ScreenShell(messages, parent)
 {
     setTitle(QStringLiteral("SELECIONE A TABELA DE PREÇOS"));
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("lbTabelas"));
-    m_list->addItems({QStringLiteral("0 - Tabela I"), QStringLiteral("1 - Tabela II"), QStringLiteral("2 - Tabela III")});
+    m_list->addItems(
+        {QStringLiteral("0 - Tabela I"), QStringLiteral("1 - Tabela II"), QStringLiteral("2 - Tabela III")});
     m_list->setCurrentRow(0);
     body()->addWidget(m_list);
     buttonRow()->addStretch();

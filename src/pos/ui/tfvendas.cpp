@@ -72,9 +72,9 @@ QString plain(Money m) { return core::ptbr::money(m, core::ptbr::Grouping::None)
 } // namespace
 
 TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
-    : QDialog(parent)
-    , m_ctx(std::move(context))
-    , m_sale(std::make_unique<SaleInProgress>(m_ctx.databases, m_ctx.services.session, m_ctx.cash, m_ctx.root, m_ctx.clock))
+    : QDialog(parent), m_ctx(std::move(context)),
+      m_sale(std::make_unique<SaleInProgress>(m_ctx.databases, m_ctx.services.session, m_ctx.cash, m_ctx.root,
+                                              m_ctx.clock))
 {
     setObjectName(QStringLiteral("FVendas"));
     setWindowTitle(QStringLiteral("Balcora - VENDAS"));
@@ -115,7 +115,8 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_description->setObjectName(QStringLiteral("edLocProdNM"));
     m_quantity = new QLineEdit;
     m_quantity->setObjectName(QStringLiteral("edQTD"));
-    m_quantity->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_quantity));
+    m_quantity->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_quantity));
     m_unit = new QLineEdit;
     m_unit->setObjectName(QStringLiteral("edUNIMED"));
     m_unit->setReadOnly(true);
@@ -180,17 +181,17 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_itemArea->setObjectName(QStringLiteral("pnlItens"));
     m_items = new QTableWidget(0, 8);
     m_items->setObjectName(QStringLiteral("JvDBGrid1"));
-    m_items->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"), QStringLiteral("Qtd."),
-                                        QStringLiteral("UN"), QStringLiteral("Preço Unit."), QStringLiteral("Sub Total"),
-                                        QStringLiteral("Desc. (R$)"), QStringLiteral("Total (R$)")});
+    m_items->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"),
+                                        QStringLiteral("Qtd."), QStringLiteral("UN"), QStringLiteral("Preço Unit."),
+                                        QStringLiteral("Sub Total"), QStringLiteral("Desc. (R$)"),
+                                        QStringLiteral("Total (R$)")});
     m_results = new QTableWidget(0, 12);
     m_results->setObjectName(QStringLiteral("JvDBGrid2"));
-    m_results->setHorizontalHeaderLabels({QStringLiteral("Cód."), QStringLiteral("Cód. Barras"),
-                                          QStringLiteral("Nome do Produto"), QStringLiteral("UN"),
-                                          QStringLiteral("Estoque atual"), QStringLiteral("Valor de Venda"),
-                                          QStringLiteral("Valor de Venda 2"), QStringLiteral("Valor de Venda 3"),
-                                          QStringLiteral("Nome do Grupo"), QStringLiteral("Referência"),
-                                          QStringLiteral("Tamanho"), QStringLiteral("Cor")});
+    m_results->setHorizontalHeaderLabels(
+        {QStringLiteral("Cód."), QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"), QStringLiteral("UN"),
+         QStringLiteral("Estoque atual"), QStringLiteral("Valor de Venda"), QStringLiteral("Valor de Venda 2"),
+         QStringLiteral("Valor de Venda 3"), QStringLiteral("Nome do Grupo"), QStringLiteral("Referência"),
+         QStringLiteral("Tamanho"), QStringLiteral("Cor")});
     for (QTableWidget* grid : {m_items, m_results}) {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -206,7 +207,8 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     for (int c = 0; c < m_items->columnCount(); ++c) {
         const QString caption = m_items->horizontalHeaderItem(c)->text();
         const QString widest = c == 0 ? QStringLiteral("7891234567890") : caption;
-        m_items->setColumnWidth(c, qMax(itemMetrics.horizontalAdvance(widest), itemMetrics.horizontalAdvance(caption)) + 20);
+        m_items->setColumnWidth(c, qMax(itemMetrics.horizontalAdvance(widest), itemMetrics.horizontalAdvance(caption)) +
+                                       20);
     }
     m_items->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* removeAction = new QAction(QStringLiteral("Excluir Item"), m_items);
@@ -298,8 +300,9 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(2000);
-    connect(m_clockTimer, &QTimer::timeout, this,
-            [this] { m_time->setText(QStringLiteral("Hora: ") + m_ctx.clock().time().toString(QStringLiteral("hh:mm"))); });
+    connect(m_clockTimer, &QTimer::timeout, this, [this] {
+        m_time->setText(QStringLiteral("Hora: ") + m_ctx.clock().time().toString(QStringLiteral("hh:mm")));
+    });
     m_statusTimer = new QTimer(this);
     m_statusTimer->setInterval(1000);
     connect(m_statusTimer, &QTimer::timeout, this, [this] { checkServer(); });
@@ -311,7 +314,9 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     // Settings of this terminal.
     const platform::IniFile config(m_ctx.root.configZozIni());
     const QString mode = config.readString(QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM"), ModeNames[0]);
-    m_mode = mode == ModeNames[2] ? SearchMode::Description : mode == ModeNames[1] ? SearchMode::RegistryCode : SearchMode::Barcode;
+    m_mode = mode == ModeNames[2]   ? SearchMode::Description
+             : mode == ModeNames[1] ? SearchMode::RegistryCode
+                                    : SearchMode::Barcode;
     m_modeCaption->setText(ModeNames[int(m_mode)]);
     QPalette grid = m_items->palette();
     const QColor gridColour =
@@ -642,7 +647,8 @@ void TFVendas::showOnDisplay(const devices::DisplayText& text)
         m_display->show(text);
     } catch (const platform::OperationError& e) {
         m_display.reset();
-        m_ctx.services.messages.show(e.icon(), e.caption(), e.text() + QStringLiteral("\r\nAs vendas continuam sem o visor."));
+        m_ctx.services.messages.show(e.icon(), e.caption(),
+                                     e.text() + QStringLiteral("\r\nAs vendas continuam sem o visor."));
     }
 }
 
@@ -741,8 +747,14 @@ void TFVendas::showPostedItem(const SaleInProgress::Added& added)
 
 void TFVendas::setGridRow(int r, const SaleItem& i)
 {
-    const QStringList cells{i.barcode, i.name, core::ptbr::quantity(i.quantity), i.unit,
-                            grouped(i.unitPrice), grouped(i.subtotal), grouped(i.totalDiscount), grouped(i.total)};
+    const QStringList cells{i.barcode,
+                            i.name,
+                            core::ptbr::quantity(i.quantity),
+                            i.unit,
+                            grouped(i.unitPrice),
+                            grouped(i.subtotal),
+                            grouped(i.totalDiscount),
+                            grouped(i.total)};
     for (int c = 0; c < cells.size(); ++c) {
         auto* cell = new QTableWidgetItem(cells[c]);
         if (c >= 2 && c != 3)
@@ -798,15 +810,9 @@ void TFVendas::putReceiptBlock(int index)
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 
-QStringList TFVendas::receiptHeader() const
-{
-    return m_receiptHeader->toPlainText().split(QLatin1Char('\n'));
-}
+QStringList TFVendas::receiptHeader() const { return m_receiptHeader->toPlainText().split(QLatin1Char('\n')); }
 
-QStringList TFVendas::receiptBody() const
-{
-    return m_receiptBody->toPlainText().split(QLatin1Char('\n'));
-}
+QStringList TFVendas::receiptBody() const { return m_receiptBody->toPlainText().split(QLatin1Char('\n')); }
 
 void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
 {
@@ -882,9 +888,18 @@ void TFVendas::descriptionEdited(const QString& text)
     m_results->setRowCount(int(m_found.size()));
     for (int r = 0; r < m_found.size(); ++r) {
         const SaleProduct& p = m_found[r];
-        const QStringList cells{QString::number(p.code), p.barcode, p.name, p.unit, core::ptbr::quantity(p.stock),
-                                grouped(p.prices[0]), grouped(p.prices[1]), grouped(p.prices[2]), p.groupName,
-                                QString(), QString(), QString()};
+        const QStringList cells{QString::number(p.code),
+                                p.barcode,
+                                p.name,
+                                p.unit,
+                                core::ptbr::quantity(p.stock),
+                                grouped(p.prices[0]),
+                                grouped(p.prices[1]),
+                                grouped(p.prices[2]),
+                                p.groupName,
+                                QString(),
+                                QString(),
+                                QString()};
         for (int c = 0; c < cells.size(); ++c) {
             auto* cell = new QTableWidgetItem(cells[c]);
             if (p.stock.isZero())
@@ -924,7 +939,7 @@ void TFVendas::descriptionChosen()
     m_quantity->setEnabled(true);
     if (m_previousQuantity.units() > 0) {
         m_previousText = core::ptbr::quantity(m_previousQuantity) + QLatin1Char(' ') + m_pending->unit +
-            QStringLiteral(" adicionados(as)");
+                         QStringLiteral(" adicionados(as)");
         m_previous->setText(m_previousText);
         m_previousBlinking = true;
         m_quantity->setText(QStringLiteral("0"));
@@ -1139,7 +1154,8 @@ void TFVendas::finishSale()
     m_finishing = false;
     // Finishing closes the sale; otherwise its provisional totals go again.
     if (m_sale->items().isEmpty() && !QFile::exists(m_ctx.root.nrVendaIni())) {
-        m_sale = std::make_unique<SaleInProgress>(m_ctx.databases, m_ctx.services.session, m_ctx.cash, m_ctx.root, m_ctx.clock);
+        m_sale = std::make_unique<SaleInProgress>(m_ctx.databases, m_ctx.services.session, m_ctx.cash, m_ctx.root,
+                                                  m_ctx.clock);
         backToIdle();
     } else {
         refreshItems(selectedRow());
@@ -1171,9 +1187,10 @@ std::unique_ptr<DiscountMode> TFVendas::discountMode()
 void TFVendas::productSearch()
 {
     if (m_ctx.databases.clientOffline())
-        throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Servidor indisponível"),
-                                       QStringLiteral("Opção de consulta indisponível!\r\nNo entanto, é possível realizar "
-                                                      "vendas, bastando\r\ninformar o código de barras do item desejado."));
+        throw platform::OperationError(
+            MessageIcon::Warning, QStringLiteral("Servidor indisponível"),
+            QStringLiteral("Opção de consulta indisponível!\r\nNo entanto, é possível realizar "
+                           "vendas, bastando\r\ninformar o código de barras do item desejado."));
     if (m_nameText == NotFound)
         setNameLabel({}, false);
     if (!m_ctx.services.searches) {
@@ -1202,8 +1219,9 @@ void TFVendas::productSearch()
         quantity = m_ctx.askQuantity(this);
     } else {
         bool ok = false;
-        const QString text = QInputDialog::getText(this, QStringLiteral("Informe a quantidade"), QStringLiteral("Quantidade"),
-                                                   QLineEdit::Normal, QStringLiteral("1"), &ok);
+        const QString text =
+            QInputDialog::getText(this, QStringLiteral("Informe a quantidade"), QStringLiteral("Quantidade"),
+                                  QLineEdit::Normal, QStringLiteral("1"), &ok);
         if (ok)
             quantity = text;
     }
@@ -1229,7 +1247,8 @@ void TFVendas::scaleLabel()
     } else {
         TFLocProdBalVenda dialog(
             m_ctx.services.messages, m_ctx.screens, m_ctx.root,
-            [this](const ScaleLayout& layout, const QString& label) { return m_sale->scaleEntry(layout, label); }, this);
+            [this](const ScaleLayout& layout, const QString& label) { return m_sale->scaleEntry(layout, label); },
+            this);
         if (dialog.exec() == QDialog::Accepted)
             entry = dialog.entry();
     }
@@ -1268,8 +1287,9 @@ void TFVendas::changeSearchMode()
 void TFVendas::loadPreSale()
 {
     if (m_sale->isOpen())
-        throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
-                                       QStringLiteral("Finalize ou cancele a venda atual para carregar uma pré-venda!"));
+        throw platform::OperationError(
+            MessageIcon::Warning, QStringLiteral("Atenção"),
+            QStringLiteral("Finalize ou cancele a venda atual para carregar uma pré-venda!"));
     if (m_ctx.databases.clientOffline())
         throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Servidor indisponível"),
                                        QStringLiteral("Opção indisponível no momento!"));
@@ -1317,11 +1337,12 @@ void TFVendas::showShortcuts()
 {
     m_ctx.services.messages.show(
         MessageIcon::Information, QStringLiteral("Informação"),
-        QStringLiteral("TECLAS DE ATALHO\r\n================================\r\nF2 - Alterar Campo de Procura (Localização "
-                       "Rápida de Item)\r\nF3 - Informar código gerado por balanças\r\nF4 - Excluir item\r\nF5 - "
-                       "Localizar Produto (Localização Avançada de Item)\r\nF6 - Aplicar Desconto (Individual)\r\nF7 - "
-                       "Finalizar Venda\r\nF8 - Cancelar Venda\r\nF9 - Cadastrar Cliente\r\nF10 - Carregar Pré-Venda\r\n"
-                       "F11 - Tela Cheia\r\nF12 - Cancelar inclusão de item\r\nEsc ou Alt+F4 - Fechar Tela"));
+        QStringLiteral(
+            "TECLAS DE ATALHO\r\n================================\r\nF2 - Alterar Campo de Procura (Localização "
+            "Rápida de Item)\r\nF3 - Informar código gerado por balanças\r\nF4 - Excluir item\r\nF5 - "
+            "Localizar Produto (Localização Avançada de Item)\r\nF6 - Aplicar Desconto (Individual)\r\nF7 - "
+            "Finalizar Venda\r\nF8 - Cancelar Venda\r\nF9 - Cadastrar Cliente\r\nF10 - Carregar Pré-Venda\r\n"
+            "F11 - Tela Cheia\r\nF12 - Cancelar inclusão de item\r\nEsc ou Alt+F4 - Fechar Tela"));
 }
 
 void TFVendas::checkServer()

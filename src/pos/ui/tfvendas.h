@@ -31,7 +31,7 @@ class CashRegisterStatus;
 namespace devices {
 class CustomerDisplay;
 struct DisplayText;
-}
+} // namespace devices
 namespace forms {
 class ScreenCatalog;
 }

@@ -13,7 +13,8 @@ std::unique_ptr<ReceiptPrinter> receiptPrinterFor(const ReceiptPrinterSettings& 
     if (settings.kind == ReceiptPrinterKind::System && systemPrinters)
         return std::make_unique<SystemReceiptPrinter>(local, *systemPrinters, pdfPath);
     if (settings.kind == ReceiptPrinterKind::System)
-        return std::make_unique<SystemReceiptPrinter>(local, std::make_unique<reports::SystemPrinterPicker>(parent), pdfPath);
+        return std::make_unique<SystemReceiptPrinter>(local, std::make_unique<reports::SystemPrinterPicker>(parent),
+                                                      pdfPath);
     return std::make_unique<EscPosPrinter>(settings);
 }
 

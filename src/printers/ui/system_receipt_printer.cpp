@@ -11,17 +11,13 @@ namespace printers {
 
 SystemReceiptPrinter::SystemReceiptPrinter(data::DataModule& local, std::unique_ptr<reports::PrinterPicker> printers,
                                            QString pdfPath)
-    : m_local(local)
-    , m_owned(std::move(printers))
-    , m_printers(*m_owned)
-    , m_pdfPath(std::move(pdfPath))
+    : m_local(local), m_owned(std::move(printers)), m_printers(*m_owned), m_pdfPath(std::move(pdfPath))
 {
 }
 
-SystemReceiptPrinter::SystemReceiptPrinter(data::DataModule& local, const reports::PrinterPicker& printers, QString pdfPath)
-    : m_local(local)
-    , m_printers(printers)
-    , m_pdfPath(std::move(pdfPath))
+SystemReceiptPrinter::SystemReceiptPrinter(data::DataModule& local, const reports::PrinterPicker& printers,
+                                           QString pdfPath)
+    : m_local(local), m_printers(printers), m_pdfPath(std::move(pdfPath))
 {
 }
 
@@ -42,7 +38,8 @@ PrintOutcome SystemReceiptPrinter::print(const QStringList& lines, bool, const Q
     throw platform::OperationError(
         platform::MessageIcon::Error, QStringLiteral("Erro"),
         m_printers.printerAvailable()
-            ? QStringLiteral("Não foi possível imprimir na impressora do sistema.\r\nVerifique a impressora e imprima novamente.")
+            ? QStringLiteral(
+                  "Não foi possível imprimir na impressora do sistema.\r\nVerifique a impressora e imprima novamente.")
             : QStringLiteral("Não foi possível gravar o arquivo %1.").arg(m_pdfPath));
 }
 

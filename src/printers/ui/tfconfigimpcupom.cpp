@@ -20,16 +20,15 @@ namespace printers {
 
 using platform::MessageIcon;
 
-TFConfigImpCupom::TFConfigImpCupom(platform::MessageService& messages, platform::InstallRoot root, data::DataModule& local,
-                                   QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_root(std::move(root))
-    , m_local(local)
+TFConfigImpCupom::TFConfigImpCupom(platform::MessageService& messages, platform::InstallRoot root,
+                                   data::DataModule& local, QWidget* parent)
+    : ScreenShell(messages, parent), m_root(std::move(root)), m_local(local)
 {
     setTitle(QStringLiteral("IMPRESSORA DE CUPOM"));
     m_kind = new QComboBox;
     m_kind->setObjectName(QStringLiteral("cbTipo"));
-    m_kind->addItems({QStringLiteral("Impressora do sistema"), QStringLiteral("ESC/POS no dispositivo (ex.: /dev/usb/lp0)"),
+    m_kind->addItems({QStringLiteral("Impressora do sistema"),
+                      QStringLiteral("ESC/POS no dispositivo (ex.: /dev/usb/lp0)"),
                       QStringLiteral("ESC/POS em rede (endereço e porta)")});
     m_device = new QLineEdit;
     m_device->setObjectName(QStringLiteral("edDispositivo"));
@@ -62,7 +61,8 @@ TFConfigImpCupom::TFConfigImpCupom(platform::MessageService& messages, platform:
     grid->addWidget(m_drawer, row++, 1);
     grid->addWidget(m_status, row++, 1);
     body()->addLayout(grid);
-    body()->addWidget(new QLabel(QStringLiteral("Se os acentos saírem trocados na página de teste, escolha a outra página de código.")));
+    body()->addWidget(new QLabel(
+        QStringLiteral("Se os acentos saírem trocados na página de teste, escolha a outra página de código.")));
     body()->addStretch();
 
     buttonRow()->addStretch();
@@ -115,7 +115,8 @@ void TFConfigImpCupom::save()
     checkReceiptPrinterSettings(settings);
     platform::changeConfigZoz(m_root, [&](platform::IniFile& ini) { writeReceiptPrinterSettings(ini, settings); });
     m_saved = settings;
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Gravação efetuada com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Gravação efetuada com sucesso!"));
 }
 
 void TFConfigImpCupom::printTestPage()

@@ -13,7 +13,7 @@ void printConsignment(data::DataModule& server, qint64 consignment, ConsignmentD
     items->setQuery(consignmentItemsSelect(), {consignment});
     items->open();
     forms::showReportOver(document == ConsignmentDocument::Consigned ? reports::layouts::consignmentReport()
-                                                                      : reports::layouts::consignmentSettlementReport(),
+                                                                     : reports::layouts::consignmentSettlementReport(),
                           *items, outputs, parent, consignmentHead(server.connection(), consignment));
 }
 

@@ -13,9 +13,7 @@
 namespace purchasing {
 
 ConsignmentScreen::ConsignmentScreen(platform::MessageService& messages, data::DataModule& server, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_server(server)
-    , m_items(server.dataset(QStringLiteral("ITENSCONSIG")))
+    : ScreenShell(messages, parent), m_server(server), m_items(server.dataset(QStringLiteral("ITENSCONSIG")))
 {
 }
 

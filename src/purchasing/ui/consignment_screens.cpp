@@ -11,8 +11,8 @@
 
 namespace purchasing {
 
-void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
-                           cash::CashRegisterStatus& cashRegister)
+void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
+                           const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister)
 {
     const auto print = [&server](ConsignmentDocument document) {
         return [&server, document](qint64 consignment, QWidget* parent) {
@@ -50,16 +50,16 @@ void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& serv
                         registry, r.parent);
         screen.exec();
     });
-    catalog.add(QStringLiteral("TFBxConsigInterna"),
-                [&server, &cashRegister, services, print, find](const forms::ScreenRequest& r) {
-                    ConsignmentSettlement settlement(server.connection(), services.session, services.rights, cashRegister);
-                    TFBxConsigInterna screen({.services = services,
-                                              .server = server,
-                                              .findConsignment = find(QStringLiteral("BxConsigInterna")),
-                                              .print = print(ConsignmentDocument::Settled)},
-                                             settlement, r.parent);
-                    screen.exec();
-                });
+    catalog.add(QStringLiteral("TFBxConsigInterna"), [&server, &cashRegister, services, print,
+                                                      find](const forms::ScreenRequest& r) {
+        ConsignmentSettlement settlement(server.connection(), services.session, services.rights, cashRegister);
+        TFBxConsigInterna screen({.services = services,
+                                  .server = server,
+                                  .findConsignment = find(QStringLiteral("BxConsigInterna")),
+                                  .print = print(ConsignmentDocument::Settled)},
+                                 settlement, r.parent);
+        screen.exec();
+    });
 }
 
 } // namespace purchasing

@@ -15,7 +15,7 @@ class ScreenCatalog;
 namespace purchasing {
 
 // TFConsig, TFLocConsig (also the "RelatConsig" report) and TFBxConsigInterna.
-void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& server, const forms::ScreenServices& services,
-                           cash::CashRegisterStatus& cashRegister);
+void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
+                           const forms::ScreenServices& services, cash::CashRegisterStatus& cashRegister);
 
 } // namespace purchasing

@@ -6,14 +6,17 @@
 
 namespace purchasing {
 
-OrderItemGrid::OrderItemGrid(Columns columns, QWidget* parent)
-    : QTableWidget(parent)
-    , m_columns(columns)
+OrderItemGrid::OrderItemGrid(Columns columns, QWidget* parent) : QTableWidget(parent), m_columns(columns)
 {
     setObjectName(QStringLiteral("grdItens"));
-    QStringList heads{QStringLiteral("Nº"),    QStringLiteral("Cód. Barras"), QStringLiteral("Produto"),
-                      QStringLiteral("Custo"), QStringLiteral("UN"),          QStringLiteral("Qtd. Solicitada"),
-                      QStringLiteral("Valor Solicitado"), QStringLiteral("Qtd. Fornecida"),
+    QStringList heads{QStringLiteral("Nº"),
+                      QStringLiteral("Cód. Barras"),
+                      QStringLiteral("Produto"),
+                      QStringLiteral("Custo"),
+                      QStringLiteral("UN"),
+                      QStringLiteral("Qtd. Solicitada"),
+                      QStringLiteral("Valor Solicitado"),
+                      QStringLiteral("Qtd. Fornecida"),
                       QStringLiteral("Valor Fornecido")};
     if (columns == Columns::Receiving)
         heads << QStringLiteral("Desc. (%)") << QStringLiteral("Desconto");

@@ -46,9 +46,8 @@ std::optional<core::Quantity> typedQuantity(const QLineEdit* e)
 } // namespace
 
 TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlement, QWidget* parent)
-    : ConsignmentScreen(needs.services.messages, needs.server, parent)
-    , m_needs(std::move(needs))
-    , m_settlement(settlement)
+    : ConsignmentScreen(needs.services.messages, needs.server, parent), m_needs(std::move(needs)),
+      m_settlement(settlement)
 {
     setObjectName(QStringLiteral("FBxConsigInterna"));
     setTitle(QStringLiteral("FINALIZAR CONSIGNAÇÃO EXTERNA"));
@@ -56,9 +55,15 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
     auto* head = new QGroupBox(QStringLiteral("DADOS DA CONSIGNAÇÃO"));
     auto* g = new QGridLayout(head);
     const char* fields[][3] = {
-        {"CODCAD", "Código:", "0"},         {"TPCONSIG", "Tipo de Consignação:", "0"}, {"DTCAD", "Data:", "0"},
-        {"VENCIMENTO", "Vencimento:", "0"}, {"CODCLI", "Cód. Cliente:", "1"},        {"NMCLI", "Cliente:", "1"},
-        {"TEL", "Telefone:", "1"},          {"STATUS", "Status:", "2"},              {"DTBAIXA", "Data Finalização:", "2"},
+        {"CODCAD", "Código:", "0"},
+        {"TPCONSIG", "Tipo de Consignação:", "0"},
+        {"DTCAD", "Data:", "0"},
+        {"VENCIMENTO", "Vencimento:", "0"},
+        {"CODCLI", "Cód. Cliente:", "1"},
+        {"NMCLI", "Cliente:", "1"},
+        {"TEL", "Telefone:", "1"},
+        {"STATUS", "Status:", "2"},
+        {"DTBAIXA", "Data Finalização:", "2"},
         {"USUARIODABAIXA", "Finalizada por:", "2"},
     };
     int column[3] = {0, 0, 0};
@@ -114,10 +119,18 @@ TFBxConsigInterna::TFBxConsigInterna(Needs needs, ConsignmentSettlement& settlem
                      {"btSalvarItem", "Salvar dados do item", [this] { saveItem(); }},
                      {"btCancelarItem", "Cancelar", [this] { cancelItem(); }}});
     addItemsGrid(v,
-                 {{"CODPROD", "Cód."}, {"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"}, {"UN", "UN"},
-                  {"REFERENCIA", "Referência"}, {"QTD", "Qtde. Consignada"}, {"PRECO", "Valor Unit."},
-                  {"TOTAL_COBRADO", "Total Consignado"}, {"QTDVENDIDA", "Qtde. Vendida"}, {"PCT_DESCONTO", "Desc. (%)"},
-                  {"DESCONTO", "Desconto"}, {"TOTAL_VENDIDO", "Total Vendido"}},
+                 {{"CODPROD", "Cód."},
+                  {"CODBARRAS", "Cód. Barras"},
+                  {"NMPROD", "Produto"},
+                  {"UN", "UN"},
+                  {"REFERENCIA", "Referência"},
+                  {"QTD", "Qtde. Consignada"},
+                  {"PRECO", "Valor Unit."},
+                  {"TOTAL_COBRADO", "Total Consignado"},
+                  {"QTDVENDIDA", "Qtde. Vendida"},
+                  {"PCT_DESCONTO", "Desc. (%)"},
+                  {"DESCONTO", "Desconto"},
+                  {"TOTAL_VENDIDO", "Total Vendido"}},
                  QStringLiteral("TOTAL VENDAS:"), "lblTotalVendas");
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
         if (!m_editing)

@@ -35,15 +35,18 @@ using platform::MessageIcon;
 
 const QString CallerTag = QStringLiteral("BxPedCompras");
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 QList<data::GridColumn> orderColumns()
 {
     const char* list[][2] = {
-        {"COD_PED", "Nº do Pedido"}, {"DT_PED", "Data do Pedido"}, {"NM_FORN", "Fornecedor"},
+        {"COD_PED", "Nº do Pedido"},       {"DT_PED", "Data do Pedido"},           {"NM_FORN", "Fornecedor"},
         {"VL_TOT_PED", "Total do Pedido"}, {"VL_TOT_QTD_FORN", "Total Fornecido"}, {"SIT_PED", "Situação"},
-        {"FORMA_PGTO", "Forma de Pgto"}, {"PREV_ENTREGA", "Prev. de Entrega"}, {"DT_ENTREGA", "Data da Entrega"},
+        {"FORMA_PGTO", "Forma de Pgto"},   {"PREV_ENTREGA", "Prev. de Entrega"},   {"DT_ENTREGA", "Data da Entrega"},
     };
     QList<data::GridColumn> columns;
     for (const auto& c : list)
@@ -54,11 +57,10 @@ QList<data::GridColumn> orderColumns()
 } // namespace
 
 TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_receipt(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister,
-                m_ctx.clock)
-    , m_orders(m_ctx.server.dataset(QStringLiteral("PEDCOMPRAS")))
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)),
+      m_receipt(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister,
+                m_ctx.clock),
+      m_orders(m_ctx.server.dataset(QStringLiteral("PEDCOMPRAS")))
 {
     setObjectName(QStringLiteral("FBxPedCompras"));
     setTitle(QStringLiteral("BAIXA DE PEDIDO DE COMPRA"));
@@ -131,13 +133,18 @@ TFBxPedCompras::TFBxPedCompras(OrderScreenContext context, QWidget* parent)
     m_payment->addItems(paymentForms());
     m_payment->setCurrentIndex(-1);
     const std::pair<const char*, QWidget*> cells[] = {
-        {"Nº do Pedido", m_code},          {"Fornecedor", m_supplier},
-        {"Situação", m_state},             {"Total do Pedido", m_total},
-        {"Total Fornecido", m_delivered},  {"Data da Entrega", m_deliveryDate},
-        {"Tipo de Documento", m_documentKind}, {"Nº do Documento da Entrega", m_documentNumber},
+        {"Nº do Pedido", m_code},
+        {"Fornecedor", m_supplier},
+        {"Situação", m_state},
+        {"Total do Pedido", m_total},
+        {"Total Fornecido", m_delivered},
+        {"Data da Entrega", m_deliveryDate},
+        {"Tipo de Documento", m_documentKind},
+        {"Nº do Documento da Entrega", m_documentNumber},
         {"Forma de Pgto", m_payment},
     };
-    const int places[][3] = {{0, 0, 1}, {0, 1, 3}, {0, 4, 1}, {2, 0, 1}, {2, 1, 1}, {2, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}};
+    const int places[][3] = {{0, 0, 1}, {0, 1, 3}, {0, 4, 1}, {2, 0, 1}, {2, 1, 1},
+                             {2, 2, 1}, {2, 3, 1}, {2, 4, 1}, {2, 5, 1}};
     for (int n = 0; n < 9; ++n) {
         o->addWidget(new QLabel(QString::fromUtf8(cells[n].first)), places[n][0], places[n][1]);
         o->addWidget(cells[n].second, places[n][0] + 1, places[n][1], 1, places[n][2]);
@@ -427,7 +434,8 @@ void TFBxPedCompras::print()
         throw error(QStringLiteral("Nenhum registro selecionado!"));
     std::unique_ptr<data::Dataset> rows = m_ctx.server.dataset(QStringLiteral("LISTAPEDCOMPRAS"));
     rows->setQuery(orderReportRows(), {m_order->code});
-    forms::showReportOver(reports::layouts::orderReceiptReport(), *rows, forms::SearchOutputs{{}, m_ctx.showReport}, this);
+    forms::showReportOver(reports::layouts::orderReceiptReport(), *rows, forms::SearchOutputs{{}, m_ctx.showReport},
+                          this);
 }
 
 void TFBxPedCompras::startClosing()
@@ -461,7 +469,8 @@ void TFBxPedCompras::confirmClosing()
     try {
         outcome = m_receipt.close(m_order->code, typedClosing());
     } catch (const platform::OperationError& e) {
-        if (e.text() == QStringLiteral("Informe a forma de pagamento!") || e.text().startsWith(QStringLiteral("Forma de")))
+        if (e.text() == QStringLiteral("Informe a forma de pagamento!") ||
+            e.text().startsWith(QStringLiteral("Forma de")))
             m_payment->setFocus();
         throw;
     }
@@ -471,7 +480,8 @@ void TFBxPedCompras::confirmClosing()
     const QString done = QStringLiteral("Baixa efetuada com sucesso!");
     if (outcome.plan) {
         if (messages().ask(MessageIcon::Information, QStringLiteral("Informação"),
-                           done + QStringLiteral(" Deseja cadastrar agora o parcelamento da conta?"), DefaultButton::Yes) &&
+                           done + QStringLiteral(" Deseja cadastrar agora o parcelamento da conta?"),
+                           DefaultButton::Yes) &&
             m_ctx.openPayablePlan)
             m_ctx.openPayablePlan(*outcome.plan, this);
         return;
@@ -512,9 +522,10 @@ void TFBxPedCompras::changeEvent(QEvent* event)
 void TFBxPedCompras::reject()
 {
     if (m_closing || m_enteringDelivery) {
-        if (!messages().ask(MessageIcon::Question, QStringLiteral("Atenção"),
-                            QStringLiteral("O fechamento do pedido ainda não foi finalizado.\r\nDeseja sair sem finalizar?"),
-                            DefaultButton::No))
+        if (!messages().ask(
+                MessageIcon::Question, QStringLiteral("Atenção"),
+                QStringLiteral("O fechamento do pedido ainda não foi finalizado.\r\nDeseja sair sem finalizar?"),
+                DefaultButton::No))
             return;
         m_closing = false;
         m_enteringDelivery = false;

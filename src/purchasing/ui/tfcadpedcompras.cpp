@@ -34,7 +34,10 @@ using platform::MessageIcon;
 const QString ScreenName = QStringLiteral("FCadPedCompras");
 const QString CallerTag = QStringLiteral("CadPedCompras");
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 
 QLineEdit* dateBox(const char* name)
 {
@@ -56,9 +59,9 @@ void markEdited(QGroupBox* panel, bool edited)
 } // namespace
 
 TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_orders(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister, m_ctx.clock)
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)),
+      m_orders(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister,
+               m_ctx.clock)
 {
     setObjectName(QStringLiteral("FCadPedCompras"));
     setTitle(QStringLiteral("CADASTRO DE PEDIDO DE COMPRA"));
@@ -141,7 +144,8 @@ TFCadPedCompras::TFCadPedCompras(OrderScreenContext context, QWidget* parent)
     m_products = new QTableWidget(0, 5);
     m_products->setObjectName(QStringLiteral("grdProdutos"));
     m_products->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Produto"),
-                                           QStringLiteral("Estoque"), QStringLiteral("UN"), QStringLiteral("Custo Total")});
+                                           QStringLiteral("Estoque"), QStringLiteral("UN"),
+                                           QStringLiteral("Custo Total")});
     m_products->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_products->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_products->setFocusPolicy(Qt::NoFocus);
@@ -209,10 +213,7 @@ QPushButton* TFCadPedCompras::orderButton(const QString& text, const char* name,
     return b;
 }
 
-void TFCadPedCompras::reloadOrderList()
-{
-    m_codes = m_orders.codes();
-}
+void TFCadPedCompras::reloadOrderList() { m_codes = m_orders.codes(); }
 
 void TFCadPedCompras::showOrder(qint64 code)
 {
@@ -237,8 +238,10 @@ void TFCadPedCompras::showCurrent()
 
 PurchaseOrderInput TFCadPedCompras::typedOrder() const
 {
-    return {.orderDate = dateIn(m_orderDate), .expectedDelivery = dateIn(m_expected),
-            .supplier = m_supplierCode->text().toInt(), .supplierName = m_supplierName->text(),
+    return {.orderDate = dateIn(m_orderDate),
+            .expectedDelivery = dateIn(m_expected),
+            .supplier = m_supplierCode->text().toInt(),
+            .supplierName = m_supplierName->text(),
             .paymentForm = m_payment->currentText()};
 }
 
@@ -498,7 +501,8 @@ void TFCadPedCompras::confirmItem()
     m_item.reset();
     cancelItem();
     showOrder(m_order->code);
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item incluído com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Item incluído com sucesso!"));
     m_newItem->setFocus();
 }
 

@@ -59,9 +59,7 @@ std::optional<QDate> typedDate(const QLineEdit* e) { return core::ptbr::parseDat
 } // namespace
 
 TFConsig::TFConsig(Needs needs, ConsignmentRegistry& registry, QWidget* parent)
-    : ConsignmentScreen(needs.services.messages, needs.server, parent)
-    , m_needs(std::move(needs))
-    , m_registry(registry)
+    : ConsignmentScreen(needs.services.messages, needs.server, parent), m_needs(std::move(needs)), m_registry(registry)
 {
     setObjectName(QStringLiteral("FConsig"));
     setTitle(QStringLiteral("CONSIGNAÇÃO DE PRODUTO"));
@@ -103,10 +101,10 @@ void TFConsig::buildHead()
     m_findCustomer->setMinimumWidth(220);
     connect(m_findCustomer, &QPushButton::clicked, this, [this] { run([this] { findCustomer(); }); });
     const char* fields[][3] = {
-        {"CODCLI", "Código:", "0"},     {"NMCLI", "Nome:", "0"},        {"TPCLIENTE", "Tipo:", "0"},
-        {"ENDERECO", "Endereço:", "1"}, {"NUMERO", "Número:", "1"},     {"COMPL", "Complemento:", "1"},
-        {"BAIRRO", "Bairro:", "2"},     {"CIDADE", "Cidade:", "2"},     {"UF", "UF:", "2"},
-        {"CEP", "CEP:", "3"},           {"TEL", "Telefone:", "3"},      {"CEL", "Celular:", "3"},
+        {"CODCLI", "Código:", "0"},     {"NMCLI", "Nome:", "0"},    {"TPCLIENTE", "Tipo:", "0"},
+        {"ENDERECO", "Endereço:", "1"}, {"NUMERO", "Número:", "1"}, {"COMPL", "Complemento:", "1"},
+        {"BAIRRO", "Bairro:", "2"},     {"CIDADE", "Cidade:", "2"}, {"UF", "UF:", "2"},
+        {"CEP", "CEP:", "3"},           {"TEL", "Telefone:", "3"},  {"CEL", "Celular:", "3"},
         {"FAX", "Fax:", "3"},
     };
     int column[4] = {0, 0, 0, 0};
@@ -122,13 +120,14 @@ void TFConsig::buildHead()
 
     const auto act = [this](void (TFConsig::*action)()) { return [this, action] { (this->*action)(); }; };
     auto* buttons = new QVBoxLayout;
-    addButtonRow(buttons, {{"btNova", "Cadastrar nova consignação", act(&TFConsig::startNew)},
-                           {"btGravar", "Gravar consignação", act(&TFConsig::save)},
-                           {"btCancelar", "Cancelar", act(&TFConsig::cancelHead)},
-                           {"btAlterar", "Alterar", act(&TFConsig::change)},
-                           {"btExcluir", "Excluir consignação", act(&TFConsig::remove)},
-                           {"btLocalizar", "Localizar consignação", act(&TFConsig::find)},
-                           {"btFinalizarCad", "Finalizar o cadastro da consignação", act(&TFConsig::finishRegistration)}});
+    addButtonRow(buttons,
+                 {{"btNova", "Cadastrar nova consignação", act(&TFConsig::startNew)},
+                  {"btGravar", "Gravar consignação", act(&TFConsig::save)},
+                  {"btCancelar", "Cancelar", act(&TFConsig::cancelHead)},
+                  {"btAlterar", "Alterar", act(&TFConsig::change)},
+                  {"btExcluir", "Excluir consignação", act(&TFConsig::remove)},
+                  {"btLocalizar", "Localizar consignação", act(&TFConsig::find)},
+                  {"btFinalizarCad", "Finalizar o cadastro da consignação", act(&TFConsig::finishRegistration)}});
     body()->addWidget(head);
     body()->addWidget(party);
     body()->addLayout(buttons);
@@ -171,9 +170,17 @@ void TFConsig::buildItems()
                           m_needs.print(*m_code, this);
                       }}});
     addItemsGrid(v,
-                 {{"CODBARRAS", "Cód. Barras"}, {"NMPROD", "Produto"}, {"UN", "UN"}, {"REFERENCIA", "Referência"},
-                  {"PRECO", "Valor Unit."}, {"QTD", "Qtde."}, {"PCT_ACRESCIMO", "Acrés. (%)"}, {"ACRESCIMO", "Acréscimo"},
-                  {"PCT_DESCONTO", "Desc. (%)"}, {"DESCONTO", "Desconto"}, {"TOTAL_COBRADO", "Total Cobrado"}},
+                 {{"CODBARRAS", "Cód. Barras"},
+                  {"NMPROD", "Produto"},
+                  {"UN", "UN"},
+                  {"REFERENCIA", "Referência"},
+                  {"PRECO", "Valor Unit."},
+                  {"QTD", "Qtde."},
+                  {"PCT_ACRESCIMO", "Acrés. (%)"},
+                  {"ACRESCIMO", "Acréscimo"},
+                  {"PCT_DESCONTO", "Desc. (%)"},
+                  {"DESCONTO", "Desconto"},
+                  {"TOTAL_COBRADO", "Total Cobrado"}},
                  QStringLiteral("TOTAL CONSIGNADO:"), "lblTotalConsignado");
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -202,8 +209,9 @@ void TFConsig::setMode(Mode mode)
     button("btAlterar")->setEnabled(browsing && m_code);
     button("btExcluir")->setEnabled(browsing && m_code);
     button("btLocalizar")->setEnabled(browsing);
-    button("btFinalizarCad")->setEnabled(
-        browsing && m_code && m_head.value(QStringLiteral("CADFINALIZD")).toString() == QStringLiteral("Não"));
+    button("btFinalizarCad")
+        ->setEnabled(browsing && m_code &&
+                     m_head.value(QStringLiteral("CADFINALIZD")).toString() == QStringLiteral("Não"));
     for (const char* name : {"btInserirProd", "btCarregar", "btImprimir"})
         button(name)->setEnabled(browsing && m_code);
     button("btConfirmarProd")->setEnabled(item);
@@ -418,7 +426,8 @@ void TFConsig::confirmItem()
                                core::ptbr::parseQuantity(m_quantity->text()).value_or(core::Quantity()), std::nullopt};
     m_registry.addItem(input);
     load(*m_code);
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item incluído com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Item incluído com sucesso!"));
 }
 
 void TFConsig::removeItem()
@@ -433,13 +442,15 @@ void TFConsig::reject()
 {
     QString question;
     if (m_mode == Mode::Head)
-        question = QStringLiteral("O cadastro da consignação não está finalizado. \rDeseja sair sem finalizar o cadastro?");
+        question =
+            QStringLiteral("O cadastro da consignação não está finalizado. \rDeseja sair sem finalizar o cadastro?");
     else if (m_mode == Mode::Item)
         question = QStringLiteral("Deseja sair sem salvar as alterações?");
     else if (m_code && items().isEmpty())
         question = QStringLiteral("O cadastro de consignação selecionado não possui itens adicionados. Deseja sair?");
     else if (m_code && m_head.value(QStringLiteral("CADFINALIZD")).toString() == QStringLiteral("Não"))
-        question = QStringLiteral("O cadastro da consignação não foi finalizado!\rDeseja sair sem finalizar o cadastro?");
+        question =
+            QStringLiteral("O cadastro da consignação não foi finalizado!\rDeseja sair sem finalizar o cadastro?");
     if (!question.isEmpty() &&
         !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), question, platform::DefaultButton::Yes))
         return;

@@ -28,10 +28,22 @@ using core::Quantity;
 using platform::DefaultButton;
 using platform::MessageIcon;
 
-
 enum Column {
-    ItemNumber, SupplierCode, Barcode, InvoiceName, InvoiceUnit, InvoiceQuantity, InvoiceUnitCost, InvoiceValue,
-    Situation, Product, Factor, StockQuantity, UnitCost, SalePrice, ColumnCount
+    ItemNumber,
+    SupplierCode,
+    Barcode,
+    InvoiceName,
+    InvoiceUnit,
+    InvoiceQuantity,
+    InvoiceUnitCost,
+    InvoiceValue,
+    Situation,
+    Product,
+    Factor,
+    StockQuantity,
+    UnitCost,
+    SalePrice,
+    ColumnCount
 };
 
 QLabel* label(const char* name)
@@ -44,14 +56,16 @@ QLabel* label(const char* name)
 
 QString decimal(Quantity q, int places) { return core::ptbr::formatDecimal(q.units(), places); }
 
-platform::OperationError refusal(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError refusal(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 
 } // namespace
 
 TFImportaNFe::TFImportaNFe(OrderScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_import(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister,
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)),
+      m_import(m_ctx.server.connection(), m_ctx.services.session, m_ctx.services.rights, m_ctx.cashRegister,
                m_ctx.clock)
 {
     setObjectName(QStringLiteral("FImportaNFe"));
@@ -85,11 +99,12 @@ TFImportaNFe::TFImportaNFe(OrderScreenContext context, QWidget* parent)
 
     m_grid = new QTableWidget(0, ColumnCount);
     m_grid->setObjectName(QStringLiteral("grdItens"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Cód. Forn."), QStringLiteral("Cód. Barras"),
-                                       QStringLiteral("Descrição na Nota"), QStringLiteral("Un."), QStringLiteral("Qtd."),
-                                       QStringLiteral("Vl. Unit."), QStringLiteral("Vl. Total"), QStringLiteral("Situação"),
-                                       QStringLiteral("Produto"), QStringLiteral("Fator"), QStringLiteral("Qtd. Estoque"),
-                                       QStringLiteral("Custo Un."), QStringLiteral("Preço Venda")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Item"), QStringLiteral("Cód. Forn."), QStringLiteral("Cód. Barras"),
+         QStringLiteral("Descrição na Nota"), QStringLiteral("Un."), QStringLiteral("Qtd."),
+         QStringLiteral("Vl. Unit."), QStringLiteral("Vl. Total"), QStringLiteral("Situação"),
+         QStringLiteral("Produto"), QStringLiteral("Fator"), QStringLiteral("Qtd. Estoque"),
+         QStringLiteral("Custo Un."), QStringLiteral("Preço Venda")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -177,12 +192,12 @@ void TFImportaNFe::chooseFile()
     InvoiceReview review = m_import.review(readSupplierInvoiceFile(path));
     if (review.receivedAs)
         throw refusal(alreadyReceivedText(*review.receivedAs));
-    if (!review.supplier
-        && !messages().ask(MessageIcon::Question, QStringLiteral("Confirmação"),
-                           QStringLiteral("O fornecedor %1 (CNPJ %2) não está cadastrado.\r\n"
-                                          "Cadastrá-lo com os dados da nota ao receber as mercadorias?")
-                               .arg(review.supplierName, core::cnpj::formatted(review.invoice.issuer.cnpj)),
-                           DefaultButton::Yes))
+    if (!review.supplier &&
+        !messages().ask(MessageIcon::Question, QStringLiteral("Confirmação"),
+                        QStringLiteral("O fornecedor %1 (CNPJ %2) não está cadastrado.\r\n"
+                                       "Cadastrá-lo com os dados da nota ao receber as mercadorias?")
+                            .arg(review.supplierName, core::cnpj::formatted(review.invoice.issuer.cnpj)),
+                        DefaultButton::Yes))
         return;
     m_payment->setCurrentIndex(review.invoice.instalments.isEmpty() ? -1 : int(PaymentForm::Credit));
     m_review = std::move(review);
@@ -233,9 +248,9 @@ void TFImportaNFe::showItem(int row)
         decimal(Quantity::from(i.item.unitCost), 4),
         core::ptbr::money(i.item.value),
         itemMatchText(i.match),
-        isNew ? i.draft.name + QStringLiteral(" (") + i.draft.unit + QLatin1Char(')')
-              : i.product ? QStringLiteral("%1 - %2").arg(*i.product).arg(i.productName)
-                          : QString(),
+        isNew       ? i.draft.name + QStringLiteral(" (") + i.draft.unit + QLatin1Char(')')
+        : i.product ? QStringLiteral("%1 - %2").arg(*i.product).arg(i.productName)
+                    : QString(),
         decimal(i.factor, 3),
         decimal(i.stockQuantity(), 3),
         core::ptbr::money(i.unitCost()),
@@ -243,8 +258,8 @@ void TFImportaNFe::showItem(int row)
     };
     for (int c = 0; c < ColumnCount; ++c) {
         auto* cell = new QTableWidgetItem(cells[c]);
-        if (c == InvoiceQuantity || c == InvoiceUnitCost || c == InvoiceValue || c == Factor || c == StockQuantity
-            || c == UnitCost || c == SalePrice)
+        if (c == InvoiceQuantity || c == InvoiceUnitCost || c == InvoiceValue || c == Factor || c == StockQuantity ||
+            c == UnitCost || c == SalePrice)
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (c == Situation)
             cell->setForeground(i.match == ItemMatch::ToMatch ? Qt::red : isNew ? Qt::darkBlue : Qt::darkGreen);
@@ -338,10 +353,12 @@ void TFImportaNFe::receive()
     m_review.reset();
     m_file->clear();
     showInvoice();
-    const QString done = QStringLiteral("Mercadorias recebidas: pedido de compra %1 criado e baixado.").arg(outcome.order);
+    const QString done =
+        QStringLiteral("Mercadorias recebidas: pedido de compra %1 criado e baixado.").arg(outcome.order);
     if (outcome.receipt.plan) {
         if (messages().ask(MessageIcon::Information, QStringLiteral("Informação"),
-                           done + QStringLiteral(" Deseja cadastrar agora o parcelamento da conta?"), DefaultButton::Yes) &&
+                           done + QStringLiteral(" Deseja cadastrar agora o parcelamento da conta?"),
+                           DefaultButton::Yes) &&
             m_ctx.openPayablePlan)
             m_ctx.openPayablePlan(*outcome.receipt.plan, this);
         return;

@@ -21,13 +21,27 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     const char* grid[][2] = {
-        {"CODCAD", "Código"},         {"DTCAD", "Data"},              {"VENCIMENTO", "Vencimento"},
-        {"TPCONSIG", "Tipo"},         {"CODCLI", "Cód. Consignatário"}, {"NMCLI", "Consignatário"},
-        {"TPCLIENTE", "Tipo de Cliente"}, {"TOTAL_CONSIGNADO", "Total Consignado"}, {"TOTAL_VENDAS", "Total Vendas"},
-        {"STATUS", "Situação"},       {"CADFINALIZD", "Cadastro Finalizado"}, {"DTBAIXA", "Finalizada em"},
-        {"USUARIO", "Usuário"},       {"ENDERECO", "Endereço"},       {"NUMERO", "Número"},
-        {"BAIRRO", "Bairro"},         {"CIDADE", "Cidade"},           {"UF", "UF"},
-        {"CEP", "CEP"},               {"TEL", "Telefone"},            {"CEL", "Celular"},
+        {"CODCAD", "Código"},
+        {"DTCAD", "Data"},
+        {"VENCIMENTO", "Vencimento"},
+        {"TPCONSIG", "Tipo"},
+        {"CODCLI", "Cód. Consignatário"},
+        {"NMCLI", "Consignatário"},
+        {"TPCLIENTE", "Tipo de Cliente"},
+        {"TOTAL_CONSIGNADO", "Total Consignado"},
+        {"TOTAL_VENDAS", "Total Vendas"},
+        {"STATUS", "Situação"},
+        {"CADFINALIZD", "Cadastro Finalizado"},
+        {"DTBAIXA", "Finalizada em"},
+        {"USUARIO", "Usuário"},
+        {"ENDERECO", "Endereço"},
+        {"NUMERO", "Número"},
+        {"BAIRRO", "Bairro"},
+        {"CIDADE", "Cidade"},
+        {"UF", "UF"},
+        {"CEP", "CEP"},
+        {"TEL", "Telefone"},
+        {"CEL", "Celular"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -41,19 +55,21 @@ forms::SearchScreenLayout searchLayout()
 
 } // namespace
 
-TFLocConsig::TFLocConsig(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> consignments, Print print,
-                         forms::SavePathQuestion askExportPath, QWidget* parent)
-    : SearchScreen(services, std::move(consignments), searchLayout(), std::move(askExportPath), parent)
-    , m_print(std::move(print))
+TFLocConsig::TFLocConsig(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> consignments,
+                         Print print, forms::SavePathQuestion askExportPath, QWidget* parent)
+    : SearchScreen(services, std::move(consignments), searchLayout(), std::move(askExportPath), parent),
+      m_print(std::move(print))
 {
     setObjectName(QStringLiteral("FLocConsig"));
     setTitle(QStringLiteral("LOCALIZAR CONSIGNAÇÃO"));
     // The totals as money, two decimals.
-    for (const auto& [shown, stored] : {std::pair{"TOTAL_CONSIGNADO", "VLCOBRADO"}, std::pair{"TOTAL_VENDAS", "VLTOTALVENDIDO"}})
-        dataset().setCalculatedColumn(QLatin1String(shown), [column = QString::fromLatin1(stored)](const data::Dataset& d, int row) {
-            const QVariant v = d.valueAt(row, column);
-            return v.isNull() ? QVariant() : QVariant::fromValue(data::moneyOf(v).roundedTo2());
-        });
+    for (const auto& [shown, stored] :
+         {std::pair{"TOTAL_CONSIGNADO", "VLCOBRADO"}, std::pair{"TOTAL_VENDAS", "VLTOTALVENDIDO"}})
+        dataset().setCalculatedColumn(
+            QLatin1String(shown), [column = QString::fromLatin1(stored)](const data::Dataset& d, int row) {
+                const QVariant v = d.valueAt(row, column);
+                return v.isNull() ? QVariant() : QVariant::fromValue(data::moneyOf(v).roundedTo2());
+            });
     m_situation = new QComboBox;
     m_situation->setObjectName(QStringLiteral("cbSituacao"));
     m_situation->addItems(consignmentSituations());
@@ -70,9 +86,6 @@ bool TFLocConsig::prepareStatement(const data::SearchCriteria* criteria, data::S
     return true;
 }
 
-void TFLocConsig::printReport(int)
-{
-    m_print(dataset().value(QStringLiteral("CODCAD")).toLongLong(), this);
-}
+void TFLocConsig::printReport(int) { m_print(dataset().value(QStringLiteral("CODCAD")).toLongLong(), this); }
 
 } // namespace purchasing

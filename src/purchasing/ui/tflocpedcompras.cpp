@@ -23,11 +23,20 @@ forms::SearchScreenLayout searchLayout()
                  {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
     const char* grid[][2] = {
-        {"COD_PED", "Nº do Pedido"},        {"DT_PED", "Data do Pedido"},    {"PREV_ENTREGA", "Prev. de Entrega"},
-        {"COD_FORN", "Cód. Forn."},         {"NM_FORN", "Nome do Fornecedor"}, {"FORMA_PGTO", "Forma de Pgto"},
-        {"VL_TOT_PED", "Total do Pedido"},  {"VL_TOT_QTD_FORN", "Total Fornecido"}, {"SIT_PED", "Situação"},
-        {"DT_ENTREGA", "Data da Entrega"},  {"TP_DOC", "Tipo de Doc."},      {"NR_DOC", "Nº do Doc."},
-        {"DT_CAD", "Cadastro"},             {"USUARIO", "Usuário"},
+        {"COD_PED", "Nº do Pedido"},
+        {"DT_PED", "Data do Pedido"},
+        {"PREV_ENTREGA", "Prev. de Entrega"},
+        {"COD_FORN", "Cód. Forn."},
+        {"NM_FORN", "Nome do Fornecedor"},
+        {"FORMA_PGTO", "Forma de Pgto"},
+        {"VL_TOT_PED", "Total do Pedido"},
+        {"VL_TOT_QTD_FORN", "Total Fornecido"},
+        {"SIT_PED", "Situação"},
+        {"DT_ENTREGA", "Data da Entrega"},
+        {"TP_DOC", "Tipo de Doc."},
+        {"NR_DOC", "Nº do Doc."},
+        {"DT_CAD", "Cadastro"},
+        {"USUARIO", "Usuário"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -42,10 +51,8 @@ forms::SearchScreenLayout searchLayout()
 
 TFLocPedCompras::TFLocPedCompras(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> orders,
                                  data::DataModule& server, forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(orders), searchLayout(), outputs.askExportPath, parent)
-    , m_server(server)
-    , m_search(server.connection())
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(orders), searchLayout(), outputs.askExportPath, parent), m_server(server),
+      m_search(server.connection()), m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocPedCompras"));
     setTitle(QStringLiteral("LOCALIZAR PEDIDO DE COMPRA"));

@@ -23,7 +23,8 @@ ValueFn document()
 
 ValueFn instalment(const AccountColumns& c)
 {
-    return [c](const Scope& s) { return QVariant(s.text(c.instalment) + QStringLiteral(" / ") + s.text(c.instalments)); };
+    return
+        [c](const Scope& s) { return QVariant(s.text(c.instalment) + QStringLiteral(" / ") + s.text(c.instalments)); };
 }
 
 // One caption and its value in the cell at column `cell` (0–2) of a line;
@@ -82,7 +83,8 @@ Band accountBlock(double width, const AccountsLayout& l)
     addCell(b, 2, y, QStringLiteral("CADASTRO"), columnValue(QStringLiteral("DTCAD")), Format::date());
     y += Pitch;
     b.add(label(QRectF(0, y, CaptionWidth, Pitch), QStringLiteral("LCTO DO CAIXA"), Caption));
-    TextElement trail = field(QRectF(CaptionWidth, y, width - CaptionWidth, Pitch), QStringLiteral("CODLANCCAIXA"), {}, Body);
+    TextElement trail =
+        field(QRectF(CaptionWidth, y, width - CaptionWidth, Pitch), QStringLiteral("CODLANCCAIXA"), {}, Body);
     trail.stretches = true;
     b.add(trail);
     y += Pitch + 0.6;

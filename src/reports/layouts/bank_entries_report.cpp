@@ -24,8 +24,8 @@ QList<TableColumn> entryColumns()
         return QVariant(s.text(QStringLiteral("TP_DOC")) + QStringLiteral("  ") + s.text(QStringLiteral("NR_DOC")));
     };
     auto account = [](const Scope& s) {
-        return QVariant(s.text(QStringLiteral("NM_BANCO")) + QStringLiteral(" / ") + s.text(QStringLiteral("AGENCIA"))
-                        + QStringLiteral(" / ") + s.text(QStringLiteral("NR_CONTA")));
+        return QVariant(s.text(QStringLiteral("NM_BANCO")) + QStringLiteral(" / ") + s.text(QStringLiteral("AGENCIA")) +
+                        QStringLiteral(" / ") + s.text(QStringLiteral("NR_CONTA")));
     };
     return {
         {QStringLiteral("HISTÓRICO"), 0, 40, columnValue(QStringLiteral("DESCR_LANC"))},

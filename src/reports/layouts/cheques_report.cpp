@@ -29,7 +29,8 @@ QList<TableColumn> chequeColumns()
 QList<TableColumn> detailColumns()
 {
     auto document = [](const Scope& s) {
-        return QVariant((s.text(QStringLiteral("TPDOC")) + QStringLiteral("  ") + s.text(QStringLiteral("NRDOC"))).trimmed());
+        return QVariant(
+            (s.text(QStringLiteral("TPDOC")) + QStringLiteral("  ") + s.text(QStringLiteral("NRDOC"))).trimmed());
     };
     return {
         {QStringLiteral("P/ DEPÓSITO"), 0, 18, columnValue(QStringLiteral("DT_PARA_DEP")), Format::date()},
@@ -76,7 +77,8 @@ Report chequesReport()
     r.summary.add(horizontalLine(1, 0, width, 0.4));
     const FontSpec strong = Body.withSize(9).asBold();
     r.summary.add(label(QRectF(0, 2.5, 50, 4.4), QStringLiteral("Nº DE CHEQUES:"), strong));
-    r.summary.add(total(QRectF(50, 2.5, 20, 4.4), QStringLiteral("cheques"), Format::integer(), strong, Qt::AlignRight));
+    r.summary.add(
+        total(QRectF(50, 2.5, 20, 4.4), QStringLiteral("cheques"), Format::integer(), strong, Qt::AlignRight));
     r.summary.add(label(QRectF(0, 7.1, 50, 4.4), QStringLiteral("VALOR TOTAL DOS CHEQUES:"), strong));
     r.summary.add(total(QRectF(50, 7.1, 30, 4.4), QStringLiteral("valor"), Format::money(), strong, Qt::AlignRight));
     r.summary.height = 12.5;

@@ -15,15 +15,9 @@ const FontSpec Head = Body.withSize(9);
 const FontSpec Strong = Body.withSize(9).asBold();
 constexpr double Line = 5;
 
-ValueFn param(const char* name)
-{
-    return parameterValue(QString::fromLatin1(name));
-}
+ValueFn param(const char* name) { return parameterValue(QString::fromLatin1(name)); }
 
-auto col(const char* name)
-{
-    return columnValue(QString::fromLatin1(name));
-}
+auto col(const char* name) { return columnValue(QString::fromLatin1(name)); }
 
 // "Cliente/Fornecedor:" as the code and the name.
 ValueFn consignee()
@@ -143,7 +137,8 @@ Report consignmentSettlementReport()
     r.summary.add(horizontalLine(1, 0, r.page.contentWidth(), 0.4));
     r.summary.add(label(QRectF(charged.x - 40, 2.5, 39, 5), QStringLiteral("TOTAL GERAL:"), Strong, right));
     r.summary.add(total(QRectF(charged.x, 2.5, charged.width, 5), QStringLiteral("charged"), Format::money(), Strong));
-    r.summary.add(total(QRectF(received.x, 2.5, received.width, 5), QStringLiteral("received"), Format::money(), Strong));
+    r.summary.add(
+        total(QRectF(received.x, 2.5, received.width, 5), QStringLiteral("received"), Format::money(), Strong));
     addSignatures(r.summary, 20);
     return r;
 }

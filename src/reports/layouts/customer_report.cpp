@@ -27,12 +27,13 @@ Report customerReport()
     Band& d = r.detail;
     const double h = 4.6;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
-    addLabelled(d, 1, 1, 19, 115, QStringLiteral("CLIENTE:"), codeAndName(QStringLiteral("CODCLI"), QStringLiteral("NMCLI")),
-                {}, Body.withSize(9).asBold());
+    addLabelled(d, 1, 1, 19, 115, QStringLiteral("CLIENTE:"),
+                codeAndName(QStringLiteral("CODCLI"), QStringLiteral("NMCLI")), {}, Body.withSize(9).asBold());
     addLabelled(d, 130, 1, 24, 36, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body);
     double y = 6.5;
     addLabelled(d, 1, y, 9, 40, QStringLiteral("RG:"), col("RG"), {}, Body);
-    addLabelled(d, 52, y, 10, 40, QStringLiteral("CPF:"), col("CPF"), Format::mask(QStringLiteral("###.###.###-##")), Body);
+    addLabelled(d, 52, y, 10, 40, QStringLiteral("CPF:"), col("CPF"), Format::mask(QStringLiteral("###.###.###-##")),
+                Body);
     addLabelled(d, 104, y, 20, 30, QStringLiteral("SITUAÇÃO:"), col("SITUACAO"), {}, Body);
     y += h;
     addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), addressAndNumber(), {}, Body);
@@ -48,7 +49,8 @@ Report customerReport()
     addLabelled(d, 104, y, 20, 22, QStringLiteral("CADASTRO:"), col("DTCAD"), Format::date(), Body);
     addLabelled(d, 146, y, 0, 16, QString(), col("HRCAD"), Format::time(), Body);
     y += h;
-    addLabelled(d, 1, y, 40, 40, QStringLiteral("TOTAL EM COMPRAS (R$):"), col("VL_PG_EM_COMPRAS"), Format::money(), Body);
+    addLabelled(d, 1, y, 40, 40, QStringLiteral("TOTAL EM COMPRAS (R$):"), col("VL_PG_EM_COMPRAS"), Format::money(),
+                Body);
     y += h;
     d.add(horizontalLine(y + 0.3, 0, width, 0.1));
     d.height = y + 1.2;

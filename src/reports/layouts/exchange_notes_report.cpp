@@ -95,9 +95,11 @@ Report note(const QString& name, const QString& title, const QList<HeaderPart>& 
     r.detail.height = 4.7;
     const FontSpec strong = Body.withSize(9).asBold();
     r.summary.add(horizontalLine(0.8, 0, width, 0.4));
-    for (const auto& [x, w, aggregate] : QList<std::tuple<double, double, QString>>{
-             {140, 22, QStringLiteral("subTotal")}, {179, 18, QStringLiteral("desconto")},
-             {214, 18, QStringLiteral("acrescimo")}, {233, 25.4, QStringLiteral("totalCobrado")}})
+    for (const auto& [x, w, aggregate] :
+         QList<std::tuple<double, double, QString>>{{140, 22, QStringLiteral("subTotal")},
+                                                    {179, 18, QStringLiteral("desconto")},
+                                                    {214, 18, QStringLiteral("acrescimo")},
+                                                    {233, 25.4, QStringLiteral("totalCobrado")}})
         r.summary.add(total(QRectF(x, 1.8, w, 4.6), aggregate, Format::money(), strong));
     r.summary.height = 7;
     return r;

@@ -6,8 +6,8 @@ namespace reports::layouts {
 
 Report groupReport()
 {
-    return codeNameList(QStringLiteral("pprGrupo"), QStringLiteral("RELATÓRIO DE GRUPO DE PRODUTOS"), QStringLiteral("CODGRUPO"),
-                        QStringLiteral("GRUPO"), QStringLiteral("NMGRUPO"));
+    return codeNameList(QStringLiteral("pprGrupo"), QStringLiteral("RELATÓRIO DE GRUPO DE PRODUTOS"),
+                        QStringLiteral("CODGRUPO"), QStringLiteral("GRUPO"), QStringLiteral("NMGRUPO"));
 }
 
 } // namespace reports::layouts

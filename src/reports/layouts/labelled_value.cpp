@@ -24,7 +24,8 @@ ValueFn addressAndNumber()
 {
     return [](const Scope& s) {
         const QString number = s.text(QStringLiteral("NUMERO"));
-        return QVariant(s.text(QStringLiteral("ENDERECO")) + (number.isEmpty() ? QString() : QStringLiteral(", ") + number));
+        return QVariant(s.text(QStringLiteral("ENDERECO")) +
+                        (number.isEmpty() ? QString() : QStringLiteral(", ") + number));
     };
 }
 

@@ -6,8 +6,8 @@ namespace reports::layouts {
 
 Report manufacturerReport()
 {
-    return codeNameList(QStringLiteral("pprFabricante"), QStringLiteral("RELATÓRIO DE FABRICANTE/MARCA"), QStringLiteral("CODFABR"),
-                        QStringLiteral("FABRICANTE/MARCA"), QStringLiteral("NMFABR"));
+    return codeNameList(QStringLiteral("pprFabricante"), QStringLiteral("RELATÓRIO DE FABRICANTE/MARCA"),
+                        QStringLiteral("CODFABR"), QStringLiteral("FABRICANTE/MARCA"), QStringLiteral("NMFABR"));
 }
 
 } // namespace reports::layouts

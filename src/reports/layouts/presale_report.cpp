@@ -11,10 +11,7 @@ const FontSpec Body{Typeface::Sans, 8};
 const FontSpec Caption{Typeface::Sans, 7.5, true};
 const FontSpec Strong = Body.withSize(9).asBold();
 
-auto col(const char* name)
-{
-    return columnValue(QString::fromUtf8(name));
-}
+auto col(const char* name) { return columnValue(QString::fromUtf8(name)); }
 
 QList<TableColumn> itemColumns()
 {
@@ -64,11 +61,15 @@ Report preSaleReport()
     const FontSpec big = Body.withSize(12).asBold();
     head.add(label(QRectF(0, 1, 70, 6), QStringLiteral("PRÉ-VENDA / ORÇAMENTO Nº"), big));
     head.add(field(QRectF(70, 1, 40, 6), QStringLiteral("NRPREVENDA"), {}, big));
-    addLabelled(head, 0, 8.5, 12, 22, QStringLiteral("Data:"), field({}, QStringLiteral("DTCAD"), Format::date(), Body.withSize(9)));
+    addLabelled(head, 0, 8.5, 12, 22, QStringLiteral("Data:"),
+                field({}, QStringLiteral("DTCAD"), Format::date(), Body.withSize(9)));
     head.add(field(QRectF(34, 8.5, 20, 4.8), QStringLiteral("HRCAD"), Format::time(), Body.withSize(9)));
-    addLabelled(head, 60, 8.5, 36, 80, QStringLiteral("Forma de Pagamento:"), field({}, QStringLiteral("TPPGTO"), {}, Body.withSize(9)));
-    addLabelled(head, 0, 14, 14, 120, QStringLiteral("Cliente:"), field({}, QStringLiteral("NMCLI"), {}, Body.withSize(9)));
-    addLabelled(head, 180, 14, 19, 60, QStringLiteral("Vendedor:"), field({}, QStringLiteral("USUARIO"), {}, Body.withSize(9)));
+    addLabelled(head, 60, 8.5, 36, 80, QStringLiteral("Forma de Pagamento:"),
+                field({}, QStringLiteral("TPPGTO"), {}, Body.withSize(9)));
+    addLabelled(head, 0, 14, 14, 120, QStringLiteral("Cliente:"),
+                field({}, QStringLiteral("NMCLI"), {}, Body.withSize(9)));
+    addLabelled(head, 180, 14, 19, 60, QStringLiteral("Vendedor:"),
+                field({}, QStringLiteral("USUARIO"), {}, Body.withSize(9)));
     head.add(horizontalLine(20, 0, width, 0.3));
     head.add(captionRow(columns, 20.8, 4, Caption));
     head.add(horizontalLine(25.2, 0, width, 0.1));
@@ -82,10 +83,10 @@ Report preSaleReport()
     const TableColumn& charged = columns[9];
     r.summary.add(horizontalLine(1, 0, width, 0.4));
     r.summary.add(label(QRectF(sub.x - 30, 2.5, 29, 4.8), QStringLiteral("TOTAL:"), Strong, Qt::AlignRight));
-    r.summary.add(total(QRectF(sub.x, 2.5, sub.width, 4.8), QStringLiteral("subtotal"),
-                        Format::money(), Strong, Qt::AlignRight));
-    r.summary.add(total(QRectF(charged.x, 2.5, charged.width, 4.8), QStringLiteral("total"),
-                        Format::money(), Strong, Qt::AlignRight));
+    r.summary.add(
+        total(QRectF(sub.x, 2.5, sub.width, 4.8), QStringLiteral("subtotal"), Format::money(), Strong, Qt::AlignRight));
+    r.summary.add(total(QRectF(charged.x, 2.5, charged.width, 4.8), QStringLiteral("total"), Format::money(), Strong,
+                        Qt::AlignRight));
     r.summary.height = 8;
     return r;
 }

@@ -64,7 +64,8 @@ Report priceHistoryReport()
     Band& d = r.detail;
     const FontSpec head = Body.withSize(8).asBold();
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
-    addLabelled(d, 1, 1, 16, 16, QStringLiteral("CÓDIGO:"), columnValue(QStringLiteral("CODCAD")), Format::integer(), head);
+    addLabelled(d, 1, 1, 16, 16, QStringLiteral("CÓDIGO:"), columnValue(QStringLiteral("CODCAD")), Format::integer(),
+                head);
     addLabelled(d, 36, 1, 24, 32, QStringLiteral("CÓD. BARRAS:"), columnValue(QStringLiteral("CODBARRAS")), {}, head);
     addLabelled(d, 94, 1, 18, 92, QStringLiteral("PRODUTO:"), columnValue(QStringLiteral("NMPROD")), {}, head);
     addLabelled(d, 206, 1, 11, 20, QStringLiteral("DATA:"), columnValue(QStringLiteral("DTNV")), Format::date(), head);

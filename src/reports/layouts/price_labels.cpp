@@ -21,10 +21,7 @@ constexpr double BarcodeInset = 4; // quiet zone beside the bars
 
 // The CNPJ printed with all its 14 digits (the mask the labels were drawn
 // with has room for 13 and dropped one).
-QVariant cnpj(const Scope& s)
-{
-    return Format::mask(QString::fromLatin1(CnpjMask)).apply(s.company().cnpj);
-}
+QVariant cnpj(const Scope& s) { return Format::mask(QString::fromLatin1(CnpjMask)).apply(s.company().cnpj); }
 
 Report labelReport(const LabelSheet& sheet)
 {
@@ -39,20 +36,23 @@ Report labelReport(const LabelSheet& sheet)
     const FontSpec small = text.withSize(sheet.textSize - 1);
     const auto& top = sheet.lineTops;
     Band& band = r.detail;
-    band.add(computed(QRectF(Padding, top[0], width, 3.4), [](const Scope& s) { return QVariant(s.company().nmfant); },
-                      {}, text.asBold()));
+    band.add(computed(
+        QRectF(Padding, top[0], width, 3.4), [](const Scope& s) { return QVariant(s.company().nmfant); }, {},
+        text.asBold()));
     band.add(computed(QRectF(Padding, top[1], width, 3), &cnpj, {}, small));
     if (sheet.codeOnCnpjLine) {
-        band.add(computed(QRectF(Padding + width / 2, top[1], width / 2, 3),
-                          [](const Scope& s) { return QVariant(QStringLiteral("Cód.:") + s.text(QStringLiteral("CODBARRAS"))); },
-                          {}, small, Qt::AlignRight));
+        band.add(computed(
+            QRectF(Padding + width / 2, top[1], width / 2, 3),
+            [](const Scope& s) { return QVariant(QStringLiteral("Cód.:") + s.text(QStringLiteral("CODBARRAS"))); }, {},
+            small, Qt::AlignRight));
     }
     band.add(field(QRectF(Padding, top[2], width, 3.4), QStringLiteral("NMPROD"), {}, text));
     band.add(field(QRectF(Padding, top[3], 28, 5.4), QStringLiteral("VLVENDA"), Format::money(),
                    FontSpec{Typeface::Sans, 12, true}));
-    band.add(computed(QRectF(Padding + 29, top[3] + 1.2, width - 29, 3.4),
-                      [](const Scope& s) { return QVariant(QStringLiteral("Ref.:") + s.text(QStringLiteral("REFERENCIA"))); },
-                      {}, small));
+    band.add(computed(
+        QRectF(Padding + 29, top[3] + 1.2, width - 29, 3.4),
+        [](const Scope& s) { return QVariant(QStringLiteral("Ref.:") + s.text(QStringLiteral("REFERENCIA"))); }, {},
+        small));
     band.add(BarcodeElement{QRectF(BarcodeInset, top[4], sheet.label.width() - 2 * BarcodeInset, sheet.barcodeHeight),
                             columnValue(QStringLiteral("CODBARRAS"))});
     band.height = sheet.label.height();

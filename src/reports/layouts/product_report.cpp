@@ -29,8 +29,8 @@ ValueFn percentAndAmount(const QString& percent, const QString& amount)
     return [percent, amount](const Scope& s) {
         if (!s.hasRow() || (s.column(percent).isNull() && s.column(amount).isNull()))
             return QVariant();
-        return QVariant(Format::percent().apply(s.column(percent)) + QStringLiteral(" / ")
-                        + Format::money().apply(s.column(amount)));
+        return QVariant(Format::percent().apply(s.column(percent)) + QStringLiteral(" / ") +
+                        Format::money().apply(s.column(amount)));
     };
 }
 
@@ -62,7 +62,8 @@ Report productReport()
     const double h = 4.2;
     Band& d = r.detail;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
-    addLabelled(d, 1, 1, 15, 18, QStringLiteral("CÓDIGO:"), col("CODPROD"), Format::integer(), Body.withSize(8.5).asBold());
+    addLabelled(d, 1, 1, 15, 18, QStringLiteral("CÓDIGO:"), col("CODPROD"), Format::integer(),
+                Body.withSize(8.5).asBold());
     addLabelled(d, 34, 1, 25, 32, QStringLiteral("CÓD. BARRAS:"), col("CODBARRAS"), {}, Body.withSize(8.5).asBold());
     addLabelled(d, 92, 1, 18, 80, QStringLiteral("PRODUTO:"), col("NMPROD"), {}, Body.withSize(8.5).asBold());
     double y = 6.4;
@@ -71,17 +72,23 @@ Report productReport()
     addLabelled(d, 96, y, 9, 30, QStringLiteral("COR:"), col("COR"), {}, Body);
     addLabelled(d, 140, y, 17, 20, QStringLiteral("UNIDADE:"), col("UNIDMED"), {}, Body);
     y += h;
-    addLabelled(d, 1, y, 13, 48, QStringLiteral("GRUPO:"), codeAndName(QStringLiteral("CODGRUPO"), QStringLiteral("NMGRUPO")), {}, Body);
-    addLabelled(d, 66, y, 32, 36, QStringLiteral("FABRICANTE/MARCA:"), codeAndName(QStringLiteral("CODFABR"), QStringLiteral("NMFABR")), {}, Body);
-    addLabelled(d, 134, y, 22, 34, QStringLiteral("FORNECEDOR:"), codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANTFORN")), {}, Body);
+    addLabelled(d, 1, y, 13, 48, QStringLiteral("GRUPO:"),
+                codeAndName(QStringLiteral("CODGRUPO"), QStringLiteral("NMGRUPO")), {}, Body);
+    addLabelled(d, 66, y, 32, 36, QStringLiteral("FABRICANTE/MARCA:"),
+                codeAndName(QStringLiteral("CODFABR"), QStringLiteral("NMFABR")), {}, Body);
+    addLabelled(d, 134, y, 22, 34, QStringLiteral("FORNECEDOR:"),
+                codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANTFORN")), {}, Body);
     y += h;
     addLabelled(d, 1, y, 27, 22, QStringLiteral("ESTOQUE ATUAL:"), col("QTDESTATU"), quantity, Body);
     addLabelled(d, 66, y, 29, 22, QStringLiteral("ESTOQUE MÍNIMO:"), col("QTDESTMIN"), quantity, Body);
     addLabelled(d, 134, y, 31, 24, QStringLiteral("VALOR DE COMPRA:"), col("VLCOMPRA"), money, Body);
     y += h;
-    addLabelled(d, 1, y, 10, 34, QStringLiteral("ICMS:"), percentAndAmount(QStringLiteral("PCTICMS"), QStringLiteral("VLICMS")), {}, Body);
-    addLabelled(d, 48, y, 8, 34, QStringLiteral("ISS:"), percentAndAmount(QStringLiteral("PCTISS"), QStringLiteral("VLISS")), {}, Body);
-    addLabelled(d, 92, y, 8, 34, QStringLiteral("IPI:"), percentAndAmount(QStringLiteral("PCTIPI"), QStringLiteral("VLIPI")), {}, Body);
+    addLabelled(d, 1, y, 10, 34, QStringLiteral("ICMS:"),
+                percentAndAmount(QStringLiteral("PCTICMS"), QStringLiteral("VLICMS")), {}, Body);
+    addLabelled(d, 48, y, 8, 34, QStringLiteral("ISS:"),
+                percentAndAmount(QStringLiteral("PCTISS"), QStringLiteral("VLISS")), {}, Body);
+    addLabelled(d, 92, y, 8, 34, QStringLiteral("IPI:"),
+                percentAndAmount(QStringLiteral("PCTIPI"), QStringLiteral("VLIPI")), {}, Body);
     addLabelled(d, 134, y, 27, 28, QStringLiteral("OUTROS CUSTOS:"), col("VL_OUTROS_CUSTOS"), money, Body);
     y += h;
     addLabelled(d, 134, y, 27, 28, QStringLiteral("CUSTO TOTAL:"), col("VLTC"), money, Body.asBold());
@@ -94,7 +101,8 @@ Report productReport()
     addLabelled(d, 66, y, 38, 26, QStringLiteral("DESCONTOS APLICADOS:"), col("SOMADESCAPLIC"), money, Body);
     addLabelled(d, 134, y, 26, 28, QStringLiteral("LUCRO OBTIDO:"), col("VLLUCROVENDIDO"), money, Body);
     y += h;
-    addLabelled(d, 1, y, 34, 27, QStringLiteral("ESTOQUE x VENDA:"), stockTimes(QStringLiteral("VLVENDA")), money, Body);
+    addLabelled(d, 1, y, 34, 27, QStringLiteral("ESTOQUE x VENDA:"), stockTimes(QStringLiteral("VLVENDA")), money,
+                Body);
     addLabelled(d, 66, y, 33, 31, QStringLiteral("ESTOQUE x CUSTO:"), stockTimes(QStringLiteral("VLTC")), money, Body);
     addLabelled(d, 134, y, 33, 21, QStringLiteral("ESTOQUE x LUCRO:"), stockTimes(QStringLiteral("VLPU")), money, Body);
     y += h;

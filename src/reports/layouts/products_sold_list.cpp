@@ -47,8 +47,8 @@ Report productsSoldList()
     r.detail.add(valueRow(columns, 0.3, 3.8, Body));
     r.detail.height = 4.3;
 
-    const QStringList summed{QStringLiteral("VLSUBTOTAL"), QStringLiteral("VL_TOT_DESC"), QStringLiteral("VL_TOT_ACRES"),
-                             QStringLiteral("VLTOTALCOBRADO")};
+    const QStringList summed{QStringLiteral("VLSUBTOTAL"), QStringLiteral("VL_TOT_DESC"),
+                             QStringLiteral("VL_TOT_ACRES"), QStringLiteral("VLTOTALCOBRADO")};
     r.aggregates = {Aggregate::count(QStringLiteral("itens"))};
     for (const QString& column : summed)
         r.aggregates << Aggregate::sum(column, column);

@@ -28,7 +28,8 @@ void addLabelled(Band& band, double x, double y, double labelWidth, double value
 // header's); its height.
 double addOrderHead(Band& head, bool withState)
 {
-    addLabelled(head, 0, 1.5, 26, 30, QStringLiteral("Nº do Pedido:"), field({}, QStringLiteral("COD_PED"), {}, HeadValue));
+    addLabelled(head, 0, 1.5, 26, 30, QStringLiteral("Nº do Pedido:"),
+                field({}, QStringLiteral("COD_PED"), {}, HeadValue));
     addLabelled(head, 60, 1.5, 30, 30, QStringLiteral("Data do Pedido:"),
                 field({}, QStringLiteral("DT_PED"), Format::date(), HeadValue));
     addLabelled(head, 125, 1.5, 39, 30, QStringLiteral("Previsão de Entrega:"),
@@ -37,10 +38,13 @@ double addOrderHead(Band& head, bool withState)
         addLabelled(head, 200, 1.5, 26, 40, QStringLiteral("Sit. do Ped.:"),
                     field({}, QStringLiteral("SIT_PED"), {}, HeadValue));
     addLabelled(head, 0, 7, 23, 150, QStringLiteral("Fornecedor:"),
-                computed({}, [](const Scope& s) {
-                    return QVariant(s.text(QStringLiteral("COD_FORN")) + QStringLiteral(" - ") +
-                                    s.text(QStringLiteral("NM_FORN")));
-                }, {}, HeadValue));
+                computed(
+                    {},
+                    [](const Scope& s) {
+                        return QVariant(s.text(QStringLiteral("COD_FORN")) + QStringLiteral(" - ") +
+                                        s.text(QStringLiteral("NM_FORN")));
+                    },
+                    {}, HeadValue));
     addLabelled(head, 180, 7, 29, 60, QStringLiteral("Forma de Pgto:"),
                 field({}, QStringLiteral("FORMA_PGTO"), {}, HeadValue));
     return 13;

@@ -13,7 +13,8 @@ AccountsLayout receivables(const QString& name, const QString& title, const QStr
     l.title = title;
     l.columns = {QStringLiteral("CODCAR"), QStringLiteral("DESCRCAR"), QStringLiteral("VLCAR"),
                  QStringLiteral("SITCAR"), QStringLiteral("NRPARC"),   QStringLiteral("QTDPARC")};
-    l.party = {QStringLiteral("CODCLI"), QStringLiteral("NMCLI"), QStringLiteral("CÓDIGO DO CLIENTE:"), customerCaption, {}};
+    l.party = {
+        QStringLiteral("CODCLI"), QStringLiteral("NMCLI"), QStringLiteral("CÓDIGO DO CLIENTE:"), customerCaption, {}};
     return l;
 }
 

@@ -92,9 +92,10 @@ Report saleNoteReport(const QStringList& notes)
 
     const FontSpec strong = Body.withSize(9).asBold();
     r.summary.add(horizontalLine(0.8, 0, width, 0.4));
-    for (const auto& [x, w, name] : QList<std::tuple<double, double, QString>>{
-             {174, 22, QStringLiteral("subTotal")}, {213, 18, QStringLiteral("desconto")},
-             {233, 25.4, QStringLiteral("totalCobrado")}})
+    for (const auto& [x, w, name] :
+         QList<std::tuple<double, double, QString>>{{174, 22, QStringLiteral("subTotal")},
+                                                    {213, 18, QStringLiteral("desconto")},
+                                                    {233, 25.4, QStringLiteral("totalCobrado")}})
         r.summary.add(total(QRectF(x, 1.8, w, 4.6), name, Format::money(), strong));
     r.summary.height = 7;
     for (const QString& note : notes) {

@@ -10,10 +10,7 @@ namespace {
 const FontSpec Body{Typeface::Sans, 8};
 const FontSpec Caption{Typeface::Sans, 7.5, true};
 
-auto col(const char* name)
-{
-    return columnValue(QString::fromUtf8(name));
-}
+auto col(const char* name) { return columnValue(QString::fromUtf8(name)); }
 
 QList<TableColumn> saleItemColumns()
 {
@@ -95,17 +92,20 @@ Report saleGroups(const QString& name, const QString& title, const QList<TableCo
     Band& head = sale.header;
     head.add(BoxElement{QRectF(0, 1, width, 5.5), 0, true});
     addLabelled(head, 1, 1.5, 22, 36, QStringLiteral("Nº DA VENDA:"), field({}, QStringLiteral("NRVENDA"), {}, Body));
-    addLabelled(head, 62, 1.5, 10, 22, QStringLiteral("DATA:"), field({}, QStringLiteral("DTCAD"), Format::date(), Body));
+    addLabelled(head, 62, 1.5, 10, 22, QStringLiteral("DATA:"),
+                field({}, QStringLiteral("DTCAD"), Format::date(), Body));
     addLabelled(head, 98, 1.5, 27, 50, QStringLiteral("FORMA DE PGTO:"), field({}, QStringLiteral("TPPGTO"), {}, Body));
     addLabelled(head, 180, 1.5, 19, 60, QStringLiteral("VENDEDOR:"), field({}, QStringLiteral("USUARIO"), {}, Body));
     head.add(captionRow(columns, 7.5, 4, Caption));
     // "Acréscimo:" and "Desconto:" head their percentage and value columns together.
     const TableColumn& surcharge = columns[columns.size() - 6];
     const TableColumn& discount = columns[columns.size() - 4];
-    head.add(label(QRectF(surcharge.x, 7.5, columns[columns.size() - 5].x + columns[columns.size() - 5].width - surcharge.x, 4),
-                   QStringLiteral("Acréscimo:"), Caption, Qt::AlignRight));
-    head.add(label(QRectF(discount.x, 7.5, columns[columns.size() - 3].x + columns[columns.size() - 3].width - discount.x, 4),
-                   QStringLiteral("Desconto:"), Caption, Qt::AlignRight));
+    head.add(label(
+        QRectF(surcharge.x, 7.5, columns[columns.size() - 5].x + columns[columns.size() - 5].width - surcharge.x, 4),
+        QStringLiteral("Acréscimo:"), Caption, Qt::AlignRight));
+    head.add(label(
+        QRectF(discount.x, 7.5, columns[columns.size() - 3].x + columns[columns.size() - 3].width - discount.x, 4),
+        QStringLiteral("Desconto:"), Caption, Qt::AlignRight));
     head.add(horizontalLine(11.8, 0, width, 0.1));
     head.height = 12.3;
     r.groups = {sale};
@@ -145,7 +145,8 @@ Report salesReport()
     foot.add(total(QRectF(242, y, 20, 4.5), QStringLiteral("totalVenda"), Format::money(), Body.asBold()));
     // The PIX part, which the line above has no room for, under the cash part.
     foot.add(label(QRectF(42, y + 4.6, 25, 4.5), QStringLiteral("PGTO. PIX"), Body.asBold()));
-    foot.add(field(QRectF(42 + 25, y + 4.6, 19, 4.5), QStringLiteral("VLPGPIX"), Format::money(), Body, Qt::AlignRight));
+    foot.add(
+        field(QRectF(42 + 25, y + 4.6, 19, 4.5), QStringLiteral("VLPGPIX"), Format::money(), Body, Qt::AlignRight));
     foot.height = 11;
 
     const FontSpec strong = Body.withSize(9).asBold();

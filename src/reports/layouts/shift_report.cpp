@@ -28,7 +28,8 @@ QList<Line> blockLines()
         {Line::Value, QStringLiteral("TURNO:"), QStringLiteral("COD_AFCAIXA")},
         rule('-'),
         heading("ABERTURA"),
-        {Line::DateAndTime, QStringLiteral("DATA ABERTURA...........:"), QStringLiteral("DT_ABERT"), QStringLiteral("HR_ABERT")},
+        {Line::DateAndTime, QStringLiteral("DATA ABERTURA...........:"), QStringLiteral("DT_ABERT"),
+         QStringLiteral("HR_ABERT")},
         value("SALDO INICIAL...........:", "VL_ABERT"),
         value("USUÁRIO.................:", "LOGIN_ABERT"),
         rule('-'),
@@ -70,7 +71,8 @@ QList<Line> blockLines()
         value("Total................:", "VL_CHEQUES"),
         rule('='),
         heading("FECHAMENTO"),
-        {Line::DateAndTime, QStringLiteral("DATA FECHAMENTO.........:"), QStringLiteral("DT_FECH"), QStringLiteral("HR_FECH")},
+        {Line::DateAndTime, QStringLiteral("DATA FECHAMENTO.........:"), QStringLiteral("DT_FECH"),
+         QStringLiteral("HR_FECH")},
         value("SALDO FINAL DO CAIXA....:", "VL_FECH"),
         value("USUÁRIO.................:", "LOGIN_FECH"),
         rule('='),
@@ -100,8 +102,8 @@ Report shiftReport()
 
     const FontSpec mono{Typeface::Mono, 9};
     const double left = 20;
-    const double captionWidth = 62;  // room for the longest caption
-    const double valueRight = 112;   // amounts end here
+    const double captionWidth = 62; // room for the longest caption
+    const double valueRight = 112;  // amounts end here
     const double ruleWidth = valueRight - left;
     const double lineHeight = 4.1;
     double y = 2;
@@ -109,7 +111,8 @@ Report shiftReport()
         const QRectF captionBox(left, y, captionWidth, lineHeight);
         switch (line.kind) {
         case Line::Rule:
-            r.detail.add(horizontalLine(y + lineHeight / 2, left, left + ruleWidth, line.text == QLatin1String("=") ? 0.5 : 0.2));
+            r.detail.add(horizontalLine(y + lineHeight / 2, left, left + ruleWidth,
+                                        line.text == QLatin1String("=") ? 0.5 : 0.2));
             break;
         case Line::ShortRule:
             r.detail.add(horizontalLine(y + lineHeight / 2, valueRight - 30, valueRight, 0.2));
@@ -132,13 +135,14 @@ Report shiftReport()
                 r.detail.add(field(QRectF(left + captionWidth, y, valueRight - left - captionWidth, lineHeight),
                                    line.column, Format::money(), mono, Qt::AlignRight));
             else
-                r.detail.add(field(QRectF(left + captionWidth, y, ruleWidth - captionWidth, lineHeight), line.column, {},
-                                   mono));
+                r.detail.add(
+                    field(QRectF(left + captionWidth, y, ruleWidth - captionWidth, lineHeight), line.column, {}, mono));
             break;
         case Line::DateAndTime:
             r.detail.add(label(captionBox, line.text, mono));
             r.detail.add(field(QRectF(left + captionWidth, y, 24, lineHeight), line.column, Format::date(), mono));
-            r.detail.add(field(QRectF(left + captionWidth + 25, y, 24, lineHeight), line.timeColumn, Format::time(), mono));
+            r.detail.add(
+                field(QRectF(left + captionWidth + 25, y, 24, lineHeight), line.timeColumn, Format::time(), mono));
             break;
         }
         y += line.kind == Line::Rule || line.kind == Line::ShortRule ? lineHeight * 0.6 : lineHeight;

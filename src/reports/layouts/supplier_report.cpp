@@ -25,12 +25,13 @@ Report supplierReport()
     Band& d = r.detail;
     const double h = 4.6;
     d.add(BoxElement{QRectF(0, 0.6, width, 5), 0, true});
-    addLabelled(d, 1, 1, 27, 107, QStringLiteral("FORNECEDOR:"), codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANT")),
-                {}, Body.withSize(9).asBold());
+    addLabelled(d, 1, 1, 27, 107, QStringLiteral("FORNECEDOR:"),
+                codeAndName(QStringLiteral("CODFORN"), QStringLiteral("NMFANT")), {}, Body.withSize(9).asBold());
     addLabelled(d, 140, 1, 20, 30, QStringLiteral("CADASTRO:"), col("DTCAD"), Format::date(), Body);
     double y = 6.5;
     addLabelled(d, 1, y, 26, 75, QStringLiteral("RAZÃO SOCIAL:"), col("RZSOC"), {}, Body);
-    addLabelled(d, 104, y, 11, 36, QStringLiteral("CNPJ:"), col("CNPJ"), Format::mask(QString::fromLatin1(CnpjMask)), Body);
+    addLabelled(d, 104, y, 11, 36, QStringLiteral("CNPJ:"), col("CNPJ"), Format::mask(QString::fromLatin1(CnpjMask)),
+                Body);
     addLabelled(d, 152, y, 9, 28, QStringLiteral("I.E.:"), col("IE"), {}, Body);
     y += h;
     addLabelled(d, 1, y, 20, 81, QStringLiteral("ENDEREÇO:"), addressAndNumber(), {}, Body);

@@ -5,9 +5,7 @@
 namespace reports {
 
 BackgroundAnalysis::BackgroundAnalysis(data::ConnectionParams database, data::Role role, QObject* parent)
-    : QObject(parent)
-    , m_database(std::move(database))
-    , m_role(role)
+    : QObject(parent), m_database(std::move(database)), m_role(role)
 {
 }
 

@@ -55,7 +55,7 @@ private:
     std::atomic<bool> m_cancelRequested{false};
     bool m_wasCancelled = false;
     std::exception_ptr m_failure;
-    std::mutex m_attachment; // guards m_working
+    std::mutex m_attachment;     // guards m_working
     isc_db_handle m_working = 0; // the work's attachment while it runs
 };
 

@@ -24,16 +24,13 @@ bool systemPrinter(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QSize drawnSize(const QChartView& view)
-{
-    return view.size().expandedTo(QSize(800, 500));
-}
+QSize drawnSize(const QChartView& view) { return view.size().expandedTo(QSize(800, 500)); }
 
 } // namespace
 
 ChartOutput::ChartOutput(PathQuestion askImagePath, PrinterQuestion askPrinter)
-    : m_askImagePath(askImagePath ? std::move(askImagePath) : PathQuestion(&systemImagePath))
-    , m_askPrinter(askPrinter ? std::move(askPrinter) : PrinterQuestion(&systemPrinter))
+    : m_askImagePath(askImagePath ? std::move(askImagePath) : PathQuestion(&systemImagePath)),
+      m_askPrinter(askPrinter ? std::move(askPrinter) : PrinterQuestion(&systemPrinter))
 {
 }
 

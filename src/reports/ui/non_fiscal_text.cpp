@@ -25,8 +25,8 @@ Delivery printNonFiscalText(data::DataModule& local, const QString& text, const 
     }
     // Without a printer the receipt goes to a PDF shaped like the roll it stands for.
     const Report layout = printers.printerAvailable()
-        ? layouts::nonFiscalReceipt(qrPng)
-        : layouts::nonFiscalReceiptRoll(int(text.count(QLatin1Char('\n'))) + 1, qrPng);
+                              ? layouts::nonFiscalReceipt(qrPng)
+                              : layouts::nonFiscalReceiptRoll(int(text.count(QLatin1Char('\n'))) + 1, qrPng);
     return printWithoutPreview(layOutReport(layout, rows, {}), printers, pdfPath);
 }
 

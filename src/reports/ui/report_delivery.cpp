@@ -19,8 +19,8 @@ void reportDelivery(platform::MessageService& messages, Delivery delivery, const
 {
     if (delivery == Delivery::SavedAsPdf)
         messages.show(platform::MessageIcon::Information, QStringLiteral("Informação"),
-                      QStringLiteral("Nenhuma impressora instalada.\r\n") + what + QStringLiteral(" salvo em:\r\n")
-                          + pdfPath);
+                      QStringLiteral("Nenhuma impressora instalada.\r\n") + what + QStringLiteral(" salvo em:\r\n") +
+                          pdfPath);
     else if (delivery == Delivery::Failed)
         throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
                                        QStringLiteral("Não foi possível imprimir o %1.").arg(what.toLower()));

@@ -7,7 +7,7 @@
 namespace platform {
 class InstallRoot;
 class MessageService;
-}
+} // namespace platform
 
 namespace reports {
 

@@ -29,9 +29,7 @@ QWidget* row(const QList<QWidget*>& widgets)
 } // namespace
 
 SalesSearchBoxes::SalesSearchBoxes(const char* shiftName)
-    : shift(new QLineEdit)
-    , from(forms::periodDateEdit("edDataInicial"))
-    , to(forms::periodDateEdit("edDataFinal"))
+    : shift(new QLineEdit), from(forms::periodDateEdit("edDataInicial")), to(forms::periodDateEdit("edDataFinal"))
 {
     shift->setObjectName(QString::fromLatin1(shiftName));
     shift->setValidator(new QIntValidator(0, 999999999, shift));

@@ -6,10 +6,7 @@
 
 namespace reports {
 
-bool SystemPrinterPicker::printerAvailable() const
-{
-    return !QPrinterInfo::availablePrinterNames().isEmpty();
-}
+bool SystemPrinterPicker::printerAvailable() const { return !QPrinterInfo::availablePrinterNames().isEmpty(); }
 
 bool SystemPrinterPicker::pick(QPrinter& printer)
 {

@@ -31,18 +31,27 @@ namespace reports {
 
 namespace {
 
-const char* const OptionCaptions[TFRelatLucro::OptionCount] = {
-    "Nº Item", "Cód. Barras", "Código do Ajuste", "Nº Venda", "Valor Venda",
-    "Valor Custo", "Qtd. Vendida", "Acréscimos", "Descontos"};
+const char* const OptionCaptions[TFRelatLucro::OptionCount] = {"Nº Item",      "Cód. Barras", "Código do Ajuste",
+                                                               "Nº Venda",     "Valor Venda", "Valor Custo",
+                                                               "Qtd. Vendida", "Acréscimos",  "Descontos"};
 
 QList<data::GridColumn> saleColumns()
 {
     const char* columns[][2] = {
-        {"NRVENDA", "Nº Venda"},         {"CODPROD", "Cód."},           {"CODBARRAS", "Cód. Barras"},
-        {"NMPROD", "Produto"},           {"QTD", "Qtde."},              {"VLPROD", "Valor Unit."},
-        {"VLSUBTOTAL", "Sub Total"},     {"VL_TOT_ACRES", "Acrésc. (R$)"}, {"VL_TOT_DESC", "Desc. (R$)"},
-        {"VLTOTALCOBRADO", "Total"},     {"DTCAD", "Data"},             {"NRAFCAIXA", "Turno"},
-        {"TPPGTO", "Forma de Pgto."},    {"HRCAD", "Hora"},
+        {"NRVENDA", "Nº Venda"},
+        {"CODPROD", "Cód."},
+        {"CODBARRAS", "Cód. Barras"},
+        {"NMPROD", "Produto"},
+        {"QTD", "Qtde."},
+        {"VLPROD", "Valor Unit."},
+        {"VLSUBTOTAL", "Sub Total"},
+        {"VL_TOT_ACRES", "Acrésc. (R$)"},
+        {"VL_TOT_DESC", "Desc. (R$)"},
+        {"VLTOTALCOBRADO", "Total"},
+        {"DTCAD", "Data"},
+        {"NRAFCAIXA", "Turno"},
+        {"TPPGTO", "Forma de Pgto."},
+        {"HRCAD", "Hora"},
     };
     QList<data::GridColumn> list;
     for (const auto& c : columns)
@@ -53,11 +62,9 @@ QList<data::GridColumn> saleColumns()
 } // namespace
 
 TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
-    , m_sales(m_context.server.dataset(QStringLiteral("VENDAS")))
-    , m_boxes("edValor")
-    , m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context)),
+      m_sales(m_context.server.dataset(QStringLiteral("VENDAS"))), m_boxes("edValor"),
+      m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
 {
     setObjectName(QStringLiteral("FRelatLucro"));
     setTitle(QStringLiteral("RELATÓRIO DE LUCRO EM VENDAS"));

@@ -17,9 +17,8 @@
 namespace reports {
 
 TFRelatProdOutros::TFRelatProdOutros(ReportScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
-    , m_products(m_context.server.dataset(QStringLiteral("PRODUTO")))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context)),
+      m_products(m_context.server.dataset(QStringLiteral("PRODUTO")))
 {
     setObjectName(QStringLiteral("FRelatProdOutros"));
     setTitle(QStringLiteral("RELATÓRIOS COMPLEMENTARES"));
@@ -48,8 +47,9 @@ void TFRelatProdOutros::print()
     ReportInputs inputs;
     inputs.company = readCompanyHeader(m_context.server.connection());
     inputs.title = choice.title;
-    const LaidOutDocument document = layOutReport(
-        choice.bestSellers ? layouts::bestSellersReport() : layouts::lowStockReport(), DatasetRows(*m_products), inputs);
+    const LaidOutDocument document =
+        layOutReport(choice.bestSellers ? layouts::bestSellersReport() : layouts::lowStockReport(),
+                     DatasetRows(*m_products), inputs);
     if (m_context.viewReport)
         m_context.viewReport(document, this);
     else

@@ -42,11 +42,9 @@ const QList<data::GridColumn> GroupColumns{{QStringLiteral("NMGRUPO"), QStringLi
 } // namespace
 
 TFRelatProdVend::TFRelatProdVend(ReportScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
-    , m_groups(m_context.server.dataset(QStringLiteral("GRUPO")))
-    , m_boxes("edTurno")
-    , m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context)),
+      m_groups(m_context.server.dataset(QStringLiteral("GRUPO"))), m_boxes("edTurno"),
+      m_analysis(new BackgroundAnalysis(m_context.serverParams, data::Role::Server, this))
 {
     setObjectName(QStringLiteral("FRelatProdVend"));
     setTitle(QStringLiteral("RELATÓRIO DE PRODUTOS VENDIDOS"));

@@ -9,8 +9,9 @@ void printExchangeText(const pos::ReceiptOutput& output, const QStringList& line
         pos::printReceiptText(output, lines, exchange.saleNumber(), openDrawer);
         return;
     }
-    printers::printOnReceiptPrinter(output, lines, QStringLiteral("ComprovanteDevolucao-%1.pdf").arg(exchange.number()),
-                                    QStringLiteral("Nenhuma impressora instalada.\r\nComprovante de devolução salvo em:"));
+    printers::printOnReceiptPrinter(
+        output, lines, QStringLiteral("ComprovanteDevolucao-%1.pdf").arg(exchange.number()),
+        QStringLiteral("Nenhuma impressora instalada.\r\nComprovante de devolução salvo em:"));
 }
 
 } // namespace returns

@@ -41,8 +41,8 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
         pos::SaleDatabases databases(server.connection(), local.connection(), services.session, serverOnline);
         ExchangeDesk desk(databases, services.session, services.rights, cashRegister, clock);
         const auto output = [&local, root, services](QWidget* parent) {
-            return pos::ReceiptOutput{.local = local, .root = root, .messages = services.messages, .parent = parent,
-                                      .printers = nullptr};
+            return pos::ReceiptOutput{
+                .local = local, .root = root, .messages = services.messages, .parent = parent, .printers = nullptr};
         };
         const auto finish = [&](QWidget* parent, const ExchangeToFinish& handed) {
             TFFinaVendasNovo screen(
@@ -56,8 +56,10 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                  .findCustomer = [&](QWidget* p) -> std::optional<pos::SaleCustomer> {
                      if (!services.searches)
                          return std::nullopt;
-                     const std::optional<QVariant> key = services.searches->open(
-                         {QStringLiteral("CLIENTE"), QStringLiteral("FinaVendasNovo"), QStringLiteral("LOCALIZAR CLIENTE")}, p);
+                     const std::optional<QVariant> key =
+                         services.searches->open({QStringLiteral("CLIENTE"), QStringLiteral("FinaVendasNovo"),
+                                                  QStringLiteral("LOCALIZAR CLIENTE")},
+                                                 p);
                      if (!key)
                          return std::nullopt;
                      const auto customer = pos::CustomerLookup(server.connection()).byCode(key->toString());
@@ -65,25 +67,31 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
                          return std::nullopt;
                      return pos::SaleCustomer{customer->code, customer->name};
                  },
-                 .creditPlan = [&](QWidget* p, const pos::PlanRequest& request) {
-                     return pos::TFCadParcVenda::ask(services, clock, request, p);
-                 },
-                 .cardPlan = [&](QWidget* p, const pos::PlanRequest& request) {
-                     return pos::TFCadParcCartao::ask(services, databases, clock, request, p);
-                 },
+                 .creditPlan =
+                     [&](QWidget* p, const pos::PlanRequest& request) {
+                         return pos::TFCadParcVenda::ask(services, clock, request, p);
+                     },
+                 .cardPlan =
+                     [&](QWidget* p, const pos::PlanRequest& request) {
+                         return pos::TFCadParcCartao::ask(services, databases, clock, request, p);
+                     },
                  .receiptMessage = [&server] { return shop::ReceiptMessage(server.connection()).read(); },
-                 .printText = [&](QWidget* p, const QStringList& lines, ExchangeDocument document, bool cashTaken) {
-                     printExchangeText(output(p), lines, document, handed.exchange, cashTaken);
-                 },
-                 .printSaleNote = [&](QWidget* p, const ExchangePayment& payment) {
-                     pos::printNote(output(p), exchangeSaleNote(server.connection(), handed.exchange, payment),
-                                    QStringLiteral("NotaVenda"), handed.exchange.saleNumber(), QStringLiteral("Nota de venda"));
-                 },
-                 .printReturnNote = [&](QWidget* p) {
-                     pos::printNote(output(p), exchangeReturnNote(server.connection(), handed.exchange.number()),
-                                    QStringLiteral("ComprovanteDevolucao"), handed.exchange.number(),
-                                    QStringLiteral("Nota de devolução"));
-                 }},
+                 .printText =
+                     [&](QWidget* p, const QStringList& lines, ExchangeDocument document, bool cashTaken) {
+                         printExchangeText(output(p), lines, document, handed.exchange, cashTaken);
+                     },
+                 .printSaleNote =
+                     [&](QWidget* p, const ExchangePayment& payment) {
+                         pos::printNote(output(p), exchangeSaleNote(server.connection(), handed.exchange, payment),
+                                        QStringLiteral("NotaVenda"), handed.exchange.saleNumber(),
+                                        QStringLiteral("Nota de venda"));
+                     },
+                 .printReturnNote =
+                     [&](QWidget* p) {
+                         pos::printNote(output(p), exchangeReturnNote(server.connection(), handed.exchange.number()),
+                                        QStringLiteral("ComprovanteDevolucao"), handed.exchange.number(),
+                                        QStringLiteral("Nota de devolução"));
+                     }},
                 parent);
             screen.exec();
             // The exchange's new sale, like any other.
@@ -93,42 +101,43 @@ void addExchangeScreens(forms::ScreenCatalog& catalog, data::DataModule& server,
             return screen.recorded();
         };
         const platform::IniFile config(root.configZozIni());
-        TFTroca screen({.services = services,
-                        .desk = desk,
-                        .clock = clock,
-                        .findSale = [&server, services](QWidget* parent) -> std::optional<qint32> {
-                            pos::TFLocVendas search(services, server.dataset(QStringLiteral("VENDAS")), {}, parent);
-                            search.openForExchange(QStringLiteral("Troca"));
-                            search.exec();
-                            if (!search.chosenKey())
-                                return std::nullopt;
-                            return search.dataset().value(QStringLiteral("NRVENDA")).toInt();
-                        },
-                        .findProduct = [services](QWidget* parent) -> std::optional<QString> {
-                            if (!services.searches)
-                                return std::nullopt;
-                            const std::optional<QVariant> key = services.searches->open(
-                                {QStringLiteral("PRODUTO"), QStringLiteral("Troca"),
-                                 QStringLiteral("LOCALIZAR PRODUTO PARA TROCA")},
-                                parent);
-                            if (!key)
-                                return std::nullopt;
-                            return key->toString();
-                        },
-                        .choosePriceTable = [services](QWidget* parent) -> std::optional<pos::PriceTable> {
-                            pos::TFSelTabPreco dialog(services.messages, parent);
-                            if (dialog.exec() != QDialog::Accepted)
-                                return std::nullopt;
-                            return dialog.chosen();
-                        },
-                        .scale = pos::hasScaleLayout(config) ? std::optional(pos::readScaleLayout(config)) : std::nullopt,
-                        .company = [&server, services]() -> std::optional<pos::ReceiptCompany> {
-                            if (services.session.installationMode() != platform::InstallationMode::Server)
-                                return std::nullopt;
-                            return pos::readReceiptCompany(server.connection());
-                        },
-                        .finish = finish},
-                       r.parent);
+        TFTroca screen(
+            {.services = services,
+             .desk = desk,
+             .clock = clock,
+             .findSale = [&server, services](QWidget* parent) -> std::optional<qint32> {
+                 pos::TFLocVendas search(services, server.dataset(QStringLiteral("VENDAS")), {}, parent);
+                 search.openForExchange(QStringLiteral("Troca"));
+                 search.exec();
+                 if (!search.chosenKey())
+                     return std::nullopt;
+                 return search.dataset().value(QStringLiteral("NRVENDA")).toInt();
+             },
+             .findProduct = [services](QWidget* parent) -> std::optional<QString> {
+                 if (!services.searches)
+                     return std::nullopt;
+                 const std::optional<QVariant> key =
+                     services.searches->open({QStringLiteral("PRODUTO"), QStringLiteral("Troca"),
+                                              QStringLiteral("LOCALIZAR PRODUTO PARA TROCA")},
+                                             parent);
+                 if (!key)
+                     return std::nullopt;
+                 return key->toString();
+             },
+             .choosePriceTable = [services](QWidget* parent) -> std::optional<pos::PriceTable> {
+                 pos::TFSelTabPreco dialog(services.messages, parent);
+                 if (dialog.exec() != QDialog::Accepted)
+                     return std::nullopt;
+                 return dialog.chosen();
+             },
+             .scale = pos::hasScaleLayout(config) ? std::optional(pos::readScaleLayout(config)) : std::nullopt,
+             .company = [&server, services]() -> std::optional<pos::ReceiptCompany> {
+                 if (services.session.installationMode() != platform::InstallationMode::Server)
+                     return std::nullopt;
+                 return pos::readReceiptCompany(server.connection());
+             },
+             .finish = finish},
+            r.parent);
         screen.exec();
     });
 }
@@ -141,11 +150,14 @@ void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, 
                        pos::FiscalDocuments& fiscal)
 {
     addExchangeScreens(catalog, server, local, root, services, cashRegister, serverOnline, fiscal);
-    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline, &fiscal](const forms::ScreenRequest& r) {
-        SaleCancellation cancellation(server.connection(), services.session, services.rights, cashRegister, serverOnline);
+    catalog.add(QStringLiteral("TFCancVenda"), [&server, services, &cashRegister, serverOnline,
+                                                &fiscal](const forms::ScreenRequest& r) {
+        SaleCancellation cancellation(server.connection(), services.session, services.rights, cashRegister,
+                                      serverOnline);
         const auto confirm = [&](const RefundPresets& presets, const CancellationOrder& order, QWidget* parent) {
             TfFinaCancVenda screen(
-                services.messages, presets, order, [&server] { return pos::CardLookup(server.connection()).accounts(); },
+                services.messages, presets, order,
+                [&server] { return pos::CardLookup(server.connection()).accounts(); },
                 [&cancellation, &fiscal, &services](const CancellationOrder& o) {
                     cancellation.cancel(o);
                     pos::tellFiscalDocuments(fiscal, services.messages, pos::FiscalEvent::SaleCancelled, o.sale);
@@ -166,14 +178,20 @@ void addReturnsScreens(forms::ScreenCatalog& catalog, data::DataModule& server, 
     // From the sale screen (F10, no sale in progress) the chosen pre-sale
     // becomes its sale.
     catalog.add(QStringLiteral("TFLocPreVenda"), [&server, &catalog, services](const forms::ScreenRequest& r) {
-        TFLocPreVenda screen(services, server.dataset(QStringLiteral("PREVENDA")),
-                             [&catalog](QWidget* parent) { catalog.open({QStringLiteral("TFCadPreVenda"), parent}); }, r.parent);
+        TFLocPreVenda screen(
+            services, server.dataset(QStringLiteral("PREVENDA")),
+            [&catalog](QWidget* parent) {
+                catalog.open({QStringLiteral("TFCadPreVenda"), parent});
+            },
+            r.parent);
         screen.setCaller(r.callerTag);
         if (screen.exec() != QDialog::Accepted || !screen.chosenPreSale())
             return;
-        if (auto* saleScreen = qobject_cast<pos::TFVendas*>(r.parent); saleScreen && r.callerTag == QLatin1String("Vendas"))
+        if (auto* saleScreen = qobject_cast<pos::TFVendas*>(r.parent);
+            saleScreen && r.callerTag == QLatin1String("Vendas"))
             saleScreen->startFromPreSale(*screen.chosenPreSale());
-        if (auto* preSales = qobject_cast<TFCadPreVenda*>(r.parent); preSales && r.callerTag == QLatin1String("CadPreVenda"))
+        if (auto* preSales = qobject_cast<TFCadPreVenda*>(r.parent);
+            preSales && r.callerTag == QLatin1String("CadPreVenda"))
             preSales->showPreSale(*screen.chosenPreSale());
     });
     catalog.add(QStringLiteral("TFCadPreVenda"), [&server, &catalog, services, root](const forms::ScreenRequest& r) {

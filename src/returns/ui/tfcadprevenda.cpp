@@ -42,19 +42,36 @@ using platform::MessageIcon;
 
 const QString ScreenName = QStringLiteral("FCadPreVenda");
 
-platform::OperationError warning(const QString& text) { return {MessageIcon::Warning, QStringLiteral("Atenção"), text}; }
+platform::OperationError warning(const QString& text)
+{
+    return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
+}
 platform::OperationError error(const QString& text) { return {MessageIcon::Error, QStringLiteral("Erro"), text}; }
 
 QList<data::GridColumn> gridColumns()
 {
     const char* list[][2] = {
-        {"CODBARRAS", "Cód. Barras"},   {"NMPROD", "Produto"},      {"QTD", "Qtde."},
-        {"UNIDMED", "UN"},              {"VLPROD", "Valor Unit."},  {"SUBTOTAL", "Sub Total"},
-        {"PCTDESC", "Desc. (%)"},       {"VLTOTDESC", "Desconto"},  {"VLTOTALCOBRADO", "Total"},
-        {"TPPGTO", "Forma de Pgto."},   {"SITUACAO", "Situação"},   {"CODCLI", "Cód. Cliente"},
-        {"NMCLI", "Cliente"},           {"CODGRUPO", "Cód. Grupo"}, {"NMGRUPO", "Grupo"},
-        {"CODFABR", "Cód. Fabr."},      {"NMFABR", "Fabricante"},   {"DTCAD", "Data"},
-        {"HRCAD", "Hora"},              {"USUARIO", "Usuário"},     {"NRDAVENDA", "Nº da Venda"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"NMPROD", "Produto"},
+        {"QTD", "Qtde."},
+        {"UNIDMED", "UN"},
+        {"VLPROD", "Valor Unit."},
+        {"SUBTOTAL", "Sub Total"},
+        {"PCTDESC", "Desc. (%)"},
+        {"VLTOTDESC", "Desconto"},
+        {"VLTOTALCOBRADO", "Total"},
+        {"TPPGTO", "Forma de Pgto."},
+        {"SITUACAO", "Situação"},
+        {"CODCLI", "Cód. Cliente"},
+        {"NMCLI", "Cliente"},
+        {"CODGRUPO", "Cód. Grupo"},
+        {"NMGRUPO", "Grupo"},
+        {"CODFABR", "Cód. Fabr."},
+        {"NMFABR", "Fabricante"},
+        {"DTCAD", "Data"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},
+        {"NRDAVENDA", "Nº da Venda"},
     };
     QList<data::GridColumn> columns;
     for (const auto& c : list)
@@ -86,9 +103,8 @@ QString grouped(Money m) { return core::ptbr::money(m); }
 } // namespace
 
 TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_presales(m_ctx.server, m_ctx.services.session, m_ctx.services.rights, m_ctx.clock)
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)),
+      m_presales(m_ctx.server, m_ctx.services.session, m_ctx.services.rights, m_ctx.clock)
 {
     setObjectName(ScreenName);
     setTitle(QStringLiteral("PRÉ-VENDA"));
@@ -129,8 +145,8 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     customerGrid->setColumnStretch(1, 1);
     m_customers = new QTableWidget(0, 3);
     m_customers->setObjectName(QStringLiteral("grdClientes"));
-    m_customers->setHorizontalHeaderLabels({QStringLiteral("Código"), QStringLiteral("Nome do Cliente"),
-                                            QStringLiteral("Cód. Barras")});
+    m_customers->setHorizontalHeaderLabels(
+        {QStringLiteral("Código"), QStringLiteral("Nome do Cliente"), QStringLiteral("Cód. Barras")});
     m_customers->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_customers->setFocusPolicy(Qt::NoFocus);
@@ -141,7 +157,8 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     customerGrid->addWidget(m_customers, 2, 0, 1, 4);
     top->addWidget(customerBox, 3);
     for (QLineEdit* field : {m_customerCode, m_customerName, m_customerBarcode}) {
-        connect(field, &QLineEdit::textEdited, this, [this, field](const QString& t) { run([&] { customerEdited(field, t); }); });
+        connect(field, &QLineEdit::textEdited, this,
+                [this, field](const QString& t) { run([&] { customerEdited(field, t); }); });
         connect(field, &QLineEdit::editingFinished, this, [this, field] { run([&] { customerLeft(field); }); });
         field->installEventFilter(this);
     }
@@ -173,9 +190,10 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     // The item being entered.
     auto* productBox = new QGroupBox(QStringLiteral("PRODUTO"));
     auto* productGrid = new QGridLayout(productBox);
-    auto* help = new QLabel(QStringLiteral("Para quantidades diferentes de 1, informe no campo abaixo de acordo com a "
-                                           "estrutura:\nQTD*CÓDIGO => Ex.: 10*123456\nPara quantidades iguais a 1, informe "
-                                           "apenas o código."));
+    auto* help =
+        new QLabel(QStringLiteral("Para quantidades diferentes de 1, informe no campo abaixo de acordo com a "
+                                  "estrutura:\nQTD*CÓDIGO => Ex.: 10*123456\nPara quantidades iguais a 1, informe "
+                                  "apenas o código."));
     help->setObjectName(QStringLiteral("lblEstrutura"));
     help->setStyleSheet(QStringLiteral("color: maroon;"));
     productGrid->addWidget(help, 0, 0, 1, 6);
@@ -231,9 +249,9 @@ TFCadPreVenda::TFCadPreVenda(PreSaleScreenContext context, QWidget* parent)
     m_sumCharged = namedLabel("lblSomaTotal");
     footer->addWidget(m_itemCount);
     footer->addStretch();
-    for (auto [caption, label] : {std::pair{QStringLiteral("Sub Total:"), m_sumSubtotal},
-                                  std::pair{QStringLiteral("Desconto:"), m_sumDiscount},
-                                  std::pair{QStringLiteral("Total:"), m_sumCharged}}) {
+    for (auto [caption, label] :
+         {std::pair{QStringLiteral("Sub Total:"), m_sumSubtotal}, std::pair{QStringLiteral("Desconto:"), m_sumDiscount},
+          std::pair{QStringLiteral("Total:"), m_sumCharged}}) {
         footer->addWidget(new QLabel(caption));
         footer->addWidget(label);
         footer->addSpacing(12);
@@ -318,8 +336,8 @@ bool TFCadPreVenda::eventFilter(QObject* watched, QEvent* event)
         default:
             break;
         }
-        if ((watched == m_customerName || watched == m_customerBarcode || watched == m_customerCode) && !m_found.isEmpty() &&
-            (k == Qt::Key_Down || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Left)) {
+        if ((watched == m_customerName || watched == m_customerBarcode || watched == m_customerCode) &&
+            !m_found.isEmpty() && (k == Qt::Key_Down || k == Qt::Key_Right || k == Qt::Key_Up || k == Qt::Key_Left)) {
             walkCustomers(k == Qt::Key_Down || k == Qt::Key_Right ? 1 : -1);
             return true;
         }
@@ -403,7 +421,8 @@ void TFCadPreVenda::cancelPreSale()
             m_customerCode->setText(code.isNull() || code.toInt() == 0 ? QString() : code.toString());
             m_customerName->setText(m_ctx.rows->value(QStringLiteral("NMCLI")).toString());
             m_customerBarcode->setText(m_ctx.rows->value(QStringLiteral("CODBARCLI")).toString());
-            const int kind = int(preSalePaymentKinds().indexOf(m_ctx.rows->value(QStringLiteral("TPPGTO")).toString().trimmed()));
+            const int kind =
+                int(preSalePaymentKinds().indexOf(m_ctx.rows->value(QStringLiteral("TPPGTO")).toString().trimmed()));
             if (kind >= 0)
                 m_kinds->setCurrentIndex(kind);
         }
@@ -417,7 +436,8 @@ void TFCadPreVenda::change()
     if (isClosed())
         throw warning(QStringLiteral("Não é permitida a alteração de pré-vendas fechadas!"));
     setEntryEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_customerCode, m_customerName, m_customerBarcode, m_findCustomer, m_kinds})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_customerCode, m_customerName, m_customerBarcode, m_findCustomer, m_kinds})
         w->setEnabled(true);
     setMode(Mode::Changing);
     for (QPushButton* b : {m_new, m_discount, m_change, m_print, m_delete, m_find})
@@ -449,7 +469,8 @@ void TFCadPreVenda::showPreSale(qint32 number)
     m_customerCode->setText(code.isNull() || code.toInt() == 0 ? QString() : code.toString());
     m_customerBarcode->setText(m_ctx.rows->value(QStringLiteral("CODBARCLI")).toString());
     m_customerName->setText(m_ctx.rows->value(QStringLiteral("NMCLI")).toString());
-    m_kinds->setCurrentIndex(int(preSalePaymentKinds().indexOf(m_ctx.rows->value(QStringLiteral("TPPGTO")).toString().trimmed())));
+    m_kinds->setCurrentIndex(
+        int(preSalePaymentKinds().indexOf(m_ctx.rows->value(QStringLiteral("TPPGTO")).toString().trimmed())));
     setBrowsing();
 }
 
@@ -471,10 +492,7 @@ std::unique_ptr<pos::DiscountMode> TFCadPreVenda::discountMode()
     if (m_number == 0)
         return nullptr;
     return std::make_unique<pos::PreSaleDiscountMode>(
-        m_ctx.server, [this] { return m_number; },
-        [this](const pos::PreSaleDiscountResult&) {
-            reloadRows();
-        });
+        m_ctx.server, [this] { return m_number; }, [this](const pos::PreSaleDiscountResult&) { reloadRows(); });
 }
 
 void TFCadPreVenda::removePreSale()
@@ -493,7 +511,8 @@ void TFCadPreVenda::print()
 {
     if (m_number == 0 || m_ctx.rows->isEmpty())
         throw error(QStringLiteral("Nenhum registro selecionado!"));
-    forms::showReportOver(reports::layouts::preSaleReport(), *m_ctx.rows, forms::SearchOutputs{{}, m_ctx.showReport}, this);
+    forms::showReportOver(reports::layouts::preSaleReport(), *m_ctx.rows, forms::SearchOutputs{{}, m_ctx.showReport},
+                          this);
 }
 
 void TFCadPreVenda::scaleLabel()
@@ -584,8 +603,8 @@ void TFCadPreVenda::findCustomer()
 {
     if (!m_ctx.services.searches)
         return;
-    const std::optional<QVariant> key =
-        m_ctx.services.searches->open({QStringLiteral("CLIENTE"), QStringLiteral("CadPreVenda"), QStringLiteral("LOCALIZAR CLIENTE")}, this);
+    const std::optional<QVariant> key = m_ctx.services.searches->open(
+        {QStringLiteral("CLIENTE"), QStringLiteral("CadPreVenda"), QStringLiteral("LOCALIZAR CLIENTE")}, this);
     if (!key)
         return;
     if (const auto c = pos::CustomerLookup(m_ctx.server).byCode(key->toString())) {
@@ -616,7 +635,8 @@ void TFCadPreVenda::clearCustomer()
 
 PreSaleCustomer TFCadPreVenda::customer() const
 {
-    return {m_customerCode->text().trimmed().toInt(), m_customerName->text().trimmed(), m_customerBarcode->text().trimmed()};
+    return {m_customerCode->text().trimmed().toInt(), m_customerName->text().trimmed(),
+            m_customerBarcode->text().trimmed()};
 }
 
 QString TFCadPreVenda::paymentKind() const { return m_kinds->currentIndex() < 0 ? QString() : m_kinds->currentText(); }
@@ -651,8 +671,8 @@ void TFCadPreVenda::findProduct()
 {
     if (!m_ctx.services.searches || m_mode == Mode::Browsing)
         return;
-    const std::optional<QVariant> key =
-        m_ctx.services.searches->open({QStringLiteral("PRODUTO"), QStringLiteral("CadPreVenda"), QStringLiteral("LOCALIZAR PRODUTO")}, this);
+    const std::optional<QVariant> key = m_ctx.services.searches->open(
+        {QStringLiteral("PRODUTO"), QStringLiteral("CadPreVenda"), QStringLiteral("LOCALIZAR PRODUTO")}, this);
     if (!key)
         return;
     const pos::PriceTable table = pos::priceTableFromName(m_tableText->text()).value_or(pos::PriceTable::I);
@@ -702,7 +722,8 @@ void TFCadPreVenda::confirmItem()
     const PreSaleItem item = m_pending.value_or(PreSaleItem{});
     m_presales.confirm(m_number, customer(), paymentKind(), item, m_mode == Mode::Changing);
     reloadRows();
-    for (QWidget* w : std::initializer_list<QWidget*>{m_customerCode, m_customerName, m_customerBarcode, m_findCustomer, m_kinds})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_customerCode, m_customerName, m_customerBarcode, m_findCustomer, m_kinds})
         w->setEnabled(false);
     dropItem();
     m_entry->setFocus();
@@ -756,8 +777,9 @@ void TFCadPreVenda::showTotals(const PreSaleTotals& t)
 void TFCadPreVenda::setMode(Mode mode)
 {
     m_mode = mode;
-    m_modeText->setText(mode == Mode::Adding ? QStringLiteral("Inclusão") : mode == Mode::Changing ? QStringLiteral("Alteração")
-                                                                                                  : QString());
+    m_modeText->setText(mode == Mode::Adding     ? QStringLiteral("Inclusão")
+                        : mode == Mode::Changing ? QStringLiteral("Alteração")
+                                                 : QString());
 }
 
 void TFCadPreVenda::setEntryEnabled(bool enabled)

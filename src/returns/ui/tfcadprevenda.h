@@ -23,7 +23,7 @@ namespace data {
 class Connection;
 class Dataset;
 class DatasetModel;
-}
+} // namespace data
 namespace forms {
 class ScreenCatalog;
 }

@@ -61,11 +61,21 @@ QTableView* gridView(const char* objectName)
 QList<data::GridColumn> itemColumns()
 {
     const char* columns[][2] = {
-        {"NRVENDA", "Nº da Venda"},     {"CODBARRAS", "Cód. Barras"},     {"CODPROD", "Cód."},
-        {"NMPROD", "Nome do Produto"},  {"UNIDMED", "UN"},                {"QTD", "Qtd."},
-        {"VLPROD", "Preço de Venda"},   {"VLSUBTOTAL", "Sub Total"},      {"VL_TOT_ACRES", "Acréscimo (R$)"},
-        {"VL_TOT_DESC", "Desconto (R$)"}, {"VLTOTALCOBRADO", "Total Cobrado (R$)"}, {"HRCAD", "Hora"},
-        {"TROCADO", "Qtd. Trocado"},    {"HRCANCELAMENTO", "Hora Cancelamento"}, {"USUARIO", "Vendedor"},
+        {"NRVENDA", "Nº da Venda"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"CODPROD", "Cód."},
+        {"NMPROD", "Nome do Produto"},
+        {"UNIDMED", "UN"},
+        {"QTD", "Qtd."},
+        {"VLPROD", "Preço de Venda"},
+        {"VLSUBTOTAL", "Sub Total"},
+        {"VL_TOT_ACRES", "Acréscimo (R$)"},
+        {"VL_TOT_DESC", "Desconto (R$)"},
+        {"VLTOTALCOBRADO", "Total Cobrado (R$)"},
+        {"HRCAD", "Hora"},
+        {"TROCADO", "Qtd. Trocado"},
+        {"HRCANCELAMENTO", "Hora Cancelamento"},
+        {"USUARIO", "Vendedor"},
         {"USUARIOQUECANCELOU", "Usuário que cancelou a venda"},
     };
     QList<data::GridColumn> list;
@@ -77,12 +87,15 @@ QList<data::GridColumn> itemColumns()
 QList<data::GridColumn> receivableColumns()
 {
     const char* columns[][2] = {
-        {"NRPARC", "Parcela"},        {"VLCAR", "Valor"},           {"VLDESC", "Desconto"},
-        {"VLACRES", "Acréscimo"},     {"VLCOBRADO", "Total Cobrado"}, {"VLPG", "Total Pago"},
-        {"SLDDEV", "Saldo Devedor"},  {"DESCRCAR", "Descrição"},     {"SITCAR", "Situação"},
-        {"DTVENC", "Vencimento"},     {"DTPGTO", "Pagamento"},       {"HRCAD", "Hora"},
-        {"USUARIO", "Usuário"},       {"CODLANCCAIXA", "Lançamentos"}, {"OBS", "Observações"},
-        {"HRCANCELAMENTO", "Hora Cancelamento"}, {"TPDOC", "Tipo Doc."}, {"NRDOC", "Nº Doc."},
+        {"NRPARC", "Parcela"},          {"VLCAR", "Valor"},
+        {"VLDESC", "Desconto"},         {"VLACRES", "Acréscimo"},
+        {"VLCOBRADO", "Total Cobrado"}, {"VLPG", "Total Pago"},
+        {"SLDDEV", "Saldo Devedor"},    {"DESCRCAR", "Descrição"},
+        {"SITCAR", "Situação"},         {"DTVENC", "Vencimento"},
+        {"DTPGTO", "Pagamento"},        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},         {"CODLANCCAIXA", "Lançamentos"},
+        {"OBS", "Observações"},         {"HRCANCELAMENTO", "Hora Cancelamento"},
+        {"TPDOC", "Tipo Doc."},         {"NRDOC", "Nº Doc."},
     };
     QList<data::GridColumn> list;
     for (const auto& c : columns)
@@ -95,8 +108,7 @@ QString amount(Money m) { return core::ptbr::money(m.roundedTo2()); }
 } // namespace
 
 TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("FCancVenda"));
     setTitle(QStringLiteral("CANCELAMENTO DE VENDAS (BETA)"));
@@ -120,9 +132,9 @@ TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
     m_toLabel = new QLabel(QStringLiteral("Data final:"));
     m_to = forms::periodDateEdit("edDataFinal");
     auto* valueRow = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(m_valueLabel), static_cast<QWidget*>(m_value),
-                       static_cast<QWidget*>(m_fromLabel), static_cast<QWidget*>(m_from),
-                       static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_valueLabel), static_cast<QWidget*>(m_value), static_cast<QWidget*>(m_fromLabel),
+          static_cast<QWidget*>(m_from), static_cast<QWidget*>(m_toLabel), static_cast<QWidget*>(m_to)})
         valueRow->addWidget(w);
     valueRow->addStretch();
     filterGrid->addLayout(valueRow, 0, 2);
@@ -209,8 +221,7 @@ TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
                 return forms::RowLook{Cancelled, true};
             const core::Quantity exchanged = data::quantityOf(d.valueAt(row, QStringLiteral("TROCADO")));
             if (exchanged > core::Quantity())
-                return forms::RowLook{Exchanged,
-                                      exchanged >= data::quantityOf(d.valueAt(row, QStringLiteral("QTD")))};
+                return forms::RowLook{Exchanged, exchanged >= data::quantityOf(d.valueAt(row, QStringLiteral("QTD")))};
             return forms::RowLook{};
         },
         m_items));
@@ -247,8 +258,9 @@ TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
     m_receivablesPaid = valueLabel("lblCarPago");
     m_receivablesDue = valueLabel("lblCarSaldo");
     const std::pair<const char*, QLabel*> info[] = {
-        {"Data da Conta", m_receivableDate}, {"Turno", m_receivableShift},         {"Documento", m_receivableDocument},
-        {"Cliente", m_receivableCustomer},   {"Total Cobrado", m_receivablesCharged}, {"Total Pago", m_receivablesPaid},
+        {"Data da Conta", m_receivableDate},     {"Turno", m_receivableShift},
+        {"Documento", m_receivableDocument},     {"Cliente", m_receivableCustomer},
+        {"Total Cobrado", m_receivablesCharged}, {"Total Pago", m_receivablesPaid},
         {"Saldo Devedor", m_receivablesDue}};
     for (int i = 0; i < 7; ++i) {
         receivableInfo->addWidget(new QLabel(QString::fromUtf8(info[i].first)), i < 4 ? 0 : 2, (i % 4) * 2);
@@ -258,12 +270,14 @@ TFCancVenda::TFCancVenda(CancellationScreenContext context, QWidget* parent)
     m_receivableGrid = gridView("dbgContas");
     m_receivableModel = new data::DatasetModel(*m_context.receivables, receivableColumns(), this);
     m_receivableGrid->setModel(m_receivableModel);
-    forms::fitGridColumns(m_receivableGrid, receivableColumns(), m_context.receivables->connection().metadata(QStringLiteral("CAR")));
+    forms::fitGridColumns(m_receivableGrid, receivableColumns(),
+                          m_context.receivables->connection().metadata(QStringLiteral("CAR")));
     m_receivableModel->linkSelection(m_receivableGrid->selectionModel());
     m_receivableGrid->setItemDelegate(new forms::RowLookDelegate(
         [this](int row) {
-            return m_context.receivables->valueAt(row, QStringLiteral("CANCELADO")).isNull() ? forms::RowLook{}
-                                                                                               : forms::RowLook{Cancelled, true};
+            return m_context.receivables->valueAt(row, QStringLiteral("CANCELADO")).isNull()
+                       ? forms::RowLook{}
+                       : forms::RowLook{Cancelled, true};
         },
         m_receivableGrid));
     m_receivableGrid->setMinimumHeight(m_receivableGrid->verticalHeader()->defaultSectionSize() * 5);
@@ -360,7 +374,8 @@ void TFCancVenda::showOnlyThisSale()
 {
     data::Dataset& d = *m_context.sales;
     if (!d.isOpen() || d.isEmpty() || d.currentRow() < 0) {
-        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
+        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                        QStringLiteral("Nenhum registro selecionado!"));
         return;
     }
     const qint32 number = d.value(QStringLiteral("NRVENDA")).toInt();
@@ -408,7 +423,7 @@ void TFCancVenda::showSale(qint32 number)
     m_receivablesCharged->setText(amount(s.receivables.charged));
     m_receivablesPaid->setText(amount(s.receivables.paid));
     m_receivablesPaid->setStyleSheet(s.receivables.paid > Money() ? QStringLiteral("font-weight: bold; color: red;")
-                                                                    : QStringLiteral("font-weight: bold; color: blue;"));
+                                                                  : QStringLiteral("font-weight: bold; color: blue;"));
     m_receivablesDue->setText(amount(s.receivables.due));
     showReceivable();
     setReceivablesShown(s.receivables.count > 0);
@@ -418,9 +433,9 @@ void TFCancVenda::showSale(qint32 number)
 void TFCancVenda::clearSale()
 {
     m_sale.reset();
-    for (QLabel* l : {m_number, m_date, m_shift, m_cash, m_credit, m_debit, m_creditCard, m_pix, m_cancelShift, m_cancelDate,
-                      m_charged, m_exchanged, m_cancellable, m_receivablesCharged, m_receivablesPaid, m_receivablesDue,
-                      m_footers})
+    for (QLabel* l :
+         {m_number, m_date, m_shift, m_cash, m_credit, m_debit, m_creditCard, m_pix, m_cancelShift, m_cancelDate,
+          m_charged, m_exchanged, m_cancellable, m_receivablesCharged, m_receivablesPaid, m_receivablesDue, m_footers})
         l->clear();
     m_cancel->setEnabled(false);
     const data::SearchStatement none = noReceivablesStatement();

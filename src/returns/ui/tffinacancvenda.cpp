@@ -40,10 +40,8 @@ QGroupBox* refundGroup(const QString& title, const char* objectName, bool ticked
 
 TfFinaCancVenda::TfFinaCancVenda(platform::MessageService& messages, const RefundPresets& presets,
                                  CancellationOrder order, ListAccounts listAccounts, Cancel cancel, QWidget* parent)
-    : ScreenShell(messages, parent)
-    , m_order(std::move(order))
-    , m_listAccounts(std::move(listAccounts))
-    , m_cancel(std::move(cancel))
+    : ScreenShell(messages, parent), m_order(std::move(order)), m_listAccounts(std::move(listAccounts)),
+      m_cancel(std::move(cancel))
 {
     setObjectName(QStringLiteral("fFinaCancVenda"));
     setTitle(QStringLiteral("CONFIRMAR CANCELAMENTO DE VENDA"));
@@ -51,7 +49,8 @@ TfFinaCancVenda::TfFinaCancVenda(platform::MessageService& messages, const Refun
     auto* refunds = new QGroupBox(QStringLiteral("ESTORNAR PAGAMENTOS JÁ REALIZADOS PELO CLIENTE"));
     auto* refundsLayout = new QVBoxLayout(refunds);
 
-    m_cashGroup = refundGroup(QStringLiteral("Registrar uma saída no CAIXA."), "gbSaidaCaixa", presets.cash > core::Money());
+    m_cashGroup =
+        refundGroup(QStringLiteral("Registrar uma saída no CAIXA."), "gbSaidaCaixa", presets.cash > core::Money());
     auto* cashForm = new QFormLayout(m_cashGroup);
     m_cashHistory = historyField("edHistCaixa");
     m_cashValue = pos::moneyBox("ceValorCaixa");
@@ -74,7 +73,8 @@ TfFinaCancVenda::TfFinaCancVenda(platform::MessageService& messages, const Refun
     accountRow->addWidget(m_pickAccount);
     m_accountList = new QTableWidget(0, 3);
     m_accountList->setObjectName(QStringLiteral("dbgContas"));
-    m_accountList->setHorizontalHeaderLabels({QStringLiteral("Nº da Conta"), QStringLiteral("Agência"), QStringLiteral("Banco")});
+    m_accountList->setHorizontalHeaderLabels(
+        {QStringLiteral("Nº da Conta"), QStringLiteral("Agência"), QStringLiteral("Banco")});
     m_accountList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_accountList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_accountList->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -47,10 +47,8 @@ platform::OperationError warning(const QString& text)
 } // namespace
 
 TFFinaVendasNovo::TFFinaVendasNovo(ExchangeFinishingContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_ctx(std::move(context))
-    , m_charge(m_ctx.exchange.charge())
-    , m_receipt(m_ctx.receipt)
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)), m_charge(m_ctx.exchange.charge()),
+      m_receipt(m_ctx.receipt)
 {
     setObjectName(QStringLiteral("FFinaVendasNovo"));
     setTitle(QStringLiteral("FINALIZAÇÃO DE VENDA"));
@@ -177,10 +175,7 @@ void TFFinaVendasNovo::chooseCustomer()
     }
 }
 
-void TFFinaVendasNovo::tenderedEdited()
-{
-    pos::showMoney(m_change, pos::moneyIn(m_tendered) - m_charge.charged);
-}
+void TFFinaVendasNovo::tenderedEdited() { pos::showMoney(m_change, pos::moneyIn(m_tendered) - m_charge.charged); }
 
 void TFFinaVendasNovo::tenderedLeft()
 {
@@ -261,7 +256,7 @@ void TFFinaVendasNovo::record()
     if (m_payment.kind != ExchangePaymentKind::Cash) {
         exchange_receipt::setCustomer(m_receipt, m_payment.customer.identified()
                                                      ? QString::number(m_payment.customer.code) + QLatin1Char('-') +
-                                                         m_payment.customer.name
+                                                           m_payment.customer.name
                                                      : QStringLiteral("-"));
         m_receipt += exchange_receipt::instalmentLines(m_payment);
     }
@@ -278,7 +273,8 @@ void TFFinaVendasNovo::record()
         messages().show(MessageIcon::Information, QStringLiteral("Informação"),
                         QStringLiteral("A troca nº %1 já estava gravada.").arg(m_ctx.exchange.number()));
     else if (m_payment.kind == ExchangePaymentKind::Cash)
-        messages().show(MessageIcon::Information, QStringLiteral("Atenção"), QStringLiteral("Troca finalizada com sucesso!"));
+        messages().show(MessageIcon::Information, QStringLiteral("Atenção"),
+                        QStringLiteral("Troca finalizada com sucesso!"));
     else
         messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Venda finalizada"));
 }
@@ -306,7 +302,8 @@ void TFFinaVendasNovo::close()
     if (!m_recorded)
         return;
     if (messages().ask(MessageIcon::Question, QStringLiteral("Pergunta"),
-                       QStringLiteral("Deseja imprimir também o Comprovante de Devolução?"), platform::DefaultButton::Yes)) {
+                       QStringLiteral("Deseja imprimir também o Comprovante de Devolução?"),
+                       platform::DefaultButton::Yes)) {
         if (m_ctx.receiptModel == pos::ReceiptModel::A4) {
             if (m_ctx.printReturnNote)
                 m_ctx.printReturnNote(this);

@@ -22,19 +22,16 @@ QTableWidgetItem* cell(const QString& text, bool number = false)
 } // namespace
 
 TFItensDaVendaTroca::TFItensDaVendaTroca(const QList<SoldItem>& items, QWidget* parent)
-    : QDialog(parent)
-    , m_items(items)
-    , m_grid(new QTableWidget(int(items.size()), 12))
+    : QDialog(parent), m_items(items), m_grid(new QTableWidget(int(items.size()), 12))
 {
     setObjectName(QStringLiteral("FItensDaVendaTroca"));
     setWindowTitle(QStringLiteral("ITENS DA VENDA"));
     m_grid->setObjectName(QStringLiteral("grdItens"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("Nº da Venda"), QStringLiteral("Cód. Barras"),
-                                       QStringLiteral("Nome do Produto"), QStringLiteral("UN"), QStringLiteral("Qtd."),
-                                       QStringLiteral("Preço de Venda (R$)"), QStringLiteral("Sub Total (R$)"),
-                                       QStringLiteral("Desc (%)"), QStringLiteral("Desc (R$)"),
-                                       QStringLiteral("Total Cobrado (R$)"), QStringLiteral("Devoluções"),
-                                       QStringLiteral("Data")});
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("Nº da Venda"), QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"),
+         QStringLiteral("UN"), QStringLiteral("Qtd."), QStringLiteral("Preço de Venda (R$)"),
+         QStringLiteral("Sub Total (R$)"), QStringLiteral("Desc (%)"), QStringLiteral("Desc (R$)"),
+         QStringLiteral("Total Cobrado (R$)"), QStringLiteral("Devoluções"), QStringLiteral("Data")});
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -43,9 +40,18 @@ TFItensDaVendaTroca::TFItensDaVendaTroca(const QList<SoldItem>& items, QWidget* 
     using core::ptbr::quantity;
     for (int r = 0; r < items.size(); ++r) {
         const SoldItem& i = items.at(r);
-        const QStringList texts{QString::number(i.sale), i.barcode, i.name, i.unit, quantity(i.quantity),
-                                money(i.price), money(i.subtotal), money(i.discountPercent), money(i.totalDiscount),
-                                money(i.charged), quantity(i.exchanged), core::ptbr::date(i.date)};
+        const QStringList texts{QString::number(i.sale),
+                                i.barcode,
+                                i.name,
+                                i.unit,
+                                quantity(i.quantity),
+                                money(i.price),
+                                money(i.subtotal),
+                                money(i.discountPercent),
+                                money(i.totalDiscount),
+                                money(i.charged),
+                                quantity(i.exchanged),
+                                core::ptbr::date(i.date)};
         for (int c = 0; c < texts.size(); ++c)
             m_grid->setItem(r, c, cell(texts[c], c >= 4 && c <= 10));
     }

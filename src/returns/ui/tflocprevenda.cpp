@@ -17,21 +17,35 @@ forms::SearchScreenLayout searchLayout()
     using data::MatchOption;
     forms::SearchScreenLayout l;
     const char* columns[][2] = {
-        {"NRPREVENDA", "0-Cód. da Pré-Venda"}, {"CODCLI", "1-Cód. do Cliente"}, {"NMCLI", "2-Nome do Cliente"},
-        {"USUARIO", "3-Usuário"},              {"NRDAVENDA", "4-Nº da Venda"},   {"DTCAD", "5-Data do Cadastro"},
+        {"NRPREVENDA", "0-Cód. da Pré-Venda"}, {"CODCLI", "1-Cód. do Cliente"},
+        {"NMCLI", "2-Nome do Cliente"},        {"USUARIO", "3-Usuário"},
+        {"NRDAVENDA", "4-Nº da Venda"},        {"DTCAD", "5-Data do Cadastro"},
     };
     for (const auto& c : columns)
         l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
     l.preselectedColumn = 0;
-    l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")}, {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
+    l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")},
+                 {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
     l.noColumnText = QStringLiteral("Campo de pesquisa não informado!");
     const char* grid[][2] = {
-        {"NRPREVENDA", "Nº Pré-Venda"}, {"SITUACAO", "Situação"},    {"CODBARRAS", "Cód. Barras"},
-        {"NMPROD", "Produto"},          {"QTD", "Qtde."},            {"UNIDMED", "UN"},
-        {"VLPROD", "Valor Unit."},      {"SUBTOTAL", "Sub Total"},   {"PCTDESC", "Desc. (%)"},
-        {"VLTOTDESC", "Desconto"},      {"VLTOTALCOBRADO", "Total"}, {"TPPGTO", "Forma de Pgto."},
-        {"CODCLI", "Cód. Cliente"},     {"NMCLI", "Cliente"},        {"DTCAD", "Data"},
-        {"HRCAD", "Hora"},              {"USUARIO", "Usuário"},      {"NRDAVENDA", "Nº da Venda"},
+        {"NRPREVENDA", "Nº Pré-Venda"},
+        {"SITUACAO", "Situação"},
+        {"CODBARRAS", "Cód. Barras"},
+        {"NMPROD", "Produto"},
+        {"QTD", "Qtde."},
+        {"UNIDMED", "UN"},
+        {"VLPROD", "Valor Unit."},
+        {"SUBTOTAL", "Sub Total"},
+        {"PCTDESC", "Desc. (%)"},
+        {"VLTOTDESC", "Desconto"},
+        {"VLTOTALCOBRADO", "Total"},
+        {"TPPGTO", "Forma de Pgto."},
+        {"CODCLI", "Cód. Cliente"},
+        {"NMCLI", "Cliente"},
+        {"DTCAD", "Data"},
+        {"HRCAD", "Hora"},
+        {"USUARIO", "Usuário"},
+        {"NRDAVENDA", "Nº da Venda"},
     };
     for (const auto& c : grid)
         l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
@@ -77,10 +91,7 @@ void TFLocPreVenda::setCaller(const QString& callerTag)
     m_addItems->setVisible(callerTag == QLatin1String("Vendas"));
 }
 
-std::optional<qint32> TFLocPreVenda::chosenPreSale() const
-{
-    return chosenKey() ? m_chosen : std::nullopt;
-}
+std::optional<qint32> TFLocPreVenda::chosenPreSale() const { return chosenKey() ? m_chosen : std::nullopt; }
 
 bool TFLocPreVenda::prepareStatement(const data::SearchCriteria* criteria, data::SearchStatement& statement)
 {

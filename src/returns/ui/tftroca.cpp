@@ -56,7 +56,8 @@ QLineEdit* quantityBox(const char* objectName)
 {
     auto* box = textBox(objectName);
     box->setAlignment(Qt::AlignRight);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}(,[0-9]{0,3})?")), box));
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}(,[0-9]{0,3})?")), box));
     return box;
 }
 
@@ -65,7 +66,10 @@ void fitFor(QLineEdit* box, const QString& sample)
     box->setMinimumWidth(box->fontMetrics().horizontalAdvance(sample) + 16);
 }
 
-Quantity quantityIn(const QLineEdit* box) { return core::ptbr::parseQuantity(box->text().trimmed()).value_or(Quantity()); }
+Quantity quantityIn(const QLineEdit* box)
+{
+    return core::ptbr::parseQuantity(box->text().trimmed()).value_or(Quantity());
+}
 
 // A caption that names its field (for Alt keys and assistive tools).
 QLabel* captionFor(const QString& text, QWidget* field)
@@ -92,8 +96,8 @@ QTableWidget* itemGrid(const char* objectName)
 {
     auto* grid = new QTableWidget(0, 9);
     grid->setObjectName(QString::fromLatin1(objectName));
-    grid->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"), QStringLiteral("UN"),
-                                     QStringLiteral("Qtd."), QStringLiteral("Preço de Venda"),
+    grid->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"),
+                                     QStringLiteral("UN"), QStringLiteral("Qtd."), QStringLiteral("Preço de Venda"),
                                      QStringLiteral("Sub Total (R$)"), QStringLiteral("Desc (%)"),
                                      QStringLiteral("Desc (R$)"), QStringLiteral("Total Cobrado (R$)")});
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -120,8 +124,7 @@ QString amount(Money m) { return core::ptbr::money(m); }
 } // namespace
 
 TFTroca::TFTroca(ExchangeScreenContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent)
-    , m_context(std::move(context))
+    : ScreenShell(context.services.messages, parent), m_context(std::move(context))
 {
     setObjectName(QStringLiteral("FTroca"));
     setTitle(QStringLiteral("TROCA DE MERCADORIA"));
@@ -341,8 +344,8 @@ void TFTroca::finishExchange()
     m_receipt += totals;
     showReceipt();
     const std::optional<pos::ReceiptCompany> company = m_context.company ? m_context.company() : std::nullopt;
-    const QStringList note = exchange_receipt::returnNote(
-        company, m_exchange, core::ptbr::dateTime(m_context.clock()), m_context.services.session.login());
+    const QStringList note = exchange_receipt::returnNote(company, m_exchange, core::ptbr::dateTime(m_context.clock()),
+                                                          m_context.services.session.login());
     const bool recorded = m_context.finish && m_context.finish(this, {m_exchange, m_receipt, note});
     // Its totals block goes whenever the finishing closes.
     m_receipt = m_receipt.mid(0, m_receipt.size() - exchange_receipt::TotalsLines);
@@ -417,7 +420,8 @@ void TFTroca::pickReturned(const SoldItem& item)
     m_exchange.checkReturnable(item);
     m_pendingReturn = item;
     m_returnedBarcode->setText(item.barcode);
-    m_returnedQuantity->setText(item.quantity == Quantity::fromInt(1) ? core::ptbr::quantity(item.quantity) : QString());
+    m_returnedQuantity->setText(item.quantity == Quantity::fromInt(1) ? core::ptbr::quantity(item.quantity)
+                                                                      : QString());
     refreshState();
     focusLater(m_returnedQuantity);
 }
@@ -454,7 +458,8 @@ void TFTroca::confirmReturned()
     m_takenDiscount->clear();
     showReturned();
     refreshState();
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item adicionado com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Item adicionado com sucesso!"));
     m_returnedBarcode->clear();
     focusLater(m_returnedBarcode);
 }
@@ -471,8 +476,8 @@ void TFTroca::cancelReturned()
 void TFTroca::removeReturned()
 {
     const int row = m_returnedGrid->currentRow();
-    if (row < 0 || !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
-                                   platform::DefaultButton::Yes))
+    if (row < 0 || !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                   QStringLiteral("Confirma exclusão?"), platform::DefaultButton::Yes))
         return;
     m_exchange.removeReturned(row);
     showReturned();
@@ -487,7 +492,8 @@ void TFTroca::searchProduct()
     const std::optional<QString> code = m_context.findProduct(this);
     if (!code)
         return;
-    if (const std::optional<pos::SaleProduct> product = m_context.desk.findProduct(*code, pos::LookupKey::RegistryCode)) {
+    if (const std::optional<pos::SaleProduct> product =
+            m_context.desk.findProduct(*code, pos::LookupKey::RegistryCode)) {
         m_takenDiscount->setText(core::ptbr::money(Money()));
         pickTaken(*product);
     }
@@ -508,7 +514,8 @@ void TFTroca::takenBarcodeLeft()
     }
     if (!taken) {
         focusLater(m_takenBarcode);
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Item não localizado!"));
+        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
+                                       QStringLiteral("Item não localizado!"));
     }
     pickTaken(taken->product, taken->quantity);
 }
@@ -548,7 +555,8 @@ void TFTroca::confirmTaken()
     showTaken();
     showReceipt();
     refreshState();
-    messages().show(MessageIcon::Information, QStringLiteral("Informação"), QStringLiteral("Item adicionado com sucesso!"));
+    messages().show(MessageIcon::Information, QStringLiteral("Informação"),
+                    QStringLiteral("Item adicionado com sucesso!"));
     m_takenBarcode->clear();
     focusLater(m_takenBarcode);
 }
@@ -566,8 +574,8 @@ void TFTroca::cancelTaken()
 void TFTroca::removeTaken()
 {
     const int row = m_takenGrid->currentRow();
-    if (row < 0 || !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Confirma exclusão?"),
-                                   platform::DefaultButton::Yes))
+    if (row < 0 || !messages().ask(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                   QStringLiteral("Confirma exclusão?"), platform::DefaultButton::Yes))
         return;
     m_exchange.removeTaken(m_exchange.taken().at(row).id);
     // The receipt keeps its header and takes the blocks of the rows left,

@@ -43,11 +43,8 @@ QString cashRegisterQuestion()
 
 TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connection& server,
                            const forms::ScreenCatalog& screens, PictureChooser choosePicture, QWidget* parent)
-    : ScreenShell(services.messages, parent)
-    , m_services(services)
-    , m_registry(server, services.session)
-    , m_screens(screens)
-    , m_choosePicture(std::move(choosePicture))
+    : ScreenShell(services.messages, parent), m_services(services), m_registry(server, services.session),
+      m_screens(screens), m_choosePicture(std::move(choosePicture))
 {
     setObjectName(QStringLiteral("FCadEmpresa"));
     setTitle(QStringLiteral("CADASTRO DO ESTABELECIMENTO"));
@@ -96,7 +93,8 @@ TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connecti
     QFormLayout* contacts = group(QStringLiteral("Contatos"), "gbContatos");
     addEdit(contacts, QStringLiteral("TEL"), QStringLiteral("Telefone:"), 13);
     addEdit(contacts, QStringLiteral("FAX"), QStringLiteral("Fax:"), 13);
-    forms::keepInLetterCase(addEdit(contacts, QStringLiteral("SITE"), QStringLiteral("Site:"), 50), forms::LetterCase::Lower);
+    forms::keepInLetterCase(addEdit(contacts, QStringLiteral("SITE"), QStringLiteral("Site:"), 50),
+                            forms::LetterCase::Lower);
     forms::keepInLetterCase(addEdit(contacts, QStringLiteral("EMAIL"), QStringLiteral("Email:"), 50),
                             forms::LetterCase::Lower);
 
@@ -131,7 +129,8 @@ TFCadEmpresa::TFCadEmpresa(const forms::ScreenServices& services, data::Connecti
         m_pixKeyType->addItem(core::pix::keyTypeName(core::pix::KeyType(i)));
     pix->addRow(QStringLiteral("Tipo da Chave:"), m_pixKeyType);
     addEdit(pix, QStringLiteral("PIX_CHAVE"), QStringLiteral("Chave:"), 77)->setMinimumWidth(0);
-    addEdit(pix, QStringLiteral("PIX_NOME"), QStringLiteral("Recebedor:"), core::pix::MaxNameLength)->setMinimumWidth(0);
+    addEdit(pix, QStringLiteral("PIX_NOME"), QStringLiteral("Recebedor:"), core::pix::MaxNameLength)
+        ->setMinimumWidth(0);
     addEdit(pix, QStringLiteral("PIX_CIDADE"), QStringLiteral("Cidade:"), core::pix::MaxCityLength)->setMinimumWidth(0);
     m_pixAccount = new QComboBox;
     m_pixAccount->setObjectName(QStringLiteral("cbPixConta"));
@@ -269,9 +268,9 @@ void TFCadEmpresa::save()
     m_services.messages.show(MessageIcon::Information, QStringLiteral("Informação"),
                              outcome == CompanySave::Changed ? QStringLiteral("Alteração efetuada com sucesso!")
                                                              : QStringLiteral("Cadastro efetuado com sucesso!"));
-    if (!m_registry.cashRegistersExist()
-        && m_services.messages.ask(MessageIcon::Question, QStringLiteral("Cadastro do Caixa"), cashRegisterQuestion(),
-                                   platform::DefaultButton::Yes))
+    if (!m_registry.cashRegistersExist() &&
+        m_services.messages.ask(MessageIcon::Question, QStringLiteral("Cadastro do Caixa"), cashRegisterQuestion(),
+                                platform::DefaultButton::Yes))
         m_screens.open({QStringLiteral("TFCadCaixas"), this});
 }
 
@@ -321,13 +320,11 @@ void TFCadEmpresa::showPicture()
         m_picture->clear();
         return;
     }
-    m_picture->setPixmap(QPixmap::fromImage(image.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_picture->setPixmap(
+        QPixmap::fromImage(image.scaled(m_picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
-bool TFCadEmpresa::hasUnsavedChanges() const
-{
-    return m_editing;
-}
+bool TFCadEmpresa::hasUnsavedChanges() const { return m_editing; }
 
 void TFCadEmpresa::discardChanges()
 {

@@ -90,24 +90,16 @@ QList<data::GridColumn> productColumns()
 }
 
 // Two decimals, no thousands separators.
-QString plainMoney(core::Money value)
-{
-    return core::ptbr::money(value, core::ptbr::Grouping::None);
-}
+QString plainMoney(core::Money value) { return core::ptbr::money(value, core::ptbr::Grouping::None); }
 
 } // namespace
 
 TFLembrete::TFLembrete(const forms::ScreenServices& services, data::DataModule& server,
                        platform::SettingsStore& settings, ReportViewer viewReport, QDate today, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
-    , m_services(services)
-    , m_server(server)
-    , m_settings(settings)
-    , m_viewReport(std::move(viewReport))
-    , m_today(today)
-    , m_payables(server.dataset(QStringLiteral("CAP")))
-    , m_receivables(server.dataset(QStringLiteral("CAR")))
-    , m_products(server.dataset(QStringLiteral("PRODUTO")))
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+      m_services(services), m_server(server), m_settings(settings), m_viewReport(std::move(viewReport)), m_today(today),
+      m_payables(server.dataset(QStringLiteral("CAP"))), m_receivables(server.dataset(QStringLiteral("CAR"))),
+      m_products(server.dataset(QStringLiteral("PRODUTO")))
 {
     setObjectName(QStringLiteral("FLembrete"));
     setWindowTitle(QStringLiteral("Lembrete"));
@@ -123,7 +115,8 @@ TFLembrete::TFLembrete(const forms::ScreenServices& services, data::DataModule& 
     m_header->setFont(headerFont);
     layout->addWidget(m_header);
 
-    m_payablesGrid = addBand(layout, m_payablesTitle, *m_payables, payableColumns(), QStringLiteral("#b3261e"), "dbgCAP");
+    m_payablesGrid =
+        addBand(layout, m_payablesTitle, *m_payables, payableColumns(), QStringLiteral("#b3261e"), "dbgCAP");
     m_receivablesGrid =
         addBand(layout, m_receivablesTitle, *m_receivables, receivableColumns(), QStringLiteral("#1e7b34"), "dbgCAR");
     m_productsGrid = addBand(layout, m_productsTitle, *m_products, productColumns(), QString(), "dbgProduto");
@@ -137,7 +130,8 @@ TFLembrete::TFLembrete(const forms::ScreenServices& services, data::DataModule& 
     m_stopMonitoring->setObjectName(QStringLiteral("mnuNaoMonitorar"));
     m_startMonitoring = m_productsMenu->addAction(QStringLiteral("Monitorar Estoque Para Este Item"));
     m_startMonitoring->setObjectName(QStringLiteral("mnuMonitorar"));
-    connect(print, &QAction::triggered, this, [this] { forms::runScreenAction(m_services.messages, [this] { printLowStock(); }); });
+    connect(print, &QAction::triggered, this,
+            [this] { forms::runScreenAction(m_services.messages, [this] { printLowStock(); }); });
     connect(m_stopMonitoring, &QAction::triggered, this,
             [this] { forms::runScreenAction(m_services.messages, [this] { setCurrentMonitored(false); }); });
     connect(m_startMonitoring, &QAction::triggered, this,
@@ -162,9 +156,8 @@ TFLembrete::TFLembrete(const forms::ScreenServices& services, data::DataModule& 
     bottom->addWidget(close);
     layout->addLayout(bottom);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_dontShow, &QCheckBox::clicked, this, [this](bool checked) {
-        m_settings.setValue(platform::settings::ShowReminders, checked ? 0 : 1);
-    });
+    connect(m_dontShow, &QCheckBox::clicked, this,
+            [this](bool checked) { m_settings.setValue(platform::settings::ShowReminders, checked ? 0 : 1); });
 }
 
 TFLembrete::~TFLembrete()
@@ -226,8 +219,8 @@ void TFLembrete::load()
     m_payablesTitle->setText(QStringLiteral("CONTAS A PAGAR: ") + plainMoney(reminders::duePayablesTotal(db, m_today)));
     const reminders::Query receivables = reminders::dueReceivables(m_today);
     m_receivables->setQuery(receivables.sql, receivables.params);
-    m_receivablesTitle->setText(QStringLiteral("CONTAS A RECEBER: ")
-                                + plainMoney(reminders::dueReceivablesTotal(db, m_today)));
+    m_receivablesTitle->setText(QStringLiteral("CONTAS A RECEBER: ") +
+                                plainMoney(reminders::dueReceivablesTotal(db, m_today)));
     const reminders::Query products = reminders::lowStockProducts();
     m_products->setQuery(products.sql, products.params);
     for (QTableView* grid : {m_payablesGrid, m_receivablesGrid, m_productsGrid})

@@ -42,7 +42,8 @@ QPixmap programPicture()
     title.setPointSize(34);
     title.setBold(true);
     painter.setFont(title);
-    painter.drawText(QRectF(150, 52, PictureWidth - 160, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Balcora"));
+    painter.drawText(QRectF(150, 52, PictureWidth - 160, 60), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Balcora"));
     QFont subtitle = painter.font();
     subtitle.setPointSize(13);
     subtitle.setBold(false);
@@ -56,11 +57,9 @@ QPixmap programPicture()
 } // namespace
 
 SplashScreen::SplashScreen(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , m_picture(new QLabel(this))
-    , m_status(new QLabel(this))
-    , m_progress(new QProgressBar(this))
-    , m_version(new QLabel(this))
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_picture(new QLabel(this)), m_status(new QLabel(this)), m_progress(new QProgressBar(this)),
+      m_version(new QLabel(this))
 {
     setObjectName(QStringLiteral("SplashScreen"));
     setStyleSheet(QStringLiteral("#SplashScreen { background: white; border: 1px solid #0a2240; }"));
@@ -115,10 +114,7 @@ void SplashScreen::setVersion(const QString& version)
     refresh();
 }
 
-void SplashScreen::close()
-{
-    hide();
-}
+void SplashScreen::close() { hide(); }
 
 void SplashScreen::refresh()
 {

@@ -59,11 +59,7 @@ void require(bool written)
 // mirror's table count ("3 de 10"), status and bar on the copy panel.
 class TFIPServidor::ScreenOnlineReporter final : public OnlineReporter {
 public:
-    explicit ScreenOnlineReporter(TFIPServidor& screen)
-        : m_screen(screen)
-        , m_copyPanel(screen)
-    {
-    }
+    explicit ScreenOnlineReporter(TFIPServidor& screen) : m_screen(screen), m_copyPanel(screen) {}
 
     void setStatus(const QString& text) override { m_screen.setStatus(text); }
     void updatingDatabase() override
@@ -81,10 +77,7 @@ public:
 private:
     class CopyPanel final : public MirrorDisplay {
     public:
-        explicit CopyPanel(TFIPServidor& screen)
-            : m_screen(screen)
-        {
-        }
+        explicit CopyPanel(TFIPServidor& screen) : m_screen(screen) {}
 
         void tableStarts(int number, int count) override
         {
@@ -119,8 +112,7 @@ private:
 };
 
 TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
-    , m_context(context)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_context(context)
 {
     setWindowTitle(QStringLiteral("Balcora - Automação Comercial"));
     setModal(true);
@@ -222,10 +214,7 @@ TFIPServidor::TFIPServidor(StartupContext& context, const QString& quemChamou, Q
         m_statusBar->showMessage(warnings.join(QLatin1Char(' ')));
 }
 
-bool TFIPServidor::openedAtStartup() const
-{
-    return m_edQuemChamou->text() != OpenedFromMainWindow;
-}
+bool TFIPServidor::openedAtStartup() const { return m_edQuemChamou->text() != OpenedFromMainWindow; }
 
 void TFIPServidor::reject()
 {

@@ -47,9 +47,7 @@ QString twoDecimals(double value)
 } // namespace
 
 TFNovaVersao::TFNovaVersao(UpdateScreenContext context, QWidget* parent)
-    : ScreenShell(context.messages, parent)
-    , m_context(std::move(context))
-    , m_network(new QNetworkAccessManager(this))
+    : ScreenShell(context.messages, parent), m_context(std::move(context)), m_network(new QNetworkAccessManager(this))
 {
     setTitle(QStringLiteral("GERENCIADOR DE ATUALIZAÇÃO"));
     setWindowTitle(Caption);
@@ -133,15 +131,9 @@ TFNovaVersao::~TFNovaVersao()
         m_part.remove();
 }
 
-void TFNovaVersao::setCaller(const QString& caller)
-{
-    m_caller = caller;
-}
+void TFNovaVersao::setCaller(const QString& caller) { m_caller = caller; }
 
-QString TFNovaVersao::panelText(int panel) const
-{
-    return m_panels.value(panel) ? m_panels[panel]->text() : QString();
-}
+QString TFNovaVersao::panelText(int panel) const { return m_panels.value(panel) ? m_panels[panel]->text() : QString(); }
 
 QString TFNovaVersao::linkedNotes(const QString& text)
 {
@@ -238,8 +230,8 @@ void TFNovaVersao::cancel()
 {
     if (!m_reply)
         return;
-    if (!messages().ask(platform::MessageIcon::Question, QStringLiteral("Pergunta"), QStringLiteral("Confirma cancelamento?"),
-                        platform::DefaultButton::Yes))
+    if (!messages().ask(platform::MessageIcon::Question, QStringLiteral("Pergunta"),
+                        QStringLiteral("Confirma cancelamento?"), platform::DefaultButton::Yes))
         return;
     m_abortedByUser = true;
     if (m_reply)
@@ -290,15 +282,17 @@ void TFNovaVersao::transferEnded()
     }
     setWindowTitle(QStringLiteral("Conexão perdida."));
     if (status >= 400)
-        messages().show(platform::MessageIcon::Error, QString::number(status), QStringLiteral("Ocorreu um erro.\r\nTente novamente!"));
+        messages().show(platform::MessageIcon::Error, QString::number(status),
+                        QStringLiteral("Ocorreu um erro.\r\nTente novamente!"));
     else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError)
         messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
                         QStringLiteral("Cód: 1004\r\n\r\nOcorreu um erro.\r\nTente novamente!"));
     else
-        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                        QStringLiteral("A conexão foi interrompida antes da conclusão!\r\n\r\nÉ possível que o seu "
-                                       "firewall ou antivirus esteja \r\nbloqueando a conexão. Desabilite-o durante a\r\n"
-                                       "atualização."));
+        messages().show(
+            platform::MessageIcon::Error, QStringLiteral("Erro"),
+            QStringLiteral("A conexão foi interrompida antes da conclusão!\r\n\r\nÉ possível que o seu "
+                           "firewall ou antivirus esteja \r\nbloqueando a conexão. Desabilite-o durante a\r\n"
+                           "atualização."));
 }
 
 void TFNovaVersao::install()

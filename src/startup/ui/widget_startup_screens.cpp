@@ -8,8 +8,7 @@
 namespace startup {
 
 WidgetStartupScreens::WidgetStartupScreens(StartupContext& context, std::function<void()> createMainWindow)
-    : m_context(context)
-    , m_createMainWindow(std::move(createMainWindow))
+    : m_context(context), m_createMainWindow(std::move(createMainWindow))
 {
 }
 

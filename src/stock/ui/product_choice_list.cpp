@@ -6,8 +6,7 @@
 
 namespace stock {
 
-ProductChoiceList::ProductChoiceList(QWidget* parent)
-    : QTableWidget(0, 3, parent)
+ProductChoiceList::ProductChoiceList(QWidget* parent) : QTableWidget(0, 3, parent)
 {
     setObjectName(QStringLiteral("dbgProdutos"));
     setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Produto"), QStringLiteral("Referência")});
@@ -35,7 +34,8 @@ void ProductChoiceList::showChoices(const QList<ProductChoice>& choices, QWidget
     const int width = name->mapTo(window, QPoint(name->width(), 0)).x() - under.x();
     const int rows = std::clamp(int(choices.size()), 1, 10);
     setGeometry(under.x(), under.y(), width,
-                horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() + 2 * frameWidth());
+                horizontalHeader()->sizeHint().height() + rows * verticalHeader()->defaultSectionSize() +
+                    2 * frameWidth());
     setColumnWidth(0, barcode->width());
     setColumnWidth(1, width - barcode->width() - 140);
     show();

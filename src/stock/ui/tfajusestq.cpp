@@ -53,9 +53,8 @@ StockAdjustmentEntry entryOf(const data::Dataset& d)
 
 TFAjusEstq::TFAjusEstq(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> adjustments,
                        StockAdjustment& operation, std::function<QDate()> today, QWidget* parent)
-    : RegisterScreen(services, std::move(adjustments), QStringLiteral("FAjusEstq"), parent)
-    , m_operation(operation)
-    , m_today(std::move(today))
+    : RegisterScreen(services, std::move(adjustments), QStringLiteral("FAjusEstq"), parent), m_operation(operation),
+      m_today(std::move(today))
 {
     setObjectName(QStringLiteral("FAjusEstq"));
     setTitle(QStringLiteral("AJUSTE DE ESTOQUE"));
@@ -77,8 +76,8 @@ TFAjusEstq::TFAjusEstq(const forms::ScreenServices& services, std::unique_ptr<da
     product->setFocusProxy(m_findProduct);
     addPanelRow(QStringLiteral("Produto"), product);
     auto* form = qobject_cast<QFormLayout*>(product->parentWidget()->layout());
-    for (const auto& [column, caption] : {std::pair{Barcode, QStringLiteral("Cód. Barras")},
-                                          std::pair{Name, QStringLiteral("Produto")}}) {
+    for (const auto& [column, caption] :
+         {std::pair{Barcode, QStringLiteral("Cód. Barras")}, std::pair{Name, QStringLiteral("Produto")}}) {
         QWidget* box = addTextField(column, caption, forms::FieldOption::ReadOnly).editor();
         const QFormLayout::TakeRowResult taken = form->takeRow(box);
         delete taken.labelItem->widget();
@@ -161,10 +160,7 @@ void TFAjusEstq::writeRow()
     dataset().locate(Key, key);
 }
 
-void TFAjusEstq::controlsUpdated()
-{
-    m_findProduct->setEnabled(isEditing() && services().searches);
-}
+void TFAjusEstq::controlsUpdated() { m_findProduct->setEnabled(isEditing() && services().searches); }
 
 void TFAjusEstq::findProduct()
 {

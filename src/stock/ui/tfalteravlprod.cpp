@@ -56,8 +56,8 @@ QLineEdit* valueBox(const QString& name, bool typed, bool taxPercent = false)
     box->setProperty("taxPercent", taxPercent);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00%")) + 12);
     if (typed) {
-        box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}(,[0-9]{0,2})?%?")),
-                                                          box));
+        box->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]{0,15}(,[0-9]{0,2})?%?")), box));
     } else {
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
@@ -89,9 +89,9 @@ void showValue(QLineEdit* box, const std::optional<Money>& value)
 // Green above zero, red at or below it, nothing without a value.
 void colourProfit(QLineEdit* box, const std::optional<Money>& profit)
 {
-    paintBox(box, !profit                         ? QString()
+    paintBox(box, !profit                          ? QString()
                   : profit->roundedTo2() > Money() ? QStringLiteral("green")
-                                                    : QStringLiteral("red"));
+                                                   : QStringLiteral("red"));
 }
 
 QLabel* figure(const char* name)
@@ -143,10 +143,8 @@ QLabel* caption(const QString& text)
 
 TFAlteraVlProd::TFAlteraVlProd(const forms::ScreenServices& services, PriceAdjustment& adjustment,
                                std::unique_ptr<data::Dataset> history, QWidget* parent)
-    : ScreenShell(services.messages, parent)
-    , m_adjustment(adjustment)
-    , m_history(std::move(history))
-    , m_search(m_history->connection().metadata(m_history->table()))
+    : ScreenShell(services.messages, parent), m_adjustment(adjustment), m_history(std::move(history)),
+      m_search(m_history->connection().metadata(m_history->table()))
 {
     setObjectName(QStringLiteral("FAlteraVlProd"));
     setTitle(QStringLiteral("REAJUSTE INDIVIDUAL DE PREÇOS"));
@@ -329,8 +327,10 @@ QWidget* TFAlteraVlProd::historyArea()
     };
     for (int t = 1; t <= TableCount; ++t) {
         items.append({QStringLiteral("VLV_TB%1_ANT").arg(t), QStringLiteral("Valor de Venda (Tabela %1):").arg(t)});
-        items.append({QStringLiteral("VLPU_TB%1_ANT").arg(t), QStringLiteral("Lucro por Unid. R$ (Tabela %1):").arg(t)});
-        items.append({QStringLiteral("PCTLPU_TB%1_ANT").arg(t), QStringLiteral("Lucro por Unid. % (Tabela %1):").arg(t)});
+        items.append(
+            {QStringLiteral("VLPU_TB%1_ANT").arg(t), QStringLiteral("Lucro por Unid. R$ (Tabela %1):").arg(t)});
+        items.append(
+            {QStringLiteral("PCTLPU_TB%1_ANT").arg(t), QStringLiteral("Lucro por Unid. % (Tabela %1):").arg(t)});
     }
     for (int i = 0; i < items.size(); ++i) {
         auto* value = new QLabel;
@@ -400,9 +400,9 @@ void TFAlteraVlProd::valueLeft(const std::function<ProfitQuestion()>& rule, QLin
         return;
     showNewValues();
     showRates();
-    if (question != ProfitQuestion::None
-        && !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), profitQuestionText(question),
-                           platform::DefaultButton::Yes)) {
+    if (question != ProfitQuestion::None &&
+        !messages().ask(MessageIcon::Question, QStringLiteral("Atenção"), profitQuestionText(question),
+                        platform::DefaultButton::Yes)) {
         box->setModified(true); // asked again when left again
         box->setFocus();
         box->selectAll();

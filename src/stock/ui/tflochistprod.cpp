@@ -30,10 +30,9 @@ const QString TFLocHistProd::ReportTag = QStringLiteral("RelatHistProd");
 
 TFLocHistProd::TFLocHistProd(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> history,
                              std::function<QDate()> today, forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(history), searchLayout(), outputs.askExportPath, parent)
-    , m_search(dataset().connection().metadata(dataset().table()))
-    , m_today(std::move(today))
-    , m_outputs(std::move(outputs))
+    : SearchScreen(services, std::move(history), searchLayout(), outputs.askExportPath, parent),
+      m_search(dataset().connection().metadata(dataset().table())), m_today(std::move(today)),
+      m_outputs(std::move(outputs))
 {
     setObjectName(QStringLiteral("FLocHistProd"));
     setTitle(QStringLiteral("RELATÓRIO DE REAJUSTE DE PREÇOS DE PRODUTOS"));
@@ -63,7 +62,8 @@ void TFLocHistProd::showAdjustmentsOf(Scope scope)
 {
     data::Dataset& rows = dataset();
     if (!rows.isOpen() || rows.isEmpty() || rows.currentRow() < 0) {
-        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Nenhum registro selecionado!"));
+        messages().show(platform::MessageIcon::Error, QStringLiteral("Erro"),
+                        QStringLiteral("Nenhum registro selecionado!"));
         return;
     }
     showRows(scope == Scope::Product ? m_search.ofProduct(rows.value(QStringLiteral("CODPROD")).toInt())

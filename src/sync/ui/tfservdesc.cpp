@@ -29,13 +29,10 @@ QString TFServDesc::explanationText()
 }
 
 TFServDesc::TFServDesc(ResyncContext context, QWidget* parent)
-    : QDialog(parent)
-    , m_ctx(std::move(context))
-    , m_explanation(new QLabel(platform::withPlainLineBreaks(explanationText()), this))
-    , m_status(new QLabel(this))
-    , m_progress(new QProgressBar(this))
-    , m_synchronize(new QPushButton(QStringLiteral("Sincronizar"), this))
-    , m_caller(new QLineEdit(this))
+    : QDialog(parent), m_ctx(std::move(context)),
+      m_explanation(new QLabel(platform::withPlainLineBreaks(explanationText()), this)), m_status(new QLabel(this)),
+      m_progress(new QProgressBar(this)), m_synchronize(new QPushButton(QStringLiteral("Sincronizar"), this)),
+      m_caller(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("Balcora - Automação Comercial"));
     setObjectName(QStringLiteral("FServDesc"));

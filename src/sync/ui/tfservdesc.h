@@ -15,7 +15,7 @@ class QPushButton;
 namespace platform {
 class MessageService;
 class Session;
-}
+} // namespace platform
 
 namespace synchronization {
 

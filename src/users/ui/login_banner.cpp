@@ -24,8 +24,7 @@ QLabel* bannerLabel(const QString& text, qreal scale, bool bold, QWidget* parent
 
 } // namespace
 
-LoginBanner::LoginBanner(const QString& heading, QWidget* parent)
-    : QWidget(parent)
+LoginBanner::LoginBanner(const QString& heading, QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 14, 20, 12);
@@ -39,10 +38,7 @@ LoginBanner::LoginBanner(const QString& heading, QWidget* parent)
     setMinimumHeight(sizeHint().height());
 }
 
-void LoginBanner::setLine(const QString& text)
-{
-    m_line->setText(text);
-}
+void LoginBanner::setLine(const QString& text) { m_line->setText(text); }
 
 void LoginBanner::paintEvent(QPaintEvent*)
 {

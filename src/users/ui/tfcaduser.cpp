@@ -43,10 +43,8 @@ QLineEdit* passwordBox(const char* name)
 
 TFCadUser::TFCadUser(const forms::ScreenServices& services, UserAccounts& accounts, const forms::ScreenCatalog& screens,
                      platform::InstallRoot root, std::unique_ptr<data::Dataset> users, QWidget* parent)
-    : RegisterScreen(services, std::move(users), QStringLiteral("FCadUser"), parent)
-    , m_accounts(accounts)
-    , m_screens(screens)
-    , m_root(std::move(root))
+    : RegisterScreen(services, std::move(users), QStringLiteral("FCadUser"), parent), m_accounts(accounts),
+      m_screens(screens), m_root(std::move(root))
 {
     setObjectName(QStringLiteral("FCadUser"));
     setTitle(QStringLiteral("CADASTRO DE USUÁRIO"));
@@ -76,7 +74,8 @@ TFCadUser::TFCadUser(const forms::ScreenServices& services, UserAccounts& accoun
     m_name->setRequiredText(QStringLiteral("Campo Nome Completo não informado!"));
     m_name->lineEdit()->setObjectName(QStringLiteral("edNome"));
     m_name->lineEdit()->setFixedWidth(320);
-    m_login = &addTextField(QStringLiteral("LOGIN"), QStringLiteral("Usuário"), FieldOption::Required | FieldOption::LowerCase);
+    m_login = &addTextField(QStringLiteral("LOGIN"), QStringLiteral("Usuário"),
+                            FieldOption::Required | FieldOption::LowerCase);
     m_login->setRequiredText(QStringLiteral("Campo Login não informado!"));
     m_login->lineEdit()->setObjectName(QStringLiteral("edLogin"));
     m_login->lineEdit()->setFixedWidth(m_password->sizeHint().width());
@@ -91,12 +90,14 @@ TFCadUser::TFCadUser(const forms::ScreenServices& services, UserAccounts& accoun
     QPushButton* help = addExtraButton(QStringLiteral("Ajuda+Dicas"), "btAjuda", [this] { showHelp(); });
     // All buttons as wide as the widest.
     const int buttonWidth = help->fontMetrics().horizontalAdvance(help->text()) + 28;
-    for (QPushButton* b : {button(Button::Insert), button(Button::Save), button(Button::Delete), button(Button::Cancel), help})
+    for (QPushButton* b :
+         {button(Button::Insert), button(Button::Save), button(Button::Delete), button(Button::Cancel), help})
         b->setMinimumWidth(buttonWidth);
     setDeleteQuestion(QStringLiteral("Confirma Exclusão?"));
 
     m_activate = addGridAction(QStringLiteral("Ativar Usuário"), "mnuAtivar", [this] { setStatus(m_activate, true); });
-    m_deactivate = addGridAction(QStringLiteral("Inativar Usuário"), "mnuInativar", [this] { setStatus(m_deactivate, false); });
+    m_deactivate =
+        addGridAction(QStringLiteral("Inativar Usuário"), "mnuInativar", [this] { setStatus(m_deactivate, false); });
     addGridSeparator();
     m_changeData = addGridAction(QStringLiteral("Alterar Dados"), "mnuAlterarDados", [this] {
         if (m_changeData->isEnabled())
@@ -108,21 +109,15 @@ TFCadUser::TFCadUser(const forms::ScreenServices& services, UserAccounts& accoun
     connect(&dataset(), &data::Dataset::stateChanged, this, &TFCadUser::clearPasswords);
 }
 
-bool TFCadUser::actsAsUserGroup() const
-{
-    return services().session.userGroup() == User;
-}
+bool TFCadUser::actsAsUserGroup() const { return services().session.userGroup() == User; }
 
 bool TFCadUser::ownRowSelected() const
 {
-    return dataset().currentRow() >= 0
-        && dataset().value(QStringLiteral("LOGIN")).toString() == services().session.login();
+    return dataset().currentRow() >= 0 &&
+           dataset().value(QStringLiteral("LOGIN")).toString() == services().session.login();
 }
 
-qint64 TFCadUser::currentUser() const
-{
-    return dataset().value(Key).toLongLong();
-}
+qint64 TFCadUser::currentUser() const { return dataset().value(Key).toLongLong(); }
 
 void TFCadUser::rowStarted()
 {

@@ -41,10 +41,7 @@ const RightColumn RightColumns[] = {
     {platform::RightKind::Delete, QStringLiteral("Exclusão")},
 };
 
-bool isAllowed(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() && value.toInt() == 1;
-}
+bool isAllowed(const QVariant& value) { return value.isValid() && !value.isNull() && value.toInt() == 1; }
 
 // A rule value the screen shows and changes: 1, 0 or empty.
 bool isRuleValue(const QVariant& value)
@@ -74,9 +71,7 @@ QIcon rightIcon(bool allowed)
 } // namespace
 
 TFCAU::TFCAU(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> rules, QWidget* parent)
-    : QDialog(parent)
-    , m_services(services)
-    , m_rules(std::move(rules))
+    : QDialog(parent), m_services(services), m_rules(std::move(rules))
 {
     setObjectName(QStringLiteral("FCAU"));
     setWindowTitle(QStringLiteral("CONTROLE DE ACESSO DE USUÁRIOS"));

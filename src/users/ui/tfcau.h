@@ -16,8 +16,6 @@ class Dataset;
 
 namespace users {
 
-
-
 // "CONTROLE DE ACESSO DE USUÁRIOS": every access rule (CAU row) as a node
 // with its four rights as children; a double click on a right flips it
 // between allowed and refused and stores it at once. Only the groups

@@ -32,8 +32,8 @@ const QString MaintenanceMachineLogin = QStringLiteral("adm");
 } // namespace
 
 TFLogin::TFLogin(const LoginServices& services, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint)
-    , m_services(services)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_services(services)
 {
     setObjectName(QStringLiteral("FLogin"));
     setModal(true);
@@ -76,13 +76,15 @@ void TFLogin::showEvent(QShowEvent* event)
 
 void TFLogin::enter()
 {
-    const std::optional<LoginMatch> checked = checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
+    const std::optional<LoginMatch> checked =
+        checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
     if (!checked)
         return;
     const LoginMatch& match = *checked;
 
     if (match.kind == LoginMatch::Kind::None) {
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Usuário e/ou senha inválido!"));
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"),
+                                 QStringLiteral("Usuário e/ou senha inválido!"));
         if (m_services.loginAttempts.fail()) {
             m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
                                      QStringLiteral("Por medida de segurança, o Sistema será finalizado!"));
@@ -94,7 +96,8 @@ void TFLogin::enter()
         return;
     }
     if (match.status == users::Inactive) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Usuário inativo no sistema!"));
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                 QStringLiteral("Usuário inativo no sistema!"));
         finish(Outcome::Cancelled);
         return;
     }
@@ -105,10 +108,7 @@ void TFLogin::enter()
     finish(Outcome::LoggedIn);
 }
 
-void TFLogin::reject()
-{
-    finish(Outcome::Cancelled);
-}
+void TFLogin::reject() { finish(Outcome::Cancelled); }
 
 void TFLogin::finish(Outcome outcome)
 {

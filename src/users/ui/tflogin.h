@@ -10,8 +10,6 @@ class QPushButton;
 
 namespace users {
 
-
-
 // The login screen, at start-up and on a user switch. A successful login
 // makes the user the session's current user (the main window follows the
 // session); everything else leaves the session as it was.

@@ -28,11 +28,10 @@ constexpr int LongestDelayInSteps = 5;
 
 } // namespace
 
-TFLoginAutoriz::TFLoginAutoriz(const LoginServices& services, const forms::ScreenCatalog& screens, QWidget* parent, std::chrono::milliseconds failureDelay)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_services(services)
-    , m_screens(screens)
-    , m_failureDelay(failureDelay)
+TFLoginAutoriz::TFLoginAutoriz(const LoginServices& services, const forms::ScreenCatalog& screens, QWidget* parent,
+                               std::chrono::milliseconds failureDelay)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_services(services),
+      m_screens(screens), m_failureDelay(failureDelay)
 {
     setObjectName(QStringLiteral("FLoginAutoriz"));
     setWindowTitle(QStringLiteral("Autorizar Operação"));
@@ -61,7 +60,8 @@ void TFLoginAutoriz::authorise()
 {
     if (!m_authoriseButton->isEnabled())
         return;
-    const std::optional<LoginMatch> checked = checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
+    const std::optional<LoginMatch> checked =
+        checkTypedLogin(m_services.logins, m_services.messages, m_user, m_password);
     if (!checked)
         return;
     const LoginMatch match = *checked;
@@ -73,7 +73,8 @@ void TFLoginAutoriz::authorise()
         accept();
         return;
     case LoginMatch::Kind::None:
-        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"), QStringLiteral("Usuário e/ou senha inválido!"));
+        m_services.messages.show(MessageIcon::Error, QStringLiteral("Erro"),
+                                 QStringLiteral("Usuário e/ou senha inválido!"));
         holdAfterFailure();
         return;
     case LoginMatch::Kind::User:
@@ -85,7 +86,8 @@ void TFLoginAutoriz::authorise()
         return;
     }
     if (match.status == users::Inactive) {
-        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"), QStringLiteral("Usuário inativo no sistema!"));
+        m_services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
+                                 QStringLiteral("Usuário inativo no sistema!"));
         reject();
         return;
     }

@@ -15,8 +15,6 @@ class QPushButton;
 
 namespace users {
 
-
-
 // "Autorizar Operação": an administrator approves, on another user's
 // terminal, the opening of the customer registry (a sale over a customer's
 // credit limit). The administrator is the current user while the registry is
@@ -29,8 +27,8 @@ class TFLoginAutoriz final : public QDialog {
 public:
     static constexpr std::chrono::milliseconds DefaultFailureDelay{1000};
 
-    explicit TFLoginAutoriz(const LoginServices& services, const forms::ScreenCatalog& screens, QWidget* parent = nullptr,
-                            std::chrono::milliseconds failureDelay = DefaultFailureDelay);
+    explicit TFLoginAutoriz(const LoginServices& services, const forms::ScreenCatalog& screens,
+                            QWidget* parent = nullptr, std::chrono::milliseconds failureDelay = DefaultFailureDelay);
 
     // How long the screen waits after the n-th failure.
     std::chrono::milliseconds delayAfter(int failures) const;
