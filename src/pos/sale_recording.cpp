@@ -12,6 +12,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
+#include "shop/bank_balance.h"
 #include "stock/price_history.h"
 
 #include <QHash>
@@ -375,8 +376,8 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         creditUsed += receivables(*p.credit, CreditDescription, nullptr);
     if (p.card && !p.card->debit())
         creditUsed += receivables(p.card->plan, CardDescription, &*p.card);
-    // Debit card and PIX go straight to a bank account (offline, to the
-    // terminal's LANCCB, handed back with the sale).
+    // Debit card and PIX go straight to a bank account, whose balance they
+    // raise (offline, to the terminal's LANCCB: the hand-back raises it).
     const auto bankEntry = [&](const BankAccount& a, Money value, const QString& description) {
         c.execute(
             QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
@@ -384,6 +385,8 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
                            "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, document, today, time, user,
              shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+        if (b.onServer)
+            shop::addToBankBalance(c, a.id, value.roundedTo2());
     };
     if (p.card && p.card->debit())
         bankEntry(*p.card->account, p.card->plan.total(), DebitDescription);
