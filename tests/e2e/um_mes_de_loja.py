@@ -30,7 +30,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
-from balcora_e2e import check, check_equal  # noqa: E402
+from balcora_e2e import check, check_equal, check_lines  # noqa: E402
 from troca_de_mercadoria import find_earlier_sale  # noqa: E402
 from um_dia_de_loja import (SALE_TITLE, Shop, cents_of, choose, field_after, money, one_shop_scenario,  # noqa: E402
                             pdf_lines, qty, short_date, thousandths_of, words_lines)
@@ -864,16 +864,21 @@ def main():
             app.activate(finder)
             value = field_after(finder, "Valor de Pesquisa:")
             app.click(value)
-            app.type(max(re.split(r"[^ -~]+", repriced["NMPROD"]), key=len))
+            typed = max(re.split(r"[^ -~]+", repriced["NMPROD"]), key=len)
+            app.type(typed)
             app.press_button("Localizar", within=finder)
             chosen = app.find("panel", name="ITENS SELECIONADOS PARA IMPRESSÃO DA ETIQUETA", within=finder)
             app.wait_for("the label list empty", lambda: app.grid_rows(app.find("table", within=chosen)) == [])
 
             def product_cell():
+                """The product's row once the list shows only what the text typed finds (it may be filled
+                again meanwhile: its rows are read anew)."""
                 for grid in app.find_all("table", within=finder):
-                    row = next((i for i, r in enumerate(app.grid_rows(grid)) if repriced["CODBARRAS"] in r), None)
-                    if row is not None:
-                        return e2e.Node(e2e.Atspi.Table.get_accessible_at(grid.acc, row, 0))
+                    rows = app.grid_rows(grid)
+                    row = next((i for i, r in enumerate(rows) if repriced["CODBARRAS"] in r), None)
+                    if row is not None and all(any(typed in cell for cell in r) for r in rows):
+                        cell = e2e.Atspi.Table.get_accessible_at(grid.acc, row, 0)
+                        return None if cell is None else e2e.Node(cell)
                 return None
             app.click(app.wait_for("the product found", product_cell))
             app.press_button("Adicionar", within=finder)
@@ -960,11 +965,11 @@ def main():
             app.press_button("Analisar", within=profits)
             app.find("label", name="Concluído.", within=profits)
             got = pane_lines(app, profits, "RELATÓRIO DE LUCRO OBTIDO")
-            check_equal(got, books.profit_report(company, shift, unit_costs, today), "the profit report")
+            check_lines(got, books.profit_report(company, shift, unit_costs, today), "the profit report")
             profit_pdf = os.path.join(root, "tmp", "RelatorioLucro.pdf")
             app.press_button("Imprimir", within=profits)
             app.expect_message("Informação", "Nenhuma impressora instalada.\r\nRelatório salvo em:\r\n" + profit_pdf)
-            check_equal(pdf_lines(profit_pdf), words_lines(got), "the profit report printed")
+            check_lines(pdf_lines(profit_pdf), words_lines(got), "the profit report printed")
             app.activate(profits)
             app.key("Escape")
             app.gone(profits, "the profit report screen")
@@ -981,8 +986,8 @@ def main():
             sold_pdf = os.path.join(root, "tmp", "ProdutosVendidos.pdf")
             app.expect_message("Informação", "Nenhuma impressora instalada.\r\nRelatório salvo em:\r\n" + sold_pdf)
             got = pane_lines(app, products_sold, "RELATÓRIO DE PRODUTOS VENDIDOS")
-            check_equal(got, books.products_sold_report(company, shift), "the products-sold report")
-            check_equal(pdf_lines(sold_pdf), words_lines(got), "the products-sold report printed")
+            check_lines(got, books.products_sold_report(company, shift), "the products-sold report")
+            check_lines(pdf_lines(sold_pdf), words_lines(got), "the products-sold report printed")
             app.activate(products_sold)
             app.key("Escape")
             app.gone(products_sold, "the products-sold report screen")
