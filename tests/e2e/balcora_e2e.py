@@ -753,6 +753,15 @@ def check_lines(got, expected, what):
     raise StepFailed(f"{what}: got {len(got)} lines, expected {len(expected)}; the first left over: {extra[:3]!r}")
 
 
+def check_rows(got, expected, what):
+    """Compares two lists of rows; a difference gives the counts and the first rows found in one only."""
+    if got == expected:
+        return
+    apart = [r for r in got if r not in expected] + [r for r in expected if r not in got]
+    raise StepFailed(f"{what}: {len(got)} rows, expected {len(expected)}; rows in one only (or in another "
+                     f"order): {apart[:3] or got[:3]!r}")
+
+
 def main_guard(fn):
     """Runs a scenario's main, printing the closing line CTest shows."""
     try:

@@ -30,7 +30,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
-from balcora_e2e import check, check_equal, check_lines  # noqa: E402
+from balcora_e2e import check, check_equal, check_lines, check_rows  # noqa: E402
 from troca_de_mercadoria import find_earlier_sale  # noqa: E402
 from um_dia_de_loja import (SALE_TITLE, Shop, cents_of, choose, field_after, money, one_shop_scenario,  # noqa: E402
                             pdf_lines, qty, short_date, thousandths_of, words_lines)
@@ -81,7 +81,7 @@ def first_row_barcodes(pdf, image_prefix):
                         "-H", str(round(30.956 * dots)), pdf, image], check=True, capture_output=True, timeout=120)
         r = subprocess.run(["zbarimg", "--quiet", "--raw", image + ".png"], capture_output=True, text=True,
                            timeout=120)
-        found.append(r.stdout.split())
+        found.append([line for line in r.stdout.splitlines() if line])
     return found
 
 
@@ -1136,7 +1136,7 @@ def main():
             check_equal(code, 0, "the program's exit code after the restore")
         with run.step("the restored database holds what the original held"):
             for table, rows in original.items():
-                check_equal(shop.server.query(f"select * from {table} order by 1"), rows, f"{table} restored")
+                check_rows(shop.server.query(f"select * from {table} order by 1"), rows, f"{table} restored")
             report = glob.glob(os.path.join(root, "Backups", "RelRes_*.txt"))
             check(len(report) == 1, f"the restore reports: {report}")
             with open(report[0], encoding="utf-8") as f:
