@@ -73,7 +73,6 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
         .cash = status,
         .root = platform::InstallRoot(root.path()),
         .clock = [] { return QDateTime::currentDateTime(); },
-        .serverOnline = [] { return true; },
         .menusEnabled = {},
         .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
         .chooseSearchMode = {},

@@ -41,7 +41,7 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .cash = services.cashRegister,
             .root = services.root,
             .clock = [] { return QDateTime::currentDateTime(); },
-            .serverOnline = online,
+            .serverWatch = window ? &window->serverWatch() : nullptr,
             .menusEnabled =
                 [window](bool shown) {
                     if (window)

@@ -4,6 +4,7 @@
 #include "platform/message_service.h"
 #include "platform/operation_error.h"
 #include "platform/ui/ini_colour.h"
+#include "pos/ui/sale_screen_settings.h"
 #include "shop/receipt_message.h"
 
 #include <QButtonGroup>
@@ -54,9 +55,6 @@ const Placement Placements[] = {
     {"Nenhum", style::PictureAlign::None},           {"Alinhar à Direita", style::PictureAlign::Right},
     {"Alinhar ao Topo", style::PictureAlign::Top},
 };
-
-const QString ItemLocations[] = {QStringLiteral("Qtd. * Cód. Barras"), QStringLiteral("Qtd. * Cód. Cadastro"),
-                                 QStringLiteral("Descrição do Produto")};
 
 const QString SaleSection = QStringLiteral("FORMVENDAS");
 
@@ -523,10 +521,9 @@ void TFCentralizar::fillFromWindow()
     m_pictureAutoSize->setChecked(w.autoSize);
     showWallpaperNumbers();
 
-    const platform::IniFile config(m_root.configZozIni());
-    const QString location = config.readString(SaleSection, QStringLiteral("LOCITEM"), ItemLocations[0]);
+    const pos::SaleScreenSettings sale = pos::SaleScreenSettings::read(platform::IniFile(m_root.configZozIni()));
     for (int i = 0; i < 3; ++i)
-        m_itemLocation[static_cast<size_t>(i)]->setChecked(location == ItemLocations[i]);
+        m_itemLocation[static_cast<size_t>(i)]->setChecked(int(sale.searchMode) == i);
     m_filling = false;
 }
 
@@ -587,7 +584,9 @@ void TFCentralizar::showWallpaperNumbers()
 void TFCentralizar::writeItemLocation(int index)
 {
     platform::IniFile config(m_root.configZozIni());
-    config.writeString(SaleSection, QStringLiteral("LOCITEM"), ItemLocations[index]);
+    pos::SaleScreenSettings sale = pos::SaleScreenSettings::read(config);
+    sale.searchMode = pos::SaleSearchMode(index);
+    sale.write(config);
     if (!config.save())
         settingsNotWritten();
 }
@@ -595,11 +594,12 @@ void TFCentralizar::writeItemLocation(int index)
 void TFCentralizar::chooseSaleColour()
 {
     platform::IniFile config(m_root.configZozIni());
-    const QColor current = platform::iniColour(config.readInt64(SaleSection, QStringLiteral("COLOR"), 12615680));
-    const QColor chosen = m_chooseColour ? m_chooseColour(current, this) : QColor();
+    pos::SaleScreenSettings sale = pos::SaleScreenSettings::read(config);
+    const QColor chosen = m_chooseColour ? m_chooseColour(sale.gridColour(), this) : QColor();
     if (!chosen.isValid())
         return;
-    config.writeString(SaleSection, QStringLiteral("COLOR"), QString::number(platform::iniColourValue(chosen)));
+    sale.setGridColour(chosen);
+    sale.write(config);
     if (!config.save())
         settingsNotWritten();
 }

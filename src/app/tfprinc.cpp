@@ -23,6 +23,7 @@
 #include "platform/message_service.h"
 #include "platform/monitor_control.h"
 #include "platform/server_status.h"
+#include "platform/server_watch.h"
 #include "platform/session.h"
 #include "platform/settings_store.h"
 
@@ -127,11 +128,19 @@ TFPrinc::TFPrinc(const Services& services, QWidget* parent) : QMainWindow(parent
     sessionChanged();
     showCashRegisterState();
 
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setObjectName(QStringLiteral("tmrStatus"));
-    m_statusTimer->setInterval(1000);
-    connect(m_statusTimer, &QTimer::timeout, this, &TFPrinc::checkServerStatus);
-    m_statusTimer->start();
+    m_serverWatch = new platform::ServerWatch(
+        m_services.session, [this] { return platform::serverOnline(m_services.settings); }, this);
+    connect(m_serverWatch, &platform::ServerWatch::notWatched, this, &TFPrinc::showMenus);
+    connect(m_serverWatch, &platform::ServerWatch::checked, this, [this](bool online) {
+        if (!online)
+            hideMenus();
+    });
+    m_serverWatch->takeOffers(this, [this] {
+        forms::ScreenRequest request{QStringLiteral("TFServDesc"), this};
+        request.callerTag = QStringLiteral("Princ");
+        m_services.screens.open(request);
+    });
+    m_serverWatch->start();
 
     // Another terminal may open or close the shared shift meanwhile.
     m_shiftStateTimer = new QTimer(this);
@@ -331,26 +340,9 @@ void TFPrinc::hideMenus()
     updateToolbar();
 }
 
-void TFPrinc::checkServerStatus()
-{
-    platform::Session& session = m_services.session;
-    if (session.installationMode() != platform::InstallationMode::Client) {
-        m_statusTimer->stop();
-        showMenus();
-        return;
-    }
-    if (!platform::serverOnline(m_services.settings)) {
-        hideMenus();
-        session.setReconnectionHandled(false);
-        return;
-    }
-    if (session.reconnectionHandled())
-        return;
-    session.setReconnectionHandled(true);
-    forms::ScreenRequest request{QStringLiteral("TFServDesc"), this};
-    request.callerTag = QStringLiteral("Princ");
-    m_services.screens.open(request);
-}
+QTimer* TFPrinc::statusTimer() const { return m_serverWatch->timer(); }
+
+void TFPrinc::checkServerStatus() { m_serverWatch->check(); }
 
 void TFPrinc::refreshCashRegisterState()
 {
@@ -553,10 +545,7 @@ void TFPrinc::sell()
     case pos::SaleStart::Allowed:
         break;
     }
-    // The sale screen has its own status check while it is open.
-    m_statusTimer->stop();
     m_services.screens.open({QStringLiteral("TFVendas"), this});
-    m_statusTimer->start();
 }
 
 void TFPrinc::offerMachineBinding()
@@ -627,7 +616,7 @@ void TFPrinc::closeEvent(QCloseEvent* event)
         }))
         m_services.screens.open({QStringLiteral("TFFechCaixa"), this});
     event->accept();
-    m_statusTimer->stop();
+    m_serverWatch->stop();
     m_shiftStateTimer->stop();
     m_services.monitor.stop();
     if (m_services.endProgram)

@@ -9,6 +9,10 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace platform {
+class ServerWatch;
+}
+
 namespace app {
 
 class MainSurface;
@@ -57,7 +61,9 @@ public:
     QAction* toolbarButton(const QString& commandId) const;
     QToolBar* toolbar() const { return m_toolbar; }
     MainSurface* surface() const { return m_surface; }
-    QTimer* statusTimer() const { return m_statusTimer; }
+    QTimer* statusTimer() const;
+    // The watch of this terminal's server, shared with the screens opened over the window.
+    platform::ServerWatch& serverWatch() const { return *m_serverWatch; }
     // Re-reads the shift's state every few seconds while logged in.
     QTimer* shiftStateTimer() const { return m_shiftStateTimer; }
 
@@ -74,7 +80,7 @@ public:
     // terminal's cash register again; the status bar follows.
     void refreshCashRegisterState();
 
-    // One tick of the status timer.
+    // One look of the server watch.
     void checkServerStatus();
 
 protected:
@@ -109,7 +115,7 @@ private:
     const Services& m_services;
     MainSurface* m_surface;
     QToolBar* m_toolbar;
-    QTimer* m_statusTimer;
+    platform::ServerWatch* m_serverWatch;
     QTimer* m_shiftStateTimer;
     QList<QLabel*> m_panels;
     QHash<QString, QAction*> m_commands;

@@ -1,5 +1,7 @@
 #include "pos/sale_in_progress.h"
 
+#include "pos/item_pricing.h"
+
 #include "cash/cash_register_status.h"
 #include "core/ptbr.h"
 #include "data/connection.h"
@@ -11,6 +13,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/entry_pair.h"
+#include "pos/item_pricing.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_number.h"
 #include "pos/sale_recording.h"
@@ -33,6 +36,8 @@ const QString SaleSection = QStringLiteral("VENDA");
 
 QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
 QVariant quantity(Quantity q) { return QVariant::fromValue(q); }
+// Item quantities are kept with three decimals (QTD).
+constexpr int QuantityPlaces = 3;
 
 QString placeCode(Role role) { return role == Role::Server ? QStringLiteral("S") : QStringLiteral("L"); }
 
@@ -50,6 +55,13 @@ SaleInProgress::SaleInProgress(SaleDatabases& databases, const platform::Session
                                const cash::CashRegisterStatus& cash, platform::InstallRoot root, Clock clock)
     : m_db(databases), m_session(session), m_cash(cash), m_root(std::move(root)), m_clock(std::move(clock))
 {
+}
+
+void SaleInProgress::checkQuantity(const SaleProduct& product, Quantity quantity)
+{
+    checkQuantityForUnit(product, quantity);
+    if (product.stock < quantity)
+        throw stockShortage(product.name, product.stock);
 }
 
 platform::OperationError SaleInProgress::stockShortage(const QString& productName, Quantity stock)
@@ -72,6 +84,7 @@ void SaleInProgress::start()
         throw error(QStringLiteral("Não foi possível gravar %1:\r\n%2").arg(m_root.nrVendaIni(), why));
     m_number = number;
     m_shift = m_cash.currentShift();
+    m_finished = false;
 }
 
 bool SaleInProgress::resume()
@@ -95,6 +108,7 @@ bool SaleInProgress::resume()
         return false;
     m_number = st.value(0).toInt();
     m_shift = st.isNull(1) ? m_cash.currentShift() : st.value(1).toLongLong();
+    m_finished = false;
     return true;
 }
 
@@ -247,15 +261,16 @@ void SaleInProgress::settleAfterFailure()
 }
 
 std::optional<SaleInProgress::Added> SaleInProgress::addItem(const QString& quantityText, const QString& code,
-                                                             LookupKey key)
+                                                             LookupKey key, const QuantityFor& quantityFor)
 {
     const std::optional<Quantity> q = parseSaleQuantity(quantityText);
     if (!q)
         throw invalidQuantityError();
-    return addItem(*q, code, key);
+    return addItem(*q, code, key, quantityFor);
 }
 
-std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const QString& code, LookupKey key)
+std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const QString& code, LookupKey key,
+                                                             const QuantityFor& quantityFor)
 {
     if (!isOpen())
         throw error(QStringLiteral("Nenhuma venda em andamento."));
@@ -266,9 +281,14 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
     const std::optional<SaleProduct> product = findSaleProduct(m_db.connection(where), key, code);
     if (!product)
         return std::nullopt;
-    checkQuantityForUnit(*product, q);
-    if (product->stock < q)
-        throw stockShortage(product->name, product->stock);
+    if (quantityFor) {
+        if (const std::optional<Quantity> given = quantityFor(*product)) {
+            if (given->units() <= 0)
+                throw invalidQuantityError();
+            q = *given;
+        }
+    }
+    checkQuantity(*product, q);
     const auto shortage = [&] {
         const QVariant now = m_db.connection(where).queryValue(
             QStringLiteral("select QTDESTATU from PRODUTO where CODPROD = ?"), {product->code});
@@ -320,36 +340,38 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
     const QDateTime now = m_clock();
     Added added;
     {
+        const QString select = QStringLiteral("select ") + SaleItemColumns +
+                               QStringLiteral(", RESERVA_ESTQ, VL_TOT_ACRES from VENDASTMP ");
         data::Statement st(local.readTransaction(),
-                           id ? QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
-                                               "where ID_RESERVA = ?")
-                              : QStringLiteral("select NRCAD, QTD, VLPROD, VL_UNIT_DESC, VL_TOT_ACRES from VENDASTMP "
-                                               "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = ?"));
+                           select + (id ? QStringLiteral("where ID_RESERVA = ?")
+                                        : QStringLiteral("where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = ?")));
         if (id)
             st.bind(0, *id);
         else
             st.bindAll({m_number, product.code, placeCode(where)});
         st.execute();
         if (st.next()) {
-            added = {st.value(0).toLongLong(), true};
-            const Quantity total = st.value(1).value<Quantity>() + q;
-            const Money subtotal = (moneyOf(st, 2) * total).roundedTo2();
-            const Money discount = (moneyOf(st, 3) * total).roundedTo2();
-            const Money charged = moneyOf(st, 4) + subtotal - discount;
+            SaleItem& item = added.item;
+            item = itemAt(st);
+            added.row = item.row;
+            added.merged = true;
+            const Quantity total = item.quantity + q;
+            const ItemAmounts amounts = priceItem(item.unitPrice, item.unitDiscount, total);
+            const Money charged = moneyOf(st, 15) + amounts.total();
             st.close();
-            local.execute(QStringLiteral("update VENDASTMP set QTD = ?, VLSUBTOTAL = ?, VL_TOT_DESC = ?, "
-                                         "VLTOTALCOBRADO = ? where NRCAD = ?"),
-                          {quantity(total), money(subtotal), money(discount), money(charged), added.row});
+            local.execute(
+                QStringLiteral("update VENDASTMP set QTD = ?, VLSUBTOTAL = ?, VL_TOT_DESC = ?, "
+                               "VLTOTALCOBRADO = ? where NRCAD = ?"),
+                {quantity(total), money(amounts.subtotal), money(amounts.discount), money(charged), added.row});
+            item.quantity = total.rounded(QuantityPlaces);
+            item.subtotal = amounts.subtotal;
+            item.totalDiscount = amounts.discount;
+            item.total = charged;
         }
     }
     if (!added.merged) {
         added.row = id ? *id : local.nextKey(QStringLiteral("VENDASTMP"));
-        const Money price = product.price(m_priceTable);
-        const bool promotion = product.promotionApplies(now.date());
-        const Money unitDiscount = promotion ? product.promotionUnitDiscount : Money();
-        const Money percent = promotion ? product.promotionPercent : Money();
-        const Money subtotal = (price * q).roundedTo2();
-        const Money discount = (unitDiscount * q).roundedTo2();
+        const ItemAmounts amounts = priceItem(product, m_priceTable, q, now.date());
         local.execute(
             QStringLiteral(
                 "insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
@@ -367,12 +389,12 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
              product.makerCode,
              product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName),
              quantity(q),
-             money(price),
-             money(subtotal),
-             money(unitDiscount),
-             money(discount),
-             money(percent),
-             money(subtotal - discount),
+             money(amounts.unitPrice),
+             money(amounts.subtotal),
+             money(amounts.unitDiscount),
+             money(amounts.discount),
+             money(amounts.discountPercent),
+             money(amounts.total()),
              now.date(),
              now.time(),
              m_session.login().left(15),
@@ -380,6 +402,23 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
              placeCode(where),
              m_shift,
              id ? QVariant(*id) : QVariant()});
+        // The row as it reads back: the amounts at the scale of their columns.
+        SaleItem& item = added.item;
+        item.row = added.row;
+        item.productCode = product.code;
+        item.barcode = product.barcode;
+        item.name = product.name;
+        item.unit = product.unit;
+        item.groupName = product.groupName;
+        item.makerName = product.makerName;
+        item.quantity = q.rounded(QuantityPlaces);
+        item.unitPrice = amounts.unitPrice.roundedTo2();
+        item.subtotal = amounts.subtotal;
+        item.unitDiscount = amounts.unitDiscount.roundedTo2();
+        item.discountPercent = amounts.discountPercent.roundedTo2();
+        item.totalDiscount = amounts.discount;
+        item.total = amounts.total();
+        item.reservedIn = where;
     }
     return added;
 }
@@ -485,6 +524,7 @@ void SaleInProgress::finish()
     QFile::remove(m_root.nrVendaIni());
     m_number = 0;
     m_shift = 0;
+    m_finished = true;
 }
 
 void SaleInProgress::requireChangeable(SaleChange change) { requireChangeable(m_number, change); }

@@ -82,11 +82,17 @@ public:
     struct Added {
         qint64 row = 0;
         bool merged = false; // the product was already in the sale
+        SaleItem item;       // its row as it stands now
     };
+    // The quantity the product found is sold in instead of the entry's (the
+    // counter scale's weight); nothing keeps the entry's.
+    using QuantityFor = std::function<std::optional<core::Quantity>(const SaleProduct&)>;
     // Nothing when no product has the code. A second entry of a product adds
     // to its row.
-    std::optional<Added> addItem(const QString& quantityText, const QString& code, LookupKey key);
-    std::optional<Added> addItem(core::Quantity quantity, const QString& code, LookupKey key);
+    std::optional<Added> addItem(const QString& quantityText, const QString& code, LookupKey key,
+                                 const QuantityFor& quantityFor = {});
+    std::optional<Added> addItem(core::Quantity quantity, const QString& code, LookupKey key,
+                                 const QuantityFor& quantityFor = {});
     // Removes a row and returns its quantity to the stock it was reserved in.
     void removeItem(qint64 row);
     // Returns every item's stock, empties the sale and deletes nrVenda.ini.
@@ -94,6 +100,8 @@ public:
     // Closes the sale once it was recorded (its items left with the
     // recording): no sale is open any more and nrVenda.ini is deleted.
     void finish();
+    // The last sale started or resumed was recorded and closed by finish().
+    bool finished() const { return m_finished; }
     // Starts a sale with the items of open pre-sale `preSale` (server or
     // online client only). The pre-sale is marked as taken by this
     // terminal's sale in the server transaction that reserves the stock of
@@ -140,6 +148,9 @@ public:
     // price in the active table.
     QString scaleEntry(const ScaleLayout& layout, const QString& label);
 
+    // Refuses a quantity of `product` that the sale cannot take: a fraction
+    // of a product sold whole, or more than the stock read with it.
+    static void checkQuantity(const SaleProduct& product, core::Quantity quantity);
     static platform::OperationError stockShortage(const QString& productName, core::Quantity stock);
 
 private:
@@ -171,6 +182,7 @@ private:
     qint64 m_shift = 0;
     // A step between the two databases failed and was not settled yet.
     bool m_unsettled = false;
+    bool m_finished = false;
     PriceTable m_priceTable = PriceTable::I;
 };
 

@@ -15,6 +15,7 @@ using pos::PriceTable;
 
 Q_DECLARE_METATYPE(pos::PriceTable)
 Q_DECLARE_METATYPE(pos::LookupKey)
+Q_DECLARE_METATYPE(platform::InstallationMode)
 
 namespace {
 
@@ -119,6 +120,63 @@ private Q_SLOTS:
         QCOMPARE(c.sale->total(), money("26,25"));
         QCOMPARE(c.stock(c.server, 5), qty("2,5"));
         QCOMPARE(c.stock(c.local, 5), qty("10")); // the server holds the reservation
+    }
+
+    // Each posting gives its item's row as reading it again shows it: a new
+    // row, a product added to its row, a promotion, a weighed fraction.
+    void postingGivesTheRowAsStored_data()
+    {
+        QTest::addColumn<platform::InstallationMode>("mode");
+        QTest::addColumn<bool>("online");
+        QTest::newRow("server machine") << platform::InstallationMode::Server << true;
+        QTest::newRow("client, reserved on the server") << platform::InstallationMode::Client << true;
+        QTest::newRow("client offline") << platform::InstallationMode::Client << false;
+    }
+    void postingGivesTheRowAsStored()
+    {
+        QFETCH(platform::InstallationMode, mode);
+        QFETCH(bool, online);
+        Checkout c(mode);
+        c.online = online;
+        c.addProduct({.code = 5,
+                      .name = QStringLiteral("ARROZ"),
+                      .barcode = QStringLiteral("789"),
+                      .price = "3,33",
+                      .stock = "10"});
+        c.addProduct({.code = 6, .name = QStringLiteral("QUEIJO"), .price = "39,99", .stock = "10", .unit = "KG"});
+        for (data::Connection* db : {&c.server, &c.local})
+            db->execute(QStringLiteral("update PRODUTO set APLICAR_DESCONTO = 1, VLDESC = 0.35, PCTDESC = 5, "
+                                       "DATA_LIMITE_DESCONTO = '2026-03-10', NMGRUPO = 'FRIOS' where CODPROD = 6"));
+        const auto fields = [](const pos::SaleItem& i) {
+            return QStringList{QString::number(i.row),
+                               QString::number(i.productCode),
+                               i.barcode,
+                               i.name,
+                               i.unit,
+                               i.groupName,
+                               i.makerName,
+                               core::ptbr::quantity(i.quantity),
+                               core::ptbr::money(i.unitPrice),
+                               core::ptbr::money(i.subtotal),
+                               core::ptbr::money(i.unitDiscount),
+                               core::ptbr::money(i.discountPercent),
+                               core::ptbr::money(i.totalDiscount),
+                               core::ptbr::money(i.total),
+                               QString::number(int(i.reservedIn))};
+        };
+        c.sale->start();
+        const std::pair<Quantity, QString> entries[] = {{qty("2"), QStringLiteral("789")},
+                                                        {Quantity::fromUnits(3335), QStringLiteral("6")},
+                                                        {qty("1"), QStringLiteral("789")},
+                                                        {qty("0,5"), QStringLiteral("6")}};
+        for (const auto& [quantity, code] : entries) {
+            const auto added = c.sale->addItem(
+                quantity, code, code == QLatin1String("789") ? LookupKey::Barcode : LookupKey::RegistryCode);
+            QVERIFY(added);
+            QCOMPARE(added->item.row, added->row);
+            QCOMPARE(fields(added->item), fields(c.sale->item(added->row).value()));
+        }
+        QCOMPARE(c.rows(), 2);
     }
 
     // Products sold by the unit or the piece take whole quantities only;

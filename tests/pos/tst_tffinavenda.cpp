@@ -1133,7 +1133,6 @@ private Q_SLOTS:
             .cash = f.cash,
             .root = platform::InstallRoot(f.root.path()),
             .clock = [&f] { return f.now; },
-            .serverOnline = [] { return true; },
             .menusEnabled = {},
             .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
             .chooseSearchMode = {},

@@ -5,6 +5,7 @@
 #include "forms/screen_catalog.h"
 #include "forms/search_screens.h"
 #include "platform/ini_file.h"
+#include "platform/server_watch.h"
 #include "platform/testing/recording_message_service.h"
 #include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
@@ -24,6 +25,8 @@ using platform::testing::RecordingMessageService;
 using pos::TFVendas;
 using test_devices::FakeScale;
 using test_devices::PtyPair;
+
+Q_DECLARE_METATYPE(pos::SaleScreenState)
 
 namespace {
 
@@ -79,7 +82,7 @@ struct Screen {
             .cash = c.cash,
             .root = platform::InstallRoot(c.root.path()),
             .clock = [this] { return c.now; },
-            .serverOnline = [this] { return c.online; },
+            .serverWatch = &watch,
             .menusEnabled = {},
             .choosePriceTable = [](QWidget*) { return std::optional<pos::PriceTable>(pos::PriceTable::I); },
             .chooseSearchMode = [this](QWidget*) { return std::optional<std::optional<int>>(mode); },
@@ -119,6 +122,7 @@ struct Screen {
     }
 
     Checkout c;
+    platform::ServerWatch watch{c.session, [this] { return c.online; }};
     RecordingMessageService messages;
     platform::testing::ScriptedRights rights;
     forms::ScreenCatalog catalog{messages};
@@ -746,6 +750,113 @@ private Q_SLOTS:
         QCOMPARE(s.text("lblSTATUS"), QStringLiteral("*****CAIXA LIVRE*****"));
         QVERIFY(s.child<QPushButton>("btInserir")->isEnabled());
         QVERIFY(!s.screen->sale().isOpen());
+    }
+
+    // Every control's enabled and visible flag in each state the screen
+    // goes through: the enabled controls, and the entry field in view.
+    void controlsFollowTheState_data()
+    {
+        QTest::addColumn<QString>("reached");
+        QTest::addColumn<pos::SaleScreenState>("state");
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("entryShown");
+        QTest::newRow("idle") << "idle" << pos::SaleScreenState::Idle << "btInserir btLocProd pnlItens"
+                              << "edLocProd";
+        QTest::newRow("selling, no item yet")
+            << "started" << pos::SaleScreenState::Selling << "btLocProd edLocProd btCancelaVenda pnlItens"
+            << "edLocProd";
+        QTest::newRow("selling") << "scanned" << pos::SaleScreenState::Selling
+                                 << "btLocProd edLocProd btDesconto btFinaVenda btCancelaVenda pnlItens"
+                                 << "edLocProd";
+        QTest::newRow("selling by name") << "by name" << pos::SaleScreenState::Selling
+                                         << "btLocProd edLocProdNM btDesconto btFinaVenda btCancelaVenda pnlItens"
+                                         << "edLocProdNM";
+        QTest::newRow("item pending") << "pending" << pos::SaleScreenState::ItemPending
+                                      << "btLocProd edQTD btFinaVenda btCancelaVenda"
+                                      << "edLocProdNM";
+        QTest::newRow("item pending, quantity taken") << "quantity" << pos::SaleScreenState::ItemPending
+                                                      << "btLocProd edQTD btConfirmar btFinaVenda btCancelaVenda"
+                                                      << "edLocProdNM";
+        QTest::newRow("finishing") << "finishing" << pos::SaleScreenState::Finishing << "pnlItens"
+                                   << "edLocProd";
+        QTest::newRow("back from finishing") << "left finishing" << pos::SaleScreenState::Selling
+                                             << "btLocProd edLocProd btDesconto btFinaVenda btCancelaVenda pnlItens"
+                                             << "edLocProd";
+        // Its items were entered before: none is added, nor discounted, here.
+        QTest::newRow("resumed") << "resumed" << pos::SaleScreenState::Selling << "btFinaVenda btCancelaVenda pnlItens"
+                                 << "edLocProd";
+    }
+    void controlsFollowTheState()
+    {
+        QFETCH(QString, reached);
+        QFETCH(pos::SaleScreenState, state);
+        QFETCH(QString, enabled);
+        QFETCH(QString, entryShown);
+        Screen s;
+        const auto observed = [&s] {
+            QStringList on;
+            for (const char* name : {"btInserir", "btLocProd", "edLocProd", "edLocProdNM", "edQTD", "btConfirmar",
+                                     "btDesconto", "btFinaVenda", "btCancelaVenda", "pnlItens"})
+                if (s.child<QWidget>(name)->isEnabled())
+                    on << QString::fromLatin1(name);
+            return on.join(QLatin1Char(' '));
+        };
+        const auto shown = [&s] {
+            const bool code = s.code()->isVisible();
+            const bool name = s.child<QLineEdit>("edLocProdNM")->isVisible();
+            return code == name ? QStringLiteral("both or none")
+                   : code       ? QStringLiteral("edLocProd")
+                                : QStringLiteral("edLocProdNM");
+        };
+        const QString caption = state == pos::SaleScreenState::Idle ? QStringLiteral("*****CAIXA LIVRE*****")
+                                                                    : QStringLiteral("*****VENDA EM ANDAMENTO*****");
+        if (reached == QLatin1String("resumed")) {
+            s.c.sale->start();
+            s.c.sale->addItem(QStringLiteral("2"), QStringLiteral("789"), pos::LookupKey::Barcode);
+        }
+        QString duringFinishing;
+        std::optional<pos::SaleScreenState> stateFinishing;
+        s.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest&) {
+            stateFinishing = s.screen->state();
+            duringFinishing = observed() + QLatin1Char('|') + shown() + QLatin1Char('|') + s.text("lblSTATUS");
+        });
+        TFVendas& screen = s.open();
+        if (reached != QLatin1String("idle") && reached != QLatin1String("resumed"))
+            s.start();
+        if (reached != QLatin1String("idle") && reached != QLatin1String("started") &&
+            reached != QLatin1String("resumed"))
+            s.scan(QStringLiteral("790"));
+        if (reached == QLatin1String("by name") || reached == QLatin1String("pending") ||
+            reached == QLatin1String("quantity")) {
+            s.mode = 2;
+            s.key(s.code(), Qt::Key_F2);
+        }
+        auto* quantity = s.child<QLineEdit>("edQTD");
+        if (reached == QLatin1String("pending") || reached == QLatin1String("quantity")) {
+            auto* name = s.child<QLineEdit>("edLocProdNM");
+            QTest::keyClicks(name, QStringLiteral("ARROZ"));
+            s.key(name, Qt::Key_Return);
+        }
+        if (reached == QLatin1String("quantity")) {
+            quantity->clear();
+            QTest::keyClicks(quantity, QStringLiteral("2"));
+            s.key(quantity, Qt::Key_Return);
+        }
+        if (reached == QLatin1String("finishing") || reached == QLatin1String("left finishing")) {
+            s.key(s.code(), Qt::Key_F7);
+            QCOMPARE(stateFinishing, std::optional(pos::SaleScreenState::Finishing));
+        }
+        if (reached == QLatin1String("finishing")) {
+            QCOMPARE(duringFinishing, enabled + QLatin1Char('|') + entryShown + QLatin1Char('|') + caption);
+            return;
+        }
+        QCOMPARE(screen.state(), state);
+        QCOMPARE(observed(), enabled);
+        QCOMPARE(shown(), entryShown);
+        QCOMPARE(s.text("lblSTATUS"), caption);
+        // Back from finishing, the next scan goes where the last one went.
+        if (reached == QLatin1String("left finishing"))
+            QCOMPARE(screen.focusWidget(), s.code());
     }
 
     // Back online, the resynchronisation is offered only once no item is

@@ -9,10 +9,11 @@
 #include "forms/search_screens.h"
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/server_watch.h"
 #include "platform/session.h"
-#include "platform/ui/ini_colour.h"
 #include "pos/entry_pair.h"
 #include "pos/item_discount.h"
+#include "pos/item_pricing.h"
 #include "pos/product_description_search.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
@@ -23,20 +24,15 @@
 #include "pos/ui/tflocprodbalvenda.h"
 #include "pos/ui/tfseltabpreco.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QFontDatabase>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
@@ -46,7 +42,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace pos {
 
@@ -62,8 +57,6 @@ const QString NotFound = QStringLiteral("*****ITEM NÃO LOCALIZADO*****");
 const QString Weighing = QStringLiteral("*****LENDO O PESO NA BALANÇA*****");
 // How long the change stays on the customer display once the screen is idle.
 constexpr int ChangeShownMs = 15000;
-const QString ModeNames[] = {QStringLiteral("Qtd. * Cód. Barras"), QStringLiteral("Qtd. * Cód. Cadastro"),
-                             QStringLiteral("Descrição do Produto")};
 const QString EnterConfirmsItem = QStringLiteral("[Enter] para confirmar item.");
 
 QString grouped(Money m) { return core::ptbr::money(m); }
@@ -81,231 +74,18 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(windowedSize());
 
-    auto* top = new QVBoxLayout(this);
-    auto* header = new QHBoxLayout;
-    m_company = label("lblEmpresa");
-    m_today = label("lblHoje");
-    m_time = label("lblHora");
-    m_seller = label("lblVendedor");
-    header->addWidget(m_company, 1);
-    header->addWidget(m_today);
-    header->addWidget(m_time);
-    header->addWidget(m_seller);
-    top->addLayout(header);
-
-    m_status = label("lblSTATUS", Idle);
-    QFont big = m_status->font();
-    big.setPointSize(18);
-    big.setBold(true);
-    m_status->setFont(big);
-    m_status->setAlignment(Qt::AlignCenter);
-    m_status->setAutoFillBackground(true);
-    top->addWidget(m_status);
-
-    auto* middle = new QHBoxLayout;
-    auto* left = new QVBoxLayout;
-
-    // Entry row.
-    auto* entry = new QGridLayout;
-    m_modeCaption = label("lblIndicaCodProcura", ModeNames[0]);
-    m_code = new QLineEdit;
-    m_code->setObjectName(QStringLiteral("edLocProd"));
-    m_code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9*,]*")), m_code));
-    m_description = new QLineEdit;
-    m_description->setObjectName(QStringLiteral("edLocProdNM"));
-    m_quantity = new QLineEdit;
-    m_quantity->setObjectName(QStringLiteral("edQTD"));
-    m_quantity->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), m_quantity));
-    m_unit = new QLineEdit;
-    m_unit->setObjectName(QStringLiteral("edUNIMED"));
-    m_unit->setReadOnly(true);
-    m_price = new QLineEdit;
-    m_price->setObjectName(QStringLiteral("ceVLPROD"));
-    m_price->setReadOnly(true);
-    m_price->setAlignment(Qt::AlignRight);
-    m_quantity->setAlignment(Qt::AlignRight);
-    entry->addWidget(m_modeCaption, 0, 0);
-    entry->addWidget(new QLabel(QStringLiteral("Qtd.")), 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("UN")), 0, 2);
-    entry->addWidget(new QLabel(QStringLiteral("Preço Unit.")), 0, 3);
-    entry->addWidget(m_code, 1, 0);
-    entry->addWidget(m_description, 1, 0);
-    entry->addWidget(m_quantity, 1, 1);
-    entry->addWidget(m_unit, 1, 2);
-    entry->addWidget(m_price, 1, 3);
-    entry->setColumnStretch(0, 3);
-    left->addLayout(entry);
-
-    // Item panel.
-    auto* panel = new QGridLayout;
-    panel->addWidget(new QLabel(QStringLiteral("DESCRIÇÃO DO ITEM")), 0, 0, 1, 4);
-    m_name = label("lblNMPROD");
-    QFont nameFont = m_name->font();
-    nameFont.setPointSize(14);
-    nameFont.setBold(true);
-    m_name->setFont(nameFont);
-    panel->addWidget(m_name, 1, 0, 1, 4);
-    m_barcode = label("lblCODBARRAS");
-    m_productCode = label("lblCODPROD");
-    m_group = label("lblNMGRUPO");
-    m_maker = label("lblNMFABR");
-    m_previous = label("lblQtdAnterior");
-    panel->addWidget(m_barcode, 2, 0);
-    panel->addWidget(m_productCode, 2, 1);
-    panel->addWidget(m_group, 2, 2);
-    panel->addWidget(m_maker, 2, 3);
-    panel->addWidget(m_previous, 3, 0, 1, 4);
-    m_itemSubtotal = label("lblSubTotalItem");
-    m_itemDiscountPercent = label("lblPctDescItem");
-    m_itemDiscount = label("lblDescItem");
-    m_itemTotal = label("lblTotalItem");
-    m_saleTotal = label("lblTotalVenda");
-    QFont totalFont = m_saleTotal->font();
-    totalFont.setPointSize(18);
-    totalFont.setBold(true);
-    m_saleTotal->setFont(totalFont);
-    panel->addWidget(new QLabel(QStringLiteral("(+)Sub Total do Item")), 4, 0);
-    panel->addWidget(new QLabel(QStringLiteral("(–)Desconto do Item")), 4, 1, 1, 2);
-    panel->addWidget(new QLabel(QStringLiteral("(=)Total do Item")), 4, 3);
-    panel->addWidget(m_itemSubtotal, 5, 0);
-    panel->addWidget(m_itemDiscountPercent, 5, 1);
-    panel->addWidget(m_itemDiscount, 5, 2);
-    panel->addWidget(m_itemTotal, 5, 3);
-    panel->addWidget(new QLabel(QStringLiteral("(=)Total da Venda")), 6, 3);
-    panel->addWidget(m_saleTotal, 7, 3);
-    left->addLayout(panel);
-
-    // Items, the description results over them, and the wait caption.
-    m_itemArea = new QStackedWidget;
-    m_itemArea->setObjectName(QStringLiteral("pnlItens"));
-    m_items = new QTableWidget(0, 8);
-    m_items->setObjectName(QStringLiteral("JvDBGrid1"));
-    m_items->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"),
-                                        QStringLiteral("Qtd."), QStringLiteral("UN"), QStringLiteral("Preço Unit."),
-                                        QStringLiteral("Sub Total"), QStringLiteral("Desc. (R$)"),
-                                        QStringLiteral("Total (R$)")});
-    m_results = new QTableWidget(0, 12);
-    m_results->setObjectName(QStringLiteral("JvDBGrid2"));
-    m_results->setHorizontalHeaderLabels(
-        {QStringLiteral("Cód."), QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"), QStringLiteral("UN"),
-         QStringLiteral("Estoque atual"), QStringLiteral("Valor de Venda"), QStringLiteral("Valor de Venda 2"),
-         QStringLiteral("Valor de Venda 3"), QStringLiteral("Nome do Grupo"), QStringLiteral("Referência"),
-         QStringLiteral("Tamanho"), QStringLiteral("Cor")});
-    for (QTableWidget* grid : {m_items, m_results}) {
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-        grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->verticalHeader()->setVisible(false);
-        grid->horizontalHeader()->setStretchLastSection(true);
-    }
-    m_items->horizontalHeader()->setStretchLastSection(false);
-    m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    // The figures as wide as their captions (the barcode as its digits): the
-    // product's name takes the rest, and the item total stays in view.
-    const QFontMetrics itemMetrics = m_items->horizontalHeader()->fontMetrics();
-    for (int c = 0; c < m_items->columnCount(); ++c) {
-        const QString caption = m_items->horizontalHeaderItem(c)->text();
-        const QString widest = c == 0 ? QStringLiteral("7891234567890") : caption;
-        m_items->setColumnWidth(c, qMax(itemMetrics.horizontalAdvance(widest), itemMetrics.horizontalAdvance(caption)) +
-                                       20);
-    }
-    m_items->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* removeAction = new QAction(QStringLiteral("Excluir Item"), m_items);
-    connect(removeAction, &QAction::triggered, this, [this] { run([this] { removeSelected(); }); });
-    auto* refreshAction = new QAction(QStringLiteral("Atualizar"), m_items);
-    connect(refreshAction, &QAction::triggered, this, [this] { run([this] { refreshItems(selectedRow()); }); });
-    m_items->addActions({removeAction, refreshAction});
-    connect(m_items, &QTableWidget::cellClicked, this, [this] {
-        run([this] {
-            if (const auto item = m_sale->item(selectedRow()))
-                showItem(*item);
-        });
-    });
-    auto* wait = label("lblAguarde", QStringLiteral("Aguarde, cancelando venda..."));
-    wait->setAlignment(Qt::AlignCenter);
-    m_itemArea->addWidget(m_items);
-    m_itemArea->addWidget(m_results);
-    m_itemArea->addWidget(wait);
-    left->addWidget(m_itemArea, 1);
-
-    // Two rows, so the screen fits the smaller monitor beside the receipt.
-    auto* buttons = new QGridLayout;
-    m_search = button("btLocProd", QStringLiteral("Localizar Item (F5)"), &TFVendas::productSearch);
-    m_start = button("btInserir", QStringLiteral("Iniciar Venda"), &TFVendas::startSale);
-    m_confirm = button("btConfirmar", QStringLiteral("Confirmar Item (Enter)"), &TFVendas::confirmPending);
-    m_discount = button("btDesconto", QStringLiteral("Aplicar Desconto (F6)"), &TFVendas::giveDiscount);
-    m_finish = button("btFinaVenda", QStringLiteral("Finalizar Venda (F7)"), &TFVendas::finishSale);
-    m_cancel = button("btCancelaVenda", QStringLiteral("Cancelar Venda (F8)"), &TFVendas::cancelSale);
-    auto* shortcuts = button("btAtalhos", QStringLiteral("?"), &TFVendas::showShortcuts);
-    QPushButton* const row[] = {m_search, m_start, m_confirm, m_discount, m_finish, m_cancel, shortcuts};
-    constexpr int PerRow = 4;
-    for (int i = 0; i < int(std::size(row)); ++i)
-        buttons->addWidget(row[i], i / PerRow, i % PerRow);
-    left->addLayout(buttons);
-    m_message = label("lblMsg");
-    left->addWidget(m_message);
-    middle->addLayout(left, 3);
-
-    // Receipt preview.
-    auto* receipt = new QVBoxLayout;
-    QFont mono(QStringLiteral("Liberation Mono"));
-    mono.setStyleHint(QFont::TypeWriter);
-    mono.setPointSize(9);
-    m_receiptHeader = new QPlainTextEdit;
-    m_receiptHeader->setObjectName(QStringLiteral("reTOPO"));
-    m_receiptBody = new QPlainTextEdit;
-    m_receiptBody->setObjectName(QStringLiteral("RichEdit1"));
-    for (QPlainTextEdit* box : {m_receiptHeader, m_receiptBody}) {
-        box->setReadOnly(true);
-        box->setFont(mono);
-        box->setLineWrapMode(QPlainTextEdit::NoWrap);
-        box->setFixedWidth(QFontMetrics(mono).horizontalAdvance(QString(43, QLatin1Char('X'))) + 24);
-        box->setFocusPolicy(Qt::NoFocus);
-    }
-    m_receiptHeader->setFixedHeight(QFontMetrics(mono).lineSpacing() * 12 + 8);
-    receipt->addWidget(m_receiptHeader);
-    receipt->addWidget(m_receiptBody, 1);
-    middle->addLayout(receipt, 0);
-    top->addLayout(middle, 1);
-
-    // Status bar panels.
-    auto* bar = new QHBoxLayout;
-    const QString panelTexts[8] = {QString(),
-                                   QStringLiteral("(F2) Alterar campo de procura"),
-                                   QStringLiteral("(F9) Cadastrar Cliente"),
-                                   QStringLiteral("(F10) Carregar pré-venda"),
-                                   QStringLiteral("Status do Servidor"),
-                                   QString(),
-                                   QStringLiteral("Tabela de Preço"),
-                                   priceTableName(PriceTable::I)};
-    for (int i = 0; i < 8; ++i) {
-        m_panels[i] = label(QStringLiteral("stbPanel%1").arg(i).toLatin1().constData(), panelTexts[i]);
-        m_panels[i]->setFrameShape(QFrame::StyledPanel);
-        if (i > 0)
-            bar->addWidget(m_panels[i]);
-    }
-    // The hint of the moment on a line of its own, so a long one never widens the window.
-    m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    top->addWidget(m_panels[0]);
-    bar->addStretch(1);
-    top->addLayout(bar);
+    buildLayout(*this);
+    connectActions();
 
     // Focus hints and colours of the entry fields.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    connect(m_code, &QLineEdit::returnPressed, this, [this] { run([this] { codeEntered(); }); });
-    connect(m_description, &QLineEdit::returnPressed, this, [this] { run([this] { descriptionChosen(); }); });
-    connect(m_quantity, &QLineEdit::returnPressed, this, [this] { run([this] { quantityEntered(); }); });
 
     m_clockTimer = new QTimer(this);
     m_clockTimer->setInterval(2000);
     connect(m_clockTimer, &QTimer::timeout, this, [this] {
         m_time->setText(QStringLiteral("Hora: ") + m_ctx.clock().time().toString(QStringLiteral("hh:mm")));
     });
-    m_statusTimer = new QTimer(this);
-    m_statusTimer->setInterval(1000);
-    connect(m_statusTimer, &QTimer::timeout, this, [this] { checkServer(); });
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(500);
     connect(m_blinkTimer, &QTimer::timeout, this, [this] { blink(); });
@@ -313,14 +93,10 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
 
     // Settings of this terminal.
     const platform::IniFile config(m_ctx.root.configZozIni());
-    const QString mode = config.readString(QStringLiteral("FORMVENDAS"), QStringLiteral("LOCITEM"), ModeNames[0]);
-    m_mode = mode == ModeNames[2]   ? SearchMode::Description
-             : mode == ModeNames[1] ? SearchMode::RegistryCode
-                                    : SearchMode::Barcode;
-    m_modeCaption->setText(ModeNames[int(m_mode)]);
+    const SaleScreenSettings settings = SaleScreenSettings::read(config);
+    m_mode = settings.searchMode;
     QPalette grid = m_items->palette();
-    const QColor gridColour =
-        platform::iniColour(config.readInt64(QStringLiteral("FORMVENDAS"), QStringLiteral("COLOR"), 12615680));
+    const QColor gridColour = settings.gridColour();
     if (gridColour.isValid()) // "none" keeps the style's
         grid.setColor(QPalette::Base, gridColour);
     grid.setColor(QPalette::Text, Qt::white);
@@ -332,36 +108,85 @@ TFVendas::TFVendas(SaleScreenContext context, QWidget* parent)
     m_displayIdleTimer->setSingleShot(true);
     m_displayIdleTimer->setInterval(ChangeShownMs);
     connect(m_displayIdleTimer, &QTimer::timeout, this, [this] {
-        if (m_idle)
+        if (isIdle())
             showOnDisplay(devices::idleText());
     });
+    if (m_ctx.serverWatch)
+        connect(m_ctx.serverWatch, &platform::ServerWatch::checked, this, &TFVendas::showServerState);
+    applyState();
 }
 
 TFVendas::~TFVendas() = default;
 
-QLabel* TFVendas::label(const char* name, const QString& text)
+void TFVendas::connectActions()
 {
-    auto* l = new QLabel(text);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QPushButton* TFVendas::button(const char* name, const QString& text, void (TFVendas::*slot)())
-{
-    auto* b = new QPushButton(text);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(true); // Enter on a focused button presses it
-    connect(b, &QPushButton::clicked, this, [this, slot] { run([this, slot] { (this->*slot)(); }); });
-    return b;
+    const std::pair<QPushButton*, void (TFVendas::*)()> buttons[] = {
+        {m_search, &TFVendas::productSearch},   {m_start, &TFVendas::startSale},
+        {m_confirm, &TFVendas::confirmPending}, {m_discount, &TFVendas::giveDiscount},
+        {m_finish, &TFVendas::finishSale},      {m_cancel, &TFVendas::cancelSale},
+        {m_shortcuts, &TFVendas::showShortcuts}};
+    for (const auto& entry : buttons) {
+        const auto slot = entry.second;
+        connect(entry.first, &QPushButton::clicked, this, [this, slot] { run([this, slot] { (this->*slot)(); }); });
+    }
+    connect(m_removeAction, &QAction::triggered, this, [this] { run([this] { removeSelected(); }); });
+    connect(m_refreshAction, &QAction::triggered, this, [this] { run([this] { refreshItems(selectedRow()); }); });
+    connect(m_items, &QTableWidget::cellClicked, this, [this] {
+        run([this] {
+            if (const auto item = m_sale->item(selectedRow()))
+                showItem(*item);
+        });
+    });
+    connect(m_code, &QLineEdit::returnPressed, this, [this] { run([this] { codeEntered(); }); });
+    connect(m_description, &QLineEdit::returnPressed, this, [this] { run([this] { descriptionChosen(); }); });
+    connect(m_quantity, &QLineEdit::returnPressed, this, [this] { run([this] { quantityEntered(); }); });
 }
 
 void TFVendas::run(const std::function<void()>& action)
 {
     forms::runScreenAction(m_ctx.services.messages, action);
     // A sale found recorded on the server when it was to change is closed.
-    if (!m_sale->isOpen() && !m_start->isEnabled())
+    if (!m_sale->isOpen() && m_state != SaleScreenState::Idle)
         backToIdle();
 }
+
+void TFVendas::setState(SaleScreenState state)
+{
+    m_state = state;
+    applyState();
+}
+
+void TFVendas::applyState()
+{
+    const bool idle = m_state == SaleScreenState::Idle;
+    const bool selling = m_state == SaleScreenState::Selling;
+    const bool pending = m_state == SaleScreenState::ItemPending;
+    const bool typed = m_origin == SaleOrigin::Typed;
+    const bool hasItems = m_items->rowCount() > 0;
+    const bool description = m_mode == SearchMode::Description;
+
+    m_modeCaption->setText(saleSearchModeName(m_mode));
+    m_code->setVisible(!description);
+    m_description->setVisible(description);
+    m_code->setEnabled(selling && typed && !description);
+    m_description->setEnabled(selling && typed && description);
+    m_quantity->setEnabled(pending);
+    m_start->setEnabled(idle);
+    m_search->setEnabled(idle || ((selling || pending) && typed));
+    m_confirm->setEnabled(pending && m_quantityAccepted);
+    m_discount->setEnabled(selling && typed && hasItems);
+    m_finish->setEnabled((selling || pending) && hasItems);
+    m_cancel->setEnabled(selling || pending);
+    m_itemArea->setEnabled(!pending);
+
+    m_status->setText(idle ? Idle : Selling);
+    const QString style =
+        idle ? QStringLiteral("color: lime; background: black;") : QStringLiteral("color: aqua; background: black;");
+    if (m_status->styleSheet() != style)
+        m_status->setStyleSheet(style);
+}
+
+QLineEdit* TFVendas::entryField() const { return m_mode == SearchMode::Description ? m_description : m_code; }
 
 QSize TFVendas::windowedSize() const
 {
@@ -378,7 +203,11 @@ void TFVendas::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     m_ctx.session.setReconnectionHandled(true);
-    m_statusTimer->start();
+    if (m_ctx.serverWatch) {
+        m_ctx.serverWatch->takeOffers(
+            this, [this] { offerResynchronisation(); }, [this] { return readyForResynchronisation(); });
+        m_ctx.serverWatch->start();
+    }
     m_clockTimer->start();
     run([this] {
         const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
@@ -388,21 +217,10 @@ void TFVendas::showEvent(QShowEvent* event)
     m_today->setText(QStringLiteral("Hoje: ") + core::ptbr::longDate(now.date()));
     m_time->setText(QStringLiteral("Hora: ") + now.time().toString(QStringLiteral("hh:mm")));
     m_seller->setText(QStringLiteral("Vendedor: ") + m_ctx.services.session.login());
-    showEntryField();
-    m_code->setEnabled(false);
-    m_description->setEnabled(false);
-    m_quantity->setEnabled(false);
-    m_confirm->setEnabled(false);
-    m_discount->setEnabled(false);
-    m_finish->setEnabled(false);
-    m_cancel->setEnabled(false);
     clearItemPanel();
-    m_status->setText(Idle);
-    m_status->setStyleSheet(QStringLiteral("color: lime; background: black;"));
     m_message->setText(QStringLiteral("(Esc) Sair"));
     showOnDisplay(devices::idleText());
     run([this] { resumeUnfinished(); });
-    m_idle = true;
     if (m_start->isEnabled())
         m_start->setFocus();
 }
@@ -411,13 +229,9 @@ void TFVendas::resumeUnfinished()
 {
     if (!m_sale->resume())
         return;
-    m_status->setText(Selling);
-    m_status->setStyleSheet(QStringLiteral("color: aqua; background: black;"));
-    m_search->setEnabled(false);
-    m_start->setEnabled(false);
-    m_finish->setEnabled(true);
-    m_cancel->setEnabled(true);
+    m_origin = SaleOrigin::Resumed;
     refreshItems();
+    setState(SaleScreenState::Selling);
     m_message->setText(QStringLiteral("(Alt + F4) Sair"));
     m_ctx.services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
                                  QStringLiteral("Foram verificadas vendas não finalizadas!"));
@@ -522,36 +336,23 @@ void TFVendas::reject()
 {
     if (m_nameText == NotFound)
         setNameLabel({}, false);
-    if (m_start->isEnabled() && !m_sale->isOpen()) {
-        m_idle = true;
+    if (m_state == SaleScreenState::Idle && !m_sale->isOpen())
         close();
-    }
 }
 
 void TFVendas::closeEvent(QCloseEvent* event)
 {
-    if (!m_idle) {
+    if (!isIdle()) {
         m_ctx.services.messages.show(MessageIcon::Warning, QStringLiteral("Atenção"),
                                      QStringLiteral("Para sair, conclua ou cancele a venda em andamento!!"));
         event->ignore();
         return;
     }
-    m_statusTimer->stop();
+    if (m_ctx.serverWatch)
+        m_ctx.serverWatch->withdrawOffers(this);
     m_clockTimer->stop();
     QDialog::closeEvent(event);
     QDialog::reject();
-}
-
-void TFVendas::showEntryField()
-{
-    const bool description = m_mode == SearchMode::Description;
-    m_modeCaption->setText(ModeNames[int(m_mode)]);
-    m_code->setVisible(!description);
-    m_description->setVisible(description);
-    // A resumed sale keeps its entry fields disabled.
-    const bool open = m_sale->isOpen() && !m_start->isEnabled() && m_search->isEnabled();
-    m_code->setEnabled(open && !description);
-    m_description->setEnabled(open && description);
 }
 
 void TFVendas::startSale()
@@ -560,14 +361,9 @@ void TFVendas::startSale()
     m_previousQuantity = {};
     m_saleTotal->setText(grouped(Money()));
     m_sale->start();
-    m_start->setEnabled(false);
-    m_search->setEnabled(true);
-    m_cancel->setEnabled(true);
-    m_idle = false;
+    m_origin = SaleOrigin::Typed;
     m_message->clear();
-    m_status->setText(Selling);
-    m_status->setStyleSheet(QStringLiteral("color: aqua; background: black;"));
-    showEntryField();
+    setState(SaleScreenState::Selling);
     m_code->clear();
     m_description->clear();
     rebuildReceipt();
@@ -582,7 +378,7 @@ void TFVendas::startSale()
     if (table)
         m_panels[7]->setText(priceTableName(*table));
     m_sale->setPriceTable(priceTableFromName(m_panels[7]->text()).value_or(PriceTable::I));
-    (m_mode == SearchMode::Description ? static_cast<QWidget*>(m_description) : m_code)->setFocus();
+    entryField()->setFocus();
 }
 
 void TFVendas::codeEntered()
@@ -600,10 +396,17 @@ void TFVendas::codeEntered()
 void TFVendas::addByCode(const QString& quantityText, const QString& code, LookupKey key, bool quantityTyped)
 {
     setNameLabel({}, false);
+    // A product sold by the kilogram entered without a quantity is weighed
+    // when this terminal weighs on a scale.
+    const auto weight = [this](const SaleProduct& product) -> std::optional<Quantity> {
+        if (!m_scale.enabled || !product.soldByWeight())
+            return std::nullopt;
+        return weigh();
+    };
     std::optional<SaleInProgress::Added> added;
     try {
-        const std::optional<Quantity> weight = quantityTyped ? std::nullopt : scaleWeight(code, key);
-        added = weight ? m_sale->addItem(*weight, code, key) : m_sale->addItem(quantityText, code, key);
+        added = m_sale->addItem(quantityText, code, key,
+                                quantityTyped ? SaleInProgress::QuantityFor() : SaleInProgress::QuantityFor(weight));
     } catch (const platform::OperationError&) {
         m_code->setFocus();
         m_code->selectAll();
@@ -614,16 +417,6 @@ void TFVendas::addByCode(const QString& quantityText, const QString& code, Looku
         return;
     }
     afterItemPosted(*added);
-}
-
-std::optional<Quantity> TFVendas::scaleWeight(const QString& code, LookupKey key)
-{
-    if (!m_scale.enabled)
-        return std::nullopt;
-    const std::optional<SaleProduct> product = findSaleProduct(m_ctx.databases.products(), key, code);
-    if (!product || !product->soldByWeight())
-        return std::nullopt;
-    return weigh();
 }
 
 Quantity TFVendas::weigh()
@@ -663,7 +456,7 @@ void TFVendas::itemNotFound()
     QApplication::beep();
     clearItemPanel();
     setNameLabel(NotFound, true);
-    QLineEdit* field = m_mode == SearchMode::Description ? m_description : m_code;
+    QLineEdit* field = entryField();
     field->setFocus();
     field->selectAll();
 }
@@ -671,6 +464,7 @@ void TFVendas::itemNotFound()
 void TFVendas::afterItemPosted(const SaleInProgress::Added& added)
 {
     m_pending.reset();
+    m_quantityAccepted = false;
     m_previousQuantity = {};
     m_previousBlinking = false;
     m_previous->clear();
@@ -681,17 +475,10 @@ void TFVendas::afterItemPosted(const SaleInProgress::Added& added)
     }
     m_code->clear();
     m_description->clear();
-    m_description->setEnabled(m_mode == SearchMode::Description);
-    m_code->setEnabled(m_mode != SearchMode::Description);
-    (m_mode == SearchMode::Description ? static_cast<QWidget*>(m_description) : m_code)->setFocus();
-    m_quantity->setEnabled(false);
     m_message->clear();
-    m_itemArea->setEnabled(true);
     m_itemArea->setCurrentWidget(m_items);
-    m_confirm->setEnabled(false);
-    m_discount->setEnabled(true);
-    m_finish->setEnabled(true);
-    m_cancel->setEnabled(true);
+    setState(SaleScreenState::Selling);
+    entryField()->setFocus();
 }
 
 void TFVendas::refreshItems(qint64 selectRow)
@@ -717,30 +504,31 @@ void TFVendas::refreshItems(qint64 selectRow)
     rebuildReceipt();
 }
 
-// Only the posted item is read again: its grid line and receipt block are
-// replaced (a product already in the sale) or appended, and the total moves
-// by the difference, so a scan costs the same at the last item as at the first.
+// Only the posted item, as posting left it, is shown: its grid line and
+// receipt block are replaced (a product already in the sale) or appended, and
+// the total moves by the difference, so a scan costs the same at the last item
+// as at the first.
 void TFVendas::showPostedItem(const SaleInProgress::Added& added)
 {
-    const std::optional<SaleItem> item = m_sale->item(added.row);
+    const SaleItem& item = added.item;
     int r = 0;
     while (r < m_shownItems.size() && m_shownItems[r].row != added.row)
         ++r;
-    if (!item || (added.merged && r == m_shownItems.size()) || m_receiptLines.size() != m_shownItems.size()) {
+    if ((added.merged && r == m_shownItems.size()) || m_receiptLines.size() != m_shownItems.size()) {
         refreshItems(added.row);
         return;
     }
     if (r == m_shownItems.size()) {
-        m_shownItems.append(*item);
+        m_shownItems.append(item);
         m_items->setRowCount(r + 1);
     } else {
         m_shownTotal -= m_shownItems[r].total;
-        m_shownItems[r] = *item;
+        m_shownItems[r] = item;
     }
-    m_shownTotal += item->total;
-    setGridRow(r, *item);
+    m_shownTotal += item.total;
+    setGridRow(r, item);
     m_items->selectRow(r);
-    showItem(*item);
+    showItem(item);
     m_saleTotal->setText(grouped(m_shownTotal));
     putReceiptBlock(r);
 }
@@ -934,9 +722,9 @@ void TFVendas::descriptionChosen()
         return;
     }
     m_pending = m_found[m_foundRow];
-    m_description->setEnabled(false);
+    m_quantityAccepted = false;
     m_previousQuantity = m_sale->quantityInSale(m_pending->code);
-    m_quantity->setEnabled(true);
+    setState(SaleScreenState::ItemPending);
     if (m_previousQuantity.units() > 0) {
         m_previousText = core::ptbr::quantity(m_previousQuantity) + QLatin1Char(' ') + m_pending->unit +
                          QStringLiteral(" adicionados(as)");
@@ -955,9 +743,7 @@ void TFVendas::descriptionChosen()
     m_maker->setText(m_pending->makerName);
     m_quantity->setFocus();
     m_quantity->selectAll();
-    m_discount->setEnabled(false);
     m_message->setText(QStringLiteral("(F12) Cancelar Item"));
-    m_itemArea->setEnabled(false);
     // The weight is offered as the quantity; without one it is typed.
     if (m_scale.enabled && m_pending->soldByWeight()) {
         m_quantity->setText(shortQuantityText(weigh()));
@@ -981,34 +767,27 @@ void TFVendas::quantityEntered()
         throw invalidQuantityError();
     }
     try {
-        checkQuantityForUnit(*m_pending, *q);
+        SaleInProgress::checkQuantity(*m_pending, *q);
     } catch (const platform::OperationError&) {
         m_quantity->clear();
         m_quantity->setFocus();
         throw;
     }
-    if (m_pending->stock < *q) {
-        m_quantity->clear();
-        m_quantity->setFocus();
-        throw SaleInProgress::stockShortage(m_pending->name, m_pending->stock);
-    }
     setNameLabel(m_pending->name, false);
     showPendingAmounts();
-    m_confirm->setEnabled(true);
+    m_quantityAccepted = true;
+    applyState();
     m_confirm->setFocus();
 }
 
 void TFVendas::showPendingAmounts()
 {
     const Quantity q = parseSaleQuantity(m_quantity->text()).value_or(Quantity()) + m_previousQuantity;
-    const Money price = m_pending->price(m_sale->priceTable());
-    const bool promotion = m_pending->promotionApplies(m_ctx.clock().date());
-    const Money subtotal = (price * q).roundedTo2();
-    const Money discount = promotion ? (m_pending->promotionUnitDiscount * q).roundedTo2() : Money();
-    m_itemSubtotal->setText(grouped(subtotal));
-    m_itemDiscountPercent->setText(plain(promotion ? m_pending->promotionPercent : Money()) + QLatin1Char('%'));
-    m_itemDiscount->setText(plain(discount));
-    m_itemTotal->setText(grouped(subtotal - discount));
+    const ItemAmounts amounts = priceItem(*m_pending, m_sale->priceTable(), q, m_ctx.clock().date());
+    m_itemSubtotal->setText(grouped(amounts.subtotal));
+    m_itemDiscountPercent->setText(plain(amounts.discountPercent) + QLatin1Char('%'));
+    m_itemDiscount->setText(plain(amounts.discount));
+    m_itemTotal->setText(grouped(amounts.total()));
 }
 
 void TFVendas::confirmPending()
@@ -1030,25 +809,20 @@ void TFVendas::confirmPending()
 void TFVendas::dropPendingEntry()
 {
     m_pending.reset();
-    m_discount->setEnabled(m_items->rowCount() > 0);
+    m_quantityAccepted = false;
     m_itemArea->setCurrentWidget(m_items);
-    m_itemArea->setEnabled(true);
     m_quantity->setText(QStringLiteral("0"));
-    m_quantity->setEnabled(false);
-    m_confirm->setEnabled(false);
     clearItemPanel();
     m_previousQuantity = {};
+    setState(m_state == SaleScreenState::ItemPending ? SaleScreenState::Selling : m_state);
 }
 
 void TFVendas::cancelPending()
 {
     dropPendingEntry();
     m_message->clear();
-    if (m_sale->isOpen() && !m_start->isEnabled() && m_search->isEnabled()) {
-        QLineEdit* field = m_mode == SearchMode::Description ? m_description : m_code;
-        field->setEnabled(true);
-        field->setFocus();
-    }
+    if (m_state == SaleScreenState::Selling && m_origin == SaleOrigin::Typed)
+        entryField()->setFocus();
 }
 
 qint64 TFVendas::selectedRow() const
@@ -1072,10 +846,8 @@ void TFVendas::removeSelected()
     m_sale->removeItem(row);
     const int at = m_items->currentRow();
     refreshItems();
+    applyState();
     if (m_items->rowCount() == 0) {
-        m_discount->setEnabled(false);
-        m_finish->setEnabled(false);
-        m_cancel->setEnabled(true);
         clearItemPanel();
     } else {
         const int next = qMin(at, m_items->rowCount() - 1);
@@ -1083,9 +855,8 @@ void TFVendas::removeSelected()
         if (const auto item = m_sale->item(selectedRow()))
             showItem(*item);
     }
-    QLineEdit* field = m_mode == SearchMode::Description ? m_description : m_code;
-    if (field->isEnabled())
-        field->setFocus();
+    if (entryField()->isEnabled())
+        entryField()->setFocus();
 }
 
 void TFVendas::cancelSale()
@@ -1094,6 +865,7 @@ void TFVendas::cancelSale()
                                      QStringLiteral("Confirma cancelamento da venda?"), platform::DefaultButton::No))
         return;
     m_pending.reset();
+    m_quantityAccepted = false;
     m_itemArea->setCurrentIndex(2);
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
@@ -1109,10 +881,7 @@ void TFVendas::cancelSale()
 
 void TFVendas::backToIdle()
 {
-    m_quantity->setEnabled(false);
-    m_itemArea->setEnabled(true);
-    m_cancel->setEnabled(false);
-    m_idle = true;
+    m_origin = SaleOrigin::Typed;
     clearItemPanel();
     m_items->setRowCount(0);
     m_shownItems.clear();
@@ -1122,20 +891,12 @@ void TFVendas::backToIdle()
     m_receiptBody->clear();
     m_receiptLines.clear();
     m_code->clear();
-    m_code->setEnabled(false);
     m_description->clear();
-    m_description->setEnabled(false);
-    m_start->setEnabled(true);
-    m_confirm->setEnabled(false);
-    m_finish->setEnabled(false);
-    m_discount->setEnabled(false);
     m_message->setText(QStringLiteral("(Esc) Sair"));
-    m_status->setText(Idle);
-    m_status->setStyleSheet(QStringLiteral("color: lime; background: black;"));
+    setState(SaleScreenState::Idle);
     if (!m_displayIdleTimer->isActive())
         showOnDisplay(devices::idleText());
     m_previousQuantity = {};
-    m_search->setEnabled(true);
     m_start->setFocus();
 }
 
@@ -1144,21 +905,27 @@ void TFVendas::finishSale()
     if (m_pending)
         cancelPending();
     clearItemPanel();
-    m_finishing = true;
+    setState(SaleScreenState::Finishing);
+    // Whatever leaves finishing early leaves the sale as it was.
+    const auto backToSelling = qScopeGuard([this] {
+        if (m_state == SaleScreenState::Finishing)
+            setState(SaleScreenState::Selling);
+    });
     const Money total = m_sale->total();
     rebuildReceipt(receipt::provisionalTotals(total));
     showOnDisplay(devices::totalText(total));
     forms::ScreenRequest request{QStringLiteral("TFFinaVenda"), this};
     request.callerTag = QStringLiteral("Vendas");
     m_ctx.screens.open(request);
-    m_finishing = false;
     // Finishing closes the sale; otherwise its provisional totals go again.
-    if (m_sale->items().isEmpty() && !QFile::exists(m_ctx.root.nrVendaIni())) {
+    if (m_sale->finished()) {
         m_sale = std::make_unique<SaleInProgress>(m_ctx.databases, m_ctx.services.session, m_ctx.cash, m_ctx.root,
                                                   m_ctx.clock);
         backToIdle();
     } else {
+        setState(SaleScreenState::Selling);
         refreshItems(selectedRow());
+        (m_origin == SaleOrigin::Typed ? static_cast<QWidget*>(entryField()) : m_finish)->setFocus();
     }
 }
 
@@ -1234,7 +1001,7 @@ void TFVendas::productSearch()
 
 void TFVendas::scaleLabel()
 {
-    if (m_start->isEnabled()) {
+    if (m_state == SaleScreenState::Idle) {
         m_start->setFocus();
         throw platform::OperationError(MessageIcon::Warning, QStringLiteral("Atenção"),
                                        QStringLiteral("Inicie uma venda antes de informar um código de balança!"));
@@ -1279,9 +1046,9 @@ void TFVendas::changeSearchMode()
     if (!answer->has_value())
         return;
     m_mode = SearchMode(qBound(0, **answer, 2));
-    showEntryField();
-    if (m_sale->isOpen() && !m_start->isEnabled() && m_search->isEnabled())
-        (m_mode == SearchMode::Description ? static_cast<QWidget*>(m_description) : m_code)->setFocus();
+    applyState();
+    if (m_state == SaleScreenState::Selling && m_origin == SaleOrigin::Typed)
+        entryField()->setFocus();
 }
 
 void TFVendas::loadPreSale()
@@ -1302,19 +1069,11 @@ void TFVendas::startFromPreSale(qint32 preSale)
 {
     run([this, preSale] {
         m_sale->loadPreSale(preSale);
-        m_idle = false;
+        m_origin = SaleOrigin::PreSale;
         m_previousQuantity = {};
         m_message->clear();
-        m_status->setText(Selling);
-        m_status->setStyleSheet(QStringLiteral("color: aqua; background: black;"));
-        // Its items come from the pre-sale: none is added here.
-        m_start->setEnabled(false);
-        m_search->setEnabled(false);
-        m_code->setEnabled(false);
-        m_description->setEnabled(false);
-        m_finish->setEnabled(true);
-        m_cancel->setEnabled(true);
         refreshItems();
+        setState(SaleScreenState::Selling);
         m_finish->setFocus();
     });
 }
@@ -1345,31 +1104,24 @@ void TFVendas::showShortcuts()
             "F11 - Tela Cheia\r\nF12 - Cancelar inclusão de item\r\nEsc ou Alt+F4 - Fechar Tela"));
 }
 
-void TFVendas::checkServer()
+void TFVendas::showServerState(bool online)
 {
-    if (!m_ctx.databases.clientInstall()) {
-        m_statusTimer->stop();
-        return;
-    }
-    platform::Session& session = m_ctx.session;
-    if (m_ctx.serverOnline && m_ctx.serverOnline()) {
-        m_panels[5]->setText(QStringLiteral("Online"));
-        // The resynchronisation waits while an item or a finishing is under way.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (session.reconnectionHandled() || m_pending || m_finishing || (modal && modal != this))
-            return;
-        session.setReconnectionHandled(true);
-        m_statusTimer->stop();
-        forms::ScreenRequest request{QStringLiteral("TFServDesc"), this};
-        request.callerTag = QStringLiteral("Vendas");
-        m_ctx.screens.open(request);
-        m_statusTimer->start();
-    } else {
-        m_panels[5]->setText(QStringLiteral("OffLine"));
-        if (m_ctx.menusEnabled)
-            m_ctx.menusEnabled(false);
-        session.setReconnectionHandled(false);
-    }
+    m_panels[5]->setText(online ? QStringLiteral("Online") : QStringLiteral("OffLine"));
+    if (!online && m_ctx.menusEnabled)
+        m_ctx.menusEnabled(false);
+}
+
+bool TFVendas::readyForResynchronisation() const
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return (m_state == SaleScreenState::Idle || m_state == SaleScreenState::Selling) && (!modal || modal == this);
+}
+
+void TFVendas::offerResynchronisation()
+{
+    forms::ScreenRequest request{QStringLiteral("TFServDesc"), this};
+    request.callerTag = QStringLiteral("Vendas");
+    m_ctx.screens.open(request);
 }
 
 } // namespace pos

@@ -8,6 +8,8 @@
 #include "pos/sale_in_progress.h"
 #include "pos/sale_item.h"
 #include "pos/sale_product.h"
+#include "pos/ui/sale_screen_settings.h"
+#include "pos/ui/tfvendas_layout.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -17,12 +19,7 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
-class QTableWidget;
 class QTimer;
 
 namespace cash {
@@ -36,8 +33,9 @@ namespace forms {
 class ScreenCatalog;
 }
 namespace platform {
+class ServerWatch;
 class Session;
-}
+} // namespace platform
 
 namespace pos {
 
@@ -56,7 +54,8 @@ struct SaleScreenContext {
     const cash::CashRegisterStatus& cash;
     platform::InstallRoot root;
     std::function<QDateTime()> clock;
-    std::function<bool()> serverOnline;
+    // The watch of a client terminal's server; none: the server's state is not shown.
+    platform::ServerWatch* serverWatch = nullptr;
     // Hides (false) or shows the main window's menus; may be empty.
     std::function<void(bool)> menusEnabled;
 
@@ -71,20 +70,32 @@ struct SaleScreenContext {
     std::function<std::optional<QString>(QWidget*)> askQuantity;
 };
 
+// What the sale screen is doing; every control's enabled and visible flag
+// follows from it.
+enum class SaleScreenState {
+    Idle,        // no sale: a sale or a pre-sale can be started
+    Selling,     // a sale open, the entry field waiting for the next item
+    ItemPending, // a product chosen by name waits for its quantity
+    Finishing,   // the finishing screen has the sale
+};
+
 // The checkout ("Balcora - VENDAS"): starts a sale, takes items by barcode,
 // registry code, product name or scale label, corrects and removes them,
 // cancels the sale or hands it to finishing, with the receipt built beside
 // the items.
-class TFVendas final : public QDialog, public DiscountCaller {
+class TFVendas final : public QDialog, public DiscountCaller, private TFVendasLayout {
     Q_OBJECT
 public:
-    enum class SearchMode { Barcode, RegistryCode, Description };
+    using SearchMode = SaleSearchMode;
 
     explicit TFVendas(SaleScreenContext context, QWidget* parent = nullptr);
     ~TFVendas() override;
 
     SaleInProgress& sale() { return *m_sale; }
-    bool isIdle() const { return m_idle; }
+    SaleScreenState state() const { return m_state; }
+    // The screen may be closed: no sale, or one resumed from an earlier run
+    // (its items stay for the next opening).
+    bool isIdle() const { return m_state == SaleScreenState::Idle || m_origin == SaleOrigin::Resumed; }
     SearchMode searchMode() const { return m_mode; }
 
     // The receipt beside the items, as finishing completes it.
@@ -110,19 +121,23 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Where the items of the open sale come from: typed here, or left by an
+    // earlier run or a pre-sale (none is added here then).
+    enum class SaleOrigin { Typed, Resumed, PreSale };
+
     // Its size out of full screen: 1024×752, less on a smaller monitor.
     QSize windowedSize() const;
-    QLabel* label(const char* name, const QString& text = {});
-    QPushButton* button(const char* name, const QString& text, void (TFVendas::*slot)());
+    void connectActions();
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void run(const std::function<void()>& action);
+    void setState(SaleScreenState state);
+    // Every control's enabled and visible flag, and the status band, from the state.
+    void applyState();
+    QLineEdit* entryField() const;
 
     void startSale();
     void codeEntered();
     void addByCode(const QString& quantityText, const QString& code, LookupKey key, bool quantityTyped = true);
-    // The scale's weight for a product sold by the kilogram entered without
-    // a quantity, when this terminal weighs on a scale.
-    std::optional<core::Quantity> scaleWeight(const QString& code, LookupKey key);
     core::Quantity weigh();
     // A display that fails is left alone for the rest of the screen's life.
     void showOnDisplay(const devices::DisplayText& text);
@@ -145,7 +160,10 @@ private:
     void loadPreSale();
     void toggleFullScreen();
     void showShortcuts();
-    void checkServer();
+    void showServerState(bool online);
+    // The resynchronisation waits while an item or a finishing is under way.
+    bool readyForResynchronisation() const;
+    void offerResynchronisation();
 
     void resumeUnfinished();
     void afterItemPosted(const SaleInProgress::Added& added);
@@ -171,8 +189,10 @@ private:
     QTimer* m_displayIdleTimer;
     std::unique_ptr<SaleInProgress> m_sale;
     SearchMode m_mode = SearchMode::Barcode;
-    bool m_idle = true;
-    bool m_finishing = false;
+    SaleScreenState m_state = SaleScreenState::Idle;
+    SaleOrigin m_origin = SaleOrigin::Typed;
+    // The pending item's quantity was accepted: it can be confirmed.
+    bool m_quantityAccepted = false;
     std::optional<SaleProduct> m_pending;
     // The items as the grid shows them, their total, and how many receipt
     // lines each one's block takes (empty while lines other than the items
@@ -189,43 +209,7 @@ private:
     QString m_nameText;
     QString m_previousText;
 
-    QLabel* m_modeCaption;
-    QLineEdit* m_code;
-    QLineEdit* m_description;
-    QLineEdit* m_quantity;
-    QLineEdit* m_unit;
-    QLineEdit* m_price;
-    QLabel* m_status;
-    QLabel* m_name;
-    QLabel* m_barcode;
-    QLabel* m_productCode;
-    QLabel* m_previous;
-    QLabel* m_group;
-    QLabel* m_maker;
-    QLabel* m_itemSubtotal;
-    QLabel* m_itemDiscountPercent;
-    QLabel* m_itemDiscount;
-    QLabel* m_itemTotal;
-    QLabel* m_saleTotal;
-    QLabel* m_message;
-    QLabel* m_company;
-    QLabel* m_today;
-    QLabel* m_time;
-    QLabel* m_seller;
-    QStackedWidget* m_itemArea;
-    QTableWidget* m_items;
-    QTableWidget* m_results;
-    QPlainTextEdit* m_receiptHeader;
-    QPlainTextEdit* m_receiptBody;
-    QPushButton* m_search;
-    QPushButton* m_start;
-    QPushButton* m_confirm;
-    QPushButton* m_discount;
-    QPushButton* m_finish;
-    QPushButton* m_cancel;
-    QLabel* m_panels[8];
     QTimer* m_clockTimer;
-    QTimer* m_statusTimer;
     QTimer* m_blinkTimer;
 };
 
