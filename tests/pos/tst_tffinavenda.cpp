@@ -1205,11 +1205,9 @@ private Q_SLOTS:
 class TstFinishingFromTheSaleScreen : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    void leavingAndFinishing()
+    static pos::SaleScreenContext saleScreenContext(Finishing& f)
     {
-        Finishing f;
-        pos::TFVendas sales({
+        return {
             .services = f.services(),
             .session = f.session,
             .screens = f.catalog,
@@ -1223,7 +1221,14 @@ private Q_SLOTS:
             .chooseSearchMode = {},
             .readScaleLabel = {},
             .askQuantity = {},
-        });
+        };
+    }
+
+private Q_SLOTS:
+    void leavingAndFinishing()
+    {
+        Finishing f;
+        pos::TFVendas sales(saleScreenContext(f));
         std::function<void(TFFinaVenda&)> script;
         QStringList bodyGiven;
         f.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
@@ -1278,6 +1283,39 @@ private Q_SLOTS:
         QCOMPARE(sales.focusWidget(), child<QPushButton>(&sales, "btInserir"));
         QCOMPARE(f.rows(), 0);
         QCOMPARE(f.recordedRows(), 2);
+    }
+
+    // The program ends while finishing shows a sale discount: started
+    // again, the sale screen shows the receipt as it was.
+    void restartedWhileFinishing()
+    {
+        Finishing f;
+        QStringList shown;
+        {
+            pos::TFVendas sales(saleScreenContext(f));
+            f.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
+                auto* parent = qobject_cast<pos::TFVendas*>(r.parent);
+                pos::FinishingContext context = f.context(parent->sale());
+                context.receipt = parent->receiptDraft();
+                context.showReceipt = [parent](const pos::ReceiptDraft& d) { parent->showReceipt(d); };
+                TFFinaVenda screen(std::move(context), r.parent);
+                screen.show();
+                type(&screen, "cePctDesc", QStringLiteral("10"));
+                shown = child<QPlainTextEdit>(parent, "RichEdit1")->toPlainText().split(QLatin1Char('\n'));
+                // Ended here: finishing is never left.
+            });
+            sales.show();
+            QTest::mouseClick(child<QPushButton>(&sales, "btInserir"), Qt::LeftButton);
+            for (const char* entry : {"2*789", "2*790"})
+                type(&sales, "edLocProd", QString::fromLatin1(entry));
+            QTest::keyClick(child<QLineEdit>(&sales, "edLocProd"), Qt::Key_F7);
+        }
+        QCOMPARE(shown.mid(shown.size() - 5).first(), QString(42, QLatin1Char('-')));
+        QCOMPARE(shown.last(), QStringLiteral("Total.....................:          33,48"));
+
+        pos::TFVendas again(saleScreenContext(f));
+        again.show();
+        QCOMPARE(child<QPlainTextEdit>(&again, "RichEdit1")->toPlainText().split(QLatin1Char('\n')), shown);
     }
 };
 
