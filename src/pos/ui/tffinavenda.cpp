@@ -315,6 +315,7 @@ void TFFinaVenda::kindChosen()
     const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
     m_picker->setFieldStyle(colour);
     resetPayment();
+    m_picker->setTotal(m_total);
 }
 
 void TFFinaVenda::splitLeft(SplitPart part)
