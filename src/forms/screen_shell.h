@@ -28,9 +28,6 @@ class ScreenShell : public QDialog {
 public:
     // Title band and window caption.
     void setTitle(const QString& title);
-    // A button of the row's standard width, not yet placed or connected
-    // (also for the parts a screen is built of).
-    static QPushButton* makeButton(const QString& text, const char* objectName);
 
 public Q_SLOTS:
     // Esc and closing the window come here.
@@ -50,6 +47,8 @@ protected:
 
     // A button at the end of the row that runs action.
     QPushButton* addButton(const QString& text, const char* objectName, std::function<void()> action);
+    // A button of the row's standard width, not yet placed or connected.
+    static QPushButton* makeButton(const QString& text, const char* objectName);
     // First / prior / next / last buttons at the end of the row, moving over
     // the rows of dataset.
     void addRecordNavigator(data::Dataset& dataset);

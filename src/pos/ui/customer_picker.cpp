@@ -1,7 +1,6 @@
 #include "pos/ui/customer_picker.h"
 
 #include "core/ptbr.h"
-#include "forms/screen_shell.h"
 #include "platform/operation_error.h"
 #include "pos/customer_lookup.h"
 #include "pos/sale_databases.h"
@@ -28,6 +27,13 @@ QLabel* creditLabel(const char* name)
     return label;
 }
 
+QPushButton* button(const QString& caption, const char* name)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
 } // namespace
 
 CustomerPicker::CustomerPicker(SaleDatabases& databases, Runner run, Search search,
@@ -40,8 +46,8 @@ CustomerPicker::CustomerPicker(SaleDatabases& databases, Runner run, Search sear
     m_code->setMaximumWidth(90);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("edNMCLI"));
-    m_find = forms::ScreenShell::makeButton(QStringLiteral("Localizar Cliente"), "btLocCliente");
-    m_register = forms::ScreenShell::makeButton(QStringLiteral("Cadastrar Cliente"), "btCadCliente");
+    m_find = button(QStringLiteral("Localizar Cliente"), "btLocCliente");
+    m_register = button(QStringLiteral("Cadastrar Cliente"), "btCadCliente");
     m_limit = creditLabel("lblLimCred");
     m_used = creditLabel("lblCredUs");
     m_remaining = creditLabel("lblCredRest");
