@@ -1163,6 +1163,11 @@ void TFVendas::finishSale()
                                                   m_ctx.clock);
         backToIdle();
     } else {
+        ReceiptDraft kept = receiptDraft();
+        if (kept.totals == ReceiptDraft::Totals::Provisional) {
+            kept.totals = ReceiptDraft::Totals::None;
+            keepReceiptDraft(m_ctx.root, kept);
+        }
         refreshItems(selectedRow());
     }
 }
