@@ -4,6 +4,7 @@
 #include "data/statement.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "shop/bank_balance.h"
 
 namespace finance {
 
@@ -86,6 +87,8 @@ QString SettlementBook::book(qint64 code, const QString& trail, core::Money amou
                          {entry, m_terms.direction, value, m_terms.history.trimmed().left(255), m_terms.documentKind,
                           number, textOrNull(m_terms.notes.left(255)), m_day, m_time, user, m_shift, *m_terms.account,
                           m_bank, m_number, m_agency});
+    if (!toCash)
+        shop::addToBankBalance(m_server, *m_terms.account, shop::bankBalanceEffect(m_terms.direction, amount));
     return extended;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "shop/bank_balance.h"
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
@@ -54,20 +55,7 @@ std::optional<StoredEntry> lockEntry(data::Connection& server, qint64 id)
     if (!read.next())
         return std::nullopt;
     return StoredEntry{read.value(0).toLongLong(),
-                       balanceEffect(read.value(1).toString(), data::moneyOf(read.value(2)))};
-}
-
-void addToBalance(data::Connection& server, qint64 account, core::Money delta)
-{
-    if (delta.isZero()) {
-        // Still proves the account is there.
-        if (!server.queryValue(QStringLiteral("select 1 from CB where ID_CONTA = ?"), {account}).isValid())
-            throw accountMissing();
-        return;
-    }
-    if (server.addTo(QStringLiteral("CB"), QStringLiteral("SALDO"), QVariant::fromValue(delta),
-                     QStringLiteral("ID_CONTA"), account) != 1)
-        throw accountMissing();
+                       shop::bankBalanceEffect(read.value(1).toString(), data::moneyOf(read.value(2)))};
 }
 
 struct Account {
@@ -115,16 +103,6 @@ void refuseIfIncomplete(const BankEntry& entry)
 
 } // namespace
 
-core::Money balanceEffect(const QString& type, core::Money value)
-{
-    const core::Money stored = value.roundedTo2();
-    if (type == EntryIn)
-        return stored;
-    if (type == EntryOut)
-        return -stored;
-    return {};
-}
-
 std::optional<BankEntryProblem> checkBankEntry(const BankEntry& entry)
 {
     using Input = BankEntryProblem::Input;
@@ -150,7 +128,7 @@ qint64 writeBankEntry(data::Connection& server, const BankEntry& entry, const En
                                   "DTCAD, HRCAD, USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    values);
-    addToBalance(server, entry.account, balanceEffect(entry.type, entry.value));
+    shop::addToBankBalance(server, entry.account, shop::bankBalanceEffect(entry.type, entry.value));
     return id;
 }
 
@@ -214,12 +192,12 @@ void BankEntries::change(qint64 id, const BankEntry& entry)
                                         "NR_DOC = ?, OBS = ?, DTCAD = ?, HRCAD = ?, USUARIO = ?, NRAFCAIXA = ?, "
                                         "ID_CONTA = ?, NM_BANCO = ?, NR_CONTA = ?, AGENCIA = ? where ID_LANC = ?"),
                          values);
-        const core::Money effect = balanceEffect(entry.type, entry.value);
+        const core::Money effect = shop::bankBalanceEffect(entry.type, entry.value);
         if (old->account == entry.account) {
-            addToBalance(m_server, entry.account, effect - old->effect);
+            shop::addToBankBalance(m_server, entry.account, effect - old->effect);
         } else {
-            addToBalance(m_server, old->account, -old->effect);
-            addToBalance(m_server, entry.account, effect);
+            shop::addToBankBalance(m_server, old->account, -old->effect);
+            shop::addToBankBalance(m_server, entry.account, effect);
         }
     });
 }
@@ -232,7 +210,7 @@ void BankEntries::remove(qint64 id)
         if (!old)
             throw entryMissing();
         m_server.execute(QStringLiteral("delete from LANCCB where ID_LANC = ?"), {id});
-        addToBalance(m_server, old->account, -old->effect);
+        shop::addToBankBalance(m_server, old->account, -old->effect);
     });
 }
 

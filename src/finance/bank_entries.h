@@ -34,9 +34,6 @@ struct BankEntry {
     qint64 shift = 0; // NRAFCAIXA: the shift open when the entry was started
 };
 
-// What an entry would change the account balance by.
-core::Money balanceEffect(const QString& type, core::Money value);
-
 struct BankEntryProblem {
     enum class Input { Account, Type, Value, Description };
     Input input;

@@ -12,6 +12,7 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/sale_databases.h"
+#include "shop/bank_balance.h"
 #include "stock/price_history.h"
 
 #include <QHash>
@@ -368,8 +369,8 @@ Money bookReceivables(const Booking& b, const Stamp& s, const SalePayment& p)
     return creditUsed;
 }
 
-// Debit card and PIX go straight to a bank account (offline, to the
-// terminal's LANCCB, handed back with the sale).
+// Debit card and PIX go straight to a bank account, whose balance they
+// raise (offline, to the terminal's LANCCB: the hand-back raises it).
 void bookBankEntries(const Booking& b, const Stamp& s, const SalePayment& p)
 {
     data::Connection& c = b.sales;
@@ -380,6 +381,8 @@ void bookBankEntries(const Booking& b, const Stamp& s, const SalePayment& p)
                            "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, s.document, s.today, s.time,
              s.user, s.shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+        if (b.onServer)
+            shop::addToBankBalance(c, a.id, value.roundedTo2());
     };
     if (p.card && p.card->debit())
         bankEntry(*p.card->account, p.card->plan.total(), DebitDescription);

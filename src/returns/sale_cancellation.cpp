@@ -10,6 +10,7 @@
 #include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/session.h"
+#include "shop/bank_balance.h"
 #include "stock/price_history.h"
 
 namespace returns {
@@ -179,8 +180,8 @@ void cancelReceivables(data::Connection& server, qint32 number, std::optional<qi
             QStringLiteral("As contas a receber da venda nº %1 foram alteradas por outro usuário.").arg(number));
 }
 
-// The bank-account exit of a debit-card or PIX refund. Like the sale's own
-// bank entries it leaves the account's balance as it is.
+// The bank-account exit of a debit-card or PIX refund, taken from the
+// account's balance as the sale's own entry added to it.
 void writeBankRefund(data::Connection& server, const BankRefund& refund, const QString& document, const QDate& date,
                      const QTime& time, const QString& user, qint64 shift)
 {
@@ -198,6 +199,7 @@ void writeBankRefund(data::Connection& server, const BankRefund& refund, const Q
                    QVariantList{server.nextKey(QStringLiteral("LANCCB")), money(refund.value), refund.history.trimmed(),
                                 SaleDocument, document, date, time, user, shift} +
                        accountValues);
+    shop::addToBankBalance(server, *refund.account, -refund.value.roundedTo2());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "data/unit_of_work.h"
 #include "data/values.h"
+#include "shop/bank_balance.h"
 #include "stock/price_history.h"
 #include "sync/sync_progress.h"
 
@@ -401,6 +402,13 @@ void OfflineHandback::moveUnit(Prepared& server, const Shapes& shapes, const Uni
         journal(server, bankShape.table, key, copyRow(server, bankShape, row));
         ++moved.bank;
         noteShift(column(bankShape, row, "NRAFCAIXA"));
+        // The entry raises its account's balance now; an account deleted
+        // meanwhile has none to raise, and the work still comes back.
+        const QVariant account = column(bankShape, row, "ID_CONTA");
+        if (server.value(QStringLiteral("select 1 from CB where ID_CONTA = ?"), {account}).isValid())
+            shop::addToBankBalance(m_server, account.toLongLong(),
+                                   shop::bankBalanceEffect(column(bankShape, row, "TP_LANC").toString(),
+                                                           data::moneyOf(column(bankShape, row, "VL_LANC"))));
         if (unit.kind == Unit::Kind::CashEntry) {
             const Money value = data::moneyOf(column(bankShape, row, "VL_LANC"));
             const bool out = column(bankShape, row, "TP_LANC").toString().startsWith(QStringLiteral("Sa"));

@@ -742,6 +742,26 @@ def check_equal(got, expected, what):
         raise StepFailed(f"{what}: got {got!r}, expected {expected!r}")
 
 
+def check_lines(got, expected, what):
+    """Compares two texts line by line; a difference names the first line apart."""
+    if got == expected:
+        return
+    for n, (g, e) in enumerate(zip(got, expected), start=1):
+        if g != e:
+            raise StepFailed(f"{what}, line {n}: got {g!r}, expected {e!r}")
+    extra = got[len(expected):] or expected[len(got):]
+    raise StepFailed(f"{what}: got {len(got)} lines, expected {len(expected)}; the first left over: {extra[:3]!r}")
+
+
+def check_rows(got, expected, what):
+    """Compares two lists of rows; a difference gives the counts and the first rows found in one only."""
+    if got == expected:
+        return
+    apart = [r for r in got if r not in expected] + [r for r in expected if r not in got]
+    raise StepFailed(f"{what}: {len(got)} rows, expected {len(expected)}; rows in one only (or in another "
+                     f"order): {apart[:3] or got[:3]!r}")
+
+
 def main_guard(fn):
     """Runs a scenario's main, printing the closing line CTest shows."""
     try:

@@ -6,17 +6,22 @@ for two products is received into stock and paid through a payable plan; a
 credit sale in three instalments, the first instalment received at the till
 (the settlement receipt read back); a cash sale cancelled with its cash
 refund; a cheque registered and settled into a bank account; a consignment
-settled with a partial return; a stock adjustment; the shift closed, its
-report read line by line; a backup of the database made. At the end every
-sale, receivable, payable, cash and bank entry, cheque, consignment and stock
-figure in the databases is checked against the figures worked out here, and
-the backup, restored into a new file, holds the same.
+settled with a partial return; a stock adjustment; a new price for the
+product sold on credit and its price labels (the PDF read back, its barcodes
+decoded); the shift closed, its report read line by line; the profit report
+and the products-sold report of the shift read line by line; a backup of the
+database made. At the end every sale, receivable, payable, cash and bank
+entry, cheque, consignment, price history and stock figure in the databases
+is checked against the figures worked out here; then the program is started
+again, the backup restored through its screen, and the restored database,
+read once the program has ended, holds what the original held.
 
     um_mes_de_loja.py --balcora build/src/app/balcora --admin build/tools/admin/balcora-admin \\
                       --work /tmp/um-mes [--display :0]
 """
 
 import datetime
+import glob
 import os
 import re
 import subprocess
@@ -25,13 +30,17 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import balcora_e2e as e2e  # noqa: E402
-from balcora_e2e import check, check_equal  # noqa: E402
+from balcora_e2e import check, check_equal, check_lines, check_rows  # noqa: E402
 from troca_de_mercadoria import find_earlier_sale  # noqa: E402
 from um_dia_de_loja import (SALE_TITLE, Shop, cents_of, choose, field_after, money, one_shop_scenario,  # noqa: E402
-                            pdf_lines, short_date, thousandths_of, words_lines)
+                            pdf_lines, qty, short_date, thousandths_of, words_lines)
 
 ADMIN, ADMIN_PASSWORD = "adm", "adm123"
 RULE = "-" * 42
+SEPARATOR = "=" * 42
+LABELS = 3  # price labels printed of the product repriced
+# Tables compared between the database and its restored backup.
+RESTORED_TABLES = ("VENDAS", "CAR", "CAP", "CAIXA", "LANCCB", "CHQCLI", "CONSIG", "AJESTQ", "PRODUTO", "HISTPROD")
 
 
 def decimal(cents):
@@ -41,6 +50,39 @@ def decimal(cents):
 
 def sql_day(d):
     return d.isoformat()
+
+
+def centre(text, width=42):
+    """As the text reports centre a title: the spaces that put it in the middle, none after."""
+    pad = (width - len(text)) // 2
+    return " " * pad + text if pad > 0 else text
+
+
+def pane_lines(app, window, marker):
+    """The lines of a screen's text report once it holds marker, the blank lines at its end left out."""
+    text = app.wait_for(f"a report with {marker!r}", lambda: next(
+        (n.text for n in app.find_all("text", within=window) if marker in n.text), None))
+    lines = text.replace("\r", "").split("\n")
+    while lines and lines[-1] == "":
+        lines.pop()
+    return lines
+
+
+def first_row_barcodes(pdf, image_prefix):
+    """What a barcode reader decodes in each label of the first row of an A4 label sheet, label by label: each
+    label (65.2 x 30.956 mm, its left edge at 7.2, 72.4 or 137.6 mm, 9 mm from the top) rendered at 300 dpi on
+    its own, since a reader reports one symbol of a page once however often it is printed."""
+    dots = 300 / 25.4
+    found = []
+    for n, left in enumerate((7.2, 72.4, 137.6), start=1):
+        image = f"{image_prefix}-{n}"
+        subprocess.run(["pdftoppm", "-r", "300", "-f", "1", "-l", "1", "-gray", "-png", "-singlefile",
+                        "-x", str(round(left * dots)), "-y", str(round(9 * dots)), "-W", str(round(65.2 * dots)),
+                        "-H", str(round(30.956 * dots)), pdf, image], check=True, capture_output=True, timeout=120)
+        r = subprocess.run(["zbarimg", "--quiet", "--raw", image + ".png"], capture_output=True, text=True,
+                           timeout=120)
+        found.append([line for line in r.stdout.splitlines() if line])
+    return found
 
 
 def stocks(shop, products):
@@ -61,6 +103,7 @@ class Books:
         self.receivables = self.payables = self.cheques = 0
         self.cash_rows = []  # (TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC) after the opening
         self.stock = {}      # CODPROD: change in thousandths
+        self.items = []      # the items of the shift's sales not cancelled, as recorded: see sold()
 
     def cash(self, kind, cents, description, document_kind, document):
         self.cash_rows.append((kind, cents, description, document_kind, document))
@@ -71,6 +114,62 @@ class Books:
 
     def moved(self, codprod, thousandths):
         self.stock[codprod] = self.stock.get(codprod, 0) + thousandths
+
+    def sold(self, sale, product, units, discount=0):
+        """An item of a sale: whole units of a product at its table I price, less a discount (cents)."""
+        price = cents_of(product["VLVENDA"])
+        self.items.append({"sale": sale, "product": product, "units": units, "price": price,
+                           "subtotal": units * price, "discount": discount, "charged": units * price - discount})
+
+    def cancelled(self, sale):
+        self.items = [i for i in self.items if i["sale"] != sale]
+
+    def by_product(self):
+        """The items in the order the sales reports list them: by product code, then as recorded."""
+        return sorted(self.items, key=lambda i: int(i["product"]["CODPROD"]))
+
+    def profit_report(self, company, shift, unit_costs, day):
+        """The detailed profit report of the shift, every item line chosen; unit_costs: CODPROD: cents."""
+        def value(v):
+            return str(v).rjust(15)
+        lines = [centre(company["NMFANT"]), f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+                 f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}", f"Tel.: {company['TEL']}", SEPARATOR,
+                 centre("RELATÓRIO DE LUCRO OBTIDO"), SEPARATOR, f"TURNO: {shift}", ""]
+        total_sales = total_profit = 0
+        for n, i in enumerate(self.by_product(), start=1):
+            cost = unit_costs[i["product"]["CODPROD"]]
+            profit = i["units"] * (i["price"] - cost) - i["discount"]
+            total_sales += i["charged"]
+            total_profit += profit
+            lines += [i["product"]["NMPROD"][:42], "Data......................:" + value(short_date(day)),
+                      "Item......................:" + value(n),
+                      "Cod Barras................:" + value(i["product"]["CODBARRAS"]),
+                      "Cód. Ajuste de Preço......:" + value("SEM REAJUSTE"),
+                      "Venda.....................:" + value(i["sale"]),
+                      "Valor de Venda............:" + value(money(i["price"])),
+                      "Custo Total Por Unid......:" + value(money(cost)),
+                      "Qtd. Vendida..............:" + value(qty(i["units"] * 1000)),
+                      "Acréscimos................:" + value(money(0)),
+                      "Descontos.................:" + value(money(i["discount"])), " " * 27 + "-" * 15,
+                      "Lucro Líquido.............:" + value(money(profit)), ""]
+        return lines + [SEPARATOR, "Total em Vendas...........:" + value(money(total_sales)),
+                        "Total Lucro Líquido.......:" + value(money(total_profit))]
+
+    def products_sold_report(self, company, shift):
+        """The products-sold text of the shift: one entry per product, its units summed."""
+        units = {}
+        for i in self.by_product():
+            code = i["product"]["CODPROD"]
+            units[code] = (i["product"], units.get(code, (None, 0))[1] + i["units"])
+        lines = [company["NMFANT"], f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
+                 f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}", SEPARATOR, "RELATÓRIO DE PRODUTOS VENDIDOS",
+                 SEPARATOR, f"TURNO: {shift}", SEPARATOR, "CÓD. BARRAS     NOME DO PRODUTO", SEPARATOR]
+        for product, n in units.values():
+            lines += [f"{product['CODBARRAS']} => {product['NMPROD'][:25]}", "Saída .: " + qty(n * 1000), ""]
+        return lines + [SEPARATOR, "SUB TOTAL EM VENDAS  .: " + money(sum(i["subtotal"] for i in self.items)),
+                        "ACRÉSCIMOS APLICADOS .: " + money(0),
+                        "DESCONTOS APLICADOS  .: " + money(sum(i["discount"] for i in self.items)),
+                        "TOTAL GERAL EM VENDAS.: " + money(sum(i["charged"] for i in self.items))]
 
     def closing_report(self, company, shift, register, opened_at, user, closing_line):
         def amount(cents):
@@ -182,13 +281,13 @@ class Till:
 
 
 def main():
-    args, run, root, env, program_env = one_shop_scenario(deadline=400)
+    args, run, root, env, program_env = one_shop_scenario(deadline=540)
     today = datetime.date.today()
 
     with run:
         with run.step("demo shop and what it holds"):
             shop = Shop(args.admin, root, env)
-            company = shop.server.query("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE "
+            company = shop.server.query("select first 1 NMFANT, ENDERECO, NUMERO, BAIRRO, CNPJ, IE, TEL "
                                         "from EMPRESA order by CODEMP")[0]
             products = shop.product("UNIDMED = 'UN' and QTDESTATU >= 20 and CODBARRAS starting with '789' "
                                     "and VLVENDA > 1")
@@ -201,12 +300,15 @@ def main():
             by_price = sorted(products[:6], key=lambda p: cents_of(p["VLVENDA"]))
             returned, taken = by_price[0], by_price[-1]
             check(cents_of(taken["VLVENDA"]) > cents_of(returned["VLVENDA"]), "no dearer product to take in exchange")
-            costs = {r["CODPROD"]: cents_of(r["VLTC"]) for r in shop.server.query(
-                "select CODPROD, VLTC from PRODUTO where CODPROD in "
-                f"({', '.join(p['CODPROD'] for p in bought)})")}
             supplier = shop.server.query("select first 1 CODFORN, NMFANT from FORNECEDOR order by CODFORN")[0]
             products = products[:6]
             stock_before = stocks(shop, products)
+            # What each product costs and sells for before the month; none has a price history yet.
+            catalogue = {r["CODPROD"]: r for r in shop.server.query(
+                "select CODPROD, VLCOMPRA, VL_OUTROS_CUSTOS, VLTC, VLVENDA, coalesce(TEMAJUSTE, 0) TEMAJUSTE "
+                f"from PRODUTO where CODPROD in ({', '.join(p['CODPROD'] for p in products)})")}
+            check(all(r["TEMAJUSTE"] == "0" for r in catalogue.values()), "a product of the month has a price history")
+            unit_costs = {c: cents_of(r["VLTC"]) for c, r in catalogue.items()}
             # As the settlement's account list names them.
             bank_names = {f"{r['NR_CONTA']}-{r['NM_BANCO']}": r["NR_CONTA"]
                           for r in shop.server.query("select NR_CONTA, NM_BANCO from CB")}
@@ -224,7 +326,7 @@ def main():
 
         # --------------------------- a purchase order received and paid in instalments
         ordered = [(bought[0], 10), (bought[1], 6)]
-        order_total = sum(units * costs[p["CODPROD"]] for p, units in ordered)
+        order_total = sum(units * unit_costs[p["CODPROD"]] for p, units in ordered)
         with run.step(f"purchase order from {supplier['NMFANT']!r} for two products", app):
             app.choose_menu(main_window, "Cadastros", "Pedido de Compra")
             order = app.window(title="CADASTRO DE PEDIDO DE COMPRA")
@@ -247,7 +349,7 @@ def main():
                 app.click(quantity)
                 app.wait_focus(quantity)
                 app.type(str(units))
-                app.wait_for("the item's value", lambda: value.text == money(units * costs[product["CODPROD"]]))
+                app.wait_for("the item's value", lambda: value.text == money(units * unit_costs[product["CODPROD"]]))
                 app.press_button("Confirmar item", within=order)
                 app.expect_message("Informação", "Item incluído com sucesso!")
             app.activate(order)
@@ -354,6 +456,7 @@ def main():
             app.expect_message("Informação", "Conta a receber cadastrada com sucesso!")
             till.close(root, credit_sale, finished=None)
             books.credit_sales += credit_total
+            books.sold(credit_sale, credit_product, 3)
             books.receivables += credit_total
             books.moved(credit_product["CODPROD"], -3000)
 
@@ -480,6 +583,7 @@ def main():
             till.confirm()
             till.close(root, presale_sale)
             books.cash_sales += presale_total
+            books.sold(presale_sale, returned, 2)
             books.cash("Entrada", presale_total, "VENDA A VISTA", "Nº da Venda", presale_sale)
             books.moved(returned["CODPROD"], -2000)
         difference = cents_of(taken["VLVENDA"]) - cents_of(returned["VLVENDA"])
@@ -529,6 +633,8 @@ def main():
             app.key("Escape")
             app.gone(troca, "the exchange screen")
             books.cash_sales += difference
+            # The new sale carries the value of the unit given back as its discount.
+            books.sold(exchange_sale, taken, 1, discount=cents_of(returned["VLVENDA"]))
             books.cash("Entrada", difference, "VENDA A VISTA", "Nº da Venda", exchange_sale)
             books.moved(returned["CODPROD"], 1000)
             books.moved(taken["CODPROD"], -1000)
@@ -542,6 +648,7 @@ def main():
             till.close(root, cash_sale)
             books.cash("Entrada", cash_total, "VENDA A VISTA", "Nº da Venda", cash_sale)
             books.moved(cash_product["CODPROD"], -2000)
+            books.sold(cash_sale, cash_product, 2)
         with run.step(f"sale {cash_sale} cancelled, {money(cash_total)} refunded from the till", app):
             app.choose_menu(main_window, "Movimentos", "Cancelamento de Vendas")
             cancelling = app.window(title="CANCELAMENTO DE VENDAS (BETA)")
@@ -567,6 +674,7 @@ def main():
             app.gone(cancelling, "the cancellation screen")
             books.cash("Saída", cash_total, "CANCELAMENTO DE VENDA", "Nº da Venda", cash_sale)
             books.moved(cash_product["CODPROD"], 2000)
+            books.cancelled(cash_sale)
 
         # --------------------------------------- a cheque registered and settled to the bank
         cheque_value, cheque_number = 15000, "850123"
@@ -709,6 +817,112 @@ def main():
             app.gone(adjusting, "the stock adjustment screen")
             books.moved(adjusted["CODPROD"], -4000)
 
+        # ----------------------- a new price for the product sold on credit, and its price labels
+        repriced = credit_product
+        before = catalogue[repriced["CODPROD"]]
+        old_purchase, old_price = cents_of(before["VLCOMPRA"]), cents_of(before["VLVENDA"])
+        new_purchase = old_purchase + 100
+        new_cost = new_purchase + cents_of(before["VL_OUTROS_CUSTOS"])  # a new purchase price clears the taxes
+        new_price = old_price + 250
+        check(new_price > new_cost, f"the new price {money(new_price)} leaves no profit")
+        with run.step(f"price adjustment of {repriced['NMPROD']!r}: purchase {money(new_purchase)}, "
+                      f"table I {money(new_price)}", app):
+            app.choose_menu(main_window, "Movimentos", "Reajuste de Preços de Produtos")
+            adjusting = app.window(title="REAJUSTE INDIVIDUAL DE PREÇOS")
+            app.activate(adjusting)
+            app.press_button("Novo Reajuste", within=adjusting)
+            barcode = field_after(adjusting, "Código de Barras:")
+            app.wait_focus(barcode)
+            app.type(repriced["CODBARRAS"])
+            app.key("Tab")
+            current = app.find("panel", name="VALORES DE VENDA ATUAIS", within=adjusting)
+            app.wait_text(app.find_all("text", within=current)[0], money(old_price), what="the current table I price")
+            new_costs = app.find("panel", name="NOVOS CUSTOS", within=adjusting)
+            purchase = app.find_all("text", within=new_costs)[0]
+            app.click(purchase)
+            app.wait_focus(purchase)
+            app.type(money(new_purchase, False))
+            app.key("Tab")
+            app.wait_text(app.find_all("text", within=new_costs)[-1], money(new_cost), what="the new total cost")
+            new_sales = app.find("panel", name="NOVOS VALORES DE VENDA", within=adjusting)
+            price, profit = app.find_all("text", within=new_sales)[:2]
+            app.click(price)
+            app.wait_focus(price)
+            app.key("ctrl+a")
+            app.type(money(new_price, False))
+            app.key("Tab")
+            app.wait_text(profit, money(new_price - new_cost), what="the new table I profit per unit")
+            app.press_button("Confirmar", within=adjusting)
+            app.expect_message("Informação", "Reajuste realizado com sucesso!!!")
+            app.activate(adjusting)
+            app.key("Escape")
+            app.gone(adjusting, "the price adjustment screen")
+        labels_pdf = os.path.join(os.path.dirname(root), "etiquetas.pdf")
+        with run.step(f"{LABELS} price labels of {repriced['NMPROD']!r} saved as PDF from the preview", app):
+            app.choose_menu(main_window, "Relatórios", "Produtos", "Imprimir Etiquetas de Preços")
+            finder = app.window(title="IMPRESSÃO DE ETIQUETA DE PREÇO DE PRODUTO")
+            app.activate(finder)
+            value = field_after(finder, "Valor de Pesquisa:")
+            app.click(value)
+            typed = max(re.split(r"[^ -~]+", repriced["NMPROD"]), key=len)
+            app.type(typed)
+            app.press_button("Localizar", within=finder)
+            chosen = app.find("panel", name="ITENS SELECIONADOS PARA IMPRESSÃO DA ETIQUETA", within=finder)
+            app.wait_for("the label list empty", lambda: app.grid_rows(app.find("table", within=chosen)) == [])
+
+            def product_cell():
+                """The product's row once the list shows only what the text typed finds (it may be filled
+                again meanwhile: its rows are read anew)."""
+                for grid in app.find_all("table", within=finder):
+                    rows = app.grid_rows(grid)
+                    row = next((i for i, r in enumerate(rows) if repriced["CODBARRAS"] in r), None)
+                    if row is not None and all(any(typed in cell for cell in r) for r in rows):
+                        cell = e2e.Atspi.Table.get_accessible_at(grid.acc, row, 0)
+                        return None if cell is None else e2e.Node(cell)
+                return None
+            app.click(app.wait_for("the product found", product_cell))
+            app.press_button("Adicionar", within=finder)
+            app.wait_for("the product in the label list", lambda: app.grid_rows(app.find("table", within=chosen)) == [
+                [repriced["CODPROD"], repriced["CODBARRAS"], repriced["NMPROD"], repriced["UNIDMED"], money(new_price),
+                 "1"]])
+            app.press_button("Imprimir", within=finder)
+            sheet = app.window(title="CONFIGURAÇÃO DE ETIQUETA")
+            app.activate(sheet)
+            count = app.find("spin button", within=sheet)
+            app.click(count)
+            app.key("ctrl+a")
+            app.type(str(LABELS))
+            app.press_button("Aplicar", within=sheet)
+            app.find("label", name="Concluído!", within=sheet)
+            app.press_button("Gerar etiquetas", within=sheet)
+            preview = app.window(title="pprEtiquetas")
+            app.activate(preview)
+            # The tool button's action waits in the file dialog: a click of the mouse, as a person does.
+            app.click(app.find("push button", name="Salvar como PDF", within=preview))
+            saving = app.window(title="Salvar como PDF")
+            app.activate(saving)
+            app.wait_for("the file name box", lambda: next(
+                (n for n in app.find_all("text", within=saving) if n.focused), None))
+            app.key("ctrl+a")
+            app.type(labels_pdf)
+            app.key("Return")
+            app.gone(saving, "the file dialog")
+            app.activate(preview)
+            app.key("Escape")
+            app.gone(preview, "the labels' preview")
+            app.activate(sheet)
+            app.press_button("Fechar", within=sheet)
+            app.gone(sheet, "the label sheet")
+            app.activate(finder)
+            app.key("Escape")
+            app.gone(finder, "the label list")
+            check(os.path.isfile(labels_pdf), f"no labels in {labels_pdf}")
+            text = subprocess.run(["pdftotext", labels_pdf, "-"], capture_output=True, text=True, check=True).stdout
+            check_equal((text.count(repriced["NMPROD"]), text.count(money(new_price)), text.count(money(old_price))),
+                        (LABELS, LABELS, 0), "the labels' product names, new prices and old prices")
+            check_equal(first_row_barcodes(labels_pdf, os.path.join(run.artifacts, "etiqueta")),
+                        [[repriced["CODBARRAS"]]] * LABELS, "the barcodes decoded in each label of the first row")
+
         # ------------------------------------------------------- closing the shift
         with run.step("closing (Ctrl+Alt+F): Prévia, Finalizar, the report line by line", app):
             app.activate(main_window)
@@ -735,6 +949,48 @@ def main():
             app.expect_message("Informação", "Relatório de fechamento do caixa salvo em:\r\n" + closing_pdf)
             app.gone(closing, "the closing screen")
             check_equal(pdf_lines(closing_pdf), words_lines(got), "the closing report printed")
+
+        # ------------------------------------------------- the sales reports of the shift
+        # Every sale was made before the new price: each item costs what its product cost then.
+        with run.step(f"profit report of shift {shift}, on screen and printed", app):
+            app.choose_menu(main_window, "Relatórios", "Relatório de Lucro Em Vendas (BETA)")
+            profits = app.window(title="RELATÓRIO DE LUCRO EM VENDAS")
+            app.activate(profits)
+            value = field_after(profits, "Informe o Turno:")
+            app.click(value)
+            app.wait_focus(value)
+            app.type(shift)
+            app.press_button("Localizar", within=profits)
+            app.find("label", name=f"{len(books.items)} registro(s) localizado(s).", within=profits)
+            app.press_button("Analisar", within=profits)
+            app.find("label", name="Concluído.", within=profits)
+            got = pane_lines(app, profits, "RELATÓRIO DE LUCRO OBTIDO")
+            check_lines(got, books.profit_report(company, shift, unit_costs, today), "the profit report")
+            profit_pdf = os.path.join(root, "tmp", "RelatorioLucro.pdf")
+            app.press_button("Imprimir", within=profits)
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nRelatório salvo em:\r\n" + profit_pdf)
+            check_lines(pdf_lines(profit_pdf), words_lines(got), "the profit report printed")
+            app.activate(profits)
+            app.key("Escape")
+            app.gone(profits, "the profit report screen")
+        with run.step(f"products-sold report of shift {shift}, on screen and printed", app):
+            app.choose_menu(main_window, "Relatórios", "Produtos", "Relatório de Produtos Vendidos")
+            products_sold = app.window(title="RELATÓRIO DE PRODUTOS VENDIDOS")
+            app.activate(products_sold)
+            app.click(app.find("radio button", name="0 - Turno", within=products_sold))
+            value = field_after(products_sold, "Informe o Turno:")
+            app.click(value)
+            app.wait_focus(value)
+            app.type(shift)
+            app.press_button("Analisar", within=products_sold)
+            sold_pdf = os.path.join(root, "tmp", "ProdutosVendidos.pdf")
+            app.expect_message("Informação", "Nenhuma impressora instalada.\r\nRelatório salvo em:\r\n" + sold_pdf)
+            got = pane_lines(app, products_sold, "RELATÓRIO DE PRODUTOS VENDIDOS")
+            check_lines(got, books.products_sold_report(company, shift), "the products-sold report")
+            check_lines(pdf_lines(sold_pdf), words_lines(got), "the products-sold report printed")
+            app.activate(products_sold)
+            app.key("Escape")
+            app.gone(products_sold, "the products-sold report screen")
         with run.step("backup of the database (Manutenção > Cópia de Segurança)", app):
             app.choose_menu(main_window, "Manutenção", "Cópia de Segurança da Base de Dados")
             backup = app.window(title="CÓPIA DE SEGURANÇA DA BASE DE DADOS (BACKUP)")
@@ -824,16 +1080,68 @@ def main():
             check_equal([(thousandths_of(r["QTD"]), thousandths_of(r["QTDVENDIDA"])) for r in shop.server.query(
                 f"select QTD, QTDVENDIDA from ITENSCONSIG where CODCONSIG = {int(consignment)}")],
                         [(consigned_units * 1000, sold_units * 1000)], "the consigned item")
-            restored_path = os.path.join(os.path.dirname(root), "RESTAURADA.FDB")
-            subprocess.run(["gbak", "-c", "-user", shop.server.user, "-password", shop.server.password, backup_file,
-                            restored_path], env=env, check=True, capture_output=True, timeout=120)
-            restored = e2e.Database(restored_path, shop.server.user, shop.server.password, env)
-            for table in ("VENDAS", "CAR", "CAP", "CAIXA", "LANCCB", "CHQCLI", "CONSIG", "AJESTQ", "PRODUTO"):
-                query = f"select * from {table} order by 1"
-                check_equal(restored.query(query), shop.server.query(query), f"{table} in the restored backup")
             closed = shop.server.query(f"select HR_FECH, VL_FECH from AFCAIXA where COD_AFCAIXA = {int(shift)}")
             check_equal([(r["HR_FECH"], cents_of(r["VL_FECH"])) for r in closed],
                         [(closing_time + ".0000", books.opening + books.entries - books.exits)], "the closed shift")
+        with run.step("the new price and its history row in the database"):
+            history = shop.server.query(
+                "select CODCAD, VLCOMP_ANT, VLCOMP_NV, VLCT_ANT, VLCT_NV, VLV_TB1_ANT, VLV_TB1_NV, DTNV, USUARIONV "
+                f"from HISTPROD where CODPROD = {int(repriced['CODPROD'])}")
+            check(len(history) == 1, f"the product's price history: {history}")
+            check_equal([(cents_of(r["VLCOMP_ANT"]), cents_of(r["VLCOMP_NV"]), cents_of(r["VLCT_ANT"]),
+                          cents_of(r["VLCT_NV"]), cents_of(r["VLV_TB1_ANT"]), cents_of(r["VLV_TB1_NV"]), r["DTNV"],
+                          r["USUARIONV"]) for r in history],
+                        [(old_purchase, new_purchase, unit_costs[repriced["CODPROD"]], new_cost, old_price, new_price,
+                          sql_day(today), ADMIN)], "the price history row")
+            check_equal([(cents_of(r["VLCOMPRA"]), cents_of(r["VLTC"]), cents_of(r["VLVENDA"]), r["TEMAJUSTE"],
+                          r["CODHIST"]) for r in shop.server.query(
+                "select VLCOMPRA, VLTC, VLVENDA, TEMAJUSTE, CODHIST from PRODUTO "
+                f"where CODPROD = {int(repriced['CODPROD'])}")],
+                        [(new_purchase, new_cost, new_price, "1", history[0]["CODCAD"])], "the product repriced")
+            original = {table: shop.server.query(f"select * from {table} order by 1") for table in RESTORED_TABLES}
+
+        # ------------------------------------------- the backup restored through the program
+        app = run.launch([args.balcora], program_env, log_name="balcora-2.log")
+        with run.step("the administrator logs in again", app):
+            main_window = app.log_in(ADMIN, ADMIN_PASSWORD)
+        with run.step(f"backup {os.path.basename(backup_file)} restored (Manutenção > Restaurar)", app):
+            app.choose_menu(main_window, "Manutenção", "Restaurar Cópia de Segurança da Base de Dados")
+            restoring = app.window(title="RESTAURAÇÃO DA BASE DE DADOS")
+            app.activate(restoring)
+            app.press_button("Selecionar", within=restoring)
+            chooser = app.window(title="RESTAURAR CÓPIA DE SEGURANÇA DA BASE")
+            app.activate(chooser)
+            files = app.find("list", within=chooser)
+            app.click(app.wait_for("the backup listed", lambda: next(
+                (n for n in files.children() if n.name == os.path.basename(backup_file)), None)))
+            app.press_button("Ok", within=chooser)
+            app.gone(chooser, "the backup chooser")
+            app.activate(restoring)
+            app.wait_text(app.find("text", within=restoring), backup_file, what="the backup chosen")
+            app.press_button("Restaurar", within=restoring)
+            app.expect_message("Atenção", "Os registros atuais do Banco de Dados serão substituídos pelos registros "
+                               "do arquivo selecionado.\rAntes de prosseguir, certifique-se de que nenhuma "
+                               "máquina cliente esteja conectada ao banco!\rDeseja prosseguir?", button="Sim")
+            progress = app.window(title="Restauração de Cópia de Segurança")
+            app.activate(progress)
+            app.press_button("Iniciar", within=progress)
+            app.expect_message("Informação",
+                               "Restauração concluída com sucesso!!!\rO Sistema terá que ser reiniciado.", timeout=90)
+            app.activate(progress)
+            app.press_button("Fechar", within=progress)
+            try:
+                code = app.process.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                raise e2e.StepFailed("the program did not end after the restore") from None
+            check_equal(code, 0, "the program's exit code after the restore")
+        with run.step("the restored database holds what the original held"):
+            for table, rows in original.items():
+                check_rows(shop.server.query(f"select * from {table} order by 1"), rows, f"{table} restored")
+            report = glob.glob(os.path.join(root, "Backups", "RelRes_*.txt"))
+            check(len(report) == 1, f"the restore reports: {report}")
+            with open(report[0], encoding="utf-8") as f:
+                check_equal(f.read().splitlines()[:2], ["Balcora v1.5", "Relatório de Restauração da Base de Dados"],
+                            "the restore report's heading")
 
 
 if __name__ == "__main__":

@@ -247,6 +247,8 @@ private Q_SLOTS:
                             "|10/03/2026|caixa|41|1|BANCO CENTRAL|1234-5|0001"});
             const QString entry = c.server.queryValue(QStringLiteral("select ID_LANC from LANCCB")).toString();
             QCOMPARE(c.rows("SITUACAO_CHEQUE, CODLANCCAIXA"), QStringList{state + "|CB" + entry});
+            QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB where ID_CONTA = 1")),
+                     QStringList{QStringLiteral("150,00")});
         }
         QCOMPARE(c.paidByMaria(), paid);
     }

@@ -430,8 +430,7 @@ private Q_SLOTS:
                 QStringList{"Saída|30,00|PAGAMENTO DE CONTA|Nº da Conta|" + QString::number(code) +
                             "|TED|41|1|BANCO CENTRAL|1234-5|0001"});
             QCOMPARE(c.rows("VLPG, SLDDEV, SITCAP, CODLANCCAIXA"), QStringList{"30,00|70,00|ABERTA|CB" + entry});
-            // The account's balance is the bank entries' business, not the payment's.
-            QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("0,00")});
+            QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("-30,00")});
         } else {
             const qint64 code = c.payables.add(account("10,00", 1, QDate(2026, 4, 10)));
             c.settlement.pay(order({code}, SettlementTarget::CashRegister, money("3,333")));

@@ -302,7 +302,7 @@ private Q_SLOTS:
                      QStringList{"Entrada|100,00|RECEBIMENTO DE CONTA|Nº da Conta|" + QString::number(code) +
                                  "|41|1|BANCO CENTRAL|1234-5|0001"});
             QCOMPARE(c.rows("SITCAR, CODLANCCAIXA"), QStringList{"FECHADA|CB" + entry});
-            QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("0,00")});
+            QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB")), QStringList{QStringLiteral("100,00")});
         } else if (case_ == QLatin1String("card")) {
             const qint64 code = c.receivables.add(account("100,00", 1, QDate(2026, 4, 10)));
             c.server.execute(QStringLiteral("update CAR set DESCRCAR = 'VENDA CARTÃO', VLCAR = 96.5 where CODCAR = ?"),

@@ -527,6 +527,9 @@ private Q_SLOTS:
                                           "from VENDAS")),
             QStringList{QStringLiteral("Dinheiro, PIX|60,00|0,00|0,00|0,00|40,00")});
         QCOMPARE(c.server.queryValue(QStringLiteral("select count(*) from LANCCB")).toInt(), offline ? 0 : 1);
+        // Offline the server's balance waits for the hand-back.
+        QCOMPARE(c.table(c.server, QStringLiteral("select SALDO from CB where ID_CONTA = 1")),
+                 QStringList{offline ? QStringLiteral("0,00") : QStringLiteral("40,00")});
         QCOMPARE(sales.queryValue(QStringLiteral("select count(*) from CAR")).toInt(), 0);
 
         const std::optional<pos::RecordedSale> sale = c.newRecording()->read(n);

@@ -7,6 +7,7 @@
 #include "cash/shift_totals.h"
 #include "data/db_error.h"
 #include "data/fault_injection.h"
+#include "data/values.h"
 #include "platform/access_rights.h"
 #include "platform/operation_error.h"
 #include "platform/testing/scripted_rights.h"
@@ -239,6 +240,10 @@ private Q_SLOTS:
         QCOMPARE(refusal([&] { c.cancellation.checkStart(found); }), refused);
 
         const QStringList before = c.state();
+        const auto balance = [&] {
+            return data::moneyOf(c.server.queryValue(QStringLiteral("select SALDO from CB where ID_CONTA = 1")));
+        };
+        const core::Money balanceBefore = balance();
         const auto confirm = [&] {
             c.cancellation.cancel(
                 order(number, presets.cash > core::Money() ? std::optional(presets.cash) : std::nullopt,
@@ -276,6 +281,7 @@ private Q_SLOTS:
                      ? QStringList{presetBank + QStringLiteral("|CANCELAMENTO DE VENDA|Nº da Venda|") + document +
                                    QStringLiteral("|41|1|BANCO CENTRAL|1234-5|0001")}
                      : QStringList{});
+        QCOMPARE(balance(), balanceBefore - presets.bank.roundedTo2());
 
         // Cancelled twice: refused, nothing more given back.
         const returns::SaleForCancellation again = c.found(number);

@@ -280,6 +280,8 @@ private Q_SLOTS:
         for (int occurrence = 1; occurrence <= steps; ++occurrence) {
             SyncDatabases dbs;
             writeThreeSales(dbs);
+            dbs.server.execute(QStringLiteral("insert into CB (ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA, SALDO) "
+                                              "values (1, 'BANCO CENTRAL', '1234-5', '0001', 0)"));
             FaultInjection::fail({.role = role,
                                   .step = step,
                                   .occurrence = occurrence,
@@ -305,6 +307,9 @@ private Q_SLOTS:
             QCOMPARE(text(dbs.server,
                           QStringLiteral("select list(NR_DOC || ':' || VL_LANC || ':' || ID_CONTA) from LANCCB")),
                      QStringLiteral("1203:12.00:1"));
+            // The debit entry raised its account's balance once, however often the hand-back started.
+            QCOMPARE(text(dbs.server, QStringLiteral("select cast(SALDO as varchar(20)) from CB where ID_CONTA = 1")),
+                     QStringLiteral("12.00"));
             QCOMPARE(text(dbs.server,
                           QStringLiteral("select list(distinct VLPGCARTAODEB) from VENDAS where NRVENDA = 1203")),
                      QStringLiteral("12.00"));
