@@ -72,19 +72,19 @@ void registerCheckoutScreens(forms::ScreenCatalog& catalog, const Services& serv
             .sale = saleScreen->sale(),
             .root = services.root,
             .clock = clock,
-            .receiptHeader = saleScreen->receiptHeader(),
-            .receiptBody = saleScreen->receiptBody(),
-            .showReceipt = [saleScreen](const QStringList& header,
-                                        const QStringList& body) { saleScreen->showReceipt(header, body); },
+            .receipt = saleScreen->receiptDraft(),
+            .showReceipt = [saleScreen](const pos::ReceiptDraft& draft) { saleScreen->showReceipt(draft); },
             .record =
-                [&recording, &services, saleScreen](const pos::SalePayment& payment) {
+                [&recording, &services, saleScreen](const pos::SalePayment& payment,
+                                                    const pos::RecordedReceipt& receipt) {
                     const auto preSale = saleScreen->sale().preSale();
                     const qint32 number = saleScreen->sale().number();
                     const pos::RecordingOutcome outcome =
                         recording.record({.number = number,
                                           .shift = saleScreen->sale().shift(),
                                           .preSale = preSale ? std::optional<qint32>(preSale->number) : std::nullopt,
-                                          .payment = payment});
+                                          .payment = payment,
+                                          .receipt = receipt});
                     // A sale found recorded is told again: its first recording may have lost its answer.
                     pos::tellFiscalDocuments(*services.fiscal, services.messages, pos::FiscalEvent::SaleRecorded,
                                              number);

@@ -1,9 +1,11 @@
 #include "pos/receipt_builder.h"
 
+#include "core/cnpj.h"
 #include "core/ptbr.h"
 #include "core/text_lines.h"
 #include "data/connection.h"
 #include "data/statement.h"
+#include "pos/recorded_sale.h"
 
 namespace pos {
 
@@ -36,23 +38,37 @@ QString alignWithin(const QString& s, int width, int minLength, int maxLength)
     return s.size() >= minLength && s.size() <= maxLength ? rightAlign(s, width) : s;
 }
 
+// The CNPJ as the A4 reports print it; its line is shortened to fit the roll
+// (the longest stored CNPJ and I.E. fit the short form).
+QString taxLine(const ReceiptCompany& c)
+{
+    const QString number = core::cnpj::formatted(core::cnpj::digitsOf(c.cnpj));
+    const QString line = QStringLiteral("CNPJ: ") + number + QStringLiteral("  I.E: ") + c.stateRegistration;
+    if (line.size() <= core::text::DocumentWidth)
+        return line;
+    return QStringLiteral("CNPJ:") + number + QStringLiteral(" IE:") + c.stateRegistration;
+}
+
 QStringList companyLines(const ReceiptCompany& c)
 {
-    return {c.fantasyName, c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district,
-            QStringLiteral("CNPJ: ") + c.cnpj + QStringLiteral("  I.E: ") + c.stateRegistration,
+    return {c.fantasyName, c.address + QStringLiteral(", ") + c.number + QStringLiteral("-") + c.district, taxLine(c),
             QStringLiteral("Tel.: ") + c.phone, core::text::centre(QStringLiteral("CUPOM NÃO FISCAL"), 29)};
 }
 
+QString copyMark() { return core::text::centre(QStringLiteral("2a Via"), 41); }
+
 } // namespace
 
-QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer)
+QStringList header(const ReceiptCompany& c, const QString& saleNumber, const QString& started, const QString& customer,
+                   bool copy)
 {
-    return companyLines(c) + QStringList{QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
-                                         QStringLiteral("CLIENTE: ") + customer,
-                                         rule(),
-                                         QStringLiteral("ITEM  CÓDIGO       DESCRIÇÃO"),
-                                         QStringLiteral("       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
-                                         rule()};
+    return companyLines(c) + (copy ? QStringList{copyMark()} : QStringList{}) +
+           QStringList{QStringLiteral("VENDA Nº: ") + saleNumber + QLatin1Char(' ') + started,
+                       QStringLiteral("CLIENTE: ") + customer,
+                       rule(),
+                       QStringLiteral("ITEM  CÓDIGO       DESCRIÇÃO"),
+                       QStringLiteral("       QTD.UN.VL UNI(R$) DESC VL ITEM(R$)"),
+                       rule()};
 }
 
 QStringList itemBlock(int itemNumber, const SaleItem& item, bool withDiscount)
@@ -117,31 +133,36 @@ QStringList message(const QString& text)
     return QStringList{rule()} + normalised.split(QLatin1Char('\n'));
 }
 
-QStringList reprint(const ReceiptCompany& company, const ReprintedSale& sale)
+QStringList reprint(const ReceiptCompany& company, const RecordedSale& sale)
 {
     QStringList lines = companyLines(company);
-    lines << core::text::centre(QStringLiteral("2a Via"), 41)
+    lines << copyMark()
           << QStringLiteral("VENDA Nº: ") + QString::number(sale.number) + QLatin1Char(' ') +
                  core::ptbr::date(sale.date) + QLatin1Char(' ') + core::ptbr::time(sale.time)
-          << QStringLiteral("CLIENTE: ") + sale.customer << rule() << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO")
+          << QStringLiteral("CLIENTE: ") + (sale.customer.identified() ? QString::number(sale.customer.code) +
+                                                                             QLatin1Char('-') + sale.customer.name
+                                                                       : QString())
+          << rule() << QStringLiteral("ITEM  CÓDIGO           DESCRIÇÃO")
           << QStringLiteral("      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)") << rule();
     return lines + recordedBody(sale);
 }
 
-QStringList recordedBody(const ReprintedSale& sale)
+QStringList recordedBody(const RecordedSale& sale) { return items(sale.items) + recordedPayments(sale); }
+
+QStringList recordedPayments(const RecordedSale& sale)
 {
-    QStringList lines = items(sale.items);
+    QStringList lines;
     lines << rule() << QStringLiteral("Sub Total...............:") + rightAlign(grouped(sale.subtotal), 15)
           << QStringLiteral("Desconto................:") + rightAlign(grouped(sale.discount), 15)
           << QString(25, QLatin1Char(' ')) + rule(15)
           << QStringLiteral("Total...................:") + rightAlign(grouped(sale.total), 15) << rule()
           << QStringLiteral("            FORMA DE PAGAMENTO            ") << rule();
     const QList<std::pair<QString, core::Money>> payments{
-        {QStringLiteral("Dinheiro................:"), sale.cash},
-        {QStringLiteral("A Prazo.................:"), sale.credit},
+        {QStringLiteral("Dinheiro................:"), sale.split.cash},
+        {QStringLiteral("A Prazo.................:"), sale.split.credit},
         {QStringLiteral("Cartao de Credito.......:"), sale.creditCard},
         {QStringLiteral("Cartao de Debito........:"), sale.debitCard},
-        {QStringLiteral("PIX.....................:"), sale.pix},
+        {QStringLiteral("PIX.....................:"), sale.split.pix},
     };
     for (const auto& [caption, amount] : payments)
         if (amount.units() > 0)

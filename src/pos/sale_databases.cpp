@@ -25,4 +25,12 @@ data::Role SaleDatabases::productsRole() const { return clientOffline() ? data::
 
 int SaleDatabases::machine() const { return m_session.machineNumber().toInt(); }
 
+CustomerLookup::NameMatch SaleDatabases::customerNameMatch() const
+{
+    return clientInstall() && !clientOffline() ? CustomerLookup::NameMatch::Contains
+                                               : CustomerLookup::NameMatch::StartsWith;
+}
+
+data::Connection& SaleDatabases::receiptMessageSource() { return clientInstall() ? m_local : m_server; }
+
 } // namespace pos

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/role.h"
+#include "pos/customer_lookup.h"
 
 #include <functional>
 
@@ -32,6 +33,13 @@ public:
     bool clientInstall() const;
     // This terminal's machine number (0 when it has none).
     int machine() const;
+
+    // How a typed name finds customers: anywhere in the name on a client
+    // terminal reaching the server, by its beginning elsewhere.
+    CustomerLookup::NameMatch customerNameMatch() const;
+    // Where the receipt message is read: a client terminal's own copy, the
+    // main database on the server machine.
+    data::Connection& receiptMessageSource();
 
 private:
     data::Connection& m_server;

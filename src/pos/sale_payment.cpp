@@ -156,7 +156,7 @@ bool exceedsCredit(const CustomerCredit& customer, PaymentKind kind, Money total
     return customer.checked() && creditNeeded(kind, total, split) > customer.remaining;
 }
 
-void checkPayment(const SalePayment& p)
+void checkPaymentTerms(const SalePayment& p)
 {
     using core::ptbr::money;
     const PaymentSplit& s = p.split;
@@ -178,7 +178,12 @@ void checkPayment(const SalePayment& p)
         throw warning(QStringLiteral("Dinheiro não informado!"));
     if (p.tendered > Money() && p.tendered < s.cash)
         throw error(QStringLiteral("O dinheiro não pode ser inferior ao valor a vista!"));
+}
 
+void checkPayment(const SalePayment& p)
+{
+    checkPaymentTerms(p);
+    const PaymentSplit& s = p.split;
     if (s.credit > Money() && !p.credit)
         throw warning(QStringLiteral("Finalize o cadastro da conta a receber"));
     if (p.credit)

@@ -132,5 +132,8 @@ struct SalePayment {
 // whose instalments do not add up, a debit card without its bank account,
 // a PIX part whose receipt was not confirmed or without its bank account.
 void checkPayment(const SalePayment& payment);
+// The same checks up to the tendered cash: what the operator typed before the
+// instalment screens and the PIX charge give the plans.
+void checkPaymentTerms(const SalePayment& payment);
 
 } // namespace pos

@@ -27,11 +27,11 @@ using core::Money;
 using core::Quantity;
 using data::Role;
 
-const QString CreditDescription = QStringLiteral("VENDA CREDIÁRIO");
-const QString CardDescription = QStringLiteral("VENDA CARTÃO");
-const QString DebitDescription = QStringLiteral("VENDA CARTÃO DÉBITO");
-const QString PixDescription = QStringLiteral("VENDA PIX");
-const QString SaleDocument = QStringLiteral("Nº da Venda");
+const QString& SaleDocument = sale_entries::Document;
+const QString& CreditDescription = sale_entries::Credit;
+const QString& CardDescription = sale_entries::Card;
+const QString& DebitDescription = sale_entries::Debit;
+const QString& PixDescription = sale_entries::Pix;
 
 QVariant money(Money m) { return QVariant::fromValue(m.roundedTo2()); }
 QVariant quantity(Quantity q) { return QVariant::fromValue(q); }
@@ -79,11 +79,14 @@ const Column ItemColumns[] = {
     {"USUARIO", "varchar(15)"},
 };
 constexpr int ItemColumnCount = int(std::size(ItemColumns));
-// The payment columns each VENDAS row repeats.
+// The payment columns each VENDAS row repeats, then what it keeps of the
+// receipt.
+constexpr int ReceiptPaymentsLength = 4000;
 const Column PaymentColumns[] = {
     {"TPPGTO", "varchar(35)"},          {"NRAFCAIXA", "integer"},        {"VLPGDIN", "numeric(18,2)"},
     {"VLPGCREDIARIO", "numeric(18,2)"}, {"VLPGCARTAO", "numeric(18,2)"}, {"VLPGCARTAODEB", "numeric(18,2)"},
-    {"VLPGPIX", "numeric(18,2)"},
+    {"VLPGPIX", "numeric(18,2)"},       {"CUPOM_INICIO", "varchar(19)"}, {"CUPOM_CLIENTE", "varchar(90)"},
+    {"CUPOM_DESCVENDA", "char(1)"},     {"CUPOM_PGTO", "varchar(4000)"},
 };
 
 QString itemColumnList()
@@ -193,34 +196,6 @@ QList<Item> readItems(data::Connection& local, qint32 number)
     return items;
 }
 
-// Whether sale `number` of terminal `machine` is in VENDAS. Rows of the same
-// number recorded by another terminal are another sale: refused, never taken
-// for this one (its items would be dropped as recorded). Rows without a
-// terminal, or a terminal without a number, cannot tell and count as recorded.
-bool recordedIn(data::Connection& c, qint32 number, int machine)
-{
-    data::Statement st(
-        c.readTransaction(),
-        QStringLiteral("select count(*), max(case when NRMAQ is null or NRMAQ = ? or ? = 0 then 1 else 0 end) "
-                       "from VENDAS where NRVENDA = ?"));
-    st.bindAll({machine, machine, number});
-    st.execute();
-    st.next();
-    if (st.value(0).toInt() == 0)
-        return false;
-    if (st.value(1).toInt() == 1)
-        return true;
-    throw platform::OperationError(platform::MessageIcon::Error, QStringLiteral("Erro"),
-                                   QStringLiteral("O nº de venda %1 já foi usado por outro terminal.\r\n"
-                                                  "Cancele esta venda e registre os itens em uma nova venda.")
-                                       .arg(number));
-}
-
-void removeItems(data::Connection& local, qint32 number)
-{
-    local.execute(QStringLiteral("delete from VENDASTMP where NRVENDA = ?"), {number});
-}
-
 // Keys for `count` new rows, drawn at once.
 qint64 firstKey(data::Connection& c, const QString& generator, int count)
 {
@@ -297,94 +272,115 @@ void closePreSale(data::Connection& server, qint32 preSale, qint32 number, int m
                       .arg(preSale));
 }
 
-// Everything the sale writes to the sales database, in one transaction.
-// Returns false, writing nothing, when the sale is recorded already; `fresh`
-// tells whether it was found not recorded before this attempt wrote.
-bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, bool& fresh)
-{
-    const SalePayment& p = sale.payment;
-    data::Connection& c = b.sales;
-    data::UnitOfWork work(c);
-    fresh = false;
-    // Recorded already (the answer to its commit was lost on its way back).
-    if (recordedIn(c, sale.number, b.session.machineNumber().toInt()))
-        return false;
-    fresh = true;
+// What every entry of one booking is stamped with.
+struct Stamp {
     qint64 shift = 0;
+    QDate today;
+    QTime time;
+    QString user;
+    QString document; // the sale number, as NRDOC
+};
+
+// The shift the sale is booked under: held on the server while the booking
+// lasts; offline, the one the sale was started in.
+Stamp stampOf(const Booking& b, const FinishedSale& sale)
+{
+    Stamp s;
     if (b.onServer) {
-        shift = cash::ShiftGuard(c, b.cash).hold();
+        s.shift = cash::ShiftGuard(b.sales, b.cash).hold();
     } else {
-        shift = sale.shift != 0 ? sale.shift : b.cash.currentShift();
-        if (shift == 0)
+        s.shift = sale.shift != 0 ? sale.shift : b.cash.currentShift();
+        if (s.shift == 0)
             throw warning(QStringLiteral("Nenhum turno está aberto neste caixa."));
     }
+    s.today = b.now.date();
+    s.time = b.now.time();
+    s.user = b.session.login().left(15);
+    s.document = QString::number(sale.number);
+    return s;
+}
 
-    const QDate today = b.now.date();
-    const QTime time = b.now.time();
-    const QString user = b.session.login().left(15);
-    const QString document = QString::number(sale.number);
+// The cash part's entry in CAIXA.
+void bookCash(const Booking& b, const Stamp& s, const SalePayment& p)
+{
+    if (!takesCash(p.kind))
+        return;
+    data::Connection& c = b.sales;
+    c.execute(QStringLiteral("insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
+                             "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', ?, ?, ?, ?, "
+                             "?, ?, ?)"),
+              {c.nextKey(QStringLiteral("CAIXA")), money(p.split.cash), SaleDocument, s.document, s.today, s.time,
+               s.user, s.shift, b.session.cashRegisterName().left(15)});
+}
 
-    if (takesCash(p.kind))
-        c.execute(
-            QStringLiteral(
-                "insert into CAIXA (CODLANC, TPLANC, VLLANC, DESCRLANC, TPDOC, NRDOC, DTCAD, HRCAD, "
-                "USUARIO, NRAFCAIXA, NM_CADCAIXAS) values (?, 'Entrada', ?, 'VENDA A VISTA', ?, ?, ?, ?, ?, ?, ?)"),
-            {c.nextKey(QStringLiteral("CAIXA")), money(p.split.cash), SaleDocument, document, today, time, user, shift,
-             b.session.cashRegisterName().left(15)});
+// One receivable per instalment of `plan`; returns what they add to the
+// customer's used credit.
+Money bookPlan(const Booking& b, const Stamp& s, const SalePayment& p, const PaymentPlan& plan,
+               const QString& description, const CardPayment* card)
+{
+    data::Connection& c = b.sales;
+    const qint64 first = firstKey(c, QStringLiteral("CAR"), plan.count());
+    data::Statement st(
+        c.readTransaction(),
+        QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
+                       "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
+                       "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
+                       "NROPERACARTAO) values (?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?)"));
+    const bool customer = p.customer.identified();
+    int k = 0;
+    for (const Instalment& i : plan.instalments()) {
+        st.bindAll({first + k++,
+                    plan.split() ? QStringLiteral("Sim") : QStringLiteral("Não"),
+                    i.number,
+                    plan.count(),
+                    money(i.value),
+                    money(i.value),
+                    money(i.value),
+                    description,
+                    SaleDocument,
+                    s.document,
+                    customer ? QVariant(p.customer.code) : QVariant(),
+                    customer ? QVariant(p.customer.name.left(50)) : QVariant(),
+                    i.due,
+                    plan.notes().left(255),
+                    s.today,
+                    s.time,
+                    s.user,
+                    s.shift,
+                    card ? QVariant(card->cardOperator.code) : QVariant(),
+                    card ? textOrNull(card->cardOperator.name.left(50)) : QVariant(),
+                    card ? textOrNull(card->cardNumber.left(30)) : QVariant(),
+                    card ? textOrNull(card->authorisation.left(100)) : QVariant()});
+        st.execute();
+    }
+    return customer ? plan.instalmentsSum() : Money();
+}
 
-    // Receivables; returns what they add to the customer's used credit.
-    const auto receivables = [&](const PaymentPlan& plan, const QString& description, const CardPayment* card) {
-        const qint64 first = firstKey(c, QStringLiteral("CAR"), plan.count());
-        data::Statement st(
-            c.readTransaction(),
-            QStringLiteral("insert into CAR (CODCAR, PARCELADO, NRPARC, QTDPARC, VLCAR, PCTDESC, VLDESC, PCTACRES, "
-                           "VLACRES, VLCOBRADO, VLPG, SLDDEV, DESCRCAR, TPDOC, NRDOC, CODCLI, NMCLI, SITCAR, DTVENC, "
-                           "OBS, DTCAD, HRCAD, USUARIO, NRAFCAIXA, CODBANDCARTAO, NMBANDCARTAO, NRCARTAOCREDITO, "
-                           "NROPERACARTAO) values (?, ?, ?, ?, ?, 0, 0, 0, 0, ?, 0, ?, ?, ?, ?, ?, ?, 'ABERTA', ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?)"));
-        const bool customer = p.customer.identified();
-        int k = 0;
-        for (const Instalment& i : plan.instalments()) {
-            st.bindAll({first + k++,
-                        plan.split() ? QStringLiteral("Sim") : QStringLiteral("Não"),
-                        i.number,
-                        plan.count(),
-                        money(i.value),
-                        money(i.value),
-                        money(i.value),
-                        description,
-                        SaleDocument,
-                        document,
-                        customer ? QVariant(p.customer.code) : QVariant(),
-                        customer ? QVariant(p.customer.name.left(50)) : QVariant(),
-                        i.due,
-                        plan.notes().left(255),
-                        today,
-                        time,
-                        user,
-                        shift,
-                        card ? QVariant(card->cardOperator.code) : QVariant(),
-                        card ? textOrNull(card->cardOperator.name.left(50)) : QVariant(),
-                        card ? textOrNull(card->cardNumber.left(30)) : QVariant(),
-                        card ? textOrNull(card->authorisation.left(100)) : QVariant()});
-            st.execute();
-        }
-        return customer ? plan.instalmentsSum() : Money();
-    };
+// The credit part's and a credit card's receivables; returns the credit
+// they take from the customer.
+Money bookReceivables(const Booking& b, const Stamp& s, const SalePayment& p)
+{
     Money creditUsed;
     if (p.credit)
-        creditUsed += receivables(*p.credit, CreditDescription, nullptr);
+        creditUsed += bookPlan(b, s, p, *p.credit, CreditDescription, nullptr);
     if (p.card && !p.card->debit())
-        creditUsed += receivables(p.card->plan, CardDescription, &*p.card);
-    // Debit card and PIX go straight to a bank account, whose balance they
-    // raise (offline, to the terminal's LANCCB: the hand-back raises it).
+        creditUsed += bookPlan(b, s, p, p.card->plan, CardDescription, &*p.card);
+    return creditUsed;
+}
+
+// Debit card and PIX go straight to a bank account, whose balance they
+// raise (offline, to the terminal's LANCCB: the hand-back raises it).
+void bookBankEntries(const Booking& b, const Stamp& s, const SalePayment& p)
+{
+    data::Connection& c = b.sales;
     const auto bankEntry = [&](const BankAccount& a, Money value, const QString& description) {
         c.execute(
             QStringLiteral("insert into LANCCB (ID_LANC, TP_LANC, VL_LANC, DESCR_LANC, TP_DOC, NR_DOC, DTCAD, HRCAD, "
                            "USUARIO, NRAFCAIXA, ID_CONTA, NM_BANCO, NR_CONTA, AGENCIA) "
                            "values (?, 'Entrada', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, document, today, time, user,
-             shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
+            {c.nextKey(QStringLiteral("LANCCB")), money(value), description, SaleDocument, s.document, s.today, s.time,
+             s.user, s.shift, a.id, a.bank.left(25), a.number.left(25), a.agency.left(25)});
         if (b.onServer)
             shop::addToBankBalance(c, a.id, value.roundedTo2());
     };
@@ -392,16 +388,38 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         bankEntry(*p.card->account, p.card->plan.total(), DebitDescription);
     if (p.pix && p.split.pix > Money())
         bankEntry(p.pix->account, p.split.pix, PixDescription);
+}
 
-    if (p.customer.identified()) {
-        // CREDREST is computed from the values before this update.
-        if (c.execute(QStringLiteral("update CLIENTE set VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ?, "
-                                     "CREDUS = coalesce(CREDUS, 0) + ?, "
-                                     "CREDREST = coalesce(LIMCRED, 0) - coalesce(CREDUS, 0) - ? where CODCLI = ?"),
-                      {money(p.total), money(creditUsed), money(creditUsed), p.customer.code}) != 1)
-            throw error(QStringLiteral("Cliente não localizado!"));
-    }
+// What the sale adds to its customer's purchases and used credit.
+void bookCustomer(const Booking& b, const SalePayment& p, Money creditUsed)
+{
+    if (!p.customer.identified())
+        return;
+    // CREDREST is computed from the values before this update.
+    if (b.sales.execute(QStringLiteral("update CLIENTE set VL_PG_EM_COMPRAS = coalesce(VL_PG_EM_COMPRAS, 0) + ?, "
+                                       "CREDUS = coalesce(CREDUS, 0) + ?, "
+                                       "CREDREST = coalesce(LIMCRED, 0) - coalesce(CREDUS, 0) - ? where CODCLI = ?"),
+                        {money(p.total), money(creditUsed), money(creditUsed), p.customer.code}) != 1)
+        throw error(QStringLiteral("Cliente não localizado!"));
+}
 
+// The receipt columns of each row; all null when the receipt is not kept or
+// does not fit its column (its second copy is then built from the rows).
+QVariantList receiptValues(const std::optional<RecordedReceipt>& receipt)
+{
+    const QString payments = receipt ? receipt->payments.join(QLatin1Char('\n')) : QString();
+    if (!receipt || payments.size() > ReceiptPaymentsLength)
+        return {QVariant(), QVariant(), QVariant(), QVariant()};
+    return {receipt->started.left(19), receipt->customer.left(90),
+            receipt->saleDiscount ? QStringLiteral("S") : QStringLiteral("N"), payments};
+}
+
+// One VENDAS row per item, the payment repeated on each, and its product's
+// sales statistics.
+void bookItems(const Booking& b, const Stamp& s, const FinishedSale& sale, const QList<Item>& items)
+{
+    const SalePayment& p = sale.payment;
+    data::Connection& c = b.sales;
     const Money cardCredit = p.card && p.card->cardOperator.type == CardType::Credit ? p.split.card : Money();
     const Money cardDebit = p.card && p.card->debit() ? p.split.card : Money();
     const bool cardUntyped = p.card && p.card->cardOperator.type == CardType::Other;
@@ -417,13 +435,14 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
                 {i.productCode, i.values[columnIndex("CODHIST")], data::moneyOf(i.values[columnIndex("VLPROD")])});
         unitProfits = stock::bookedUnitProfits(c, sold);
     }
-    const QVariantList payment{paymentKindText(p.kind),
-                               shift,
-                               money(p.split.cash),
-                               money(p.split.credit),
-                               cardUntyped ? QVariant() : money(cardCredit),
-                               cardUntyped ? QVariant() : money(cardDebit),
-                               money(p.split.pix)};
+    QVariantList payment{paymentKindText(p.kind),
+                         s.shift,
+                         money(p.split.cash),
+                         money(p.split.credit),
+                         cardUntyped ? QVariant() : money(cardCredit),
+                         cardUntyped ? QVariant() : money(cardDebit),
+                         money(p.split.pix)};
+    payment += receiptValues(sale.receipt);
     const int machine = b.session.machineNumber().toInt();
     const QVariant terminal = machine > 0 ? QVariant(machine) : QVariant();
     qint64 key = firstKey(c, QStringLiteral("VENDAS"), int(items.size()));
@@ -443,28 +462,61 @@ bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, 
         insert.bindAll(values);
         insert.execute();
     }
+}
 
-    if (b.onServer) {
-        // Items entered while the server was away took their stock from this
-        // terminal's copy only.
-        for (const Item& i : items)
-            if (i.reservedIn == QLatin1String("L"))
-                c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ?"),
-                          {quantity(i.quantity), i.productCode});
-        if (machine > 0)
-            endReservations(c, machine, sale.number, items);
-        if (sale.preSale)
-            closePreSale(c, *sale.preSale, sale.number, machine);
-    } else {
-        // What the sale added to its customer, for the hand-back to add on
-        // the server (whose values other terminals change meanwhile).
-        if (p.customer.identified())
-            c.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
-                                     "values (?, ?, ?, ?, ?)"),
-                      {c.nextKey(QStringLiteral("VENDAS_CLIENTE")), sale.number, p.customer.code, money(creditUsed),
-                       money(p.total)});
-        removeItems(c, sale.number);
-    }
+// On the server: the stock of items entered while it was away, the end of
+// the items' reservations and the pre-sale's closing.
+void settleOnServer(const Booking& b, const FinishedSale& sale, const QList<Item>& items)
+{
+    data::Connection& c = b.sales;
+    for (const Item& i : items)
+        if (i.reservedIn == QLatin1String("L"))
+            c.execute(QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ?"),
+                      {quantity(i.quantity), i.productCode});
+    const int machine = b.session.machineNumber().toInt();
+    if (machine > 0)
+        endReservations(c, machine, sale.number, items);
+    if (sale.preSale)
+        closePreSale(c, *sale.preSale, sale.number, machine);
+}
+
+// Offline: what the sale added to its customer, for the hand-back to add on
+// the server (whose values other terminals change meanwhile), and the items
+// gone from the sale in progress in the same transaction.
+void keepForHandback(const Booking& b, const FinishedSale& sale, Money creditUsed)
+{
+    data::Connection& c = b.sales;
+    const SalePayment& p = sale.payment;
+    if (p.customer.identified())
+        c.execute(QStringLiteral("insert into VENDAS_CLIENTE (NRCAD, NRVENDA, CODCLI, CREDUS, VL_PG_EM_COMPRAS) "
+                                 "values (?, ?, ?, ?, ?)"),
+                  {c.nextKey(QStringLiteral("VENDAS_CLIENTE")), sale.number, p.customer.code, money(creditUsed),
+                   money(p.total)});
+    removeSaleItems(c, sale.number);
+}
+
+// Everything the sale writes to the sales database, in one transaction, step
+// by step (a new tender is one more step). Returns false, writing nothing,
+// when the sale is recorded already; `fresh` tells whether it was found not
+// recorded before this attempt wrote.
+bool book(const Booking& b, const FinishedSale& sale, const QList<Item>& items, bool& fresh)
+{
+    data::UnitOfWork work(b.sales);
+    fresh = false;
+    // Recorded already (the answer to its commit was lost on its way back).
+    if (saleRecordedIn(b.sales, sale.number, b.session.machineNumber().toInt()))
+        return false;
+    fresh = true;
+    const Stamp stamp = stampOf(b, sale);
+    bookCash(b, stamp, sale.payment);
+    const Money creditUsed = bookReceivables(b, stamp, sale.payment);
+    bookBankEntries(b, stamp, sale.payment);
+    bookCustomer(b, sale.payment, creditUsed);
+    bookItems(b, stamp, sale, items);
+    if (b.onServer)
+        settleOnServer(b, sale, items);
+    else
+        keepForHandback(b, sale, creditUsed);
     work.commit();
     return true;
 }
@@ -477,7 +529,7 @@ SaleRecording::SaleRecording(SaleDatabases& databases, const platform::Session& 
 {
 }
 
-bool SaleRecording::isRecorded(qint32 number) { return recordedIn(m_db.products(), number, m_db.machine()); }
+bool SaleRecording::isRecorded(qint32 number) { return saleRecordedIn(m_db.products(), number, m_db.machine()); }
 
 RecordingOutcome SaleRecording::record(const FinishedSale& sale)
 {
@@ -495,7 +547,7 @@ RecordingOutcome SaleRecording::record(const FinishedSale& sale)
 
     QList<Item> items = readItems(local, sale.number);
     if (items.isEmpty()) {
-        if (recordedIn(sales, sale.number, m_db.machine()))
+        if (saleRecordedIn(sales, sale.number, m_db.machine()))
             return RecordingOutcome::FoundRecorded;
         throw error(QStringLiteral("A venda nº %1 não tem itens.").arg(sale.number));
     }
@@ -541,7 +593,7 @@ RecordingOutcome SaleRecording::record(const FinishedSale& sale)
         // holds decides.
         bool recorded = false;
         try {
-            recorded = recordedIn(sales, sale.number, m_db.machine());
+            recorded = saleRecordedIn(sales, sale.number, m_db.machine());
         } catch (const platform::OperationError&) {
             unmark();
             throw;
@@ -558,7 +610,7 @@ RecordingOutcome SaleRecording::record(const FinishedSale& sale)
         // A failure here leaves rows of a recorded sale, cleared at the next
         // opening of the sale screen (or by recording it again).
         try {
-            removeItems(local, sale.number);
+            removeSaleItems(local, sale.number);
         } catch (const data::DbError&) {
         }
     }
@@ -580,152 +632,11 @@ std::optional<CustomerCredit> SaleRecording::customer(int code)
 
 std::optional<RecordedSale> SaleRecording::read(qint32 number)
 {
-    data::Connection& c = m_db.products();
-    data::Transaction& tr = c.readTransaction();
-    RecordedSale sale;
-    sale.number = number;
-    {
-        data::Statement st(
-            tr, QStringLiteral("select ") + SaleItemColumns +
-                    QStringLiteral(", TPPGTO, NRAFCAIXA, VLPGDIN, VLPGCREDIARIO, VLPGPIX from VENDAS where NRVENDA = ? "
-                                   "order by NRCAD"));
-        st.bind(0, number);
-        st.execute();
-        while (st.next()) {
-            SaleItem i = saleItemAt(st);
+    std::optional<RecordedSale> sale = readRecordedSale(m_db.products(), number);
+    if (sale)
+        for (SaleItem& i : sale->items)
             i.reservedIn = m_db.productsRole();
-            if (sale.items.isEmpty()) {
-                sale.kind = paymentKindFromText(st.value(14).toString());
-                sale.shift = st.value(15).toLongLong();
-                sale.split = {moneyOf(st, 16), moneyOf(st, 17), {}, moneyOf(st, 18)};
-            }
-            sale.subtotal += i.subtotal;
-            sale.total += i.total;
-            sale.items.append(i);
-        }
-    }
-    if (sale.items.isEmpty())
-        return std::nullopt;
-    // The parts add up to the total; the card part's column depends on the
-    // operator's type (neither holds it for an untyped card).
-    sale.split.card = sale.total - sale.split.cash - sale.split.credit - sale.split.pix;
-    const QString document = QString::number(number);
-    {
-        const QVariant cash = c.queryValue(QStringLiteral("select sum(VLLANC) from CAIXA where TPDOC = ? and NRDOC = ? "
-                                                          "and DESCRLANC = 'VENDA A VISTA'"),
-                                           {SaleDocument, document});
-        sale.cashEntry = cash.isValid() ? cash.value<Money>() : Money();
-    }
-    {
-        data::Statement st(
-            tr, QStringLiteral("select DESCRCAR, NRPARC, QTDPARC, DTVENC, VLCOBRADO, CODCLI, NMCLI, NMBANDCARTAO, "
-                               "NRCARTAOCREDITO, NROPERACARTAO from CAR where TPDOC = ? and NRDOC = ? "
-                               "and DESCRCAR in (?, ?) order by NRPARC, CODCAR"));
-        st.bindAll({SaleDocument, document, CreditDescription, CardDescription});
-        st.execute();
-        while (st.next()) {
-            const RecordedInstalment i{st.value(1).toInt(), st.value(2).toInt(), st.value(3).toDate(), moneyOf(st, 4)};
-            if (!st.isNull(5) && !sale.customer.identified())
-                sale.customer = {st.value(5).toInt(), st.value(6).toString()};
-            if (st.value(0).toString() == CreditDescription) {
-                sale.credit.append(i);
-            } else {
-                sale.card.append(i);
-                sale.cardOperator = st.value(7).toString();
-                sale.cardNumber = st.value(8).toString();
-                sale.authorisation = st.value(9).toString();
-            }
-        }
-    }
-    // Offline, the terminal's own LANCCB holds the entry until the hand-back.
-    sale.debitBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
-                                                   "and DESCR_LANC = ?"),
-                                    {SaleDocument, document, DebitDescription})
-                           .isValid();
-    sale.pixBooked = c.queryValue(QStringLiteral("select first 1 1 from LANCCB where TP_DOC = ? and NR_DOC = ? "
-                                                 "and DESCR_LANC = ?"),
-                                  {SaleDocument, document, PixDescription})
-                         .isValid();
     return sale;
-}
-
-int clearRecordedLeftovers(SaleDatabases& databases)
-{
-    data::Connection& local = databases.local();
-    QList<qint32> numbers;
-    {
-        data::Statement st(local.readTransaction(), QStringLiteral("select distinct NRVENDA from VENDASTMP"));
-        st.execute();
-        while (st.next())
-            numbers.append(st.value(0).toInt());
-    }
-    const bool serverReachable = databases.productsRole() == Role::Server;
-    const int machine = databases.machine();
-    int cleared = 0;
-    for (qint32 number : numbers) {
-        bool recorded = false;
-        try {
-            recorded = recordedIn(local, number, machine) ||
-                       (serverReachable && recordedIn(databases.connection(Role::Server), number, machine));
-        } catch (const platform::OperationError&) {
-            // Another terminal's sale of the same number: these items stay
-            // for the operator, whom finishing tells.
-            continue;
-        }
-        if (recorded) {
-            removeItems(local, number);
-            ++cleared;
-        } else if (serverReachable) {
-            // Not on the server: the booking never happened.
-            local.execute(
-                QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
-                {number});
-        }
-    }
-    return cleared;
-}
-
-SentSale checkSentSale(SaleDatabases& databases, qint32 number)
-{
-    data::Connection& local = databases.local();
-    if (!local
-             .queryValue(QStringLiteral("select first 1 1 from VENDASTMP where NRVENDA = ? and GRAVANDO is not null"),
-                         {number})
-             .isValid())
-        return SentSale::NotSent;
-    const int machine = databases.machine();
-    bool recorded = recordedIn(local, number, machine);
-    if (!recorded) {
-        if (databases.productsRole() != Role::Server)
-            return SentSale::Unanswered;
-        try {
-            recorded = recordedIn(databases.connection(Role::Server), number, machine);
-        } catch (const data::DbError&) {
-            return SentSale::Unanswered;
-        } catch (const platform::OperationError&) {
-            // The number holds another terminal's sale there: not this one.
-        }
-    }
-    if (recorded) {
-        removeItems(local, number);
-        return SentSale::Recorded;
-    }
-    local.execute(QStringLiteral("update VENDASTMP set GRAVANDO = null where NRVENDA = ? and GRAVANDO is not null"),
-                  {number});
-    return SentSale::NotRecorded;
-}
-
-platform::OperationError sentSaleRefusal(SentSale state, qint32 number, SaleChange change)
-{
-    if (state == SentSale::Recorded)
-        return warning(
-            QStringLiteral("A venda nº %1 já foi gravada no Servidor e não pode mais ser cancelada nem alterada.\r\n"
-                           "O cupom pode ser impresso pela 2ª Via de Cupom Não Fiscal.")
-                .arg(number));
-    return warning(QStringLiteral("A venda nº %1 pode já ter sido gravada no Servidor.\r\n"
-                                  "Aguarde a conexão com o Servidor para %2.")
-                       .arg(number)
-                       .arg(change == SaleChange::Cancel ? QStringLiteral("cancelá-la") : QStringLiteral("alterá-la")));
 }
 
 } // namespace pos

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/money.h"
+#include "pos/recorded_sale.h"
 #include "pos/sale_item.h"
 #include "pos/sale_payment.h"
+#include "pos/sale_recovery.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,35 +31,9 @@ struct FinishedSale {
     qint64 shift = 0;              // the shift the sale was started in
     std::optional<qint32> preSale; // NRPREVENDA when the sale came from one
     SalePayment payment;
-};
-
-// One receivable of a recorded sale, as printed on the receipt.
-struct RecordedInstalment {
-    int number = 0; // NRPARC
-    int count = 0;  // QTDPARC
-    QDate due;
-    core::Money value; // VLCOBRADO
-};
-
-// A recorded sale read back from the sales database ("Encerrar", printing,
-// reprinting after a crash). The tendered cash is not kept once recorded.
-struct RecordedSale {
-    qint32 number = 0;
-    qint64 shift = 0;
-    std::optional<PaymentKind> kind;  // from TPPGTO
-    PaymentSplit split;               // cash, credit and PIX as on every VENDAS row, card the rest
-    core::Money subtotal;             // sum of VLSUBTOTAL
-    core::Money total;                // sum of VLTOTALCOBRADO
-    QList<SaleItem> items;            // row = VENDAS.NRCAD
-    SaleCustomer customer;            // from the receivables; none for cash
-    core::Money cashEntry;            // the CAIXA entry, when one was made
-    QList<RecordedInstalment> credit; // "VENDA CREDIÁRIO" by NRPARC
-    QList<RecordedInstalment> card;   // "VENDA CARTÃO" by NRPARC
-    QString cardOperator;             // NMBANDCARTAO (or the debit bank entry's card)
-    QString cardNumber;
-    QString authorisation;
-    bool debitBooked = false; // a "VENDA CARTÃO DÉBITO" bank entry exists
-    bool pixBooked = false;   // a "VENDA PIX" bank entry exists
+    // What the receipt printed at finishing shows beyond the items, kept
+    // with the sale for its second copy; none keeps nothing.
+    std::optional<RecordedReceipt> receipt;
 };
 
 enum class RecordingOutcome {
@@ -95,6 +71,8 @@ public:
     // payment it was given then, and nothing was written now.
     RecordingOutcome record(const FinishedSale& sale);
 
+    // The sale as the sales database holds it (readRecordedSale), its items
+    // reserved there.
     std::optional<RecordedSale> read(qint32 number);
     bool isRecorded(qint32 number);
 
@@ -108,30 +86,5 @@ private:
     cash::CashRegisterStatus& m_cash;
     Clock m_clock;
 };
-
-// Run when the sale screen opens, before the sale in progress is taken up:
-// removes the items of sales already recorded (the program ended between
-// recording and removal). Returns the number of sales cleared. Throws
-// data::DbError.
-int clearRecordedLeftovers(SaleDatabases& databases);
-
-// A client marks a sale's items as sent before booking it on the server;
-// when the answer is lost and the server cannot be asked, the items stay
-// marked and the sale may be recorded there. Such a sale is neither
-// cancelled nor altered until the server says which.
-enum class SentSale {
-    NotSent,     // no item is marked: the sale is the terminal's to change
-    Unanswered,  // marked, and the server cannot be asked now
-    Recorded,    // the server holds it: its items were removed
-    NotRecorded, // the server does not hold it: its items were unmarked
-};
-// Finds out for sale `number` of the sale in progress, asking the server
-// when it is reachable, and clears or unmarks the items as the answer says.
-// Throws data::DbError (the terminal's database failed).
-SentSale checkSentSale(SaleDatabases& databases, qint32 number);
-
-enum class SaleChange { Cancel, Alter };
-// The refusal of a change to a sale found Unanswered or Recorded.
-platform::OperationError sentSaleRefusal(SentSale state, qint32 number, SaleChange change);
 
 } // namespace pos

@@ -1,19 +1,10 @@
 #pragma once
 
-#include "core/money.h"
-#include "pos/sale_item.h"
-
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <QTime>
 #include <QVariantList>
 
 #include <optional>
-
-namespace data {
-class Connection;
-}
 
 namespace pos {
 
@@ -37,30 +28,5 @@ ReprintStatement reprintSearch(std::optional<ReprintField> field, const QString&
 ReprintStatement saleRows(qint32 saleNumber);
 // The receivables a sale left that are not cancelled.
 ReprintStatement saleReceivables(qint32 saleNumber);
-
-// A finished sale as its second receipt shows it.
-struct ReprintedSale {
-    qint32 number = 0;
-    QDate date;
-    QTime time;
-    QList<SaleItem> items;
-    core::Money subtotal;
-    core::Money discount;
-    core::Money total;
-    // What was paid in each kind (the sale's, repeated on each of its rows).
-    core::Money cash;
-    core::Money credit;
-    core::Money creditCard;
-    core::Money debitCard;
-    core::Money pix;
-    // "code-name" of the sale's first receivable; empty when it left none.
-    QString customer;
-};
-
-// Reads sale `saleNumber` from VENDAS (its rows only, whatever rows a search
-// listed) with its first receivable. Date, time and payments are those of
-// row `chosenRow` (NRCAD) when it belongs to the sale, else of its first
-// row. Nothing when the sale has no row.
-std::optional<ReprintedSale> readReprintedSale(data::Connection& connection, qint32 saleNumber, qint64 chosenRow = 0);
 
 } // namespace pos

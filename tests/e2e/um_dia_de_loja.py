@@ -79,6 +79,15 @@ def qty(thousandths):
     return f"{whole},{frac:03d}"
 
 
+def receipt_tax_line(company):
+    """The receipt's CNPJ line: the CNPJ as the A4 reports print it (11.222.333/0001-81), the line
+    shortened when it would pass the 42 columns."""
+    d = "".join(c for c in company["CNPJ"] if c.isdigit())
+    number = f"{d[:2]}.{d[2:5]}.{d[5:8]}/{d[8:12]}-{d[12:]}" if len(d) == 14 else d
+    line = f"CNPJ: {number}  I.E: {company['IE']}"
+    return line if len(line) <= 42 else f"CNPJ:{number} IE:{company['IE']}"
+
+
 def ean13(first12):
     total = sum(int(c) * (1 if i % 2 == 0 else 3) for i, c in enumerate(first12))
     return first12 + str((10 - total % 10) % 10)
@@ -400,7 +409,7 @@ def main():
             check_equal(header_lines, [
                 company["NMFANT"],
                 f"{company['ENDERECO']}, {company['NUMERO']}-{company['BAIRRO']}",
-                f"CNPJ: {company['CNPJ']}  I.E: {company['IE']}",
+                receipt_tax_line(company),
                 f"Tel.: {company['TEL']}",
                 " " * 6 + "CUPOM NÃO FISCAL",
                 header_lines[5],
@@ -718,7 +727,8 @@ def main():
             app.wait_focus(app.find("push button", name="Iniciar Venda", within=sale))
             check_equal([b.text for b in receipt_boxes(app, sale)], ["", ""], "receipt boxes after the sale")
             check(not os.path.exists(os.path.join(root, "nrVenda.ini")), "the sale-in-progress file is left")
-        first_sale = {"number": sale_number, "items": list(sold), "total": total, "header": header_lines}
+        first_sale = {"number": sale_number, "items": list(sold), "total": total, "header": header_lines,
+                      "receipt": receipt_text}
 
         # ------------- second sale: cash, credit in 3 instalments and card (kind 3)
         second_number = f"{int(shop.machine)}{int(register_no)}{counter + 2}"
@@ -876,17 +886,8 @@ def main():
             m = re.fullmatch(r"VENDA Nº: (\d+) (\d\d/\d\d/\d{4}) (\d\d:\d\d:\d\d)", got[6] if len(got) > 6 else "")
             check(m is not None and m.group(1) == first_sale["number"] and m.group(2) == short_date(today),
                   f"sale line of the second copy: {got[6:7]}")
-            second_copy = first_sale["header"][:4] + [" " * 6 + "CUPOM NÃO FISCAL", " " * 17 + "2a Via", got[6],
-                                                      "CLIENTE: ", rule, "ITEM  CÓDIGO           DESCRIÇÃO",
-                                                      "      QTD.UN.VL UNI(R$) DESC VL ITEM(R$)", rule]
-            for n, (p, q) in enumerate(first_sale["items"], start=1):
-                second_copy += receipt_item(n, p["CODBARRAS"], p["NMPROD"], q, *amounts(p, q))
-            first_subtotal = sum(amounts(p, q)[1] for p, q in first_sale["items"])
-            second_copy += [rule, "Sub Total...............:" + money(first_subtotal).rjust(15),
-                            "Desconto................:" + money(first_subtotal - first_sale["total"]).rjust(15),
-                            " " * 25 + "-" * 15, "Total...................:" + money(first_sale["total"]).rjust(15),
-                            rule, "            FORMA DE PAGAMENTO            ", rule,
-                            "Dinheiro................:" + money(first_sale["total"]).rjust(15)]
+            # The receipt as it was printed, marked as the second copy under its title.
+            second_copy = first_sale["receipt"][:5] + [" " * 17 + "2a Via"] + first_sale["receipt"][5:]
             check_equal(got, second_copy, "the second copy of the first receipt")
         with run.step("Imprimir the second copy, Fechar", app):
             app.press_button("Imprimir", within=reprint)

@@ -7,10 +7,14 @@
 
 #include "platform/ini_file.h"
 #include "platform/operation_error.h"
+#include "platform/install_root.h"
+#include "pos/kept_receipt_draft.h"
 #include "pos/receipt_builder.h"
 #include "pos/receipt_model.h"
+#include "pos/recorded_sale.h"
 #include "pos/sale_reprint.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 using pos::LookupKey;
@@ -86,7 +90,7 @@ private Q_SLOTS:
         const QStringList expected{
             QStringLiteral("MERCADO BOM PRECO"),
             QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
-            QStringLiteral("CNPJ: 11.222.333/0001-81  I.E: 123456789110"),
+            QStringLiteral("CNPJ:11.222.333/0001-81 IE:123456789110"),
             QStringLiteral("Tel.: (11)3333-4444"),
             sp(6) + QStringLiteral("CUPOM NÃO FISCAL"),
             QStringLiteral("VENDA Nº: 127305 10/03/2026 10:30:00"),
@@ -108,6 +112,76 @@ private Q_SLOTS:
         QStringList later = expected;
         later[6] = QStringLiteral("CLIENTE: 5-MARIA DA SILVA");
         QCOMPARE(c.header(), later);
+    }
+
+    // The CNPJ as the A4 reports print it; the line is shortened rather
+    // than passing the 42 columns, never cutting the number.
+    void cnpjLine_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<QString>("stateRegistration");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("stored as digits") << QStringLiteral("11222333000181") << QStringLiteral("12345")
+                                          << QStringLiteral("CNPJ: 11.222.333/0001-81  I.E: 12345");
+        QTest::newRow("stored formatted") << QStringLiteral("11.222.333/0001-81") << QStringLiteral("12345")
+                                          << QStringLiteral("CNPJ: 11.222.333/0001-81  I.E: 12345");
+        QTest::newRow("exactly 42 columns") << QStringLiteral("11222333000181") << QStringLiteral("12345678901")
+                                            << QStringLiteral("CNPJ: 11.222.333/0001-81  I.E: 12345678901");
+        QTest::newRow("the longest I.E.") << QStringLiteral("11222333000181") << QStringLiteral("110.042.490.114")
+                                          << QStringLiteral("CNPJ:11.222.333/0001-81 IE:110.042.490.114");
+        QTest::newRow("not fourteen digits")
+            << QStringLiteral("123") << QStringLiteral("ISENTO") << QStringLiteral("CNPJ: 123  I.E: ISENTO");
+    }
+    void cnpjLine()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(QString, stateRegistration);
+        QFETCH(QString, line);
+        pos::ReceiptCompany company;
+        company.cnpj = cnpj;
+        company.stateRegistration = stateRegistration;
+        const QStringList lines = header(company, QStringLiteral("1"), QStringLiteral("10/03/2026 10:30:00"));
+        QCOMPARE(lines.size(), 11);
+        QCOMPARE(lines[2], line);
+        QVERIFY(lines[2].size() <= 42);
+    }
+
+    // What finishing added to the receipt is kept beside the sale: read
+    // back by a program started again, the receipt is the same.
+    void keptReceiptDraft()
+    {
+        QTemporaryDir dir;
+        const platform::InstallRoot root(dir.path());
+        pos::ReceiptDraft before;
+        before.saleNumber = QStringLiteral("304");
+        before.started = QStringLiteral("10/03/2026 10:30:00");
+        before.items = {item("78912345", "FEIJAO CARIOCA 1KG", "1,5", "8,00", "12,00", "1,20", "10,80")};
+        before.customer = QStringLiteral("5-MARIA DA SILVA");
+        before.totals = pos::ReceiptDraft::Totals::SaleDiscount;
+        before.payments = {QString(), QStringLiteral("Dinheiro..................:          50,00"),
+                           QStringLiteral("Troco.....................:          39,20")};
+        before.plans = {QStringLiteral("Forma de Pgto: PIX"), sp(10) + QStringLiteral("100% = R$ 1,00")};
+        before.message = {dashes(), QStringLiteral("VOLTE SEMPRE!")};
+        pos::keepReceiptDraft(root, before);
+
+        pos::ReceiptDraft after;
+        after.saleNumber = before.saleNumber;
+        after.started = before.started;
+        after.items = before.items;
+        pos::readKeptReceiptDraft(root, after);
+        QCOMPARE(after.customer, before.customer);
+        QCOMPARE(after.totals, before.totals);
+        QCOMPARE(after.payments, before.payments);
+        QCOMPARE(after.plans, before.plans);
+        QCOMPARE(after.message, before.message);
+        QCOMPARE(after.lines(), before.lines());
+
+        // Nothing kept: the items alone.
+        QFile::remove(root.nrVendaIni());
+        pos::ReceiptDraft fresh;
+        pos::readKeptReceiptDraft(root, fresh);
+        QCOMPARE(fresh.totals, pos::ReceiptDraft::Totals::None);
+        QVERIFY(fresh.payments.isEmpty() && fresh.plans.isEmpty() && fresh.message.isEmpty());
     }
 
     // Three items entered at the checkout, the second on promotion; then
@@ -392,7 +466,7 @@ private Q_SLOTS:
         const QStringList head{
             QStringLiteral("MERCADO BOM PRECO"),
             QStringLiteral("RUA DAS FLORES, 120-CENTRO"),
-            QStringLiteral("CNPJ: 11.222.333/0001-81  I.E: 123456789110"),
+            QStringLiteral("CNPJ:11.222.333/0001-81 IE:123456789110"),
             QStringLiteral("Tel.: (11)3333-4444"),
             sp(6) + QStringLiteral("CUPOM NÃO FISCAL"),
             sp(17) + QStringLiteral("2a Via"),
@@ -444,10 +518,10 @@ private Q_SLOTS:
         Checkout c;
         insertReceiptCompany(c.server);
         insertFinishedSales(c.server);
-        const std::optional<pos::ReprintedSale> finished = pos::readReprintedSale(c.server, sale);
+        const std::optional<pos::RecordedSale> finished = pos::readRecordedSale(c.server, sale);
         QVERIFY(finished);
         QCOMPARE(reprint(pos::readReceiptCompany(c.server), *finished), expected);
-        QVERIFY(!pos::readReprintedSale(c.server, 999));
+        QVERIFY(!pos::readRecordedSale(c.server, 999));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "platform/operation_error.h"
 #include "platform/testing/recording_message_service.h"
 #include "pos/receipt_builder.h"
+#include "pos/recorded_sale.h"
 #include "platform/ini_file.h"
 #include "pos/ui/receipt_printing.h"
 #include "printers/receipt_printer_settings.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
     void textReceiptToPdf()
     {
         Printing p;
-        const std::optional<pos::ReprintedSale> sale = pos::readReprintedSale(p.c.server, 127305);
+        const std::optional<pos::RecordedSale> sale = pos::readRecordedSale(p.c.server, 127305);
         QVERIFY(sale);
         const QStringList receipt = pos::receipt::reprint(pos::readReceiptCompany(p.c.server), *sale);
         pos::printReceiptText(p.output(), receipt, 127305);
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QVERIFY(ini.save());
 
         const QStringList receipt =
-            pos::receipt::reprint(pos::readReceiptCompany(p.c.server), *pos::readReprintedSale(p.c.server, 127305));
+            pos::receipt::reprint(pos::readReceiptCompany(p.c.server), *pos::readRecordedSale(p.c.server, 127305));
         pos::printReceiptText(p.output(), receipt, 127305, true);
         const DecodedPrint printed = decodeEscPos(device.received());
         QVERIFY2(printed.fault.isEmpty(), qPrintable(printed.fault));

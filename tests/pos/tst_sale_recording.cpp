@@ -4,7 +4,7 @@
 
 #include "pos/pix_receiver.h"
 #include "pos/receipt_builder.h"
-#include "pos/sale_reprint.h"
+#include "pos/recorded_sale.h"
 
 #include "platform/operation_error.h"
 
@@ -539,7 +539,7 @@ private Q_SLOTS:
         QVERIFY(sale->pixBooked);
         QVERIFY(!sale->debitBooked);
         // The second receipt's payment lines.
-        QCOMPARE(pos::receipt::recordedBody(*pos::readReprintedSale(sales, n)).mid(10),
+        QCOMPARE(pos::receipt::recordedBody(*pos::readRecordedSale(sales, n)).mid(10),
                  (QStringList{QStringLiteral("Dinheiro................:          60,00"),
                               QStringLiteral("PIX.....................:          40,00")}));
 

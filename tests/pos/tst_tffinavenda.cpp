@@ -10,7 +10,7 @@
 #include "platform/testing/recording_message_service.h"
 #include "platform/testing/scripted_rights.h"
 #include "pos/receipt_builder.h"
-#include "pos/sale_reprint.h"
+#include "pos/recorded_receipt.h"
 #include "pos/ui/pix_charge_screen.h"
 #include "pos/ui/tfcadparccartao.h"
 #include "pos/ui/tfcadparcvenda.h"
@@ -105,19 +105,15 @@ struct Finishing : RecordingShop {
             .sale = inProgress,
             .root = platform::InstallRoot(root.path()),
             .clock = [this] { return now; },
-            .receiptHeader = header,
-            .receiptBody = body,
-            .showReceipt =
-                [this](const QStringList& h, const QStringList& b) {
-                    header = h;
-                    body = b;
-                },
+            .receipt = given,
+            .showReceipt = [this](const pos::ReceiptDraft& d) { show(d); },
             .record =
-                [this, &inProgress](const pos::SalePayment& p) {
+                [this, &inProgress](const pos::SalePayment& p, const pos::RecordedReceipt& r) {
                     const pos::RecordingOutcome outcome = recording->record({.number = inProgress.number(),
                                                                              .shift = inProgress.shift(),
                                                                              .preSale = std::nullopt,
-                                                                             .payment = p});
+                                                                             .payment = p,
+                                                                             .receipt = r});
                     if (afterRecording)
                         afterRecording();
                     return outcome;
@@ -142,12 +138,20 @@ struct Finishing : RecordingShop {
         };
     }
 
-    TFFinaVenda& open(const QStringList& entries)
+    // `adjust` changes the sale's rows before finishing opens.
+    TFFinaVenda& open(const QStringList& entries, const std::function<void()>& adjust = {})
     {
         sell(entries);
-        body = QStringList{QStringLiteral("(items)")};
-        header = QStringList(11, QString());
-        header[6] = QStringLiteral("CLIENTE: ");
+        if (adjust)
+            adjust();
+        // As the sale screen hands it over: the items and the provisional totals.
+        given = {};
+        given.company = pos::readReceiptCompany(server);
+        given.saleNumber = QString::number(sale->number());
+        given.started = QStringLiteral("10/03/2026 09:00:00");
+        given.items = sale->items();
+        given.totals = pos::ReceiptDraft::Totals::Provisional;
+        show(given);
         screen = std::make_unique<TFFinaVenda>(context(*sale));
         screen->show();
         return *screen;
@@ -220,8 +224,14 @@ struct Finishing : RecordingShop {
         return texts.mid(texts.size() - n);
     }
     int recordedRows() { return server.queryValue(QStringLiteral("select count(*) from VENDAS")).toInt(); }
+    void show(const pos::ReceiptDraft& d)
+    {
+        shown = d;
+        header = d.header();
+        body = d.body();
+    }
     // The lines finishing appended to the receipt body.
-    QStringList appended() const { return body.mid(1); }
+    QStringList appended() const { return shown.payments + shown.plans + shown.message; }
 
     RecordingMessageService messages;
     platform::testing::ScriptedRights rights;
@@ -229,6 +239,8 @@ struct Finishing : RecordingShop {
     std::unique_ptr<pos::SaleRecording> recording = newRecording();
     std::function<void()> afterRecording;
     QStringList opened;
+    pos::ReceiptDraft given;
+    pos::ReceiptDraft shown;
     QStringList header;
     QStringList body;
     QStringList printed;
@@ -291,8 +303,9 @@ private Q_SLOTS:
 
         click(&s, "btPrint");
         QVERIFY(f.drawerOpened);
-        QCOMPARE(f.printed.mid(11).mid(4), (QStringList{QStringLiteral("------------------------------------------"),
-                                                        QStringLiteral("VOLTE SEMPRE!")}));
+        QCOMPARE(f.printed.mid(f.printed.size() - 2),
+                 (QStringList{QStringLiteral("------------------------------------------"),
+                              QStringLiteral("VOLTE SEMPRE!")}));
         click(&s, "btPrint");
         QCOMPARE(f.body.count(QStringLiteral("VOLTE SEMPRE!")), 1);
         click(&s, "BitBtn4");
@@ -829,6 +842,76 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(&s, "btPrint")->isEnabled());
     }
 
+    // The second copy of a finished sale is the receipt finishing printed,
+    // line for line, with "2a Via" under the title.
+    void secondCopyIsThePrintedReceipt_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<bool>("itemDiscount");
+        QTest::addColumn<QString>("salePercent");
+        QTest::addColumn<QString>("cashPart");
+        QTest::addColumn<QString>("tendered");
+        QTest::addColumn<QString>("shownLine"); // a line the receipt must hold
+        QTest::newRow("cash with change")
+            << int(PaymentKind::Cash) << QString() << false << QString() << QString() << QStringLiteral("50,00")
+            << QStringLiteral("Troco.....................:          12,80");
+        QTest::newRow("item discount") << int(PaymentKind::Cash) << QString() << true << QString() << QString()
+                                       << QStringLiteral("40,00")
+                                       << QStringLiteral("desconto          -1,00            19,00");
+        QTest::newRow("item discount, then a sale discount")
+            << int(PaymentKind::Cash) << QString() << true << QStringLiteral("10") << QString()
+            << QStringLiteral("40,00") << QStringLiteral("Desconto..................:           3,72");
+        QTest::newRow("credit in instalments") << int(PaymentKind::Credit) << QStringLiteral("1") << false << QString()
+                                               << QString() << QString() << QStringLiteral("Parcelas: 3");
+        QTest::newRow("card") << int(PaymentKind::Card) << QStringLiteral("1") << false << QString() << QString()
+                              << QString() << QStringLiteral("Forma de Pgto: Cartão");
+        QTest::newRow("cash and PIX") << int(PaymentKind::CashPix) << QString() << false << QString()
+                                      << QStringLiteral("20,00") << QStringLiteral("50,00")
+                                      << QStringLiteral("PIX.......................:          17,20");
+    }
+    void secondCopyIsThePrintedReceipt()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, customer);
+        QFETCH(bool, itemDiscount);
+        QFETCH(QString, salePercent);
+        QFETCH(QString, cashPart);
+        QFETCH(QString, tendered);
+        QFETCH(QString, shownLine);
+        Finishing f;
+        f.configurePix();
+        f.credit = {.count = 3, .firstDue = QStringLiteral("10/04/2026"), .surchargePercent = {}};
+        f.card = {.operatorText = QStringLiteral("VI"), .count = 2, .account = {}};
+        TFFinaVenda& s = f.open({QStringLiteral("2*789"), QStringLiteral("2*790")}, [&f, itemDiscount] {
+            if (itemDiscount)
+                f.local.execute(QStringLiteral("update VENDASTMP set VL_UNIT_DESC = 1, VL_TOT_DESC = 1, "
+                                               "VLTOTALCOBRADO = VLSUBTOTAL - 1 where CODPROD = 5"));
+        });
+        const qint32 number = f.sale->number();
+        if (!customer.isEmpty())
+            type(&s, "edCODCLI", customer);
+        f.choose(PaymentKind(kind));
+        if (!salePercent.isEmpty())
+            type(&s, "cePctDesc", salePercent);
+        if (!cashPart.isEmpty())
+            type(&s, "ceVlDinheiro", cashPart);
+        if (!tendered.isEmpty())
+            type(&s, "ceDINHEIRO", tendered);
+        f.messages.queueAnswer(true);
+        click(&s, "btIniciaFech");
+        QCOMPARE(f.recordedRows(), 2);
+        click(&s, "btPrint");
+        QVERIFY2(f.printed.contains(shownLine), qPrintable(f.printed.join(QLatin1Char('\n'))));
+
+        const std::optional<pos::RecordedSale> recorded = pos::readRecordedSale(f.server, number);
+        QVERIFY(recorded);
+        QStringList copy =
+            pos::receiptCopy(pos::readReceiptCompany(f.server), *recorded, QStringLiteral("VOLTE SEMPRE!"));
+        QCOMPARE(copy.takeAt(5), QString(17, QLatin1Char(' ')) + QStringLiteral("2a Via"));
+        QCOMPARE(copy, f.printed);
+    }
+
     // The answer to the first "Ok" is lost after the sale was recorded; at
     // the retry, perhaps with another payment, the sale is found recorded:
     // the operator is told, the receipt shows the payment that was recorded
@@ -841,27 +924,26 @@ private Q_SLOTS:
         QTest::addColumn<int>("retry");
         QTest::addColumn<bool>("readable");
         QTest::addColumn<QString>("recordedKind"); // TPPGTO
-        QTest::addColumn<QString>("paymentLine");
+        QTest::addColumn<QString>("paymentLine");  // a line of the recorded payment
+        QTest::addColumn<QString>("retryLine");    // a line only the retry's payment shows
         QTest::addColumn<QString>("customerLine");
         QTest::addColumn<bool>("drawer");
         const int cash = int(PaymentKind::Cash);
         const int card = int(PaymentKind::Card);
         const int credit = int(PaymentKind::Credit);
-        QTest::newRow("same payment") << false << cash << cash << true << "Dinheiro"
-                                      << "Dinheiro................:          37,20"
-                                      << "CLIENTE: " << true;
-        QTest::newRow("card first, cash at the retry") << false << card << cash << true << "Cartão"
-                                                       << "Cartao de Credito.......:          37,20"
-                                                       << "CLIENTE: 1-MARIA SILVA" << false;
-        QTest::newRow("cash first, card at the retry") << false << cash << card << true << "Dinheiro"
-                                                       << "Dinheiro................:          37,20"
-                                                       << "CLIENTE: " << true;
-        QTest::newRow("offline, credit first, cash at the retry") << true << credit << cash << true << "À Prazo"
-                                                                  << "A Prazo.................:          37,20"
-                                                                  << "CLIENTE: 1-MARIA SILVA" << false;
-        QTest::newRow("recorded sale unreadable at the retry") << false << card << cash << false << "Cartão"
-                                                               << ""
-                                                               << "" << false;
+        const QString cashLine = QStringLiteral("Dinheiro..................:          40,00");
+        const QString cardLine = QStringLiteral("Forma de Pgto: Cartão");
+        QTest::newRow("same payment") << false << cash << cash << true << "Dinheiro" << cashLine << QString()
+                                      << "CLIENTE: -" << true;
+        QTest::newRow("card first, cash at the retry")
+            << false << card << cash << true << "Cartão" << cardLine << cashLine << "CLIENTE: 1-MARIA SILVA" << false;
+        QTest::newRow("cash first, card at the retry")
+            << false << cash << card << true << "Dinheiro" << cashLine << cardLine << "CLIENTE: -" << true;
+        QTest::newRow("offline, credit first, cash at the retry")
+            << true << credit << cash << true << "À Prazo" << QStringLiteral("Forma de Pagamento: À Prazo") << cashLine
+            << "CLIENTE: 1-MARIA SILVA" << false;
+        QTest::newRow("recorded sale unreadable at the retry")
+            << false << card << cash << false << "Cartão" << QString() << QString() << "" << false;
     }
 
     void retryFindsTheSaleRecorded()
@@ -872,6 +954,7 @@ private Q_SLOTS:
         QFETCH(bool, readable);
         QFETCH(QString, recordedKind);
         QFETCH(QString, paymentLine);
+        QFETCH(QString, retryLine);
         QFETCH(QString, customerLine);
         QFETCH(bool, drawer);
         Finishing f(offline ? platform::InstallationMode::Client : platform::InstallationMode::Server);
@@ -940,17 +1023,18 @@ private Q_SLOTS:
                                                  "Confira o cupom: ele mostra o pagamento que foi gravado, não o "
                                                  "informado agora.")
                                       .arg(number));
-        // The body of the sale's second receipt: its items, totals and the
+        // The receipt the first attempt recorded: its items, totals and the
         // payment recorded, nothing of the retry's.
-        const std::optional<pos::ReprintedSale> recorded = pos::readReprintedSale(sales, number);
+        const std::optional<pos::RecordedSale> recorded = pos::readRecordedSale(sales, number);
         QVERIFY(recorded);
-        const QStringList body = pos::receipt::recordedBody(*recorded);
+        const QStringList body = pos::recordedReceiptDraft({}, *recorded).body();
         QCOMPARE(f.body, body);
-        QCOMPARE(body.last(), paymentLine);
+        QVERIFY2(body.contains(paymentLine), qPrintable(body.join(QLatin1Char('\n'))));
         QCOMPARE(f.header[6], customerLine);
         click(&s, "btPrint");
         QCOMPARE(f.printed.mid(11, body.size()), body);
-        QVERIFY(!f.printed.join(QLatin1Char('\n')).contains(QStringLiteral("Troco")));
+        if (!retryLine.isEmpty())
+            QVERIFY(!f.printed.contains(retryLine));
         QCOMPARE(f.drawerOpened, drawer);
     }
 
@@ -1121,11 +1205,9 @@ private Q_SLOTS:
 class TstFinishingFromTheSaleScreen : public QObject {
     Q_OBJECT
 
-private Q_SLOTS:
-    void leavingAndFinishing()
+    static pos::SaleScreenContext saleScreenContext(Finishing& f)
     {
-        Finishing f;
-        pos::TFVendas sales({
+        return {
             .services = f.services(),
             .session = f.session,
             .screens = f.catalog,
@@ -1138,18 +1220,25 @@ private Q_SLOTS:
             .chooseSearchMode = {},
             .readScaleLabel = {},
             .askQuantity = {},
-        });
+        };
+    }
+
+private Q_SLOTS:
+    void leavingAndFinishing()
+    {
+        Finishing f;
+        pos::TFVendas sales(saleScreenContext(f));
         std::function<void(TFFinaVenda&)> script;
         QStringList bodyGiven;
         f.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
             auto* parent = qobject_cast<pos::TFVendas*>(r.parent);
             QVERIFY(parent);
             QCOMPARE(r.callerTag, QStringLiteral("Vendas"));
-            f.header = parent->receiptHeader();
-            f.body = parent->receiptBody();
+            f.given = parent->receiptDraft();
+            f.show(f.given);
             bodyGiven = f.body;
             pos::FinishingContext context = f.context(parent->sale());
-            context.showReceipt = [parent](const QStringList& h, const QStringList& b) { parent->showReceipt(h, b); };
+            context.showReceipt = [parent](const pos::ReceiptDraft& d) { parent->showReceipt(d); };
             TFFinaVenda screen(std::move(context), r.parent);
             screen.setCaller(r.callerTag);
             screen.show();
@@ -1193,6 +1282,39 @@ private Q_SLOTS:
         QCOMPARE(sales.focusWidget(), child<QPushButton>(&sales, "btInserir"));
         QCOMPARE(f.rows(), 0);
         QCOMPARE(f.recordedRows(), 2);
+    }
+
+    // The program ends while finishing shows a sale discount: started
+    // again, the sale screen shows the receipt as it was.
+    void restartedWhileFinishing()
+    {
+        Finishing f;
+        QStringList shown;
+        {
+            pos::TFVendas sales(saleScreenContext(f));
+            f.catalog.add(QStringLiteral("TFFinaVenda"), [&](const forms::ScreenRequest& r) {
+                auto* parent = qobject_cast<pos::TFVendas*>(r.parent);
+                pos::FinishingContext context = f.context(parent->sale());
+                context.receipt = parent->receiptDraft();
+                context.showReceipt = [parent](const pos::ReceiptDraft& d) { parent->showReceipt(d); };
+                TFFinaVenda screen(std::move(context), r.parent);
+                screen.show();
+                type(&screen, "cePctDesc", QStringLiteral("10"));
+                shown = child<QPlainTextEdit>(parent, "RichEdit1")->toPlainText().split(QLatin1Char('\n'));
+                // Ended here: finishing is never left.
+            });
+            sales.show();
+            QTest::mouseClick(child<QPushButton>(&sales, "btInserir"), Qt::LeftButton);
+            for (const char* entry : {"2*789", "2*790"})
+                type(&sales, "edLocProd", QString::fromLatin1(entry));
+            QTest::keyClick(child<QLineEdit>(&sales, "edLocProd"), Qt::Key_F7);
+        }
+        QCOMPARE(shown.mid(shown.size() - 5).first(), QString(42, QLatin1Char('-')));
+        QCOMPARE(shown.last(), QStringLiteral("Total.....................:          33,48"));
+
+        pos::TFVendas again(saleScreenContext(f));
+        again.show();
+        QCOMPARE(child<QPlainTextEdit>(&again, "RichEdit1")->toPlainText().split(QLatin1Char('\n')), shown);
     }
 };
 

@@ -7,14 +7,16 @@
 #include "platform/operation_error.h"
 #include "platform/session.h"
 #include "pos/customer_lookup.h"
+#include "pos/kept_receipt_draft.h"
 #include "pos/pix_receiver.h"
 #include "pos/receipt_builder.h"
 #include "pos/receipt_model.h"
 #include "pos/receipt_payment_lines.h"
+#include "pos/recorded_receipt.h"
 #include "pos/sale_databases.h"
 #include "pos/sale_discount.h"
 #include "pos/sale_in_progress.h"
-#include "pos/sale_reprint.h"
+#include "pos/ui/customer_picker.h"
 #include "pos/ui/money_box.h"
 #include "pos/ui/pix_charge_screen.h"
 #include "pos/ui/tfcadparccartao.h"
@@ -26,7 +28,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,27 +46,16 @@ using platform::MessageIcon;
 namespace {
 
 const QString LightYellow = QStringLiteral("background: rgb(252, 255, 187);");
-constexpr int HeaderCustomerLine = 6;
 
 platform::OperationError warning(const QString& text)
 {
     return {MessageIcon::Warning, QStringLiteral("Atenção"), text};
 }
 
-QLabel* namedLabel(const char* name)
-{
-    auto* label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(110);
-    return label;
-}
-
 } // namespace
 
 TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
-    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)), m_header(m_ctx.receiptHeader),
-      m_body(m_ctx.receiptBody)
+    : ScreenShell(context.services.messages, parent), m_ctx(std::move(context)), m_draft(m_ctx.receipt)
 {
     setObjectName(QStringLiteral("FFinaVenda"));
     setTitle(QStringLiteral("FINALIZAÇÃO DE VENDA"));
@@ -107,34 +97,12 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     body()->addWidget(saleBox);
 
     // The customer.
-    auto* customerBox = new QGroupBox(QStringLiteral("CLIENTE"));
-    auto* customerGrid = new QGridLayout(customerBox);
-    m_code = new QLineEdit;
-    m_code->setObjectName(QStringLiteral("edCODCLI"));
-    m_code->setMaximumWidth(90);
-    m_name = new QLineEdit;
-    m_name->setObjectName(QStringLiteral("edNMCLI"));
-    m_find = makeButton(QStringLiteral("Localizar Cliente"), "btLocCliente");
-    m_register = makeButton(QStringLiteral("Cadastrar Cliente"), "btCadCliente");
-    m_limit = namedLabel("lblLimCred");
-    m_used = namedLabel("lblCredUs");
-    m_remaining = namedLabel("lblCredRest");
-    customerGrid->addWidget(new QLabel(QStringLiteral("Código:")), 0, 0);
-    customerGrid->addWidget(m_code, 0, 1);
-    customerGrid->addWidget(new QLabel(QStringLiteral("Nome:")), 0, 2);
-    customerGrid->addWidget(m_name, 0, 3);
-    customerGrid->addWidget(m_find, 0, 4);
-    customerGrid->addWidget(m_register, 0, 5);
-    auto* credit = new QHBoxLayout;
-    credit->addWidget(new QLabel(QStringLiteral("Limite de Crédito:")));
-    credit->addWidget(m_limit);
-    credit->addWidget(new QLabel(QStringLiteral("Crédito Usado:")));
-    credit->addWidget(m_used);
-    credit->addWidget(new QLabel(QStringLiteral("Crédito Restante:")));
-    credit->addWidget(m_remaining);
-    credit->addStretch();
-    customerGrid->addLayout(credit, 1, 0, 1, 6);
-    body()->addWidget(customerBox);
+    m_picker = new CustomerPicker(
+        m_ctx.databases, [this](const std::function<void()>& action) { run(action); }, m_ctx.findCustomer,
+        [this] {
+            m_ctx.screens.open({QStringLiteral("TFCadCliente"), this});
+        });
+    body()->addWidget(m_picker);
 
     // The payment.
     auto* paymentBox = new QGroupBox(QStringLiteral("FORMA DE PAGAMENTO"));
@@ -179,18 +147,10 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     splitLayout->addStretch();
     m_panel->addWidget(m_split);
 
-    m_customers = new QTableWidget(0, 3);
-    m_customers->setObjectName(QStringLiteral("grdClientes"));
-    m_customers->setHorizontalHeaderLabels(
-        {QStringLiteral("Código"), QStringLiteral("Nome do Cliente"), QStringLiteral("Crédito Restante")});
-    m_customers->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_customers->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_customers->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_customers->setFocusPolicy(Qt::NoFocus);
-    m_customers->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_customers->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    m_customers->verticalHeader()->setVisible(false);
-    m_panel->addWidget(m_customers);
+    m_panel->addWidget(m_picker->list());
+    connect(m_picker, &CustomerPicker::listShown, this, [this](bool shown) {
+        m_panel->setCurrentWidget(shown ? static_cast<QWidget*>(m_picker->list()) : m_split);
+    });
     paymentLayout->addWidget(m_panel);
     body()->addWidget(paymentBox, 1);
 
@@ -218,24 +178,10 @@ TFFinaVenda::TFFinaVenda(FinishingContext context, QWidget* parent)
     connect(m_percent, &QLineEdit::editingFinished, this, [this] { run([this] { percentageLeft(); }); });
     connect(m_value, &QLineEdit::editingFinished, this, [this] { run([this] { valueLeft(); }); });
     connect(m_removeDiscount, &QPushButton::clicked, this, [this] { run([this] { removeDiscount(); }); });
-    connect(m_code, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { codeEdited(t); }); });
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& t) { run([this, t] { nameEdited(t); }); });
-    connect(m_code, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
-    connect(m_name, &QLineEdit::editingFinished, this, [this] { run([this] { customerLeft(); }); });
-    connect(m_find, &QPushButton::clicked, this, [this] { run([this] { findCustomer(); }); });
-    connect(m_register, &QPushButton::clicked, this, [this] {
-        m_ctx.screens.open({QStringLiteral("TFCadCliente"), this});
-    });
-    connect(m_customers, &QTableWidget::cellClicked, this, [this](int row, int) {
-        m_foundRow = row;
-        run([this] { customerLeft(); });
-    });
-    for (QLineEdit* e : {m_code, m_name})
-        e->installEventFilter(this);
     installEventFilter(this);
 
-    setTabOrder(m_code, m_name);
-    setTabOrder(m_name, m_percent);
+    setTabOrder(m_picker->codeBox(), m_picker->nameBox());
+    setTabOrder(m_picker->nameBox(), m_percent);
     setTabOrder(m_percent, m_value);
     setTabOrder(m_value, m_kinds);
     setTabOrder(m_kinds, m_cash);
@@ -251,8 +197,10 @@ TFFinaVenda::~TFFinaVenda()
 {
     // The dialog's own destructor hides it, and a field losing focus then
     // would finish its edit on this half-destroyed screen.
-    for (QLineEdit* field : findChildren<QLineEdit*>())
+    for (QLineEdit* field : findChildren<QLineEdit*>()) {
         field->disconnect(this);
+        field->disconnect(m_picker);
+    }
 }
 
 void TFFinaVenda::setCaller(const QString& tag) { m_caller->setText(tag); }
@@ -268,6 +216,7 @@ void TFFinaVenda::showEvent(QShowEvent* event)
         m_number->setText(QString::number(m_ctx.sale.number()));
         showMoney(m_subtotalBox, m_subtotal);
         showMoney(m_totalBox, m_total);
+        m_picker->setTotal(m_total);
         showMoney(m_percent, {});
         showMoney(m_value, {});
         m_percent->setEnabled(true);
@@ -278,7 +227,7 @@ void TFFinaVenda::showEvent(QShowEvent* event)
         if (terms)
             presetFromPreSale(*terms);
     });
-    m_code->setFocus();
+    m_picker->codeBox()->setFocus();
 }
 
 // The payment kind and customer of the pre-sale the sale came from; the
@@ -288,9 +237,8 @@ void TFFinaVenda::presetFromPreSale(const SaleInProgress::PreSaleTerms& terms)
     if (const std::optional<PaymentKind> k = paymentKindFromText(terms.paymentKind))
         m_kinds->setCurrentIndex(int(*k));
     if (terms.customerCode > 0) {
-        m_code->setText(QString::number(terms.customerCode));
-        m_name->setText(terms.customerName);
-        showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole())).byCode(m_code->text()));
+        const QString code = QString::number(terms.customerCode);
+        m_picker->setTyped(code, terms.customerName, CustomerLookup(m_ctx.databases.products()).byCode(code));
     }
 }
 
@@ -301,11 +249,6 @@ bool TFFinaVenda::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_F2 && watched == this) {
             if (m_removeDiscount->isEnabled())
                 run([this] { removeDiscount(); });
-            return true;
-        }
-        if ((watched == m_code || watched == m_name) && !m_found.isEmpty() &&
-            (key == Qt::Key_Down || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Left)) {
-            walkCustomers(key == Qt::Key_Down || key == Qt::Key_Right ? 1 : -1);
             return true;
         }
     }
@@ -320,6 +263,12 @@ void TFFinaVenda::reject()
     }
     if (m_discounted && !run([this] { removeDiscount(); }))
         return;
+    // Left without finishing: the receipt goes back to the items alone.
+    m_draft.totals = ReceiptDraft::Totals::None;
+    m_draft.customer.clear();
+    m_draft.payments.clear();
+    m_draft.plans.clear();
+    pushReceipt();
     QDialog::reject();
 }
 
@@ -364,10 +313,9 @@ void TFFinaVenda::kindChosen()
     for (QWidget* w : m_cashWidgets)
         w->setVisible(takesCash(*k));
     const QString colour = *k == PaymentKind::Cash ? QStringLiteral("background: white;") : LightYellow;
-    m_code->setStyleSheet(colour);
-    m_name->setStyleSheet(colour);
+    m_picker->setFieldStyle(colour);
     resetPayment();
-    colourRemaining();
+    m_picker->setTotal(m_total);
 }
 
 void TFFinaVenda::splitLeft(SplitPart part)
@@ -439,134 +387,11 @@ void TFFinaVenda::showDiscount(const SaleDiscountPlan& plan)
     showMoney(m_percent, plan.percent);
     showMoney(m_value, plan.value);
     showMoney(m_totalBox, m_total);
-    m_body =
-        receipt::itemsWithoutDiscount(m_ctx.sale.items()) + receipt::totals(plan.subtotal, plan.value, plan.totalToPay);
+    m_picker->setTotal(m_total);
+    m_draft.items = m_ctx.sale.items();
+    m_draft.totals = ReceiptDraft::Totals::SaleDiscount;
     pushReceipt();
     resetPayment();
-    colourRemaining();
-}
-
-void TFFinaVenda::codeEdited(const QString& text)
-{
-    m_found.clear();
-    m_foundRow = -1;
-    if (text.trimmed().isEmpty())
-        return;
-    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-    if (const std::optional<CustomerCredit> c = lookup.byCode(text)) {
-        m_found.append(*c);
-        m_foundRow = 0;
-    }
-}
-
-void TFFinaVenda::nameEdited(const QString& text)
-{
-    m_found.clear();
-    m_foundRow = -1;
-    if (text.trimmed().isEmpty()) {
-        showCustomerList(false);
-        return;
-    }
-    // Online client terminals find the text anywhere in the name; the
-    // others by its beginning.
-    const bool contains = m_ctx.databases.clientInstall() && !m_ctx.databases.clientOffline();
-    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-    m_found =
-        lookup.byName(text, contains ? CustomerLookup::NameMatch::Contains : CustomerLookup::NameMatch::StartsWith);
-    m_foundRow = m_found.isEmpty() ? -1 : 0;
-    showCustomerList(true);
-}
-
-void TFFinaVenda::showCustomerList(bool shown)
-{
-    if (shown) {
-        m_customers->setRowCount(int(m_found.size()));
-        for (int r = 0; r < m_found.size(); ++r) {
-            const CustomerCredit& c = m_found[r];
-            const QStringList cells{QString::number(c.code), c.name, core::ptbr::money(c.remaining)};
-            for (int col = 0; col < cells.size(); ++col)
-                m_customers->setItem(r, col, new QTableWidgetItem(cells[col]));
-        }
-        if (m_foundRow >= 0)
-            m_customers->selectRow(m_foundRow);
-    }
-    m_panel->setCurrentWidget(shown ? static_cast<QWidget*>(m_customers) : m_split);
-}
-
-void TFFinaVenda::walkCustomers(int step)
-{
-    m_foundRow = qBound(0, m_foundRow + step, int(m_found.size()) - 1);
-    const CustomerCredit& c = m_found[m_foundRow];
-    m_code->setText(QString::number(c.code));
-    m_name->setText(c.name);
-    showCustomer(c);
-    if (m_panel->currentWidget() == m_customers)
-        m_customers->selectRow(m_foundRow);
-}
-
-void TFFinaVenda::customerLeft()
-{
-    if (m_code->text().trimmed().isEmpty() && m_name->text().trimmed().isEmpty()) {
-        showCustomer(std::nullopt);
-        showCustomerList(false);
-        return;
-    }
-    // Left without typing: the customer shown stays.
-    if (m_found.isEmpty() && m_customer && m_code->text() == QString::number(m_customer->code) &&
-        m_name->text() == m_customer->name) {
-        showCustomerList(false);
-        return;
-    }
-    showCustomerList(false);
-    if (m_foundRow < 0 || m_foundRow >= m_found.size()) {
-        m_code->clear();
-        m_name->clear();
-        showCustomer(std::nullopt);
-        throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
-                                       QStringLiteral("Cliente não localizado!"));
-    }
-    const CustomerCredit c = m_found[m_foundRow];
-    m_found.clear();
-    m_foundRow = -1;
-    m_code->setText(QString::number(c.code));
-    m_name->setText(c.name);
-    showCustomer(c);
-}
-
-void TFFinaVenda::findCustomer()
-{
-    if (!m_ctx.findCustomer)
-        return;
-    const std::optional<int> code = m_ctx.findCustomer(this);
-    if (!code)
-        return;
-    CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-    const std::optional<CustomerCredit> c = lookup.byCode(QString::number(*code));
-    if (!c)
-        return;
-    m_code->setText(QString::number(c->code));
-    m_name->setText(c->name);
-    showCustomer(c);
-    m_code->setFocus();
-}
-
-void TFFinaVenda::showCustomer(const std::optional<CustomerCredit>& customer)
-{
-    m_customer = customer;
-    m_limit->setText(customer ? core::ptbr::money(customer->limit) : QString());
-    m_used->setText(customer ? core::ptbr::money(customer->used) : QString());
-    m_remaining->setText(customer ? core::ptbr::money(customer->remaining) : QString());
-    colourRemaining();
-}
-
-void TFFinaVenda::colourRemaining()
-{
-    QString colour;
-    if (m_customer && m_customer->remaining < m_total)
-        colour = QStringLiteral("color: red;");
-    else if (m_customer && m_customer->remaining > m_total)
-        colour = QStringLiteral("color: green;");
-    m_remaining->setStyleSheet(colour);
 }
 
 // The customer's credit as the sales database holds it now; over the limit,
@@ -574,11 +399,10 @@ void TFFinaVenda::colourRemaining()
 bool TFFinaVenda::overCreditLimit(const CustomerCredit& customer)
 {
     const PaymentKind k = *kind();
-    if (!exceedsCredit(customer, k, m_total, split())) {
-        m_remaining->setStyleSheet(QStringLiteral("color: green;"));
+    const bool exceeded = exceedsCredit(customer, k, m_total, split());
+    m_picker->markCredit(exceeded);
+    if (!exceeded)
         return false;
-    }
-    m_remaining->setStyleSheet(QStringLiteral("color: red;"));
     if (messages().ask(
             MessageIcon::Warning, QStringLiteral("Atenção"),
             QStringLiteral("Limite de crédito ultrapassado!\r\nDeseja alterar o limite para este cliente? \r\n"
@@ -608,68 +432,43 @@ void TFFinaVenda::confirm()
     payment.split = split();
     payment.tendered = takesCash(*k) ? moneyIn(m_tendered) : Money();
 
-    const bool customerTyped = !m_code->text().trimmed().isEmpty() || !m_name->text().trimmed().isEmpty();
+    const bool customerTyped = !m_picker->typedCode().isEmpty() || !m_picker->typedName().isEmpty();
     if (*k != PaymentKind::Cash && (needsCustomer(*k) || customerTyped)) {
-        if (m_code->text().trimmed().isEmpty() || m_name->text().trimmed().isEmpty()) {
-            m_code->setFocus();
+        if (m_picker->typedCode().isEmpty() || m_picker->typedName().isEmpty()) {
+            m_picker->codeBox()->setFocus();
             throw warning(QStringLiteral("Você precisa informar um cliente!"));
         }
         // Read again: another terminal may have sold to the customer since.
-        CustomerLookup lookup(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-        const std::optional<CustomerCredit> customer = lookup.byCode(m_code->text());
+        const std::optional<CustomerCredit> customer =
+            CustomerLookup(m_ctx.databases.products()).byCode(m_picker->codeBox()->text());
+        m_picker->setCustomer(customer);
         if (!customer) {
-            m_code->clear();
-            m_name->clear();
-            showCustomer(std::nullopt);
-            m_code->setFocus();
+            m_picker->codeBox()->setFocus();
             throw platform::OperationError(MessageIcon::Error, QStringLiteral("Erro"),
                                            QStringLiteral("Cliente não localizado!"));
         }
-        showCustomer(customer);
-        m_code->setText(QString::number(customer->code));
-        m_name->setText(customer->name);
         if (overCreditLimit(*customer))
             return;
     }
-    if (m_customer && m_code->text() == QString::number(m_customer->code))
-        payment.customer = {m_customer->code, m_customer->name};
+    if (const std::optional<CustomerCredit>& c = m_picker->customer();
+        c && m_picker->codeBox()->text() == QString::number(c->code))
+        payment.customer = {c->code, c->name};
 
-    // The instalment screens come after "Ok": plans of exactly the credit and
-    // card parts let the payment rules judge everything else first.
-    {
-        SalePayment judged = payment;
-        const QDate today = m_ctx.clock().date();
-        const auto planOf = [today](Money amount) {
-            PaymentPlan::Terms terms;
-            terms.amount = amount;
-            terms.firstDue = today;
-            return PaymentPlan::generate(terms);
-        };
-        if (judged.split.credit > Money())
-            judged.credit = planOf(judged.split.credit);
-        if (judged.split.card > Money()) {
-            CardPayment card;
-            card.cardOperator.code = 1;
-            card.cardOperator.name = QStringLiteral("-");
-            card.cardOperator.type = CardType::Credit;
-            card.plan = planOf(judged.split.card);
-            judged.card = card;
-        }
-        if (judged.split.pix > Money())
-            judged.pix = PixPayment{{1, QStringLiteral("-"), {}, {}}, {}};
-        try {
-            checkPayment(judged);
-        } catch (const platform::OperationError&) {
-            if (payment.kind == PaymentKind::Cash || payment.tendered > Money())
-                m_tendered->setFocus();
-            throw;
-        }
+    // The instalment screens and the PIX charge come after "Ok": the rest of
+    // the payment is judged first.
+    try {
+        checkPaymentTerms(payment);
+    } catch (const platform::OperationError&) {
+        if (payment.kind == PaymentKind::Cash || payment.tendered > Money())
+            m_tendered->setFocus();
+        throw;
     }
     // Where the PIX goes is known before the sale is committed to.
     std::optional<PixReceiver> pixReceiver;
     if (payment.split.pix > Money())
         pixReceiver = readPixReceiver(m_ctx.databases.connection(m_ctx.databases.productsRole()));
-    setHeaderCustomer();
+    m_draft.customer = receiptCustomer(m_picker->codeBox()->text(), m_picker->nameBox()->text());
+    pushReceipt();
 
     if (!messages().ask(
             MessageIcon::Question, QStringLiteral("Pergunta"),
@@ -678,12 +477,12 @@ void TFFinaVenda::confirm()
             platform::DefaultButton::Yes))
         return;
 
-    const QStringList bodyBefore = m_body;
     const auto restore = [&] {
-        m_body = bodyBefore;
+        m_draft.payments.clear();
+        m_draft.plans.clear();
         pushReceipt();
     };
-    m_body << receipt::paymentLines(*k, payment.split, payment.tendered);
+    m_draft.payments = receipt::paymentLines(*k, payment.split, payment.tendered);
     pushReceipt();
 
     const PlanRequest request{payment.customer.code, payment.customer.name, {}, *k, m_fromPreSale};
@@ -697,7 +496,7 @@ void TFFinaVenda::confirm()
             return;
         }
         payment.credit = outcome->plan;
-        m_body << outcome->receiptLines;
+        m_draft.plans << outcome->receiptLines;
         pushReceipt();
     }
     if (payment.split.card > Money()) {
@@ -709,11 +508,11 @@ void TFFinaVenda::confirm()
         if (!outcome) {
             // The operator chose to give the customer first.
             restore();
-            m_code->setFocus();
+            m_picker->codeBox()->setFocus();
             return;
         }
         payment.card = outcome->plan;
-        m_body << outcome->receiptLines;
+        m_draft.plans << outcome->receiptLines;
         pushReceipt();
     }
     if (pixReceiver) {
@@ -726,7 +525,7 @@ void TFFinaVenda::confirm()
             return;
         }
         payment.pix = PixPayment{pixReceiver->account, charge.code};
-        m_body << receipt::pixLines(payment.split.pix);
+        m_draft.plans << receipt::pixLines(payment.split.pix);
         pushReceipt();
     }
 
@@ -735,7 +534,7 @@ void TFFinaVenda::confirm()
     m_progress->setValue(0);
     RecordingOutcome outcome = RecordingOutcome::Recorded;
     try {
-        outcome = m_ctx.record(payment);
+        outcome = m_ctx.record(payment, receiptRecord(m_draft));
     } catch (...) {
         restore();
         setStatus({});
@@ -746,24 +545,23 @@ void TFFinaVenda::confirm()
     if (payment.pix && outcome == RecordingOutcome::Recorded)
         m_pixCode = payment.pix->code;
     QString foundRecorded;
-    if (outcome == RecordingOutcome::FoundRecorded) {
-        m_body = bodyBefore;
+    if (outcome == RecordingOutcome::FoundRecorded)
         foundRecorded = takeRecordedSale();
-    }
     // The credit the sale took; the sale is recorded whether or not it can
     // be read back now.
     if (payment.customer.identified()) {
         try {
-            showCustomer(CustomerLookup(m_ctx.databases.connection(m_ctx.databases.productsRole()))
-                             .byCode(QString::number(payment.customer.code)));
+            m_picker->showCredit(
+                CustomerLookup(m_ctx.databases.products()).byCode(QString::number(payment.customer.code)));
         } catch (const data::DbError&) {
         }
     }
     m_progress->setValue(1);
     setStatus(QStringLiteral("Concluído."));
     m_ok->setEnabled(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{m_code, m_name, m_find, m_percent, m_value, m_removeDiscount,
-                                                      m_kinds, m_cash, m_credit, m_card, m_pix, m_tendered})
+    m_picker->setEditable(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_percent, m_value, m_removeDiscount, m_kinds, m_cash, m_credit,
+                                                      m_card, m_pix, m_tendered})
         w->setEnabled(false);
     if (!foundRecorded.isEmpty())
         messages().show(MessageIcon::Warning, QStringLiteral("Atenção"), foundRecorded);
@@ -804,24 +602,28 @@ QStringList TFFinaVenda::recordedTexts(const SalePayment& payment)
 QString TFFinaVenda::takeRecordedSale()
 {
     const qint32 number = m_ctx.sale.number();
-    std::optional<ReprintedSale> recorded;
+    std::optional<RecordedSale> recorded;
     try {
-        recorded = readReprintedSale(m_ctx.databases.products(), number);
+        recorded = readRecordedSale(m_ctx.databases.products(), number);
     } catch (const data::DbError&) {
     }
     if (!recorded) {
         // Nothing printed here may contradict what was recorded.
         m_printable = false;
         m_cashTaken = false;
+        m_draft.payments.clear();
+        m_draft.plans.clear();
         pushReceipt();
         return QStringLiteral("A venda nº %1 já estava gravada, mas não foi possível ler como foi paga.\r\n"
                               "Imprima o cupom pela 2ª Via de Cupom Não Fiscal e confira o pagamento nele.")
             .arg(number);
     }
-    m_body = receipt::recordedBody(*recorded);
-    if (m_header.size() > HeaderCustomerLine)
-        m_header[HeaderCustomerLine] = QStringLiteral("CLIENTE: ") + recorded->customer;
-    m_cashTaken = recorded->cash > Money();
+    const QString started = m_draft.started;
+    m_draft = recordedReceiptDraft(m_draft.company, *recorded);
+    // A sale recorded without its receipt keeps the header shown here.
+    if (!recorded->receipt)
+        m_draft.started = started;
+    m_cashTaken = recorded->split.cash > Money();
     pushReceipt();
     return QStringLiteral("A venda nº %1 já estava gravada.\r\n"
                           "Confira o cupom: ele mostra o pagamento que foi gravado, não o informado agora.")
@@ -831,9 +633,7 @@ QString TFFinaVenda::takeRecordedSale()
 void TFFinaVenda::print()
 {
     if (!m_messageAdded) {
-        data::Connection& source =
-            m_ctx.databases.clientInstall() ? m_ctx.databases.local() : m_ctx.databases.connection(data::Role::Server);
-        m_body << receipt::message(shop::ReceiptMessage(source).read());
+        m_draft.message = receipt::message(shop::ReceiptMessage(m_ctx.databases.receiptMessageSource()).read());
         m_messageAdded = true;
         pushReceipt();
     }
@@ -845,7 +645,7 @@ void TFFinaVenda::print()
         return;
     }
     if (m_ctx.printReceipt)
-        m_ctx.printReceipt(this, m_header + m_body, m_cashTaken, m_pixCode);
+        m_ctx.printReceipt(this, m_draft.lines(), m_cashTaken, m_pixCode);
 }
 
 void TFFinaVenda::closeSale()
@@ -869,19 +669,15 @@ void TFFinaVenda::closeSale()
     accept();
 }
 
-void TFFinaVenda::setHeaderCustomer()
-{
-    if (m_header.size() <= HeaderCustomerLine)
-        return;
-    m_header[HeaderCustomerLine] =
-        QStringLiteral("CLIENTE: ") + m_code->text().trimmed() + QLatin1Char('-') + m_name->text().trimmed();
-    pushReceipt();
-}
-
 void TFFinaVenda::pushReceipt()
 {
+    // The receipt shown stands even when it cannot be kept for a restart.
+    try {
+        keepReceiptDraft(m_ctx.root, m_draft);
+    } catch (const platform::OperationError&) {
+    }
     if (m_ctx.showReceipt)
-        m_ctx.showReceipt(m_header, m_body);
+        m_ctx.showReceipt(m_draft);
 }
 
 void TFFinaVenda::setStatus(const QString& text) { m_status->setText(text); }

@@ -3,6 +3,7 @@
 #include "forms/screen_services.h"
 #include "forms/screen_shell.h"
 #include "platform/install_root.h"
+#include "pos/receipt_draft.h"
 #include "pos/receipt_model.h"
 #include "pos/sale_payment.h"
 #include "pos/sale_in_progress.h"
@@ -20,7 +21,6 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
-class QTableWidget;
 class QWidget;
 
 namespace forms {
@@ -29,6 +29,7 @@ class ScreenCatalog;
 
 namespace pos {
 
+class CustomerPicker;
 class SaleDatabases;
 class SaleInProgress;
 struct SaleDiscountPlan;
@@ -45,15 +46,15 @@ struct FinishingContext {
     platform::InstallRoot root;
     std::function<QDateTime()> clock;
 
-    // The receipt beside the items as the sale screen shows it, and how the
-    // finishing screen shows it completed there.
-    QStringList receiptHeader;
-    QStringList receiptBody;
-    std::function<void(const QStringList& header, const QStringList& body)> showReceipt;
+    // The sale's receipt as the sale screen shows it (its totals block
+    // provisional), and how the finishing screen shows it completed there.
+    ReceiptDraft receipt;
+    std::function<void(const ReceiptDraft&)> showReceipt;
 
-    // Records the sale in progress, paid so, in one go (nothing recorded
-    // when it throws); FoundRecorded when an earlier attempt had recorded it.
-    std::function<RecordingOutcome(const SalePayment&)> record;
+    // Records the sale in progress, paid so, with what its receipt shows, in
+    // one go (nothing recorded when it throws); FoundRecorded when an earlier
+    // attempt had recorded it.
+    std::function<RecordingOutcome(const SalePayment&, const RecordedReceipt&)> record;
     // The customer code chosen in the customer search; nothing when none was.
     std::function<std::optional<int>(QWidget*)> findCustomer;
     std::function<std::optional<PlanOutcome<PaymentPlan>>(QWidget*, const PlanRequest&)> creditPlan;
@@ -104,15 +105,7 @@ private:
     void showDiscount(const SaleDiscountPlan& plan);
     void resetPayment();
 
-    void codeEdited(const QString& text);
-    void nameEdited(const QString& text);
-    void walkCustomers(int step);
-    void customerLeft();
     void presetFromPreSale(const SaleInProgress::PreSaleTerms& terms);
-    void findCustomer();
-    void showCustomer(const std::optional<CustomerCredit>& customer);
-    void showCustomerList(bool shown);
-    void colourRemaining();
 
     void confirm();
     bool overCreditLimit(const CustomerCredit& customer);
@@ -121,7 +114,6 @@ private:
     QString takeRecordedSale();
     static QStringList recordedTexts(const SalePayment& payment);
 
-    void setHeaderCustomer();
     void pushReceipt();
     void setStatus(const QString& text);
 
@@ -136,11 +128,7 @@ private:
     bool m_recorded = false;
     core::Money m_subtotal;
     core::Money m_total;
-    QStringList m_header;
-    QStringList m_body;
-    QList<CustomerCredit> m_found;
-    int m_foundRow = -1;
-    std::optional<CustomerCredit> m_customer;
+    ReceiptDraft m_draft;
 
     QLineEdit* m_caller;
     QLineEdit* m_number;
@@ -149,19 +137,12 @@ private:
     QLineEdit* m_value;
     QPushButton* m_removeDiscount;
     QLineEdit* m_totalBox;
-    QLineEdit* m_code;
-    QLineEdit* m_name;
-    QPushButton* m_find;
-    QPushButton* m_register;
-    QLabel* m_limit;
-    QLabel* m_used;
-    QLabel* m_remaining;
+    CustomerPicker* m_picker;
     QComboBox* m_kinds;
     QStackedWidget* m_panel;
     QWidget* m_split;
     // The cash part, tendered cash and change with their captions.
     QList<QWidget*> m_cashWidgets;
-    QTableWidget* m_customers;
     QLineEdit* m_cash;
     QLineEdit* m_credit;
     QLineEdit* m_card;

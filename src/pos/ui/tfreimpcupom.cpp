@@ -5,7 +5,9 @@
 #include "data/dataset_model.h"
 #include "platform/operation_error.h"
 #include "pos/receipt_builder.h"
+#include "pos/recorded_receipt.h"
 #include "pos/sale_reprint.h"
+#include "shop/receipt_message.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -244,13 +246,14 @@ void TFReimpCupom::buildReceipt()
         return;
     }
     const qint32 number = currentSale();
-    const std::optional<ReprintedSale> sale =
-        readReprintedSale(m_main.connection(), number, m_sales->value(QStringLiteral("NRCAD")).toLongLong());
+    const std::optional<RecordedSale> sale =
+        readRecordedSale(m_main.connection(), number, m_sales->value(QStringLiteral("NRCAD")).toLongLong());
     if (!sale) {
         messages().show(MessageIcon::Warning, Attention, NoRow);
         return;
     }
-    m_receipt = receipt::reprint(readReceiptCompany(m_main.connection()), *sale);
+    m_receipt =
+        receiptCopy(readReceiptCompany(m_main.connection()), *sale, shop::ReceiptMessage(m_main.connection()).read());
     m_receiptSale = number;
     m_preview->setPlainText(m_receipt.join(QLatin1Char('\n')));
 }

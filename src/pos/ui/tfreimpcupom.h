@@ -26,8 +26,9 @@ namespace pos {
 struct ReprintStatement;
 
 // "2ª VIA DE CUPOM NÃO FISCAL": finds finished sales in the main database by
-// sale number, shift or date, lists the chosen sale's receivables, rebuilds
-// the chosen sale's receipt ("Cupom") and prints it ("Imprimir").
+// sale number, shift or date, lists the chosen sale's receivables, shows the
+// chosen sale's receipt as it was printed, marked as its second copy
+// ("Cupom"), and prints it ("Imprimir") to a file of its own.
 class TFReimpCupom final : public forms::ScreenShell {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include "pos/entry_pair.h"
 #include "pos/item_discount.h"
 #include "pos/item_pricing.h"
+#include "pos/kept_receipt_draft.h"
 #include "pos/product_description_search.h"
 #include "pos/receipt_builder.h"
 #include "pos/sale_databases.h"
@@ -553,7 +554,7 @@ void TFVendas::setGridRow(int r, const SaleItem& i)
     }
 }
 
-void TFVendas::rebuildReceipt(const QStringList& extra)
+void TFVendas::rebuildReceipt()
 {
     if (!m_sale->isOpen()) {
         m_receiptHeader->clear();
@@ -561,18 +562,12 @@ void TFVendas::rebuildReceipt(const QStringList& extra)
         m_receiptLines.clear();
         return;
     }
-    QStringList body;
-    QList<int> lines;
-    for (int i = 0; i < m_shownItems.size(); ++i) {
-        const QStringList block = receipt::itemBlock(i + 1, m_shownItems[i]);
-        body << block;
-        lines.append(int(block.size()));
-    }
-    const ReceiptCompany company = readReceiptCompany(m_ctx.databases.products());
-    showReceipt(receipt::header(company, m_sale->receiptNumber(), m_sale->receiptStart(), m_sale->receiptCustomer()),
-                body + extra);
-    if (extra.isEmpty())
-        m_receiptLines = lines;
+    const ReceiptDraft draft = receiptDraft();
+    showReceipt(draft);
+    // Items alone: each item's block can be written again in its place.
+    if (draft.body() == receipt::items(draft.items))
+        for (const SaleItem& item : std::as_const(m_shownItems))
+            m_receiptLines.append(int(receipt::itemBlock(1, item).size()));
 }
 
 void TFVendas::putReceiptBlock(int index)
@@ -598,14 +593,21 @@ void TFVendas::putReceiptBlock(int index)
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 
-QStringList TFVendas::receiptHeader() const { return m_receiptHeader->toPlainText().split(QLatin1Char('\n')); }
+ReceiptDraft TFVendas::receiptDraft()
+{
+    ReceiptDraft draft;
+    draft.company = readReceiptCompany(m_ctx.databases.products());
+    draft.saleNumber = m_sale->receiptNumber();
+    draft.started = m_sale->receiptStart();
+    draft.items = m_shownItems;
+    readKeptReceiptDraft(m_ctx.root, draft);
+    return draft;
+}
 
-QStringList TFVendas::receiptBody() const { return m_receiptBody->toPlainText().split(QLatin1Char('\n')); }
-
-void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
+void TFVendas::showReceipt(const ReceiptDraft& draft)
 {
     m_receiptLines.clear(); // other lines than the items': the next item rebuilds it whole
-    m_receiptHeader->setPlainText(header.join(QLatin1Char('\n')));
+    m_receiptHeader->setPlainText(draft.header().join(QLatin1Char('\n')));
     // The title line stands out on screen; it prints as plain text.
     QTextCursor title(m_receiptHeader->document()->findBlockByNumber(4));
     title.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
@@ -613,7 +615,7 @@ void TFVendas::showReceipt(const QStringList& header, const QStringList& body)
     larger.setFontWeight(QFont::Bold);
     larger.setFontPointSize(m_receiptHeader->font().pointSizeF() * 1.4);
     title.mergeCharFormat(larger);
-    m_receiptBody->setPlainText(body.join(QLatin1Char('\n')));
+    m_receiptBody->setPlainText(draft.body().join(QLatin1Char('\n')));
     m_receiptBody->verticalScrollBar()->setValue(m_receiptBody->verticalScrollBar()->maximum());
 }
 
@@ -912,7 +914,10 @@ void TFVendas::finishSale()
             setState(SaleScreenState::Selling);
     });
     const Money total = m_sale->total();
-    rebuildReceipt(receipt::provisionalTotals(total));
+    ReceiptDraft draft = receiptDraft();
+    draft.totals = ReceiptDraft::Totals::Provisional;
+    keepReceiptDraft(m_ctx.root, draft);
+    showReceipt(draft);
     showOnDisplay(devices::totalText(total));
     forms::ScreenRequest request{QStringLiteral("TFFinaVenda"), this};
     request.callerTag = QStringLiteral("Vendas");
@@ -924,6 +929,11 @@ void TFVendas::finishSale()
         backToIdle();
     } else {
         setState(SaleScreenState::Selling);
+        ReceiptDraft kept = receiptDraft();
+        if (kept.totals == ReceiptDraft::Totals::Provisional) {
+            kept.totals = ReceiptDraft::Totals::None;
+            keepReceiptDraft(m_ctx.root, kept);
+        }
         refreshItems(selectedRow());
         (m_origin == SaleOrigin::Typed ? static_cast<QWidget*>(entryField()) : m_finish)->setFocus();
     }

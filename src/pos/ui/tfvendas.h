@@ -5,6 +5,7 @@
 #include "platform/install_root.h"
 #include "pos/discount_mode.h"
 #include "pos/price_table.h"
+#include "pos/receipt_draft.h"
 #include "pos/sale_in_progress.h"
 #include "pos/sale_item.h"
 #include "pos/sale_product.h"
@@ -98,10 +99,10 @@ public:
     bool isIdle() const { return m_state == SaleScreenState::Idle || m_origin == SaleOrigin::Resumed; }
     SearchMode searchMode() const { return m_mode; }
 
-    // The receipt beside the items, as finishing completes it.
-    QStringList receiptHeader() const;
-    QStringList receiptBody() const;
-    void showReceipt(const QStringList& header, const QStringList& body);
+    // The sale's receipt (what is kept of it with the items shown), handed
+    // to finishing, and the receipt boxes showing a draft.
+    ReceiptDraft receiptDraft();
+    void showReceipt(const ReceiptDraft& draft);
     // The pre-sale chosen after F10 becomes the sale in progress.
     void startFromPreSale(qint32 preSale);
     // The change of the sale just paid, on the customer display until the
@@ -171,7 +172,7 @@ private:
     void refreshItems(qint64 selectRow = 0);
     void showPostedItem(const SaleInProgress::Added& added);
     void setGridRow(int r, const SaleItem& item);
-    void rebuildReceipt(const QStringList& extra = {});
+    void rebuildReceipt();
     // Item `index` of m_shownItems written into the receipt in place of its block, or after the last.
     void putReceiptBlock(int index);
     void showItem(const SaleItem& item);
