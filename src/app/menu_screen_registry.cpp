@@ -47,7 +47,7 @@
 #include "cash/ui/tfdefcaixas.h"
 #include "cash/ui/tfvincnrmaq.h"
 #include "reports/company_reader.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 
 namespace app {
 
@@ -107,7 +107,7 @@ void registerCashScreens(forms::ScreenCatalog& catalog, const Services& services
             forms::runScreenAction(services.messages, [&] {
                 reports::ReportInputs inputs;
                 inputs.company = reports::readCompanyHeader(services.server.connection());
-                reports::preview(cash::shiftOpeningDocument(shift, inputs), parent);
+                reports::showReport(cash::shiftOpeningDocument(shift, inputs), {}, parent);
             });
         };
         showModally<cash::TFAbertCaixa>(r.parent, services.messages, opening, presentReport);
@@ -166,7 +166,7 @@ void registerProgramScreens(forms::ScreenCatalog& catalog, const Services& servi
     catalog.add(QStringLiteral("TFLembrete"), [&services](const forms::ScreenRequest& r) {
         // Not modal: it stays on top while the user works.
         auto* screen = new shop::TFLembrete(services.screenServices(), services.server, services.settings,
-                                            &shop::TFLembrete::previewReport, QDate::currentDate(), r.parent);
+                                            reports::ReportViewer(), QDate::currentDate(), r.parent);
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
     });

@@ -1,5 +1,6 @@
 #include "forms/grid_columns.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -29,45 +30,51 @@ int columnWidth(const QFontMetrics& metrics, const QString& caption, const data:
 
 } // namespace
 
-int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table)
+GridColumnWidths gridColumnWidths(const QFontMetrics& metrics, const QList<data::GridColumn>& columns,
+                                  const data::TableMetadata& table, int maxWidth)
 {
-    int total = 0;
-    for (int c = 0; c < columns.size(); ++c) {
-        const int width = columnWidth(grid->fontMetrics(), columns[c].caption, table.typeOf(columns[c].column));
-        grid->setColumnWidth(c, width);
-        total += width;
+    GridColumnWidths fit;
+    for (const data::GridColumn& c : columns) {
+        fit.widths << columnWidth(metrics, c.caption, table.typeOf(c.column));
+        fit.total += fit.widths.last();
     }
-    return total;
-}
-
-int fitGridColumnsWithin(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table,
-                         int maxWidth)
-{
-    const int total = fitGridColumns(grid, columns, table);
-    if (total <= maxWidth || columns.isEmpty())
-        return total;
-    const QFontMetrics metrics = grid->fontMetrics();
+    if (fit.total <= maxWidth || columns.isEmpty())
+        return fit;
     const int m = metrics.horizontalAdvance(QLatin1Char('M'));
     int widest = 0;
     for (int c = 1; c < columns.size(); ++c)
-        if (grid->columnWidth(c) > grid->columnWidth(widest))
+        if (fit.widths[c] > fit.widths[widest])
             widest = c;
     // The other texts show their first words; the whole value is a click away.
     int needed = 0;
     for (int c = 0; c < columns.size(); ++c) {
-        if (c != widest && table.typeOf(columns[c].column).kind == data::ColumnType::Kind::Text)
-            grid->setColumnWidth(
-                c, qMin(grid->columnWidth(c), qMax(metrics.horizontalAdvance(columns[c].caption) + 16, m * 9)));
-        if (c != widest)
-            needed += grid->columnWidth(c);
+        if (c == widest)
+            continue;
+        if (table.typeOf(columns[c].column).kind == data::ColumnType::Kind::Text)
+            fit.widths[c] = qMin(fit.widths[c], qMax(metrics.horizontalAdvance(columns[c].caption) + 16, m * 9));
+        needed += fit.widths[c];
     }
-    const int readable = qMin(grid->columnWidth(widest), m * 12);
-    QHeaderView* header = grid->horizontalHeader();
-    header->setMinimumSectionSize(qMin(header->minimumSectionSize(), readable));
-    header->setSectionResizeMode(widest, QHeaderView::Stretch);
-    header->setStretchLastSection(false);
-    header->resizeSection(widest, readable);
-    return qMin(needed + readable, maxWidth);
+    fit.widths[widest] = qMin(fit.widths[widest], m * 12);
+    fit.stretched = widest;
+    fit.total = qMin(needed + fit.widths[widest], maxWidth);
+    return fit;
+}
+
+int fitGridColumns(QTableView* grid, const QList<data::GridColumn>& columns, const data::TableMetadata& table,
+                   int maxWidth)
+{
+    const GridColumnWidths fit = gridColumnWidths(grid->fontMetrics(), columns, table, maxWidth);
+    for (int c = 0; c < fit.widths.size(); ++c)
+        grid->setColumnWidth(c, fit.widths[c]);
+    if (fit.stretched >= 0) {
+        const int readable = fit.widths[fit.stretched];
+        QHeaderView* header = grid->horizontalHeader();
+        header->setMinimumSectionSize(qMin(header->minimumSectionSize(), readable));
+        header->setSectionResizeMode(fit.stretched, QHeaderView::Stretch);
+        header->setStretchLastSection(false);
+        header->resizeSection(fit.stretched, readable);
+    }
+    return fit.total;
 }
 
 void setUpRowGrid(QTableView* grid)

@@ -1,7 +1,9 @@
 #include "forms/register_screen.h"
 
 #include "forms/field_scroll_area.h"
+#include "forms/focus_hints.h"
 #include "forms/grid_columns.h"
+#include "forms/record_navigator.h"
 
 #include "data/connection.h"
 #include "data/db_error.h"
@@ -16,6 +18,7 @@
 
 #include <QAction>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -85,11 +88,11 @@ RegisterScreen::RegisterScreen(const ScreenServices& services, std::unique_ptr<d
     });
     connect(m_dataset.get(), &data::Dataset::currentRowChanged, this, [this] {
         loadFields();
-        controlsUpdated();
+        followCurrentRow();
     });
     connect(m_dataset.get(), &data::Dataset::rowChanged, this, [this] {
         loadFields();
-        controlsUpdated();
+        followCurrentRow();
     });
     connect(m_dataset.get(), &data::Dataset::rowsReset, this, &RegisterScreen::updateControls);
     connect(m_dataset.get(), &data::Dataset::rowInserted, this, &RegisterScreen::updateControls);
@@ -145,18 +148,99 @@ void RegisterScreen::placeField(std::unique_ptr<Field> field)
 {
     auto* caption = new QLabel(field->label() + QLatin1Char(':'));
     caption->setBuddy(field->focusTarget());
-    m_fieldLayout->addRow(caption, field->editor());
+    if (m_boxes.empty())
+        m_fieldLayout->addRow(caption, field->editor());
+    else
+        m_boxes.back()->place(caption, field->editor());
     m_panelControls << field->focusTarget();
     m_fields.push_back(std::move(field));
 }
 
 void RegisterScreen::addPanelRow(const QString& label, QWidget* control)
 {
-    m_fieldLayout->addRow(label + QLatin1Char(':'), control);
+    if (m_boxes.empty())
+        m_fieldLayout->addRow(label + QLatin1Char(':'), control);
+    else
+        m_boxes.back()->place(new QLabel(label + QLatin1Char(':')), control);
     m_panelControls << control;
 }
 
 void RegisterScreen::setPanelTitle(const QString& title) { m_fieldPanel->setTitle(title); }
+
+FieldBox& RegisterScreen::addFieldBox(const QString& title, int columns, BoxPlace place)
+{
+    if (!m_boxLayout) {
+        auto* sheet = new QWidget;
+        m_boxLayout = new QGridLayout(sheet);
+        m_boxLayout->setContentsMargins(0, 0, 0, 0);
+        m_fieldLayout->addRow(sheet);
+    }
+    while (m_boxRowsTaken.size() < place.column + place.columnSpan)
+        m_boxRowsTaken << 0;
+    if (place.row < 0)
+        place.row = m_boxRowsTaken[place.column];
+    for (int c = place.column; c < place.column + place.columnSpan; ++c)
+        m_boxRowsTaken[c] = qMax(m_boxRowsTaken[c], place.row + place.rowSpan);
+    m_boxes.push_back(std::make_unique<FieldBox>(title, columns));
+    m_boxLayout->addWidget(m_boxes.back()->box(), place.row, place.column, place.rowSpan, place.columnSpan);
+    m_boxStartRows << place.row;
+    for (int row = 0; row < m_boxLayout->rowCount(); ++row)
+        m_boxLayout->setRowStretch(row, m_boxStartRows.contains(row) ? 0 : 1);
+    return *m_boxes.back();
+}
+
+void RegisterScreen::addBeside(const QString& column, QWidget* control)
+{
+    QWidget* editor = fieldOf(column)->editor();
+    for (const auto& box : m_boxes) {
+        if (box->holds(editor)) {
+            box->addBeside(editor, control);
+            return;
+        }
+    }
+    int row = -1;
+    QFormLayout::ItemRole role = QFormLayout::FieldRole;
+    m_fieldLayout->getWidgetPosition(control, &row, &role);
+    if (row >= 0) { // a field's control leaves its own row and caption
+        const QFormLayout::TakeRowResult taken = m_fieldLayout->takeRow(row);
+        if (taken.labelItem)
+            delete taken.labelItem->widget();
+        delete taken.labelItem;
+        delete taken.fieldItem;
+    }
+    m_fieldLayout->getWidgetPosition(editor, &row, &role);
+    if (row < 0) {
+        lineUp(editor, control); // already on its line
+        return;
+    }
+    m_fieldLayout->removeWidget(editor);
+    m_fieldLayout->setWidget(row, QFormLayout::FieldRole, lineUp(editor, control));
+}
+
+void RegisterScreen::setFieldHint(const QString& column, const QString& hint)
+{
+    if (!m_hintLine) {
+        m_hintLine = new QLabel;
+        m_hintLine->setObjectName(QStringLiteral("stbDica"));
+        m_hintLine->setFrameShape(QFrame::StyledPanel);
+        m_hintLine->setFrameShadow(QFrame::Sunken);
+        m_hintLine->setMinimumHeight(m_hintLine->fontMetrics().height() + 8);
+        body()->addWidget(m_hintLine); // the grid, placed before or after, goes above it
+        m_hints = new FocusHints([this](const QString& text) { m_hintLine->setText(text); }, this);
+    }
+    m_hints->add(fieldOf(column)->focusTarget(), hint);
+}
+
+void RegisterScreen::addRecordNavigator()
+{
+    m_navigator = new RecordNavigator(*m_dataset, m_services.messages, this);
+    if (m_extraButtons.isEmpty())
+        buttonRow()->addStretch();
+    for (QPushButton* b : m_navigator->buttons()) {
+        buttonRow()->addWidget(b);
+        m_extraButtons << b;
+    }
+}
 
 void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement placement)
 {
@@ -169,7 +253,7 @@ void RegisterScreen::setGrid(QList<data::GridColumn> columns, GridPlacement plac
     setUpRowGrid(m_grid);
     const int width =
         2 * m_grid->frameWidth() +
-        fitGridColumnsWithin(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()), MaxGridWidth);
+        fitGridColumns(m_grid, columns, m_dataset->connection().metadata(m_dataset->table()), MaxGridWidth);
     m_grid->setMinimumWidth(qMax(width, m_fieldPanel->sizeHint().width()));
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 9 +
                              m_grid->horizontalHeader()->sizeHint().height());
@@ -208,7 +292,7 @@ QAction* RegisterScreen::addGridAction(const QString& text, const char* objectNa
             if (!index.isValid())
                 return;
             m_grid->selectRow(index.row());
-            controlsUpdated();
+            followCurrentRow();
             m_gridMenu->exec(m_grid->viewport()->mapToGlobal(at));
         });
     }
@@ -310,6 +394,13 @@ void RegisterScreen::updateControls()
         field->setEditable(!editing || isFieldEditable(*field, m_dataset->state()));
     if (m_grid)
         m_grid->setEnabled(!editing);
+    followCurrentRow();
+}
+
+void RegisterScreen::followCurrentRow()
+{
+    if (m_navigator)
+        m_navigator->enableOnRow(!isEditing());
     controlsUpdated();
 }
 

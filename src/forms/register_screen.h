@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "forms/field.h"
+#include "forms/field_box.h"
 #include "forms/screen_services.h"
 #include "forms/screen_shell.h"
 #include "forms/search_screens.h"
@@ -14,7 +15,9 @@
 
 class QAction;
 class QFormLayout;
+class QGridLayout;
 class QGroupBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -27,6 +30,8 @@ enum class WriteOperation;
 
 namespace forms {
 
+class FocusHints;
+class RecordNavigator;
 class TextField;
 struct LookupSource;
 
@@ -47,6 +52,9 @@ struct LookupSource;
 // A registry declares itself in its constructor:
 //     setTitle(...); addTextField(column, label, options)...; setGrid({...});
 //     setSearch({table, callerTag, title}); // when the table has a search screen
+//     addFieldBox(title, columns) before its fields // fields grouped in titled boxes
+//     setFieldHint(column, text)                   // a field's hint at the foot
+//     addRecordNavigator()                         // "|<" "<" ">" ">|"
 // and overrides the hooks below for its own rules.
 class RegisterScreen : public ScreenShell {
     Q_OBJECT
@@ -90,6 +98,22 @@ protected:
     // A control of the panel not bound to a column (it follows the panel's state).
     void addPanelRow(const QString& label, QWidget* control);
     void setPanelTitle(const QString& title);
+    // A titled box of fields in `columns` columns: the fields and rows added
+    // from now on go into it. A row of the grid where no box starts (beside a
+    // box spanning several) takes the height left over, so the boxes beside a
+    // tall one keep their own height.
+    FieldBox& addFieldBox(const QString& title, int columns = 1, BoxPlace place = {});
+    // A control right of a column's field control, on its line (a button
+    // for the field, say), in a box or in the one-column panel. Another
+    // field's control of the panel moved there leaves its own row.
+    void addBeside(const QString& column, QWidget* control);
+    // The text the line at the foot of the screen (stbDica) shows while the
+    // column's field has the focus.
+    void setFieldHint(const QString& column, const QString& hint);
+    // The buttons "|<", "<", ">" and ">|" at the right end of the row: they
+    // walk the rows while the screen browses one, and are disabled while a
+    // row is edited (its changes are saved or cancelled first).
+    void addRecordNavigator();
     // Whether the fields show the current row while browsing (they do by
     // default) or stay empty until a row is inserted or changed.
     void setRowShownWhileBrowsing(bool shown) { m_rowShownWhileBrowsing = shown; }
@@ -162,6 +186,7 @@ private:
     void search();
 
     void updateControls();
+    void followCurrentRow(); // the navigator, then controlsUpdated
     void loadFields();
     void focusFirstField();
     void setGridExpanded(bool expanded);
@@ -182,6 +207,13 @@ private:
 
     QGroupBox* m_fieldPanel;
     QFormLayout* m_fieldLayout;
+    QGridLayout* m_boxLayout = nullptr; // the boxes
+    QList<int> m_boxRowsTaken;          // by column of the boxes' grid
+    QList<int> m_boxStartRows;
+    std::vector<std::unique_ptr<FieldBox>> m_boxes;
+    FocusHints* m_hints = nullptr;
+    QLabel* m_hintLine = nullptr;
+    RecordNavigator* m_navigator = nullptr;
     QToolButton* m_gridBar = nullptr;
     QTableView* m_grid = nullptr;
     data::DatasetModel* m_model = nullptr;

@@ -1,6 +1,6 @@
 #include "forms/screen_shell.h"
 
-#include "data/dataset.h"
+#include "forms/record_navigator.h"
 #include "forms/screen_action.h"
 #include "forms/screen_title.h"
 #include "platform/message_service.h"
@@ -115,22 +115,10 @@ void ScreenShell::reject()
 
 void ScreenShell::addRecordNavigator(data::Dataset& dataset)
 {
-    const std::pair<const char*, bool (data::Dataset::*)()> moves[] = {
-        {"btPrimeiro", &data::Dataset::first},
-        {"btAnterior", &data::Dataset::prior},
-        {"btProximo", &data::Dataset::next},
-        {"btUltimo", &data::Dataset::last},
-    };
-    const QString texts[] = {QStringLiteral("|<"), QStringLiteral("<"), QStringLiteral(">"), QStringLiteral(">|")};
-    for (int i = 0; i < 4; ++i) {
-        auto* b = new QPushButton(texts[i]);
-        b->setObjectName(QString::fromLatin1(moves[i].first));
-        b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral(">|")) + 24);
+    auto* navigator = new RecordNavigator(dataset, m_messages, this);
+    for (QPushButton* b : navigator->buttons()) {
         b->setFocusPolicy(Qt::NoFocus);
         m_buttons->addWidget(b);
-        const auto move = moves[i].second;
-        connect(b, &QPushButton::clicked, this,
-                [this, &dataset, move] { run([&dataset, move] { (dataset.*move)(); }); });
     }
 }
 

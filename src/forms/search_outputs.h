@@ -1,33 +1,22 @@
 #pragma once
 
 #include "forms/search_screen.h"
-
-#include <QHash>
-#include <QVariant>
-
-#include <functional>
-
-namespace data {
-class Dataset;
-}
-namespace reports {
-struct LaidOutDocument;
-struct Report;
-} // namespace reports
+#include "reports/ui/report_view.h"
 
 namespace forms {
 
 // Where search screens send what they print and export.
 struct SearchOutputs {
-    SavePathQuestion askExportPath; // none: the system's file dialog
-    // Shows a laid-out report; none: the preview, from which the user prints.
-    std::function<void(const reports::LaidOutDocument&, QWidget* parent)> showReport;
+    SavePathQuestion askExportPath;   // none: the system's file dialog
+    reports::ReportViewer showReport; // none: the preview
 };
 
-// Lays out a report over the dataset's rows, as its query and order left
-// them, under the shop's header, with the caller's texts the layout names,
-// and shows it.
-void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs, QWidget* parent,
-                    const QHash<QString, QVariant>& parameters = {});
+// reports::showReportOver with a search screen's outputs (the sales search
+// still prints through it).
+inline void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs,
+                           QWidget* parent)
+{
+    reports::showReportOver(report, rows, outputs.showReport, parent);
+}
 
 } // namespace forms

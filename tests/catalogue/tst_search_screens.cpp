@@ -4,9 +4,7 @@
 // the rows shown, and "Exportar" writing an .xlsx file read back here.
 #include "catalogue/ui/catalogue_searches.h"
 #include "catalogue/ui/tfcadgrupo.h"
-#include "catalogue/ui/tflocfabricante.h"
-#include "catalogue/ui/tflocfornecedor.h"
-#include "catalogue/ui/tflocgrupo.h"
+#include "catalogue/ui/catalogue_table_searches.h"
 #include "catalogue/ui/tflocproduto.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
@@ -45,11 +43,22 @@ using ScreenMaker = std::function<std::unique_ptr<forms::SearchScreen>(const for
 Q_DECLARE_METATYPE(ScreenMaker)
 namespace {
 
-template <typename Screen>
-ScreenMaker maker(const char* table)
+// The catalogue's table search of that class name, over its table.
+std::unique_ptr<forms::TableSearchScreen> tableSearch(const char* screenClass, const forms::ScreenServices& s,
+                                                      data::DataModule& dm, forms::SearchOutputs outputs,
+                                                      QWidget* parent = nullptr)
 {
-    return [table](const forms::ScreenServices& s, data::DataModule& dm, forms::SearchOutputs outputs) {
-        return std::make_unique<Screen>(s, dm.dataset(QString::fromLatin1(table)), std::move(outputs));
+    for (const forms::TableSearch& search : catalogue::catalogueTableSearches())
+        if (search.screenClass == QLatin1String(screenClass))
+            return std::make_unique<forms::TableSearchScreen>(s, dm.dataset(search.table), search, std::move(outputs),
+                                                              parent);
+    return nullptr;
+}
+
+ScreenMaker maker(const char* screenClass)
+{
+    return [screenClass](const forms::ScreenServices& s, data::DataModule& dm, forms::SearchOutputs outputs) {
+        return tableSearch(screenClass, s, dm, std::move(outputs));
     };
 }
 
@@ -365,12 +374,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("title");
 
-        QTest::newRow("groups") << maker<catalogue::TFLocGrupo>("GRUPO") << "3 registros(s) localizado(s)."
+        QTest::newRow("groups") << maker("TFLocGrupo") << "3 registros(s) localizado(s)."
                                 << "LOCALIZAR GRUPO DE PRODUTOS";
-        QTest::newRow("manufacturers") << maker<catalogue::TFLocFabricante>("FABRICANTE")
-                                       << "3 registro(s) localizado(s)."
+        QTest::newRow("manufacturers") << maker("TFLocFabricante") << "3 registro(s) localizado(s)."
                                        << "LOCALIZAR FABRICANTE/MARCA";
-        QTest::newRow("suppliers") << maker<catalogue::TFLocFornecedor>("FORNECEDOR") << "2 registro(s) localizado(s)."
+        QTest::newRow("suppliers") << maker("TFLocFornecedor") << "2 registro(s) localizado(s)."
                                    << "LOCALIZAR FORNECEDOR";
     }
 
@@ -400,12 +408,12 @@ private Q_SLOTS:
                     "insert into GRUPO (CODGRUPO, NMGRUPO, DTCAD, USUARIO) values (gen_id(GRUPO, 1), ?, ?, 'adm')"),
                 {QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), QDateTime::currentDateTime()});
         {
-            catalogue::TFLocGrupo screen(services(), m_dm->dataset(QStringLiteral("GRUPO")), outputs());
-            screen.show();
-            QVERIFY(QTest::qWaitForWindowActive(&screen));
-            searchFor(&screen, 1, 0, QStringLiteral("ZZ"));
-            QVERIFY(screen.dataset().fetchedCount() < 150);
-            QTRY_COMPARE(status(&screen), QStringLiteral("150 registros(s) localizado(s)."));
+            const auto screen = tableSearch("TFLocGrupo", services(), *m_dm, outputs());
+            screen->show();
+            QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+            searchFor(screen.get(), 1, 0, QStringLiteral("ZZ"));
+            QVERIFY(screen->dataset().fetchedCount() < 150);
+            QTRY_COMPARE(status(screen.get()), QStringLiteral("150 registros(s) localizado(s)."));
         }
         c.execute(QStringLiteral("delete from GRUPO where NMGRUPO starting with 'ZZ'"));
     }
@@ -414,13 +422,13 @@ private Q_SLOTS:
     // on; the column follows the position.
     void supplierColumnsFollowThePosition()
     {
-        catalogue::TFLocFornecedor screen(services(), m_dm->dataset(QStringLiteral("FORNECEDOR")), outputs());
-        screen.show();
-        QCOMPARE(child<QComboBox>(&screen, "cbLocalizarPor")->itemText(13), QStringLiteral("12 - Fax"));
-        searchFor(&screen, 13, 0, QStringLiteral("1140"));
-        QCOMPARE(column(screen, QStringLiteral("NMFANT")), QStringList{QStringLiteral("DISTRIBUIDORA NORTE")});
-        searchFor(&screen, 16, 2, QStringLiteral("RITA"));
-        QCOMPARE(column(screen, QStringLiteral("NMFANT")), QStringList{QStringLiteral("ATACADO SUL")});
+        const auto screen = tableSearch("TFLocFornecedor", services(), *m_dm, outputs());
+        screen->show();
+        QCOMPARE(child<QComboBox>(screen.get(), "cbLocalizarPor")->itemText(13), QStringLiteral("12 - Fax"));
+        searchFor(screen.get(), 13, 0, QStringLiteral("1140"));
+        QCOMPARE(column(*screen, QStringLiteral("NMFANT")), QStringList{QStringLiteral("DISTRIBUIDORA NORTE")});
+        searchFor(screen.get(), 16, 2, QStringLiteral("RITA"));
+        QCOMPARE(column(*screen, QStringLiteral("NMFANT")), QStringList{QStringLiteral("ATACADO SUL")});
     }
 
     // "Localizar" of a registry opens the search by table; the row chosen
@@ -454,8 +462,7 @@ private Q_SLOTS:
     {
         forms::SearchScreenRegistry searches;
         searches.add(QStringLiteral("GRUPO"), [this](QWidget* parent) {
-            return std::make_unique<catalogue::TFLocGrupo>(services(), m_dm->dataset(QStringLiteral("GRUPO")),
-                                                           outputs(), parent);
+            return tableSearch("TFLocGrupo", services(), *m_dm, outputs(), parent);
         });
         bool stillOpen = false;
         whenSearchOpens([&](forms::SearchScreen& search) {
@@ -496,6 +503,74 @@ private Q_SLOTS:
         QVERIFY(printShown);
         QVERIFY(!selectShown);
         QCOMPARE(title, QStringLiteral("RELATÓRIO DE FABRICANTE/MARCA"));
+    }
+
+    // The searches that are rows of the catalogue's table open from the
+    // reports menu as their own screens: name, title, columns to search by
+    // and the grid.
+    void tableSearchesOpenWithTheirCaptionsAndColumns_data()
+    {
+        QTest::addColumn<QString>("screenClass");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QStringList>("searchBy"); // first and last
+        QTest::addColumn<QStringList>("grid");     // first and last headers
+        QTest::addColumn<int>("gridColumns");
+
+        QTest::newRow("groups") << "TFLocGrupo"
+                                << "RelatGrupo"
+                                << "FLocGrupo" << QStringList{"0 - Código do Grupo", "1 - Nome do Grupo"}
+                                << QStringList{"Código", "Usuário"} << 4;
+        QTest::newRow("manufacturers") << "TFLocFabricante"
+                                       << "RelatFabricante"
+                                       << "FLocFabricante"
+                                       << QStringList{"0 - Código do Fabricante", "1 - Nome do Fabricante"}
+                                       << QStringList{"Código", "Usuário"} << 4;
+        QTest::newRow("suppliers") << "TFLocFornecedor"
+                                   << "RelatFornecedor"
+                                   << "FLocFornecedor" << QStringList{"0 - Código", "15 - Contato"}
+                                   << QStringList{"Código", "Usuário"} << 19;
+    }
+    void tableSearchesOpenWithTheirCaptionsAndColumns()
+    {
+        QFETCH(QString, screenClass);
+        QFETCH(QString, tag);
+        QFETCH(QString, objectName);
+        QFETCH(QStringList, searchBy);
+        QFETCH(QStringList, grid);
+        QFETCH(int, gridColumns);
+
+        forms::ScreenCatalog catalog(m_messages);
+        forms::SearchScreenRegistry searches;
+        catalogue::addCatalogueSearches(catalog, searches, *m_dm, *m_dm, services(&searches));
+        QString name;
+        QString title;
+        bool printShown = false;
+        QStringList shownSearchBy;
+        QStringList shownGrid;
+        int shownColumns = 0;
+        whenSearchOpens([&](forms::SearchScreen& search) {
+            name = search.objectName();
+            title = search.windowTitle();
+            printShown = child<QPushButton>(&search, "btImprimir")->isVisible();
+            const auto* by = child<QComboBox>(&search, "cbLocalizarPor");
+            shownSearchBy = QStringList{by->itemText(0), by->itemText(by->count() - 1)};
+            const QAbstractItemModel* model = search.grid()->model();
+            shownColumns = model->columnCount();
+            shownGrid = QStringList{model->headerData(0, Qt::Horizontal).toString(),
+                                    model->headerData(shownColumns - 1, Qt::Horizontal).toString()};
+            search.reject();
+        });
+        forms::ScreenRequest request(screenClass, nullptr);
+        request.callerTag = tag;
+        request.title = QStringLiteral("RELATÓRIO");
+        catalog.open(request);
+        QCOMPARE(name, objectName);
+        QCOMPARE(title, QStringLiteral("RELATÓRIO"));
+        QVERIFY(printShown);
+        QCOMPARE(shownSearchBy, searchBy);
+        QCOMPARE(shownGrid, grid);
+        QCOMPARE(shownColumns, gridColumns);
     }
 
     // "Imprimir" prints the chosen report over exactly the rows found.

@@ -6,7 +6,7 @@
 #include "finance/ui/tfcadcb.h"
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
-#include "finance/ui/tfloclanccb.h"
+#include "finance/ui/finance_table_searches.h"
 #include "forms/screen_catalog.h"
 #include "forms/testing/screen_probe.h"
 #include "forms/testing/typing.h"
@@ -299,7 +299,8 @@ private Q_SLOTS:
         bookEntry(3, "Saída", "9,50", QDate(2024, 5, 12));
         bookEntry(4, "Entrada", "5,00", QDate(2024, 5, 13));
         forms::SearchOutputs outputs{{}, [this](const reports::LaidOutDocument& d, QWidget*) { m_printed << d; }};
-        finance::TFLocLancCB screen(services(), m_dm->dataset(QStringLiteral("LANCCB")), outputs);
+        forms::TableSearchScreen screen(services(), m_dm->dataset(QStringLiteral("LANCCB")),
+                                        finance::financeTableSearches().value(0), outputs);
         screen.setCaller(QStringLiteral("RelatLancCB"), QStringLiteral("RELATÓRIO DE LANÇAMENTO BANCÁRIO"), false,
                          true);
         show(&screen);

@@ -1,11 +1,14 @@
 // What the register-screen cycle does beyond the units registry, on a small
 // groups registry declared as later registries will be: a timestamp
 // registration date, a name typed in capitals, a search screen reached
-// with the caller tag, and database errors the program has no message for.
+// with the caller tag, database errors the program has no message for, and
+// the parts a registry asks the base for: boxes of fields, hints at the foot
+// and the record navigator.
 #include "data/data_module.h"
 #include "data/db_error.h"
 #include "platform/testing/scripted_rights.h"
 #include "support/scratch_database.h"
+#include "forms/date_field.h"
 #include "forms/register_screen.h"
 #include "platform/operation_error.h"
 #include "forms/testing/typing.h"
@@ -13,6 +16,10 @@
 #include "platform/testing/recording_message_service.h"
 
 #include <QApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -76,6 +83,47 @@ protected:
     {
         // The name is given once, when the group is created.
         return field.column() != QLatin1String("NMGRUPO") || state == data::Dataset::State::Insert;
+    }
+};
+
+// The groups registry laid out as the larger registries are: its fields in
+// boxes (two columns, a place left empty, a button beside the name), a hint
+// for the name, and first / prior / next / last.
+class BoxedGroupRegistry final : public forms::RegisterScreen {
+public:
+    BoxedGroupRegistry(const forms::ScreenServices& services, data::DataModule& server)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+    {
+        setTitle(QStringLiteral("CADASTRO DE GRUPO"));
+        addFieldBox(QStringLiteral("Grupo"), 2).skip();
+        addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"), FieldOption::Required);
+        auto* beside = new QPushButton(QStringLiteral("..."));
+        beside->setObjectName(QStringLiteral("btAoLado"));
+        addBeside(QStringLiteral("NMGRUPO"), beside);
+        addFieldBox(QStringLiteral("Cadastro"), 1, {.row = 0, .column = 1, .rowSpan = 3});
+        addField<forms::DateField>(QStringLiteral("DTCAD"), QStringLiteral("Data"), forms::DateField::Kind::DateTime,
+                                   forms::FieldOptions(FieldOption::ReadOnly));
+        addFieldBox(QStringLiteral("Usuário"));
+        addTextField(QStringLiteral("USUARIO"), QStringLiteral("Usuário"));
+        setFieldHint(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do grupo de produtos"));
+        addRecordNavigator();
+    }
+};
+
+// A field of the one-column panel with a button and another field beside it.
+class PanelButtonRegistry final : public forms::RegisterScreen {
+public:
+    PanelButtonRegistry(const forms::ScreenServices& services, data::DataModule& server)
+        : RegisterScreen(services, server.dataset(QStringLiteral("GRUPO")), QStringLiteral("FCadGrupo"), nullptr)
+    {
+        addTextField(QStringLiteral("CODGRUPO"), QStringLiteral("Código"), FieldOption::ReadOnly);
+        addTextField(QStringLiteral("NMGRUPO"), QStringLiteral("Nome do Grupo"));
+        addTextField(QStringLiteral("USUARIO"), QStringLiteral("Usuário"));
+        auto* beside = new QPushButton(QStringLiteral("+"));
+        beside->setObjectName(QStringLiteral("btAoLado"));
+        addBeside(QStringLiteral("CODGRUPO"), beside);
+        addBeside(QStringLiteral("CODGRUPO"), editorOf(QStringLiteral("USUARIO")));
     }
 };
 
@@ -344,6 +392,159 @@ private Q_SLOTS:
             QVERIFY(message.text.endsWith(QStringLiteral("Detalhe: ") + error.text()));
         }
         QVERIFY(button(screen.get(), "btSalvar")->isEnabled());
+    }
+
+    std::unique_ptr<BoxedGroupRegistry> openBoxed()
+    {
+        auto screen =
+            std::make_unique<BoxedGroupRegistry>(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        screen->show();
+        if (!QTest::qWaitForWindowActive(screen.get()))
+            qWarning("screen not active");
+        return screen;
+    }
+
+    static QGridLayout* boxGrid(QWidget* screen, const QString& title)
+    {
+        for (QGroupBox* box : screen->findChildren<QGroupBox*>())
+            if (box->title() == title)
+                return qobject_cast<QGridLayout*>(box->layout());
+        return nullptr;
+    }
+
+    // Row and column of a widget in a grid layout, or of the line holding it.
+    static QPoint cellOf(QGridLayout* grid, QWidget* widget)
+    {
+        int index = grid->indexOf(widget);
+        if (index < 0 && widget->parentWidget())
+            index = grid->indexOf(widget->parentWidget());
+        int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+        if (index >= 0)
+            grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        return {column, row};
+    }
+
+    // Fields fill the box's columns along each row, after the place left
+    // empty; a box spanning rows leaves the rows where none starts the room
+    // to spare; a box without a place goes below the others of its column.
+    void boxesPlaceTheirFields()
+    {
+        auto screen = openBoxed();
+        QGridLayout* group = boxGrid(screen.get(), QStringLiteral("Grupo"));
+        QVERIFY(group);
+        QCOMPARE(cellOf(group, screen->editorOf(QStringLiteral("CODGRUPO"))), QPoint(3, 0));
+        QCOMPARE(cellOf(group, screen->editorOf(QStringLiteral("NMGRUPO"))), QPoint(1, 1));
+        QCOMPARE(group->itemAtPosition(1, 0)->widget()->property("text").toString(), QStringLiteral("Nome do Grupo:"));
+        QCOMPARE(group->itemAtPosition(0, 0), nullptr);
+        // The button shares the name's line.
+        QWidget* beside = screen->findChild<QPushButton*>(QStringLiteral("btAoLado"));
+        QCOMPARE(beside->parentWidget(), screen->editorOf(QStringLiteral("NMGRUPO"))->parentWidget());
+
+        auto* sheet = qobject_cast<QGridLayout*>(group->parentWidget()->parentWidget()->layout());
+        QVERIFY(sheet);
+        auto placeOf = [&](const QString& title) {
+            const QGridLayout* box = boxGrid(screen.get(), title);
+            int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+            sheet->getItemPosition(sheet->indexOf(box->parentWidget()), &row, &column, &rowSpan, &columnSpan);
+            return QList<int>{row, column, rowSpan};
+        };
+        QCOMPARE(placeOf(QStringLiteral("Grupo")), (QList<int>{0, 0, 1}));
+        QCOMPARE(placeOf(QStringLiteral("Cadastro")), (QList<int>{0, 1, 3}));
+        QCOMPARE(placeOf(QStringLiteral("Usuário")), (QList<int>{1, 0, 1}));
+        QCOMPARE((QList<int>{sheet->rowStretch(0), sheet->rowStretch(1), sheet->rowStretch(2)}), (QList<int>{0, 0, 1}));
+    }
+
+    // Controls beside a field of the one-column panel keep the field's row,
+    // in the order added; a field moved there leaves its own row and caption.
+    void controlsBesideAFieldOfThePanel()
+    {
+        PanelButtonRegistry screen(forms::ScreenServices{*m_messages, m_rights, m_session}, *m_dm);
+        QWidget* code = screen.editorOf(QStringLiteral("CODGRUPO"));
+        QWidget* line = code->parentWidget();
+        QWidget* user = screen.editorOf(QStringLiteral("USUARIO"));
+        QCOMPARE(screen.findChild<QPushButton*>(QStringLiteral("btAoLado"))->parentWidget(), line);
+        QCOMPARE(user->parentWidget(), line);
+        QCOMPARE(line->layout()->indexOf(user), 2);
+        auto* form = qobject_cast<QFormLayout*>(line->parentWidget()->layout());
+        QVERIFY(form);
+        int row = -1;
+        QFormLayout::ItemRole role = QFormLayout::LabelRole;
+        form->getWidgetPosition(line, &row, &role);
+        QCOMPARE(row, 0);
+        QCOMPARE(role, QFormLayout::FieldRole);
+        QCOMPARE(qobject_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
+                 QStringLiteral("Código:"));
+        QCOMPARE(form->rowCount(), 2);
+        QStringList captions;
+        for (const QLabel* caption : screen.findChildren<QLabel*>())
+            captions << caption->text();
+        QVERIFY(!captions.contains(QStringLiteral("Usuário:")));
+    }
+
+    void aFieldsHintShowsWhileItHasTheFocus()
+    {
+        auto screen = openBoxed();
+        auto* hint = screen->findChild<QLabel*>(QStringLiteral("stbDica"));
+        QVERIFY(hint);
+        QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
+        nameEdit(screen.get())->setFocus();
+        QCOMPARE(hint->text(), QStringLiteral("Nome do grupo de produtos"));
+        screen->editorOf(QStringLiteral("USUARIO"))->setFocus();
+        QCOMPARE(hint->text(), QString());
+    }
+
+    void navigatorWalksTheRows_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("opens on the first") << QStringList{} << "A";
+        QTest::newRow("last") << QStringList{"btUltimo"} << "C";
+        QTest::newRow("nothing after the last") << QStringList{"btUltimo", "btProximo"} << "C";
+        QTest::newRow("prior") << QStringList{"btUltimo", "btAnterior"} << "B";
+        QTest::newRow("nothing before the first") << QStringList{"btProximo", "btPrimeiro", "btAnterior"} << "A";
+    }
+    void navigatorWalksTheRows()
+    {
+        QFETCH(QStringList, clicks);
+        QFETCH(QString, shown);
+        for (const char* name : {"A", "B", "C"})
+            addGroup(QString::fromLatin1(name));
+        auto screen = openBoxed();
+        for (const QString& name : clicks)
+            QTest::mouseClick(button(screen.get(), qPrintable(name)), Qt::LeftButton);
+        QCOMPARE(nameEdit(screen.get())->text(), shown);
+        QVERIFY(m_messages->shown().isEmpty());
+    }
+
+    // Without rows there is nowhere to go; while a row is edited the buttons
+    // wait, so its changes are saved or cancelled first, and come back after.
+    void navigatorFollowsTheRowsAndTheEdit()
+    {
+        const char* const buttons[] = {"btPrimeiro", "btAnterior", "btProximo", "btUltimo"};
+        auto enabled = [&](QWidget* screen) {
+            QList<bool> states;
+            for (const char* name : buttons)
+                states << button(screen, name)->isEnabled();
+            return states;
+        };
+        const QList<bool> on{true, true, true, true};
+        const QList<bool> off{false, false, false, false};
+        {
+            auto screen = openBoxed();
+            QCOMPARE(enabled(screen.get()), off);
+        }
+        addGroup(QStringLiteral("A"));
+        addGroup(QStringLiteral("B"));
+        auto screen = openBoxed();
+        QCOMPARE(enabled(screen.get()), on);
+        QTest::mouseClick(button(screen.get(), "btAlterar"), Qt::LeftButton);
+        typeText(nameEdit(screen.get()), QStringLiteral("X"));
+        QCOMPARE(enabled(screen.get()), off);
+        QTest::mouseClick(button(screen.get(), "btCancelar"), Qt::LeftButton);
+        QCOMPARE(enabled(screen.get()), on);
+        QCOMPARE(nameEdit(screen.get())->text(), QStringLiteral("A"));
+        QTest::mouseClick(button(screen.get(), "btInserir"), Qt::LeftButton);
+        QCOMPARE(enabled(screen.get()), off);
     }
 
     // The screen's rows go with it: a row being inserted is never stored.

@@ -16,7 +16,7 @@ void addCashSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry&
         QStringList names;
         forms::runScreenAction(services.messages, [&] { names = cashRegisterNames(server.connection()); });
         return std::make_unique<TFLocLancCaixa>(services, server.dataset(QStringLiteral("CAIXA")), names,
-                                                forms::SavePathQuestion{}, TFLocLancCaixa::ReportShower{}, parent);
+                                                forms::SavePathQuestion{}, reports::ReportViewer{}, parent);
     };
     searches.add(QStringLiteral("CAIXA"), create);
     catalog.add(QStringLiteral("TFLocLancCaixa"), [create](const forms::ScreenRequest& request) {

@@ -9,7 +9,7 @@
 #include "reports/layouts/shift_report.h"
 #include "reports/report_layouter.h"
 #include "reports/spreadsheet_export.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,7 +48,7 @@ QString noRowText() { return QStringLiteral("Nenhum registro selecionado!"); }
 
 TFLocAfCaixa::TFLocAfCaixa(platform::MessageService& messages, std::unique_ptr<data::Dataset> shifts,
                            const QStringList& cashRegisters, forms::SavePathQuestion askExportPath,
-                           ReportShower showReport, QWidget* parent)
+                           reports::ReportViewer showReport, QWidget* parent)
     : ScreenShell(messages, parent), m_shifts(std::move(shifts)),
       m_askExportPath(askExportPath ? std::move(askExportPath) : forms::SavePathQuestion(&systemSavePath)),
       m_showReport(std::move(showReport))
@@ -209,10 +209,7 @@ void TFLocAfCaixa::print()
     inputs.company = reports::readCompanyHeader(m_shifts->connection());
     const reports::LaidOutDocument document =
         reports::layOutReport(reports::layouts::shiftReport(), reports::DatasetRows(*m_shifts), inputs);
-    if (m_showReport)
-        m_showReport(document, this);
-    else
-        reports::preview(document, this);
+    reports::showReport(document, m_showReport, this);
 }
 
 void TFLocAfCaixa::exportRows()

@@ -4,6 +4,7 @@
 #include "cash/shift_history.h"
 #include "data/dataset_model.h"
 #include "forms/search_screen.h"
+#include "reports/ui/report_view.h"
 
 #include <functional>
 #include <memory>
@@ -18,9 +19,6 @@ class QTableView;
 namespace data {
 class Dataset;
 }
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace cash {
 
@@ -30,13 +28,11 @@ namespace cash {
 class TFLocAfCaixa final : public forms::ScreenShell {
     Q_OBJECT
 public:
-    using ReportShower = std::function<void(const reports::LaidOutDocument&, QWidget* parent)>;
-
     // shifts: a dataset of AFCAIXA, owned by the screen; cashRegisters: the
     // names of the registered cash registers.
     TFLocAfCaixa(platform::MessageService& messages, std::unique_ptr<data::Dataset> shifts,
                  const QStringList& cashRegisters, forms::SavePathQuestion askExportPath = {},
-                 ReportShower showReport = {}, QWidget* parent = nullptr);
+                 reports::ReportViewer showReport = {}, QWidget* parent = nullptr);
     ~TFLocAfCaixa() override;
 
     data::Dataset& shifts() const { return *m_shifts; }
@@ -59,7 +55,7 @@ private:
 
     std::unique_ptr<data::Dataset> m_shifts;
     forms::SavePathQuestion m_askExportPath;
-    ReportShower m_showReport;
+    reports::ReportViewer m_showReport;
     QList<data::GridColumn> m_columns;
     QComboBox* m_scope;
     QComboBox* m_name;

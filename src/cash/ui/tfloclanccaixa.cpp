@@ -5,7 +5,7 @@
 #include "reports/dataset_rows.h"
 #include "reports/layouts/cash_entries_report.h"
 #include "reports/report_layouter.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -77,7 +77,7 @@ QString narrowed(const QString& sql, const QString& condition)
 
 TFLocLancCaixa::TFLocLancCaixa(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                                const QStringList& cashRegisters, forms::SavePathQuestion askExportPath,
-                               ReportShower showReport, QWidget* parent)
+                               reports::ReportViewer showReport, QWidget* parent)
     : SearchScreen(services, std::move(entries), entrySearch(), std::move(askExportPath), parent),
       m_showReport(std::move(showReport))
 {
@@ -155,10 +155,7 @@ void TFLocLancCaixa::printReport(int)
     inputs.company = reports::readCompanyHeader(dataset().connection());
     const reports::LaidOutDocument document =
         reports::layOutReport(reports::layouts::cashEntriesReport(), reports::DatasetRows(dataset()), inputs);
-    if (m_showReport)
-        m_showReport(document, this);
-    else
-        reports::preview(document, this);
+    reports::showReport(document, m_showReport, this);
 }
 
 } // namespace cash

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "forms/search_screen.h"
+#include "reports/ui/report_view.h"
 
 #include <functional>
 
 class QComboBox;
-
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace cash {
 
@@ -21,13 +18,12 @@ class TFLocLancCaixa final : public forms::SearchScreen {
     Q_OBJECT
 public:
     // Shows the laid-out report; none: the preview, from which the user prints.
-    using ReportShower = std::function<void(const reports::LaidOutDocument&, QWidget* parent)>;
 
     // entries: a dataset of CAIXA, owned by the screen; cashRegisters: the
     // names of the registered cash registers.
     TFLocLancCaixa(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                    const QStringList& cashRegisters, forms::SavePathQuestion askExportPath = {},
-                   ReportShower showReport = {}, QWidget* parent = nullptr);
+                   reports::ReportViewer showReport = {}, QWidget* parent = nullptr);
 
     QComboBox* registerChoice() const { return m_scope; }
     QComboBox* registerName() const { return m_name; }
@@ -37,7 +33,7 @@ protected:
     void printReport(int choice) override;
 
 private:
-    ReportShower m_showReport;
+    reports::ReportViewer m_showReport;
     QComboBox* m_scope;
     QComboBox* m_name;
 };

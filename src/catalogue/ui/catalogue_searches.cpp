@@ -3,10 +3,8 @@
 #include "catalogue/price_label_list.h"
 #include "catalogue/ui/tfetqprod.h"
 
+#include "catalogue/ui/catalogue_table_searches.h"
 #include "catalogue/ui/tfloccliente.h"
-#include "catalogue/ui/tflocfabricante.h"
-#include "catalogue/ui/tflocfornecedor.h"
-#include "catalogue/ui/tflocgrupo.h"
 #include "catalogue/ui/tflocproduto.h"
 #include "data/data_module.h"
 #include "forms/screen_catalog.h"
@@ -15,22 +13,6 @@
 namespace catalogue {
 
 namespace {
-
-template <typename Screen>
-void addSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
-               const forms::ScreenServices& services, const QString& screenClass, const QString& table)
-{
-    const auto create = [&server, services, table](QWidget* parent) {
-        return std::make_unique<Screen>(services, server.dataset(table), forms::SearchOutputs{}, parent);
-    };
-    searches.add(table, create);
-    catalog.add(screenClass, [create](const forms::ScreenRequest& request) {
-        const std::unique_ptr<Screen> screen = create(request.parent);
-        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(request.callerTag, request.title, !printing, printing);
-        screen->exec();
-    });
-}
 
 // The product search, which in label mode also keeps the terminal's label list.
 void addProductSearch(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& searches, data::DataModule& server,
@@ -63,11 +45,8 @@ void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
                           data::DataModule& server, data::DataModule& local, const forms::ScreenServices& services)
 {
     addProductSearch(catalog, searches, server, local, services);
-    addSearch<TFLocGrupo>(catalog, searches, server, services, QStringLiteral("TFLocGrupo"), QStringLiteral("GRUPO"));
-    addSearch<TFLocFabricante>(catalog, searches, server, services, QStringLiteral("TFLocFabricante"),
-                               QStringLiteral("FABRICANTE"));
-    addSearch<TFLocFornecedor>(catalog, searches, server, services, QStringLiteral("TFLocFornecedor"),
-                               QStringLiteral("FORNECEDOR"));
+    for (const forms::TableSearch& search : catalogueTableSearches())
+        forms::addTableSearch(catalog, searches, server, services, search);
 
     const auto customers = [&server, services](QWidget* parent) {
         return std::make_unique<TFLocCliente>(services, server.dataset(QStringLiteral("CLIENTE")),

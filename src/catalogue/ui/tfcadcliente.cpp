@@ -11,11 +11,6 @@
 #include "platform/message_service.h"
 
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -53,8 +48,14 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
                                       options);
     };
 
+    addFieldBox(QStringLiteral("Dados Pessoais"), 1, {.row = 0, .column = 0, .rowSpan = 3});
     addTextField(QStringLiteral("CODCLI"), QStringLiteral("Código"), readOnly);
     text("CODBARRAS", "Código de Barras");
+    auto* generate = new QPushButton(QStringLiteral("Gerar código de barras"));
+    generate->setObjectName(QStringLiteral("btGerarCodBarras"));
+    generate->setFocusPolicy(Qt::NoFocus);
+    connect(generate, &QPushButton::clicked, this, [this] { run([this] { generateBarcode(); }); });
+    addBeside(QStringLiteral("CODBARRAS"), generate);
     addTextField(QStringLiteral("NMCLI"), QStringLiteral("Nome"), FieldOption::Required);
     text("RG", "RG");
     date(IssueDate, "Data de Emissão");
@@ -73,6 +74,7 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
     text("NM_CONJUGE", "Cônjuge");
     text("PROFISSAO", "Profissão");
     text("NATURALIDADE", "Naturalidade");
+    addFieldBox(QStringLiteral("Endereço"), 1, {.row = 0, .column = 1, .columnSpan = 2});
     text("ENDERECO", "Endereço");
     text("NUMERO", "Nº");
     text("CEP", "CEP");
@@ -80,6 +82,7 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
     text("BAIRRO", "Bairro");
     text("UF", "UF");
     text("CIDADE", "Cidade");
+    addFieldBox(QStringLiteral("Contatos"), 1, {.row = 1, .column = 1, .columnSpan = 2});
     addField<DigitsField>(QStringLiteral("TEL"), QStringLiteral("Telefone"), phoneFormat(), services.messages,
                           forms::FieldOptions());
     addField<DigitsField>(QStringLiteral("CEL"), QStringLiteral("Celular"), mobileFormat(), services.messages,
@@ -87,17 +90,18 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
     text("EMAIL", "E-mail");
     text("WEBPAGE", "Página Web");
     addField<forms::MemoField>(QStringLiteral("OBS"), QStringLiteral("Observações"), forms::FieldOptions());
+    addFieldBox(QStringLiteral("Crédito"), 1, {.row = 2, .column = 1});
     amount("LIMCRED", "Limite");
     amount("CREDUS", "Crédito Usado", readOnly);
     amount("CREDREST", "Crédito Restante", readOnly);
     amount("VL_PG_EM_COMPRAS", "Total em Compras", readOnly);
+    addFieldBox(QStringLiteral("Cadastro"), 1, {.row = 2, .column = 2});
     date(QStringLiteral("DTCAD"), "Cadastrado em", readOnly);
     addTextField(QStringLiteral("USUARIO"), QStringLiteral("Cadastrado por"), readOnly);
 
     for (const QString& column : {IssueDate, BirthDate, QStringLiteral("LIMCRED")})
         fieldOf(column)->focusTarget()->installEventFilter(this);
 
-    arrangeFields();
     setSearch({QStringLiteral("CLIENTE"), QStringLiteral("CadCliente"), QStringLiteral("LOCALIZAR CLIENTE")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     setGrid({{QStringLiteral("CODCLI"), QStringLiteral("Código")},
@@ -107,62 +111,6 @@ TFCadCliente::TFCadCliente(const forms::ScreenServices& services, std::unique_pt
              {QStringLiteral("TEL"), QStringLiteral("Telefone")},
              {QStringLiteral("LIMCRED"), QStringLiteral("Limite")},
              {QStringLiteral("CREDREST"), QStringLiteral("Crédito Restante")}});
-}
-
-void TFCadCliente::arrangeFields()
-{
-    auto* form = qobject_cast<QFormLayout*>(fieldOf(QStringLiteral("CODCLI"))->editor()->parentWidget()->layout());
-    // Moves fields out of the one-column panel into a titled group.
-    auto group = [&](const QString& title, std::initializer_list<const char*> columns) {
-        auto* box = new QGroupBox(title);
-        auto* layout = new QFormLayout(box);
-        layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (const char* column : columns) {
-            QWidget* editor = fieldOf(QString::fromLatin1(column))->editor();
-            const QFormLayout::TakeRowResult row = form->takeRow(editor);
-            QWidget* caption = row.labelItem->widget();
-            delete row.labelItem;
-            delete row.fieldItem;
-            if (QLatin1String(column) == QLatin1String("CODBARRAS")) {
-                auto* generate = new QPushButton(QStringLiteral("Gerar código de barras"));
-                generate->setObjectName(QStringLiteral("btGerarCodBarras"));
-                generate->setFocusPolicy(Qt::NoFocus);
-                connect(generate, &QPushButton::clicked, this, [this] { run([this] { generateBarcode(); }); });
-                auto* line = new QWidget;
-                auto* h = new QHBoxLayout(line);
-                h->setContentsMargins(0, 0, 0, 0);
-                h->addWidget(editor);
-                h->addWidget(generate);
-                h->addStretch();
-                layout->addRow(caption, line);
-            } else {
-                layout->addRow(caption, editor);
-            }
-        }
-        return box;
-    };
-    QGroupBox* personal = group(QStringLiteral("Dados Pessoais"),
-                                {"CODCLI", "CODBARRAS", "NMCLI", "RG", "DT_EMISS_RG", "CPF", "SEXO", "DT_NASC",
-                                 "EST_CIV", "NM_PAI", "NM_MAE", "NM_CONJUGE", "PROFISSAO", "NATURALIDADE"});
-    QGroupBox* address =
-        group(QStringLiteral("Endereço"), {"ENDERECO", "NUMERO", "CEP", "COMPL", "BAIRRO", "UF", "CIDADE"});
-    QGroupBox* contacts = group(QStringLiteral("Contatos"), {"TEL", "CEL", "EMAIL", "WEBPAGE", "OBS"});
-    QGroupBox* credit = group(QStringLiteral("Crédito"), {"LIMCRED", "CREDUS", "CREDREST", "VL_PG_EM_COMPRAS"});
-    QGroupBox* registered = group(QStringLiteral("Cadastro"), {"DTCAD", "USUARIO"});
-
-    auto* sheet = new QWidget;
-    auto* columns = new QGridLayout(sheet);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(personal, 0, 0, 3, 1);
-    columns->addWidget(address, 0, 1);
-    columns->addWidget(contacts, 1, 1);
-    auto* lower = new QWidget;
-    auto* h = new QHBoxLayout(lower);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(credit);
-    h->addWidget(registered);
-    columns->addWidget(lower, 2, 1);
-    form->addRow(sheet);
 }
 
 void TFCadCliente::rowStarted()

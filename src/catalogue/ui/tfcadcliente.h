@@ -26,7 +26,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void arrangeFields();
     void dateLeft(const QString& column);
     void generateBarcode();
 

@@ -2,8 +2,6 @@
 
 #include "forms/register_screen.h"
 
-class QPushButton;
-
 namespace catalogue {
 
 // The suppliers registry (FORNECEDOR): company data, address and contacts,
@@ -14,12 +12,6 @@ public:
     // suppliers: a dataset of FORNECEDOR, owned by the screen.
     TFCadFornecedor(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> suppliers,
                     QWidget* parent = nullptr);
-
-protected:
-    void controlsUpdated() override;
-
-private:
-    QList<QPushButton*> m_navigation;
 };
 
 } // namespace catalogue

@@ -20,18 +20,13 @@
 
 #include <QDateTime>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace catalogue {
 
@@ -97,7 +92,6 @@ TFCadProduto::TFCadProduto(const forms::ScreenServices& services, const forms::S
     setObjectName(QStringLiteral("FCadProduto"));
     setTitle(QStringLiteral("CADASTRO DE PRODUTO"));
     addFields();
-    arrangeFields();
     setGrid({
         {QStringLiteral("CODPROD"), QStringLiteral("Código")},
         {QStringLiteral("CODBARRAS"), QStringLiteral("Código de Barras")},
@@ -136,17 +130,9 @@ TFCadProduto::TFCadProduto(const forms::ScreenServices& services, const forms::S
     setDeleteQuestion(QStringLiteral("Confirma Exclusão?"));
     addExtraButton(QStringLiteral("Ajuda+Dicas"), "btAjuda", [this] { showHelp(); });
 
-    m_hint = new QLabel;
-    m_hint->setObjectName(QStringLiteral("stbDica"));
-    m_hint->setFrameShape(QFrame::StyledPanel);
-    m_hint->setFrameShadow(QFrame::Sunken);
-    m_hint->setMinimumHeight(m_hint->fontMetrics().height() + 8);
-    body()->addWidget(m_hint);
-    for (const Hint& hint : Hints) {
-        QWidget* control = fieldOf(QString::fromLatin1(hint.column))->focusTarget();
-        m_hints.insert(control, QString::fromUtf8(hint.text));
-        control->installEventFilter(this);
-    }
+    for (const Hint& hint : Hints)
+        setFieldHint(QString::fromLatin1(hint.column), QString::fromUtf8(hint.text));
+    m_barcode->installEventFilter(this);
 
     for (const char* column : PriceInputs) {
         const QString name = QString::fromLatin1(column);
@@ -162,45 +148,91 @@ void TFCadProduto::addFields()
     const forms::FieldOptions readOnly(FieldOption::ReadOnly);
     const forms::FieldOptions typed;
     auto money = [&](const char* column, const char* label, forms::FieldOptions options = {}) {
-        return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money,
-                                       options);
+        addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Money, options);
     };
     auto percentage = [&](const char* column, const char* label, forms::FieldOptions options = {}) {
-        return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Percentage,
-                                       options);
+        addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Percentage, options);
     };
     auto quantity = [&](const char* column, const char* label, forms::FieldOptions options = {}) {
-        return &addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Quantity,
-                                       options);
+        addField<DecimalField>(QString::fromLatin1(column), QString::fromUtf8(label), DecimalKind::Quantity, options);
     };
 
+    addFieldBox(QStringLiteral("Produto"));
     addTextField(QStringLiteral("CODPROD"), QStringLiteral("Cód. de Cadastro"), readOnly);
     m_barcode = addTextField(QStringLiteral("CODBARRAS"), QStringLiteral("Código de Barras")).lineEdit();
+    auto* generate = new QPushButton(QStringLiteral("Gerar código de barras"));
+    generate->setObjectName(QStringLiteral("btGerarCodBarras"));
+    generate->setFocusPolicy(Qt::NoFocus);
+    connect(generate, &QPushButton::clicked, this, [this] { run([this] { generateBarcode(); }); });
+    addBeside(QStringLiteral("CODBARRAS"), generate);
     addTextField(QStringLiteral("NMPROD"), QStringLiteral("Produto"))
         .lineEdit()
         ->setFixedWidth(forms::boxWidth(fieldOf(QStringLiteral("NMPROD"))->editor(), 50));
     m_unit = &addField<UnitListField>(QStringLiteral("UNIDMED"), QStringLiteral("Unidade"), typed);
+    auto* addUnit = smallButton(QStringLiteral("+"), "btCadUnidade", QStringLiteral("Cadastrar Unidade"));
+    connect(addUnit, &QToolButton::clicked, this,
+            [this] { run([this] { openRegistry(QStringLiteral("TFCadUnidMed")); }); });
+    addBeside(QStringLiteral("UNIDMED"), addUnit);
     addTextField(QStringLiteral("TAMANHO"), QStringLiteral("Tamanho"));
     addTextField(QStringLiteral("COR"), QStringLiteral("Cor"));
     addTextField(QStringLiteral("REFERENCIA"), QStringLiteral("Referência"));
-    m_group = &addField<InlineListField>(QStringLiteral("NMGRUPO"), QStringLiteral("Grupo"),
-                                         InlineListSource{QStringLiteral("GRUPO"), QStringLiteral("CODGRUPO"),
-                                                          QStringLiteral("NMGRUPO"), QStringLiteral("CODGRUPO")},
-                                         typed);
-    m_manufacturer =
-        &addField<InlineListField>(QStringLiteral("NMFABR"), QStringLiteral("Fabricante/Marca"),
-                                   InlineListSource{QStringLiteral("FABRICANTE"), QStringLiteral("CODFABR"),
-                                                    QStringLiteral("NMFABR"), QStringLiteral("CODFABR")},
-                                   typed);
-    m_supplier = &addField<InlineListField>(QStringLiteral("NMFANTFORN"), QStringLiteral("Fornecedor"),
-                                            InlineListSource{QStringLiteral("FORNECEDOR"), QStringLiteral("CODFORN"),
-                                                             QStringLiteral("NMFANT"), QStringLiteral("CODFORN")},
-                                            typed);
+
+    addFieldBox(QStringLiteral("Classificação"));
+    struct Registry {
+        InlineListField** field;
+        const char* column;
+        const char* label;
+        const char* table;
+        const char* keyColumn;
+        const char* nameColumn;
+        const char* searchTitle;
+        const char* screen;
+        const char* addName;
+        const char* addTip;
+    };
+    const Registry registries[] = {
+        {&m_group, "NMGRUPO", "Grupo", "GRUPO", "CODGRUPO", "NMGRUPO", "LOCALIZAR GRUPO", "TFCadGrupo", "btCadGrupo",
+         "Cadastrar Grupo"},
+        {&m_manufacturer, "NMFABR", "Fabricante/Marca", "FABRICANTE", "CODFABR", "NMFABR", "LOCALIZAR FABRICANTE/MARCA",
+         "TFCadFabricante", "btCadFabricante", "Cadastrar Fabricante/Marca"},
+        {&m_supplier, "NMFANTFORN", "Fornecedor", "FORNECEDOR", "CODFORN", "NMFANT", "LOCALIZAR FORNECEDOR",
+         "TFCadFornecedor", "btCadFornecedor", "Cadastrar Fornecedor"},
+    };
+    for (const Registry& r : registries) {
+        const QString table = QString::fromLatin1(r.table);
+        const QString key = QString::fromLatin1(r.keyColumn);
+        InlineListField* field =
+            &addField<InlineListField>(QString::fromLatin1(r.column), QString::fromUtf8(r.label),
+                                       InlineListSource{table, key, QString::fromLatin1(r.nameColumn), key}, typed);
+        *r.field = field;
+        auto* search = smallButton(QStringLiteral("..."), qPrintable(QStringLiteral("btLoc") + table),
+                                   QStringLiteral("Localizar"));
+        search->setVisible(services().searches != nullptr);
+        const QString title = QString::fromUtf8(r.searchTitle);
+        connect(search, &QToolButton::clicked, this,
+                [this, field, table, title] { run([=, this] { searchInto(field, table, title); }); });
+        auto* add = smallButton(QStringLiteral("+"), r.addName, QString::fromUtf8(r.addTip));
+        const QString screen = QString::fromLatin1(r.screen);
+        connect(add, &QToolButton::clicked, this, [this, screen] { run([=, this] { openRegistry(screen); }); });
+        auto* buttons = new QWidget;
+        auto* h = new QHBoxLayout(buttons);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(search);
+        h->addWidget(add);
+        addBeside(QString::fromLatin1(r.column), buttons);
+    }
+
+    addFieldBox(QStringLiteral("Estoque"));
     quantity("QTDESTATU", "Estoque Atual");
     quantity("QTDESTMIN", "Estoque Mínimo");
     addField<forms::CheckField>(QStringLiteral("MOSTRA_ESTQ_BAIXO"), QStringLiteral("Monitorar Estq. Mínimo"),
                                 QVariant(QStringLiteral("Sim")), QVariant(QStringLiteral("Não")), typed);
+
+    const forms::BoxPlace right{.row = -1, .column = 1};
+    forms::FieldBox& costs = addFieldBox(QStringLiteral("Custos"), 2, right);
     money("VLCOMPRA", "Valor de Compra");
+    costs.skip();
     percentage("PCTICMS", "ICMS (%)");
     money("VLICMS", "ICMS (R$)", readOnly);
     percentage("PCTISS", "ISS (%)");
@@ -210,6 +242,11 @@ void TFCadProduto::addFields()
     money("VL_OUTROS_CUSTOS", "Outros Custos (R$)");
     percentage("PCT_OUTROS_CUSTOS", "Outros Custos (%)", readOnly);
     money("VLTC", "Custo Total", readOnly);
+
+    addFieldBox(QStringLiteral("Valores de Venda"), 3, right)
+        .setTable({QStringLiteral("Tabela de Preço I\n(À Vista)"), QStringLiteral("Tabela de Preço II\n(À Prazo)"),
+                   QStringLiteral("Tabela de Preço III\n(Atacado)")},
+                  {QStringLiteral("Lucro (%):"), QStringLiteral("Lucro (R$):"), QStringLiteral("Valor de Venda:")});
     percentage("PCTLPU", "Lucro (%)");
     money("VLPU", "Lucro (R$)", readOnly);
     money("VLVENDA", "Valor de Venda");
@@ -219,165 +256,17 @@ void TFCadProduto::addFields()
     percentage("PCTLPU3", "Lucro (%)");
     money("VLPU3", "Lucro (R$)", readOnly);
     money("VLVENDA3", "Valor de Venda");
+
+    forms::FieldBox& sales = addFieldBox(QStringLiteral("Vendas"), 2, right);
     quantity("QTDVENDIDA", "Qtde. Vendida", readOnly);
     money("VLVZSVENDIDO", "Valor Vendido", readOnly);
     money("VLLUCROVENDIDO", "Lucro nas Vendas", readOnly);
     money("SOMADESCAPLIC", "Descontos Concedidos", readOnly);
     money("SOMAACRESAPLIC", "Acréscimos Aplicados", readOnly);
+    sales.skip();
     addField<forms::DateField>(QStringLiteral("DTCAD"), QStringLiteral("Cadastrado em"),
                                forms::DateField::Kind::DateTime, readOnly);
     addTextField(QStringLiteral("USUARIO"), QStringLiteral("Cadastrado por"), readOnly);
-}
-
-void TFCadProduto::arrangeFields()
-{
-    auto* form = qobject_cast<QFormLayout*>(fieldOf(QStringLiteral("CODPROD"))->editor()->parentWidget()->layout());
-    // Takes a field's caption and control out of the one-column panel.
-    auto take = [&](const char* column) {
-        QWidget* editor = fieldOf(QString::fromLatin1(column))->editor();
-        const QFormLayout::TakeRowResult row = form->takeRow(editor);
-        QWidget* caption = row.labelItem ? row.labelItem->widget() : nullptr;
-        delete row.labelItem;
-        delete row.fieldItem;
-        return std::pair{caption, editor};
-    };
-    auto box = [](const QString& title) {
-        auto* group = new QGroupBox(title);
-        auto* grid = new QGridLayout(group);
-        grid->setHorizontalSpacing(8);
-        grid->setVerticalSpacing(4);
-        return std::pair{group, grid};
-    };
-    auto put = [&](QGridLayout* grid, int row, int column, const char* field, QWidget* beside = nullptr) {
-        auto [caption, editor] = take(field);
-        grid->addWidget(caption, row, column, Qt::AlignRight);
-        if (!beside) {
-            grid->addWidget(editor, row, column + 1, Qt::AlignLeft);
-            return;
-        }
-        auto* line = new QWidget;
-        auto* h = new QHBoxLayout(line);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(editor);
-        h->addWidget(beside);
-        h->addStretch();
-        grid->addWidget(line, row, column + 1, Qt::AlignLeft);
-    };
-    auto withButtons = [](std::initializer_list<QWidget*> buttons) {
-        auto* w = new QWidget;
-        auto* h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(2);
-        for (QWidget* b : buttons)
-            h->addWidget(b);
-        return w;
-    };
-
-    auto* sheet = new QWidget;
-    auto* columns = new QGridLayout(sheet);
-    columns->setContentsMargins(0, 0, 0, 0);
-
-    auto [identity, id] = box(QStringLiteral("Produto"));
-    auto* generate = new QPushButton(QStringLiteral("Gerar código de barras"));
-    generate->setObjectName(QStringLiteral("btGerarCodBarras"));
-    generate->setFocusPolicy(Qt::NoFocus);
-    connect(generate, &QPushButton::clicked, this, [this] { run([this] { generateBarcode(); }); });
-    auto* addUnit = smallButton(QStringLiteral("+"), "btCadUnidade", QStringLiteral("Cadastrar Unidade"));
-    connect(addUnit, &QToolButton::clicked, this,
-            [this] { run([this] { openRegistry(QStringLiteral("TFCadUnidMed")); }); });
-    put(id, 0, 0, "CODPROD");
-    put(id, 1, 0, "CODBARRAS", generate);
-    put(id, 2, 0, "NMPROD");
-    put(id, 3, 0, "UNIDMED", addUnit);
-    put(id, 4, 0, "TAMANHO");
-    put(id, 5, 0, "COR");
-    put(id, 6, 0, "REFERENCIA");
-
-    auto [kinds, kg] = box(QStringLiteral("Classificação"));
-    struct Registry {
-        const char* column;
-        InlineListField* field;
-        const char* table;
-        const char* searchTitle;
-        const char* screen;
-        const char* addName;
-        const char* addTip;
-    };
-    const Registry registries[] = {
-        {"NMGRUPO", m_group, "GRUPO", "LOCALIZAR GRUPO", "TFCadGrupo", "btCadGrupo", "Cadastrar Grupo"},
-        {"NMFABR", m_manufacturer, "FABRICANTE", "LOCALIZAR FABRICANTE/MARCA", "TFCadFabricante", "btCadFabricante",
-         "Cadastrar Fabricante/Marca"},
-        {"NMFANTFORN", m_supplier, "FORNECEDOR", "LOCALIZAR FORNECEDOR", "TFCadFornecedor", "btCadFornecedor",
-         "Cadastrar Fornecedor"},
-    };
-    int row = 0;
-    for (const Registry& r : registries) {
-        auto* search = smallButton(QStringLiteral("..."), qPrintable(QStringLiteral("btLoc") + QLatin1String(r.table)),
-                                   QStringLiteral("Localizar"));
-        search->setVisible(services().searches != nullptr);
-        InlineListField* field = r.field;
-        const QString table = QString::fromLatin1(r.table);
-        const QString title = QString::fromUtf8(r.searchTitle);
-        connect(search, &QToolButton::clicked, this,
-                [this, field, table, title] { run([=, this] { searchInto(field, table, title); }); });
-        auto* add = smallButton(QStringLiteral("+"), r.addName, QString::fromUtf8(r.addTip));
-        const QString screen = QString::fromLatin1(r.screen);
-        connect(add, &QToolButton::clicked, this, [this, screen] { run([=, this] { openRegistry(screen); }); });
-        put(kg, row++, 0, r.column, withButtons({search, add}));
-    }
-
-    auto [stock, sg] = box(QStringLiteral("Estoque"));
-    put(sg, 0, 0, "QTDESTATU");
-    put(sg, 1, 0, "QTDESTMIN");
-    put(sg, 2, 0, "MOSTRA_ESTQ_BAIXO");
-
-    auto [costs, cg] = box(QStringLiteral("Custos"));
-    put(cg, 0, 0, "VLCOMPRA");
-    put(cg, 1, 0, "PCTICMS");
-    put(cg, 1, 2, "VLICMS");
-    put(cg, 2, 0, "PCTISS");
-    put(cg, 2, 2, "VLISS");
-    put(cg, 3, 0, "PCTIPI");
-    put(cg, 3, 2, "VLIPI");
-    put(cg, 4, 0, "VL_OUTROS_CUSTOS");
-    put(cg, 4, 2, "PCT_OUTROS_CUSTOS");
-    put(cg, 5, 0, "VLTC");
-
-    auto [prices, pg] = box(QStringLiteral("Valores de Venda"));
-    const char* const tableTitles[] = {"Tabela de Preço I\n(À Vista)", "Tabela de Preço II\n(À Prazo)",
-                                       "Tabela de Preço III\n(Atacado)"};
-    const char* const tableColumns[3][3] = {
-        {"PCTLPU", "VLPU", "VLVENDA"}, {"PCTLPU2", "VLPU2", "VLVENDA2"}, {"PCTLPU3", "VLPU3", "VLVENDA3"}};
-    const char* const rowTitles[] = {"Lucro (%):", "Lucro (R$):", "Valor de Venda:"};
-    for (int r = 0; r < 3; ++r)
-        pg->addWidget(new QLabel(QString::fromUtf8(rowTitles[r])), r + 1, 0, Qt::AlignRight);
-    for (int t = 0; t < 3; ++t) {
-        auto* title = new QLabel(QString::fromUtf8(tableTitles[t]));
-        title->setAlignment(Qt::AlignCenter);
-        pg->addWidget(title, 0, t + 1);
-        for (int r = 0; r < 3; ++r) {
-            auto [caption, editor] = take(tableColumns[t][r]);
-            caption->setVisible(false); // the row title names it
-            pg->addWidget(editor, r + 1, t + 1);
-        }
-    }
-
-    auto [sales, slg] = box(QStringLiteral("Vendas"));
-    put(slg, 0, 0, "QTDVENDIDA");
-    put(slg, 0, 2, "VLVZSVENDIDO");
-    put(slg, 1, 0, "VLLUCROVENDIDO");
-    put(slg, 1, 2, "SOMADESCAPLIC");
-    put(slg, 2, 0, "SOMAACRESAPLIC");
-    put(slg, 3, 0, "DTCAD");
-    put(slg, 3, 2, "USUARIO");
-
-    columns->addWidget(identity, 0, 0);
-    columns->addWidget(kinds, 1, 0);
-    columns->addWidget(stock, 2, 0);
-    columns->addWidget(costs, 0, 1);
-    columns->addWidget(prices, 1, 1);
-    columns->addWidget(sales, 2, 1);
-    form->addRow(sheet);
 }
 
 bool TFCadProduto::eventFilter(QObject* watched, QEvent* event)
@@ -386,13 +275,6 @@ bool TFCadProduto::eventFilter(QObject* watched, QEvent* event)
     // the barcode shows selected, as when tabbed into.
     if (watched == m_barcode && event->type() == QEvent::FocusIn && isEditing())
         QTimer::singleShot(0, m_barcode, &QLineEdit::selectAll);
-    const auto hint = m_hints.constFind(static_cast<QWidget*>(watched));
-    if (hint != m_hints.constEnd()) {
-        if (event->type() == QEvent::FocusIn)
-            m_hint->setText(*hint);
-        else if (event->type() == QEvent::FocusOut)
-            m_hint->clear();
-    }
     return RegisterScreen::eventFilter(watched, event);
 }
 

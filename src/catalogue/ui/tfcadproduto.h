@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 
 namespace forms {
@@ -51,7 +50,6 @@ protected:
 
 private:
     void addFields();
-    void arrangeFields();
     void recomputeAfterLeaving(const QString& column);
     void generateBarcode();
     void openRegistry(const QString& screen);
@@ -69,8 +67,6 @@ private:
     InlineListField* m_manufacturer = nullptr;
     InlineListField* m_supplier = nullptr;
     QLineEdit* m_barcode = nullptr;
-    QHash<QWidget*, QString> m_hints; // by the control that shows it
-    QLabel* m_hint = nullptr;
 };
 
 } // namespace catalogue

@@ -6,7 +6,7 @@
 #include "reports/dataset_rows.h"
 #include "reports/layouts/price_labels.h"
 #include "reports/report_layouter.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -28,7 +28,7 @@ void letPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEv
 } // namespace
 
 TFEtqProd::TFEtqProd(platform::MessageService& messages, PriceLabelList& list, data::DataModule& local,
-                     data::Connection& server, ReportShower showReport, QWidget* parent)
+                     data::Connection& server, reports::ReportViewer showReport, QWidget* parent)
     : ScreenShell(messages, parent), m_list(list), m_local(local), m_server(server), m_showReport(std::move(showReport))
 {
     setObjectName(QStringLiteral("FEtqProd"));
@@ -109,10 +109,7 @@ void TFEtqProd::generate()
     const reports::LaidOutDocument document = reports::layOutReport(
         m_sheet->currentIndex() == 1 ? reports::layouts::priceLabelsLetter() : reports::layouts::priceLabelsA4(),
         reports::DatasetRows(*labels), inputs);
-    if (m_showReport)
-        m_showReport(document, this);
-    else
-        reports::preview(document, this);
+    reports::showReport(document, m_showReport, this);
 }
 
 } // namespace catalogue

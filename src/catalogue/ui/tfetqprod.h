@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/screen_shell.h"
+#include "reports/ui/report_view.h"
 
 #include <functional>
 
@@ -13,9 +14,6 @@ namespace data {
 class Connection;
 class DataModule;
 } // namespace data
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace catalogue {
 
@@ -29,12 +27,11 @@ class TFEtqProd final : public forms::ScreenShell {
     Q_OBJECT
 public:
     // Shows the laid-out sheets; none: the preview, from which the user prints.
-    using ReportShower = std::function<void(const reports::LaidOutDocument&, QWidget* parent)>;
 
     // local: the terminal's database (the list and the labels); server: the
     // shop's, for its name and CNPJ on every label.
     TFEtqProd(platform::MessageService& messages, PriceLabelList& list, data::DataModule& local,
-              data::Connection& server, ReportShower showReport = {}, QWidget* parent = nullptr);
+              data::Connection& server, reports::ReportViewer showReport = {}, QWidget* parent = nullptr);
 
     QComboBox* sheetChoice() const { return m_sheet; }
     QSpinBox* countForAll() const { return m_count; }
@@ -47,7 +44,7 @@ private:
     PriceLabelList& m_list;
     data::DataModule& m_local;
     data::Connection& m_server;
-    ReportShower m_showReport;
+    reports::ReportViewer m_showReport;
     QComboBox* m_sheet;
     QSpinBox* m_count;
     QLabel* m_applyStatus;

@@ -122,7 +122,7 @@ TFLocCliente::TFLocCliente(const forms::ScreenServices& services, std::unique_pt
 
 void TFLocCliente::printReport(int)
 {
-    forms::showReportOver(reports::layouts::customerReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::customerReport(), dataset(), m_outputs.showReport, this);
 }
 
 void TFLocCliente::rowDoubleClicked()

@@ -121,8 +121,8 @@ TFLocProduto::TFLocProduto(const forms::ScreenServices& services, std::unique_pt
 
 void TFLocProduto::printReport(int choice)
 {
-    forms::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(),
-                          dataset(), m_outputs, this);
+    reports::showReportOver(choice == 1 ? reports::layouts::productSimpleReport() : reports::layouts::productReport(),
+                            dataset(), m_outputs.showReport, this);
 }
 
 void TFLocProduto::showLabelList(PriceLabelList& list, std::function<void(QWidget*)> openLabelScreen)

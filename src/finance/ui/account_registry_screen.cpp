@@ -5,9 +5,6 @@
 #include "platform/message_service.h"
 
 #include <QEvent>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QPushButton>
 
 namespace finance {
@@ -27,37 +24,6 @@ AccountRegistryScreen::AccountRegistryScreen(const forms::ScreenServices& servic
     : RegisterScreen(services, std::move(accounts), module, parent), m_columns(std::move(columns)),
       m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
-}
-
-void AccountRegistryScreen::arrangeInGroups(const QList<std::pair<QString, QStringList>>& groups,
-                                            const QHash<QString, QWidget*>& after)
-{
-    auto* form = qobject_cast<QFormLayout*>(fieldOf(m_columns.key)->editor()->parentWidget()->layout());
-    auto* sheet = new QWidget;
-    auto* columns = new QGridLayout(sheet);
-    columns->setContentsMargins(0, 0, 0, 0);
-    for (int g = 0; g < groups.size(); ++g) {
-        auto* box = new QGroupBox(groups[g].first);
-        auto* layout = new QFormLayout(box);
-        layout->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
-        layout->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (const QString& column : groups[g].second) {
-            QWidget* editor = fieldOf(column)->editor();
-            const QFormLayout::TakeRowResult row = form->takeRow(editor);
-            QWidget* caption = row.labelItem->widget();
-            delete row.labelItem;
-            delete row.fieldItem;
-            layout->addRow(caption, editor);
-            if (QWidget* below = after.value(column))
-                layout->addRow(QString(), below);
-        }
-        if (g == 0)
-            columns->addWidget(box, 0, 0, int(groups.size()), 1);
-        else
-            columns->addWidget(box, g - 1, 1);
-    }
-    columns->setRowStretch(int(groups.size()) - 1, 1);
-    form->addRow(sheet);
 }
 
 void AccountRegistryScreen::followCharge()

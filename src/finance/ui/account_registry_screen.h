@@ -32,11 +32,6 @@ protected:
     AccountRegistryScreen(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> accounts,
                           const QString& module, AccountRegistryColumns columns, Today today, QWidget* parent);
 
-    // The fields of the one-column panel moved into groups: the first group
-    // on the left, the others stacked on the right; `after` puts a widget
-    // under a column's row.
-    void arrangeInGroups(const QList<std::pair<QString, QStringList>>& groups,
-                         const QHash<QString, QWidget*>& after = {});
     // Watches the value and the count for the charge (call once they are added).
     void followCharge();
     // After a write: the list read again, on the row of `key`.

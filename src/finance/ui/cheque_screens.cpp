@@ -53,7 +53,7 @@ void addChequeScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry
              },
              .print =
                  [](data::Dataset& rows, QWidget* parent) {
-                     forms::showReportOver(reports::layouts::chequesReport(), rows, {}, parent);
+                     reports::showReportOver(reports::layouts::chequesReport(), rows, {}, parent);
                  }},
             r.parent);
         screen.exec();

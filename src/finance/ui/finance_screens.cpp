@@ -12,7 +12,7 @@
 #include "finance/ui/tfcadlanccb.h"
 #include "finance/ui/tfcadopcartao.h"
 #include "finance/ui/tfbxcar.h"
-#include "finance/ui/tfloclanccb.h"
+#include "finance/ui/finance_table_searches.h"
 #include "pos/card_lookup.h"
 #include "forms/screen_catalog.h"
 #include "forms/search_screen_registry.h"
@@ -126,7 +126,7 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
                             },
                         .printReceipt =
                             [](data::Dataset& rows, QWidget* parent) {
-                                forms::showReportOver(reports::layouts::payableSettlementReceipt(), rows, {}, parent);
+                                reports::showReportOver(reports::layouts::payableSettlementReceipt(), rows, {}, parent);
                             },
                         .today = [] { return QDate::currentDate(); }},
                        pay, r.parent);
@@ -198,7 +198,7 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
                  },
              .printReceipt =
                  [](data::Dataset& rows, QWidget* parent) {
-                     forms::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
+                     reports::showReportOver(reports::layouts::receivableSettlementReceipt(), rows, {}, parent);
                  },
              .today = [] { return QDate::currentDate(); }},
             r.parent);
@@ -217,17 +217,8 @@ void addFinanceScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
         screen.exec();
     });
 
-    const auto entrySearch = [&server, services](QWidget* parent) {
-        return std::make_unique<TFLocLancCB>(services, server.dataset(QStringLiteral("LANCCB")), forms::SearchOutputs{},
-                                             parent);
-    };
-    searches.add(QStringLiteral("LANCCB"), entrySearch);
-    catalog.add(QStringLiteral("TFLocLancCB"), [entrySearch](const forms::ScreenRequest& r) {
-        const std::unique_ptr<TFLocLancCB> screen = entrySearch(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
-        screen->exec();
-    });
+    for (const forms::TableSearch& search : financeTableSearches())
+        forms::addTableSearch(catalog, searches, server, services, search);
     addReceivableScreens(catalog, searches, server, services, needs);
     addPayableScreens(catalog, searches, server, services, needs);
     addChequeScreens(catalog, searches, server, services, needs);

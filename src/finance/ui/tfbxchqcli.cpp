@@ -4,8 +4,8 @@
 #include "data/dataset_model.h"
 #include "data/values.h"
 #include "forms/frozen_columns.h"
-#include "finance/ui/record_navigation.h"
 #include "forms/grid_columns.h"
+#include "forms/record_navigator.h"
 #include "platform/message_service.h"
 
 #include <QButtonGroup>
@@ -88,13 +88,9 @@ TFBxCHQCLI::TFBxCHQCLI(ChequeSettlementContext context, QWidget* parent)
     m_frozen = std::make_unique<forms::FrozenColumns>(m_grid);
 
     auto* bar = new QHBoxLayout;
-    m_navigation =
-        addRecordNavigation(cheques(), [this, bar](const QString& text, const char* name, std::function<void()> move) {
-            QPushButton* b = makeButton(text, name);
-            connect(b, &QPushButton::clicked, this, [this, move] { run(move); });
-            bar->addWidget(b);
-            return b;
-        });
+    m_navigator = new forms::RecordNavigator(cheques(), messages(), this);
+    for (QPushButton* b : m_navigator->buttons())
+        bar->addWidget(b);
     bar->addStretch();
     bar->addWidget(new QLabel(QStringLiteral("Colunas Fixas:")));
     m_fixed = new QSpinBox;
@@ -207,8 +203,7 @@ void TFBxCHQCLI::showDetails()
         label->setText(text);
         label->setToolTip(text);
     }
-    for (QPushButton* b : m_navigation)
-        b->setEnabled(onRow);
+    m_navigator->enableOnRow();
 }
 
 QList<int> TFBxCHQCLI::chosenRows() const

@@ -22,7 +22,8 @@ class DatasetModel;
 }
 namespace forms {
 class FrozenColumns;
-}
+class RecordNavigator;
+} // namespace forms
 
 namespace finance {
 
@@ -78,7 +79,7 @@ private:
     QRadioButton* m_toCash;
     QRadioButton* m_toBank;
     QComboBox* m_accounts;
-    QList<QPushButton*> m_navigation;
+    forms::RecordNavigator* m_navigator;
 };
 
 } // namespace finance

@@ -65,6 +65,7 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
         addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
     };
 
+    addFieldBox(QStringLiteral("Conta"), 1, {.row = 0, .column = 0, .rowSpan = 2});
     addTextField(Key, QStringLiteral("Código da Conta"), readOnly);
     addField<PartyField>(
         SupplierName, QStringLiteral("Fornecedor"), SupplierCode,
@@ -80,6 +81,7 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     forms::TextField& count = addTextField(Instalments, QStringLiteral("Nº de Parcelas"));
     count.lineEdit()->setValidator(new QIntValidator(0, 999, count.lineEdit()));
     addField<forms::MemoField>(Notes, QStringLiteral("Obs."), forms::FieldOptions());
+    addFieldBox(QStringLiteral("Situação da Conta"), 1, {.row = 0, .column = 1});
     money(Charged, "Valor Cobrado da Parcela", readOnly);
     money(Discount, "Descontos", readOnly);
     money(Surcharge, "Acréscimos", readOnly);
@@ -88,11 +90,6 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
     followCharge();
 
-    arrangeInGroups(
-        {{QStringLiteral("Conta"),
-          {Key, SupplierName, History, Value, DocumentKind, DocumentNumber, Due, Instalment, Instalments, Notes}},
-         {QStringLiteral("Situação da Conta"),
-          {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}});
     setSearch({QStringLiteral("CAP"), QStringLiteral("CadCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     QPushButton* plan = addExtraButton(QStringLiteral("Parcelamento"), "btParcelamento",

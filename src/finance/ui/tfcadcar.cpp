@@ -74,6 +74,7 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
         addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
     };
 
+    addFieldBox(QStringLiteral("Conta"), 1, {.row = 0, .column = 0, .rowSpan = 3});
     addTextField(Key, QStringLiteral("Código"), readOnly);
     addField<PartyField>(CustomerName, QStringLiteral("Cliente"), CustomerCode,
                          PartyField::Names{"edCODCLI", "edNMCLI", "btLocCliente", QStringLiteral("Localizar Cliente")},
@@ -88,15 +89,8 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     forms::TextField& count = addTextField(Instalments, QStringLiteral("Nº Parcelas"));
     count.lineEdit()->setValidator(new QIntValidator(0, 999, count.lineEdit()));
     addField<forms::MemoField>(Notes, QStringLiteral("Obs."), forms::FieldOptions());
+    forms::FieldBox& card = addFieldBox(QStringLiteral("Cartão"), 1, {.row = 0, .column = 1});
     m_operator = addTextField(OperatorName, QStringLiteral("Bandeira")).lineEdit();
-    addTextField(CardNumber, QStringLiteral("Nº Cartão"));
-    money(Charged, "Valor Cobrado da Parcela", readOnly);
-    money(Discount, "Descontos", readOnly);
-    money(Surcharge, "Acréscimos", readOnly);
-    addTextField(State, QStringLiteral("Situação"), readOnly);
-    date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
-    date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
-
     m_operatorList = new QTableWidget(0, 2);
     m_operatorList->setObjectName(QStringLiteral("grdBandeiras"));
     m_operatorList->setHorizontalHeaderLabels({QStringLiteral("Cartão"), QStringLiteral("% Adm.")});
@@ -110,6 +104,16 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     m_operatorList->setFixedHeight(m_operatorList->verticalHeader()->defaultSectionSize() * 5 +
                                    m_operatorList->horizontalHeader()->sizeHint().height() + 4);
     m_operatorList->setVisible(false);
+    card.place(nullptr, m_operatorList);
+    addTextField(CardNumber, QStringLiteral("Nº Cartão"));
+    addFieldBox(QStringLiteral("Situação da Conta"), 1, {.row = 1, .column = 1});
+    money(Charged, "Valor Cobrado da Parcela", readOnly);
+    money(Discount, "Descontos", readOnly);
+    money(Surcharge, "Acréscimos", readOnly);
+    addTextField(State, QStringLiteral("Situação"), readOnly);
+    date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
+    date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
+
     connect(m_operator, &QLineEdit::textEdited, this,
             [this](const QString& t) { run([this, t] { operatorEdited(t); }); });
     connect(m_operatorList, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -121,13 +125,6 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     followCharge();
     m_operator->installEventFilter(this);
 
-    arrangeInGroups(
-        {{QStringLiteral("Conta"),
-          {Key, CustomerName, History, Value, DocumentKind, DocumentNumber, Due, Instalment, Instalments, Notes}},
-         {QStringLiteral("Cartão"), {OperatorName, CardNumber}},
-         {QStringLiteral("Situação da Conta"),
-          {Charged, Discount, Surcharge, State, QStringLiteral("DTCAD"), QStringLiteral("DTPGTO")}}},
-        {{OperatorName, m_operatorList}});
     setSearch({QStringLiteral("CAR"), QStringLiteral("CadCAR"), QStringLiteral("LOCALIZAR CONTAS A RECEBER")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
     setGrid({{Key, QStringLiteral("Código")},

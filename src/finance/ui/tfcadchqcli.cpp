@@ -1,7 +1,6 @@
 #include "finance/ui/tfcadchqcli.h"
 
 #include "finance/ui/customer_choice.h"
-#include "finance/ui/record_navigation.h"
 #include "data/values.h"
 #include "forms/date_field.h"
 #include "forms/decimal_field.h"
@@ -9,7 +8,6 @@
 #include "forms/text_field.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,28 +78,14 @@ TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<
                                forms::DateField::Kind::Date, readOnly);
 
     // The issuer's customer code and the customer search share the name's line.
-    auto* form = qobject_cast<QFormLayout*>(name.editor()->parentWidget()->layout());
-    QWidget* code = fieldOf(IssuerCode)->editor();
-    const QFormLayout::TakeRowResult codeRow = form->takeRow(code);
-    delete codeRow.labelItem->widget();
-    delete codeRow.labelItem;
-    delete codeRow.fieldItem;
-    const QFormLayout::TakeRowResult nameRow = form->takeRow(name.editor());
-    QWidget* caption = nameRow.labelItem->widget();
-    delete nameRow.labelItem;
-    delete nameRow.fieldItem;
-    auto* line = new QWidget;
-    auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(name.editor());
-    h->addWidget(new QLabel(QStringLiteral("Cód.:")));
-    h->addWidget(code);
+    addBeside(IssuerName, new QLabel(QStringLiteral("Cód.:")));
+    addBeside(IssuerName, fieldOf(IssuerCode)->editor());
     m_findIssuer = new QPushButton(QStringLiteral("Localizar no Cadastro de Cliente"));
     m_findIssuer->setObjectName(QStringLiteral("btLocCliente"));
-    h->addWidget(m_findIssuer);
-    h->addStretch();
-    form->insertRow(1, caption, line);
+    addBeside(IssuerName, m_findIssuer);
     connect(m_findIssuer, &QPushButton::clicked, this, [this] { run([this] { findIssuer(); }); });
+    QWidget* line = name.editor()->parentWidget();
+    auto* form = qobject_cast<QFormLayout*>(line->parentWidget()->layout());
 
     // The fields "Salvar" requires stand out.
     for (const QString& column : {IssuerName, Value, Number, Bank, Agency, Account}) {
@@ -124,10 +108,7 @@ TFCadCHQCLI::TFCadCHQCLI(const forms::ScreenServices& services, std::unique_ptr<
              {State, QStringLiteral("Situação")}},
             GridPlacement::AboveFields);
 
-    m_navigation =
-        addRecordNavigation(dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
-            return addExtraButton(text, name, std::move(move));
-        });
+    addRecordNavigator();
 }
 
 void TFCadCHQCLI::rowStarted() { fieldOf(IssuerName)->focusTarget()->setFocus(Qt::TabFocusReason); }
@@ -205,8 +186,6 @@ void TFCadCHQCLI::controlsUpdated()
 {
     const data::Dataset& d = dataset();
     const bool onRow = d.isOpen() && d.currentRow() >= 0 && d.fetchedCount() > 0;
-    for (QPushButton* b : m_navigation)
-        b->setEnabled(onRow && !isEditing());
     m_findIssuer->setEnabled(isEditing());
     // A settled cheque keeps what its entry booked.
     if (!isEditing())

@@ -34,7 +34,6 @@ private:
 
     Cheques& m_registry;
     QPushButton* m_findIssuer;
-    QList<QPushButton*> m_navigation;
 };
 
 } // namespace finance

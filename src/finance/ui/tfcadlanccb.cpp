@@ -3,7 +3,6 @@
 #include "data/values.h"
 #include "finance/bank_accounts.h"
 #include "finance/bank_entries.h"
-#include "finance/ui/record_navigation.h"
 #include "forms/decimal_field.h"
 #include "forms/list_field.h"
 #include "forms/memo_field.h"
@@ -11,12 +10,7 @@
 #include "forms/text_field.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QShowEvent>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -85,32 +79,16 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
     addField<forms::MemoField>(QStringLiteral("OBS"), QStringLiteral("Observações"), forms::FieldOptions());
 
     // "+" beside the account opens the account registry.
-    auto* form = qobject_cast<QFormLayout*>(m_account->editor()->parentWidget()->layout());
-    const QFormLayout::TakeRowResult row = form->takeRow(m_account->editor());
-    QWidget* caption = row.labelItem->widget();
-    delete row.labelItem;
-    delete row.fieldItem;
-    auto* line = new QWidget;
-    auto* h = new QHBoxLayout(line);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(m_account->editor());
     auto* add = new QToolButton;
     add->setObjectName(QStringLiteral("btCadConta"));
     add->setText(QStringLiteral("+"));
     add->setToolTip(QStringLiteral("Cadastrar Conta"));
     add->setFocusPolicy(Qt::NoFocus);
-    h->addWidget(add);
-    h->addStretch();
-    form->insertRow(3, caption, line);
+    addBeside(Account, add);
     connect(add, &QToolButton::clicked, this, [this] { run([this] { addAccount(); }); });
     connect(m_account->comboBox(), &QComboBox::textActivated, this,
             [this](const QString& number) { run([this, number] { accountChosen(number); }); });
 
-    m_hint = new QLabel;
-    m_hint->setObjectName(QStringLiteral("stbDica"));
-    m_hint->setFrameShape(QFrame::StyledPanel);
-    m_hint->setFrameShadow(QFrame::Sunken);
-    m_hint->setMinimumHeight(m_hint->fontMetrics().height() + 8);
     const std::pair<QString, const char*> hints[] = {
         {Type,
          "Selecione: 'Entrada'=> Para depósito/recebimento (Receita); 'Saída'=> Para pagamento/retirada (Despesa)"},
@@ -120,11 +98,8 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
         {QStringLiteral("NR_DOC"), "Número do documento de identificação do lançamento"},
         {Description, "Descrição para a identificação do lançamento. Ex.: Conta de Energia"},
     };
-    for (const auto& [column, text] : hints) {
-        QWidget* control = fieldOf(column)->focusTarget();
-        control->installEventFilter(this);
-        m_hints.insert(control, QString::fromUtf8(text));
-    }
+    for (const auto& [column, text] : hints)
+        setFieldHint(column, QString::fromUtf8(text));
 
     setSearch({QStringLiteral("LANCCB"), QStringLiteral("CadLancCB"), QStringLiteral("LOCALIZAR LANÇAMENTO BANCÁRIO")});
     setButtons({Button::Insert, Button::Change, Button::Delete, Button::Save, Button::Cancel, Button::Search});
@@ -138,12 +113,8 @@ TFCadLancCB::TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<
              {QStringLiteral("DTCAD"), QStringLiteral("Data")}},
             GridPlacement::AboveFields);
     grid()->setItemDelegate(new OutInRed(1, grid()));
-    body()->addWidget(m_hint);
 
-    m_navigation =
-        addRecordNavigation(dataset(), [this](const QString& text, const char* name, std::function<void()> move) {
-            return addExtraButton(text, name, std::move(move));
-        });
+    addRecordNavigator();
     m_account->setItems(bankAccountNumbers(dataset().connection()));
 }
 
@@ -260,25 +231,6 @@ void TFCadLancCB::showEvent(QShowEvent* event)
     if (draft.shift != 0)
         dataset().setValue(QStringLiteral("NRAFCAIXA"), draft.shift);
     editorOf(Type)->setFocus();
-}
-
-void TFCadLancCB::controlsUpdated()
-{
-    const bool browsing = !isEditing() && dataset().isOpen() && dataset().currentRow() >= 0;
-    for (QPushButton* b : m_navigation)
-        b->setEnabled(browsing);
-}
-
-bool TFCadLancCB::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto hint = m_hints.constFind(watched);
-    if (hint != m_hints.constEnd()) {
-        if (event->type() == QEvent::FocusIn)
-            m_hint->setText(*hint);
-        else if (event->type() == QEvent::FocusOut)
-            m_hint->clear();
-    }
-    return RegisterScreen::eventFilter(watched, event);
 }
 
 } // namespace finance

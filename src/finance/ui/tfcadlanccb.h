@@ -3,10 +3,6 @@
 #include "finance/bank_entries.h"
 #include "forms/register_screen.h"
 
-#include <QHash>
-
-class QLabel;
-
 namespace forms {
 class ListField;
 class ScreenCatalog;
@@ -25,8 +21,6 @@ public:
     TFCadLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
                 const forms::ScreenCatalog& screens, QWidget* parent = nullptr);
 
-    QLabel* hintBar() const { return m_hint; }
-
     // Opens with a new entry filled in from `draft` (its account left to
     // choose), in editing, "Tipo de Lcto." focused: how another screen hands
     // over a payment to book. Call before the screen is shown.
@@ -37,8 +31,6 @@ protected:
     std::optional<Refusal> validateRow() override;
     void writeRow() override;
     void removeRow() override;
-    void controlsUpdated() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     BankEntry typedEntry() const;
@@ -48,9 +40,6 @@ private:
 
     const forms::ScreenCatalog& m_screens;
     forms::ListField* m_account;
-    QLabel* m_hint;
-    QHash<QObject*, QString> m_hints;
-    QList<QPushButton*> m_navigation;
     std::optional<BankEntry> m_draft;
 };
 

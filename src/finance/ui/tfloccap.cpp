@@ -100,7 +100,7 @@ QComboBox* TFLocCap::stateChoice() const { return m_state->choice(); }
 
 void TFLocCap::printReport(int)
 {
-    forms::showReportOver(reports::layouts::payablesReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::payablesReport(), dataset(), m_outputs.showReport, this);
 }
 
 std::optional<data::SearchStatement> TFLocCap::chosenRows() const

@@ -116,7 +116,7 @@ QComboBox* TFLocCar::stateChoice() const { return m_state->choice(); }
 
 void TFLocCar::printReport(int)
 {
-    forms::showReportOver(reports::layouts::receivablesReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::receivablesReport(), dataset(), m_outputs.showReport, this);
 }
 
 std::optional<data::SearchStatement> TFLocCar::chosenRows() const

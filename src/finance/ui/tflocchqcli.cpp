@@ -82,7 +82,7 @@ bool TFLocCHQCLI::prepareStatement(const data::SearchCriteria* criteria, data::S
 
 void TFLocCHQCLI::printReport(int)
 {
-    forms::showReportOver(reports::layouts::chequesReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::chequesReport(), dataset(), m_outputs.showReport, this);
 }
 
 } // namespace finance

@@ -155,8 +155,8 @@ void TFVerDetalhesCAR::print()
                         QStringLiteral("Nenhum registro selecionado!"));
         return;
     }
-    forms::showReportOver(reports::layouts::saleDetailReport(), *m_sales, m_outputs, this,
-                          {{QString::fromLatin1(reports::layouts::SaleDetailCustomer), m_customer}});
+    reports::showReportOver(reports::layouts::saleDetailReport(), *m_sales, m_outputs.showReport, this,
+                            {{QString::fromLatin1(reports::layouts::SaleDetailCustomer), m_customer}});
 }
 
 } // namespace finance

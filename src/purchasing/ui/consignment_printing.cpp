@@ -12,9 +12,10 @@ void printConsignment(data::DataModule& server, qint64 consignment, ConsignmentD
     const std::unique_ptr<data::Dataset> items = server.dataset(QStringLiteral("ITENSCONSIG"));
     items->setQuery(consignmentItemsSelect(), {consignment});
     items->open();
-    forms::showReportOver(document == ConsignmentDocument::Consigned ? reports::layouts::consignmentReport()
-                                                                     : reports::layouts::consignmentSettlementReport(),
-                          *items, outputs, parent, consignmentHead(server.connection(), consignment));
+    reports::showReportOver(document == ConsignmentDocument::Consigned
+                                ? reports::layouts::consignmentReport()
+                                : reports::layouts::consignmentSettlementReport(),
+                            *items, outputs.showReport, parent, consignmentHead(server.connection(), consignment));
 }
 
 } // namespace purchasing

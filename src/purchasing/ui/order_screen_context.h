@@ -2,6 +2,7 @@
 
 #include "forms/screen_services.h"
 #include "purchasing/purchase_order_search.h"
+#include "reports/ui/report_view.h"
 
 #include <QDateTime>
 
@@ -20,9 +21,6 @@ namespace finance {
 struct BankEntry;
 struct PayablePlanTerms;
 } // namespace finance
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace purchasing {
 
@@ -36,7 +34,7 @@ struct OrderScreenContext {
     // Opens the order search with a caller tag; the order chosen, if any.
     std::function<std::optional<qint64>(const QString& callerTag, QWidget* parent)> findOrder;
     // Shows a laid-out report; none: the preview.
-    std::function<void(const reports::LaidOutDocument&, QWidget* parent)> showReport;
+    reports::ReportViewer showReport;
     // The receipt's payments: the payable plan and the bank-entry registry.
     std::function<void(const finance::PayablePlanTerms&, QWidget* parent)> openPayablePlan;
     std::function<void(const finance::BankEntry&, QWidget* parent)> openBankEntry;

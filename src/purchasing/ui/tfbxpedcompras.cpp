@@ -434,8 +434,7 @@ void TFBxPedCompras::print()
         throw error(QStringLiteral("Nenhum registro selecionado!"));
     std::unique_ptr<data::Dataset> rows = m_ctx.server.dataset(QStringLiteral("LISTAPEDCOMPRAS"));
     rows->setQuery(orderReportRows(), {m_order->code});
-    forms::showReportOver(reports::layouts::orderReceiptReport(), *rows, forms::SearchOutputs{{}, m_ctx.showReport},
-                          this);
+    reports::showReportOver(reports::layouts::orderReceiptReport(), *rows, m_ctx.showReport, this);
 }
 
 void TFBxPedCompras::startClosing()

@@ -392,8 +392,7 @@ void TFCadPedCompras::printOrder()
         throw warning(QStringLiteral("Nenhum item foi adicionado ao pedido!"));
     std::unique_ptr<data::Dataset> rows = m_ctx.server.dataset(QStringLiteral("LISTAPEDCOMPRAS"));
     rows->setQuery(orderReportRows(), {m_order->code});
-    forms::showReportOver(reports::layouts::purchaseOrderReport(), *rows, forms::SearchOutputs{{}, m_ctx.showReport},
-                          this);
+    reports::showReportOver(reports::layouts::purchaseOrderReport(), *rows, m_ctx.showReport, this);
 }
 
 void TFCadPedCompras::showHelp()

@@ -76,7 +76,7 @@ void TFLocPedCompras::printReport(int)
     const qint64 order = dataset().value(QStringLiteral("COD_PED")).toLongLong();
     std::unique_ptr<data::Dataset> rows = m_server.dataset(QStringLiteral("LISTAPEDCOMPRAS"));
     rows->setQuery(orderReportRows(), {order});
-    forms::showReportOver(reports::layouts::orderReceiptReport(), *rows, m_outputs, this);
+    reports::showReportOver(reports::layouts::orderReceiptReport(), *rows, m_outputs.showReport, this);
 }
 
 } // namespace purchasing

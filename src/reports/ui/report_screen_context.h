@@ -3,6 +3,7 @@
 #include "data/database.h"
 #include "forms/screen_services.h"
 #include "platform/install_root.h"
+#include "reports/ui/report_view.h"
 
 #include <functional>
 
@@ -14,7 +15,6 @@ class DataModule;
 
 namespace reports {
 
-struct LaidOutDocument;
 class PrinterPicker;
 
 // What the report screens work with.
@@ -28,7 +28,7 @@ struct ReportScreenContext {
     // The printers to ask; none: the machine's own.
     PrinterPicker* printers = nullptr;
     // Shows an A4 report; none: the preview.
-    std::function<void(const LaidOutDocument& document, QWidget* parent)> viewReport;
+    ReportViewer viewReport;
 };
 
 } // namespace reports

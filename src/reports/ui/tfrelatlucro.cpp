@@ -95,8 +95,8 @@ TFRelatLucro::TFRelatLucro(ReportScreenContext context, QWidget* parent)
     m_grid->setModel(m_model);
     m_model->linkSelection(m_grid->selectionModel());
     m_grid->setItemDelegate(forms::cancelledRowsLook(*m_sales, m_grid));
-    const int gridWidth = forms::fitGridColumnsWithin(
-        m_grid, saleColumns(), m_context.server.connection().metadata(QStringLiteral("VENDAS")), 1240);
+    const int gridWidth = forms::fitGridColumns(m_grid, saleColumns(),
+                                                m_context.server.connection().metadata(QStringLiteral("VENDAS")), 1240);
     m_grid->setMinimumWidth(std::min(gridWidth, 1240));
     m_grid->setMinimumHeight(m_grid->verticalHeader()->defaultSectionSize() * 6);
     body()->addWidget(m_grid, 2);

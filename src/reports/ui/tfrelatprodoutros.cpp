@@ -7,7 +7,7 @@
 #include "reports/layouts/low_stock_report.h"
 #include "reports/product_reports.h"
 #include "reports/report_layouter.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -50,10 +50,7 @@ void TFRelatProdOutros::print()
     const LaidOutDocument document =
         layOutReport(choice.bestSellers ? layouts::bestSellersReport() : layouts::lowStockReport(),
                      DatasetRows(*m_products), inputs);
-    if (m_context.viewReport)
-        m_context.viewReport(document, this);
-    else
-        preview(document, this);
+    reports::showReport(document, m_context.viewReport, this);
 }
 
 } // namespace reports

@@ -11,7 +11,7 @@
 #include "reports/ui/background_analysis.h"
 #include "reports/ui/non_fiscal_text.h"
 #include "reports/ui/report_delivery.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 #include "reports/ui/sales_search_boxes.h"
 #include "reports/ui/system_printer_picker.h"
 
@@ -262,10 +262,7 @@ void TFRelatProdVend::printResult()
     inputs.parameters.insert(QString::fromLatin1(layouts::ProductsSoldFilter),
                              m_filter.description().join(QLatin1Char(' ')));
     const LaidOutDocument document = layOutReport(layouts::productsSoldList(), DatasetRows(*rows), inputs);
-    if (m_context.viewReport)
-        m_context.viewReport(document, this);
-    else
-        preview(document, this);
+    reports::showReport(document, m_context.viewReport, this);
 }
 
 } // namespace reports

@@ -511,8 +511,7 @@ void TFCadPreVenda::print()
 {
     if (m_number == 0 || m_ctx.rows->isEmpty())
         throw error(QStringLiteral("Nenhum registro selecionado!"));
-    forms::showReportOver(reports::layouts::preSaleReport(), *m_ctx.rows, forms::SearchOutputs{{}, m_ctx.showReport},
-                          this);
+    reports::showReportOver(reports::layouts::preSaleReport(), *m_ctx.rows, m_ctx.showReport, this);
 }
 
 void TFCadPreVenda::scaleLabel()

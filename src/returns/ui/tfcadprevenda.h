@@ -7,6 +7,7 @@
 #include "pos/price_table.h"
 #include "pos/sale_payment.h"
 #include "returns/presale.h"
+#include "reports/ui/report_view.h"
 
 #include <functional>
 #include <memory>
@@ -27,9 +28,6 @@ class DatasetModel;
 namespace forms {
 class ScreenCatalog;
 }
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace returns {
 
@@ -46,7 +44,7 @@ struct PreSaleScreenContext {
     // The entry ("6,17*1234") a scale label stands for; nothing when none.
     std::function<std::optional<QString>(QWidget*)> readScaleLabel;
     // Shows pprPreVenda; none: the preview.
-    std::function<void(const reports::LaidOutDocument&, QWidget*)> showReport;
+    reports::ReportViewer showReport;
 };
 
 // "PRÉ-VENDA": a quote of items for a customer and a payment kind, taken at

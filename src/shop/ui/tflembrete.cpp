@@ -10,7 +10,7 @@
 #include "reports/dataset_rows.h"
 #include "reports/layouts/low_stock_report.h"
 #include "reports/report_layouter.h"
-#include "reports/ui/report_preview.h"
+#include "reports/ui/report_view.h"
 #include "shop/reminders.h"
 
 #include <QCheckBox>
@@ -95,7 +95,8 @@ QString plainMoney(core::Money value) { return core::ptbr::money(value, core::pt
 } // namespace
 
 TFLembrete::TFLembrete(const forms::ScreenServices& services, data::DataModule& server,
-                       platform::SettingsStore& settings, ReportViewer viewReport, QDate today, QWidget* parent)
+                       platform::SettingsStore& settings, reports::ReportViewer viewReport, QDate today,
+                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_services(services), m_server(server), m_settings(settings), m_viewReport(std::move(viewReport)), m_today(today),
       m_payables(server.dataset(QStringLiteral("CAP"))), m_receivables(server.dataset(QStringLiteral("CAR"))),
@@ -165,11 +166,6 @@ TFLembrete::~TFLembrete()
     // The grids go while the datasets they show are still there.
     for (QTableView* grid : {m_payablesGrid, m_receivablesGrid, m_productsGrid})
         delete grid;
-}
-
-void TFLembrete::previewReport(const reports::LaidOutDocument& document, QWidget* parent)
-{
-    reports::preview(document, parent);
 }
 
 QTableView* TFLembrete::addBand(QVBoxLayout* layout, QLabel*& title, data::Dataset& rows,
@@ -243,8 +239,7 @@ void TFLembrete::printLowStock()
     inputs.title = LowStockTitle;
     const reports::DatasetRows rows(*m_products);
     const reports::LaidOutDocument document = reports::layOutReport(reports::layouts::lowStockReport(), rows, inputs);
-    if (m_viewReport)
-        m_viewReport(document, this);
+    reports::showReport(document, m_viewReport, this);
 }
 
 void TFLembrete::setCurrentMonitored(bool monitored)

@@ -3,6 +3,7 @@
 #include "data/dataset.h"
 #include "data/dataset_model.h"
 #include "forms/screen_services.h"
+#include "reports/ui/report_view.h"
 
 #include <QDate>
 #include <QDialog>
@@ -23,9 +24,6 @@ class DataModule;
 namespace platform {
 class SettingsStore;
 }
-namespace reports {
-struct LaidOutDocument;
-}
 
 namespace shop {
 
@@ -36,14 +34,9 @@ namespace shop {
 class TFLembrete final : public QDialog {
     Q_OBJECT
 public:
-    // Shows a laid-out report (the preview of the desktop).
-    using ReportViewer = std::function<void(const reports::LaidOutDocument& document, QWidget* parent)>;
-
     TFLembrete(const forms::ScreenServices& services, data::DataModule& server, platform::SettingsStore& settings,
-               ReportViewer viewReport, QDate today, QWidget* parent = nullptr);
+               reports::ReportViewer viewReport, QDate today, QWidget* parent = nullptr);
     ~TFLembrete() override;
-
-    static void previewReport(const reports::LaidOutDocument& document, QWidget* parent);
 
     QLabel* header() const { return m_header; }
     QLabel* payablesTitle() const { return m_payablesTitle; }
@@ -71,7 +64,7 @@ private:
     forms::ScreenServices m_services;
     data::DataModule& m_server;
     platform::SettingsStore& m_settings;
-    ReportViewer m_viewReport;
+    reports::ReportViewer m_viewReport; // none: the preview
     QDate m_today;
     std::unique_ptr<data::Dataset> m_payables;
     std::unique_ptr<data::Dataset> m_receivables;

@@ -3,12 +3,12 @@
 #include "data/values.h"
 #include "forms/date_field.h"
 #include "forms/decimal_field.h"
+#include "forms/focus_hints.h"
 #include "forms/list_field.h"
 #include "forms/search_screens.h"
 #include "forms/text_field.h"
 #include "stock/stock_adjustment.h"
 
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -126,10 +126,10 @@ TFAjusEstq::TFAjusEstq(const forms::ScreenServices& services, std::unique_ptr<da
         {target(Document), "Documento de identificação"},
         {target(Remarks), "Observação sobre o ajuste"},
     };
-    for (const auto& [control, text] : hints) {
-        m_hints.insert(control, QString::fromUtf8(text));
-        control->installEventFilter(this);
-    }
+    auto* shown = new forms::FocusHints(
+        [this](const QString& text) { text.isEmpty() ? m_status->clearMessage() : m_status->showMessage(text); }, this);
+    for (const auto& [control, text] : hints)
+        shown->add(control, QString::fromUtf8(text));
 }
 
 void TFAjusEstq::rowStarted()
@@ -178,18 +178,6 @@ void TFAjusEstq::findProduct()
         }
     }
     fieldOf(Quantity)->focusTarget()->setFocus();
-}
-
-bool TFAjusEstq::eventFilter(QObject* watched, QEvent* event)
-{
-    const auto hint = m_hints.constFind(static_cast<QWidget*>(watched));
-    if (hint != m_hints.constEnd()) {
-        if (event->type() == QEvent::FocusIn)
-            m_status->showMessage(*hint);
-        else if (event->type() == QEvent::FocusOut)
-            m_status->clearMessage();
-    }
-    return RegisterScreen::eventFilter(watched, event);
 }
 
 } // namespace stock

@@ -33,7 +33,6 @@ protected:
     std::optional<Refusal> validateRow() override;
     void writeRow() override;
     void controlsUpdated() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void findProduct();
@@ -43,7 +42,6 @@ private:
     std::optional<qint64> m_key; // drawn by an attempt that failed
     QPushButton* m_findProduct;
     QStatusBar* m_status;
-    QHash<QWidget*, QString> m_hints;
 };
 
 } // namespace stock

@@ -72,7 +72,7 @@ void TFLocHistProd::showAdjustmentsOf(Scope scope)
 
 void TFLocHistProd::printReport(int)
 {
-    forms::showReportOver(reports::layouts::priceHistoryReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::priceHistoryReport(), dataset(), m_outputs.showReport, this);
 }
 
 } // namespace stock

@@ -1,4 +1,4 @@
-#include "finance/ui/tfloclanccb.h"
+#include "finance/ui/finance_table_searches.h"
 
 #include "reports/layouts/bank_entries_report.h"
 
@@ -6,7 +6,7 @@ namespace finance {
 
 namespace {
 
-forms::SearchScreenLayout searchLayout()
+forms::TableSearch bankEntries()
 {
     using data::MatchOption;
     forms::SearchScreenLayout l;
@@ -45,23 +45,16 @@ forms::SearchScreenLayout searchLayout()
     l.navigator = true;
     l.searchCaption = QStringLiteral("Pesquisar");
     l.noRowText = QStringLiteral("Nenhum registro selecionado!!!");
-    return l;
+    return {QStringLiteral("TFLocLancCB"),
+            QStringLiteral("FLocLancCB"),
+            QStringLiteral("LANCCB"),
+            QStringLiteral("LOCALIZAR LANÇAMENTOS BANCÁRIOS"),
+            l,
+            &reports::layouts::bankEntriesReport};
 }
 
 } // namespace
 
-TFLocLancCB::TFLocLancCB(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> entries,
-                         forms::SearchOutputs outputs, QWidget* parent)
-    : SearchScreen(services, std::move(entries), searchLayout(), outputs.askExportPath, parent),
-      m_outputs(std::move(outputs))
-{
-    setObjectName(QStringLiteral("FLocLancCB"));
-    setTitle(QStringLiteral("LOCALIZAR LANÇAMENTOS BANCÁRIOS"));
-}
-
-void TFLocLancCB::printReport(int)
-{
-    forms::showReportOver(reports::layouts::bankEntriesReport(), dataset(), m_outputs, this);
-}
+QList<forms::TableSearch> financeTableSearches() { return {bankEntries()}; }
 
 } // namespace finance
