@@ -11,12 +11,4 @@ struct SearchOutputs {
     reports::ReportViewer showReport; // none: the preview
 };
 
-// reports::showReportOver with a search screen's outputs (the sales search
-// still prints through it).
-inline void showReportOver(const reports::Report& report, data::Dataset& rows, const SearchOutputs& outputs,
-                           QWidget* parent)
-{
-    reports::showReportOver(report, rows, outputs.showReport, parent);
-}
-
 } // namespace forms

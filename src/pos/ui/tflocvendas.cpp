@@ -90,7 +90,7 @@ void TFLocVendas::openForExchange(const QString& callerTag)
 
 void TFLocVendas::printReport(int)
 {
-    forms::showReportOver(reports::layouts::salesReport(), dataset(), m_outputs, this);
+    reports::showReportOver(reports::layouts::salesReport(), dataset(), m_outputs.showReport, this);
 }
 
 } // namespace pos
