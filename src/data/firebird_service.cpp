@@ -4,6 +4,8 @@
 #include "fb_status.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QThread>
 
 #include <initializer_list>
 #include <utility>
@@ -118,6 +120,28 @@ void FirebirdService::run(const QByteArray& request, const OutputLine& output)
     isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(request.size()), request.constData());
     detail::check(status);
     readOutput(output);
+    waitUntilFinished();
+}
+
+// The output can end before the service has finished: a restore still brings
+// its database online, and an attachment made meanwhile finds it shut down.
+void FirebirdService::waitUntilFinished()
+{
+    const char request[] = {isc_info_svc_running};
+    QDeadlineTimer deadline(60000);
+    for (;;) {
+        char buffer[16];
+        ISC_STATUS_ARRAY status;
+        isc_service_query(status, &m_handle, nullptr, 0, nullptr, sizeof request, request, sizeof buffer, buffer);
+        detail::check(status);
+        if (buffer[0] != isc_info_svc_running)
+            throw DbError(QStringLiteral("O serviço do banco de dados respondeu de forma inesperada."));
+        if (isc_vax_integer(buffer + 1, 4) == 0)
+            return;
+        if (deadline.hasExpired())
+            throw DbError(QStringLiteral("O serviço do banco de dados não terminou a tempo."));
+        QThread::msleep(50);
+    }
 }
 
 // One line per query until the service says it has no more; the service's

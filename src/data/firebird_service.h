@@ -39,6 +39,7 @@ public:
 private:
     void run(const QByteArray& request, const OutputLine& output);
     void readOutput(const OutputLine& output);
+    void waitUntilFinished();
 
     isc_svc_handle m_handle = 0;
 };

@@ -4,15 +4,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QVariant>
 
 namespace forms {
 
 FieldBox::FieldBox(const QString& title, int columns)
-    : m_box(new QGroupBox(title)), m_grid(new QGridLayout(m_box)), m_columns(qMax(1, columns))
+    : m_box(new QGroupBox(title)), m_grid(new QGridLayout), m_columns(qMax(1, columns))
 {
     m_grid->setHorizontalSpacing(8);
     m_grid->setVerticalSpacing(4);
+    // A box taller than its fields (beside a taller one) keeps them at its
+    // top, one under the other, instead of spreading its rows apart.
+    auto* column = new QVBoxLayout(m_box);
+    column->addLayout(m_grid);
+    column->addStretch();
 }
 
 void FieldBox::place(QLabel* caption, QWidget* control)

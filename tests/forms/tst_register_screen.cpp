@@ -408,7 +408,7 @@ private Q_SLOTS:
     {
         for (QGroupBox* box : screen->findChildren<QGroupBox*>())
             if (box->title() == title)
-                return qobject_cast<QGridLayout*>(box->layout());
+                return box->layout()->findChild<QGridLayout*>(QString(), Qt::FindDirectChildrenOnly);
         return nullptr;
     }
 
