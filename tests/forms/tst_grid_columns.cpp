@@ -12,26 +12,26 @@ namespace {
 using Kind = data::ColumnType::Kind;
 
 // "Text:30:Nome" -> a column of that kind and length under that caption.
-struct Spec {
+struct GridUnderTest {
     QList<data::GridColumn> columns;
     data::TableMetadata table;
 };
 
-Spec specOf(const QStringList& columns)
+GridUnderTest gridOf(const QStringList& columns)
 {
     const QHash<QString, Kind> kinds{{QStringLiteral("Text"), Kind::Text},
                                      {QStringLiteral("Integer"), Kind::Integer},
                                      {QStringLiteral("Decimal"), Kind::Decimal},
                                      {QStringLiteral("Timestamp"), Kind::Timestamp}};
-    Spec spec;
+    GridUnderTest grid;
     for (int i = 0; i < columns.size(); ++i) {
         const QStringList parts = columns[i].split(QLatin1Char(':'));
         const QString name = QStringLiteral("C%1").arg(i);
-        spec.columns.append({name, parts[2]});
-        spec.table.columns << name;
-        spec.table.types.insert(name, data::ColumnType{kinds.value(parts[0]), parts[1].toInt(), 0});
+        grid.columns.append({name, parts[2]});
+        grid.table.columns << name;
+        grid.table.types.insert(name, data::ColumnType{kinds.value(parts[0]), parts[1].toInt(), 0});
     }
-    return spec;
+    return grid;
 }
 
 } // namespace
@@ -74,9 +74,9 @@ private Q_SLOTS:
 
         const QFontMetrics metrics(QApplication::font());
         const int m = metrics.horizontalAdvance(QLatin1Char('M'));
-        const Spec spec = specOf(columns);
+        const GridUnderTest grid = gridOf(columns);
         const int maxWidth = maxInM > 0 ? maxInM * m : forms::NoGridWidthLimit;
-        const forms::GridColumnWidths fit = forms::gridColumnWidths(metrics, spec.columns, spec.table, maxWidth);
+        const forms::GridColumnWidths fit = forms::gridColumnWidths(metrics, grid.columns, grid.table, maxWidth);
 
         QList<int> expected;
         for (int i = 0; i < widths.size(); ++i) {
@@ -84,7 +84,7 @@ private Q_SLOTS:
             if (w[0] == QLatin1String("values"))
                 expected << m * w[1].toInt() * 3 / 4 + 16;
             else if (w[0] == QLatin1String("caption"))
-                expected << metrics.horizontalAdvance(spec.columns[i].caption) + 16;
+                expected << metrics.horizontalAdvance(grid.columns[i].caption) + 16;
             else
                 expected << m * w[1].toInt();
         }
