@@ -63,6 +63,14 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
     }
     report(QStringLiteral("grupos e caixa"), timer.restart());
 
+    // The name index is written in one sorted pass after the products: the
+    // trigger's row-by-row upkeep would take most of the fill.
+    {
+        data::Transaction tr(db);
+        tr.execute(QStringLiteral("alter trigger PRODUTO_TRIGRAMA_AIUD inactive"));
+        tr.execute(QStringLiteral("alter index IDX_PRODUTO_TRIGRAMA_CODPROD inactive"));
+        tr.commit();
+    }
     fill(db,
          QStringLiteral(
              "insert into PRODUTO (CODPROD, CODBARRAS, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, QTDESTATU, VLCOMPRA, "
@@ -86,6 +94,22 @@ void fillLargeShop(data::Database& db, const LargeShopSize& size,
                                  user};
          });
     report(QStringLiteral("%1 produtos").arg(size.products), timer.restart());
+    {
+        data::Transaction tr(db);
+        tr.execute(QStringLiteral(
+            "insert into PRODUTO_TRIGRAMA (TRIGRAMA, CODPROD) "
+            "select distinct substring(p.NMPROD from n.I for 3), p.CODPROD from PRODUTO p "
+            "join (with recursive N (I) as (select 1 from RDB$DATABASE union all select I + 1 from N where I < 68) "
+            "select I from N) n on n.I <= char_length(p.NMPROD) - 2"));
+        tr.commit();
+    }
+    {
+        data::Transaction tr(db);
+        tr.execute(QStringLiteral("alter index IDX_PRODUTO_TRIGRAMA_CODPROD active"));
+        tr.execute(QStringLiteral("alter trigger PRODUTO_TRIGRAMA_AIUD active"));
+        tr.commit();
+    }
+    report(QStringLiteral("índice de nomes"), timer.restart());
 
     fill(db,
          QStringLiteral("insert into CLIENTE (CODCLI, NMCLI, CPF, LIMCRED, CREDUS, CREDREST, DTCAD, HRCAD, USUARIO) "
