@@ -133,7 +133,7 @@ void SaleInProgress::giveBack(Role where, int productCode, Quantity q)
 
 int SaleInProgress::machine() const { return m_session.machineNumber().toInt(); }
 
-bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
+bool SaleInProgress::reserveOnServer(qint64 id, bool held, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(Role::Server);
     return data::retryOnLockConflict([&] {
@@ -142,9 +142,9 @@ bool SaleInProgress::reserveOnServer(qint64 id, int productCode, Quantity q)
                 QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
                 {quantity(q), productCode, quantity(q)}) != 1)
             return false;
-        if (c.execute(QStringLiteral(
-                          "update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and NRVENDA = ? and ID_RESERVA = ?"),
-                      {quantity(q), machine(), m_number, id}) == 0)
+        if (!held || c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and "
+                                              "NRVENDA = ? and ID_RESERVA = ?"),
+                               {quantity(q), machine(), m_number, id}) == 0)
             c.execute(QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
                                      "values (?, ?, ?, ?, ?, ?)"),
                       {machine(), m_number, id, productCode, quantity(q), m_clock()});
@@ -299,21 +299,33 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
         data::UnitOfWork work(local);
         if (!reserve(where, product->code, q))
             throw shortage();
-        const Added added = postItem(*product, q, where, std::nullopt);
+        const Added added = postItem(*product, q, where, std::nullopt, true);
         work.commit();
         return added;
     }
 
     if (m_unsettled)
         settle();
-    const QVariant existing = local.queryValue(
-        QStringLiteral("select ID_RESERVA from VENDASTMP where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = 'S' "
-                       "and ID_RESERVA is not null"),
-        {m_number, product->code});
-    const qint64 id = existing.isValid() ? existing.toLongLong() : local.nextKey(QStringLiteral("VENDASTMP"));
+    // The product's entry if the sale holds it already, else a new key (taken
+    // only then), in one statement: a scan is a handful of them.
+    qint64 id = 0;
+    bool held = false;
+    {
+        data::Statement st(local.readTransaction(),
+                           QStringLiteral("select case when r.ID_RESERVA is null then gen_id(VENDASTMP, 1) "
+                                          "else r.ID_RESERVA end, iif(r.ID_RESERVA is null, 0, 1) "
+                                          "from RDB$DATABASE left join (select first 1 ID_RESERVA from VENDASTMP "
+                                          "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = 'S' "
+                                          "and ID_RESERVA is not null) r on 1 = 1"));
+        st.bindAll({m_number, product->code});
+        st.execute();
+        st.next();
+        id = st.value(0).toLongLong();
+        held = st.value(1).toInt() == 1;
+    }
     bool reserved = false;
     try {
-        reserved = reserveOnServer(id, product->code, q);
+        reserved = reserveOnServer(id, held, product->code, q);
     } catch (const data::DbError&) {
         settleAfterFailure();
         throw;
@@ -322,7 +334,7 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
         throw shortage();
     try {
         data::UnitOfWork work(local);
-        const Added added = postItem(*product, q, where, id);
+        const Added added = postItem(*product, q, where, id, held);
         work.commit();
         return added;
     } catch (...) {
@@ -334,12 +346,12 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
 // Writes the item's row in the unit of work open on the terminal's database.
 // Server stock is held under id, which is also a new row's key.
 SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quantity q, Role where,
-                                               std::optional<qint64> id)
+                                               std::optional<qint64> id, bool merge)
 {
     data::Connection& local = m_db.local();
     const QDateTime now = m_clock();
     Added added;
-    {
+    if (merge) {
         const QString select = QStringLiteral("select ") + SaleItemColumns +
                                QStringLiteral(", RESERVA_ESTQ, VL_TOT_ACRES from VENDASTMP ");
         data::Statement st(local.readTransaction(),

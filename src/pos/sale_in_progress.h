@@ -156,7 +156,8 @@ public:
 private:
     bool reserve(data::Role where, int productCode, core::Quantity quantity);
     void giveBack(data::Role where, int productCode, core::Quantity quantity);
-    bool reserveOnServer(qint64 id, int productCode, core::Quantity quantity);
+    // `held`: the sale holds the product under id already (a new id has no entry).
+    bool reserveOnServer(qint64 id, bool held, int productCode, core::Quantity quantity);
     void settleEntry(qint32 sale, qint64 id, core::Quantity keep);
     void settleAfterFailure();
     // Frees the pre-sales this terminal took for sales it no longer has in
@@ -168,7 +169,9 @@ private:
     void removeRow(qint64 row);
     void requireChangeable(qint32 sale, SaleChange change);
     int machine() const;
-    Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id);
+    // `merge`: the sale may hold the product's row already, to be added to.
+    Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id,
+                   bool merge);
     core::Money sum(const char* column);
     // The item in the current row of a query of SaleItemColumns and RESERVA_ESTQ.
     SaleItem itemAt(const data::Statement& st) const;

@@ -158,6 +158,10 @@ void TFVendasLayout::buildLayout(QDialog& screen)
         grid->verticalHeader()->setVisible(false);
         grid->horizontalHeader()->setStretchLastSection(true);
     }
+    // A line per item, drawn without wrapping, and a header that stays as it
+    // is when the selected line moves: a scan repaints no more than it must.
+    m_items->setWordWrap(false);
+    m_items->horizontalHeader()->setHighlightSections(false);
     m_items->horizontalHeader()->setStretchLastSection(false);
     m_items->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     // The figures as wide as their captions (the barcode as its digits): the
