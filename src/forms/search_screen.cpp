@@ -8,6 +8,7 @@
 #include "forms/date_field.h"
 #include "forms/frozen_columns.h"
 #include "forms/grid_columns.h"
+#include "forms/screen_catalog.h"
 #include "platform/message_service.h"
 #include "reports/spreadsheet_export.h"
 
@@ -218,6 +219,12 @@ SearchScreen::~SearchScreen()
     m_frozen.reset();
     delete m_grid;
     delete m_model;
+}
+
+void SearchScreen::setCaller(const ScreenRequest& request)
+{
+    const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
+    setCaller(request.callerTag, request.title, !printing, printing);
 }
 
 void SearchScreen::setCaller(const QString& callerTag, const QString& title, bool selectShown, bool printShown)

@@ -26,6 +26,7 @@ class QTableView;
 namespace forms {
 
 class FrozenColumns;
+struct ScreenRequest;
 
 // Asks where to save a file; an empty path cancels.
 using SavePathQuestion = std::function<QString(QWidget* parent, const QString& suggestedName)>;
@@ -89,6 +90,9 @@ public:
     // Who opened the screen (edQuemChamou), its title and which of
     // "Selecionar" and "Imprimir" it shows.
     void setCaller(const QString& callerTag, const QString& title, bool selectShown, bool printShown);
+    // As a menu entry opens it: a report entry ("Relat…") prints the list,
+    // any other picks a record from it.
+    void setCaller(const ScreenRequest& request);
     const QString& callerTag() const { return m_callerTag; }
     // The key of the row "Selecionar" chose; nothing while none was chosen.
     const std::optional<QVariant>& chosenKey() const { return m_chosen; }

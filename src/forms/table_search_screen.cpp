@@ -32,8 +32,7 @@ void addTableSearch(ScreenCatalog& catalog, SearchScreenRegistry& searches, data
     searches.add(search.table, create);
     catalog.add(search.screenClass, [create](const ScreenRequest& request) {
         const std::unique_ptr<TableSearchScreen> screen = create(request.parent);
-        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(request.callerTag, request.title, !printing, printing);
+        screen->setCaller(request);
         screen->exec();
     });
 }

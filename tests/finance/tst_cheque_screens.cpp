@@ -10,6 +10,7 @@
 #include "finance/ui/tfbxchqcli.h"
 #include "finance/ui/tfcadchqcli.h"
 #include "finance/ui/tflocchqcli.h"
+#include "forms/screen_catalog.h"
 #include "forms/testing/screen_probe.h"
 #include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
@@ -77,8 +78,9 @@ struct ChequeShop : RecordingShop {
         forms::SearchOutputs outputs;
         outputs.showReport = [this](const reports::LaidOutDocument& d, QWidget*) { printed << d; };
         auto s = std::make_unique<finance::TFLocCHQCLI>(services(), module.dataset(QStringLiteral("CHQCLI")), outputs);
-        const bool printing = tag.startsWith(QStringLiteral("Relat"));
-        s->setCaller(tag, {}, !printing, printing);
+        forms::ScreenRequest request(QString(), nullptr);
+        request.callerTag = tag;
+        s->setCaller(request);
         show(s.get());
         return s;
     }

@@ -116,8 +116,9 @@ struct PayablesShop : RecordingShop {
         forms::SearchOutputs outputs;
         outputs.showReport = [this](const reports::LaidOutDocument& d, QWidget*) { printed << d; };
         auto s = std::make_unique<finance::TFLocCap>(services(), module.dataset(QStringLiteral("CAP")), outputs);
-        const bool printing = tag.startsWith(QStringLiteral("Relat"));
-        s->setCaller(tag, {}, !printing, printing);
+        forms::ScreenRequest request(QString(), nullptr);
+        request.callerTag = tag;
+        s->setCaller(request);
         show(s.get());
         return s;
     }

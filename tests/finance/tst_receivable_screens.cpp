@@ -9,6 +9,7 @@
 #include "finance/ui/tfcadcar.h"
 #include "finance/ui/tfloccar.h"
 #include "finance/ui/tfverdetalhescar.h"
+#include "forms/screen_catalog.h"
 #include "forms/testing/screen_probe.h"
 #include "platform/access_rights.h"
 #include "platform/testing/recording_message_service.h"
@@ -94,8 +95,9 @@ struct ReceivablesShop : RecordingShop {
         forms::SearchOutputs outputs;
         outputs.showReport = [this](const reports::LaidOutDocument& d, QWidget*) { printed << d; };
         auto screen = std::make_unique<finance::TFLocCar>(services(), module.dataset(QStringLiteral("CAR")), outputs);
-        const bool printing = tag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(tag, {}, !printing, printing);
+        forms::ScreenRequest request(QString(), nullptr);
+        request.callerTag = tag;
+        screen->setCaller(request);
         show(screen.get());
         return screen;
     }

@@ -21,8 +21,7 @@ void addCashSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry&
     searches.add(QStringLiteral("CAIXA"), create);
     catalog.add(QStringLiteral("TFLocLancCaixa"), [create](const forms::ScreenRequest& request) {
         const std::unique_ptr<TFLocLancCaixa> screen = create(request.parent);
-        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(request.callerTag, request.title, !printing, printing);
+        screen->setCaller(request);
         screen->exec();
     });
 }

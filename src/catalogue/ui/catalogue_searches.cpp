@@ -56,8 +56,7 @@ void addCatalogueSearches(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
     searches.add(QStringLiteral("CLIENTE"), customers);
     catalog.add(QStringLiteral("TFLocCliente"), [customers](const forms::ScreenRequest& request) {
         const std::unique_ptr<TFLocCliente> screen = customers(request.parent);
-        const bool printing = request.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(request.callerTag, request.title, !printing, printing);
+        screen->setCaller(request);
         screen->exec();
     });
 }

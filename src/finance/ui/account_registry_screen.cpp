@@ -2,6 +2,8 @@
 
 #include "data/values.h"
 #include "finance/instalments.h"
+#include "forms/date_field.h"
+#include "forms/decimal_field.h"
 #include "platform/message_service.h"
 
 #include <QEvent>
@@ -24,6 +26,28 @@ AccountRegistryScreen::AccountRegistryScreen(const forms::ScreenServices& servic
     : RegisterScreen(services, std::move(accounts), module, parent), m_columns(std::move(columns)),
       m_today(today ? std::move(today) : Today([] { return QDate::currentDate(); }))
 {
+}
+
+void AccountRegistryScreen::addMoneyField(const QString& column, const QString& label, forms::FieldOptions options)
+{
+    addField<forms::DecimalField>(column, label, forms::DecimalKind::Money, options);
+}
+
+void AccountRegistryScreen::addDateField(const QString& column, const QString& label, forms::FieldOptions options)
+{
+    addField<forms::DateField>(column, label, forms::DateField::Kind::Date, options);
+}
+
+void AccountRegistryScreen::addStateBox(forms::BoxPlace place)
+{
+    const forms::FieldOptions readOnly = forms::FieldOption::ReadOnly;
+    addFieldBox(QStringLiteral("Situação da Conta"), 1, place);
+    addMoneyField(Charged, QStringLiteral("Valor Cobrado da Parcela"), readOnly);
+    addMoneyField(QStringLiteral("VLDESC"), QStringLiteral("Descontos"), readOnly);
+    addMoneyField(QStringLiteral("VLACRES"), QStringLiteral("Acréscimos"), readOnly);
+    addTextField(m_columns.state, QStringLiteral("Situação"), readOnly);
+    addDateField(QStringLiteral("DTCAD"), QStringLiteral("Cadastro"), readOnly);
+    addDateField(QStringLiteral("DTPGTO"), QStringLiteral("Pago em"), readOnly);
 }
 
 void AccountRegistryScreen::followCharge()

@@ -32,6 +32,11 @@ protected:
     AccountRegistryScreen(const forms::ScreenServices& services, std::unique_ptr<data::Dataset> accounts,
                           const QString& module, AccountRegistryColumns columns, Today today, QWidget* parent);
 
+    void addMoneyField(const QString& column, const QString& label, forms::FieldOptions options = {});
+    void addDateField(const QString& column, const QString& label, forms::FieldOptions options = {});
+    // The read-only box "Situação da Conta": the instalment's charged value,
+    // its discounts and surcharges, the state, registered and paid dates.
+    void addStateBox(forms::BoxPlace place);
     // Watches the value and the count for the charge (call once they are added).
     void followCharge();
     // After a write: the list read again, on the row of `key`.

@@ -23,8 +23,7 @@ void addChequeScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry
     searches.add(QStringLiteral("CHQCLI"), search);
     catalog.add(QStringLiteral("TFLocCHQCLI"), [search](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocCHQCLI> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
 

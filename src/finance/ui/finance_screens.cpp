@@ -52,8 +52,7 @@ void addReceivableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegi
     searches.add(QStringLiteral("CAR"), search);
     catalog.add(QStringLiteral("TFLocCar"), [search](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocCar> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
 }
@@ -97,8 +96,7 @@ void addPayableScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistr
     searches.add(QStringLiteral("CAP"), search);
     catalog.add(QStringLiteral("TFLocCap"), [search](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocCap> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
 

@@ -58,12 +58,6 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
     setSavedMessage(QStringLiteral("Cadastro efetuado com sucesso!"));
     setDeleteQuestion(QStringLiteral("Confirma exclusão?"));
     const forms::FieldOptions readOnly = FieldOption::ReadOnly;
-    auto money = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
-        addField<forms::DecimalField>(column, QString::fromUtf8(label), forms::DecimalKind::Money, options);
-    };
-    auto date = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
-        addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
-    };
 
     addFieldBox(QStringLiteral("Conta"), 1, {.row = 0, .column = 0, .rowSpan = 2});
     addTextField(Key, QStringLiteral("Código da Conta"), readOnly);
@@ -72,22 +66,16 @@ TFCadCAP::TFCadCAP(const forms::ScreenServices& services, std::unique_ptr<data::
         PartyField::Names{"edCODFORN", "edNMFANTFORN", "btLocFornecedor", QStringLiteral("Localizar Fornecedor")},
         std::function<void()>([this] { run([this] { findSupplier(); }); }));
     addTextField(History, QStringLiteral("Histórico"));
-    money(Value, "Valor da Conta");
+    addMoneyField(Value, QStringLiteral("Valor da Conta"));
     addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), payableDocumentKinds(),
                                forms::FieldOptions());
     addTextField(DocumentNumber, QStringLiteral("Número"));
-    date(Due, "Vencimento");
+    addDateField(Due, QStringLiteral("Vencimento"));
     addTextField(Instalment, QStringLiteral("Parcela Atual"), readOnly);
     forms::TextField& count = addTextField(Instalments, QStringLiteral("Nº de Parcelas"));
     count.lineEdit()->setValidator(new QIntValidator(0, 999, count.lineEdit()));
     addField<forms::MemoField>(Notes, QStringLiteral("Obs."), forms::FieldOptions());
-    addFieldBox(QStringLiteral("Situação da Conta"), 1, {.row = 0, .column = 1});
-    money(Charged, "Valor Cobrado da Parcela", readOnly);
-    money(Discount, "Descontos", readOnly);
-    money(Surcharge, "Acréscimos", readOnly);
-    addTextField(State, QStringLiteral("Situação"), readOnly);
-    date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
-    date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
+    addStateBox({.row = 0, .column = 1});
     followCharge();
 
     setSearch({QStringLiteral("CAP"), QStringLiteral("CadCAP"), QStringLiteral("LOCALIZAR CONTAS A PAGAR")});

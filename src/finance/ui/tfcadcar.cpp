@@ -67,12 +67,6 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     setTitle(QStringLiteral("CADASTRO DE CONTAS A RECEBER"));
     setSavedMessage(QStringLiteral("Cadastro efetuado com sucesso!!!"));
     const forms::FieldOptions readOnly = FieldOption::ReadOnly;
-    auto money = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
-        addField<forms::DecimalField>(column, QString::fromUtf8(label), forms::DecimalKind::Money, options);
-    };
-    auto date = [this](const QString& column, const char* label, forms::FieldOptions options = {}) {
-        addField<forms::DateField>(column, QString::fromUtf8(label), forms::DateField::Kind::Date, options);
-    };
 
     addFieldBox(QStringLiteral("Conta"), 1, {.row = 0, .column = 0, .rowSpan = 3});
     addTextField(Key, QStringLiteral("Código"), readOnly);
@@ -80,11 +74,11 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
                          PartyField::Names{"edCODCLI", "edNMCLI", "btLocCliente", QStringLiteral("Localizar Cliente")},
                          std::function<void()>([this] { run([this] { findCustomer(); }); }));
     addTextField(History, QStringLiteral("Histórico"));
-    money(Value, "Valor da Conta");
+    addMoneyField(Value, QStringLiteral("Valor da Conta"));
     addField<forms::ListField>(DocumentKind, QStringLiteral("Tipo de Documento"), receivableDocumentKinds(),
                                forms::FieldOptions());
     addTextField(DocumentNumber, QStringLiteral("Número do Documento"));
-    date(Due, "Vencimento");
+    addDateField(Due, QStringLiteral("Vencimento"));
     addTextField(Instalment, QStringLiteral("Parcela Atual"), readOnly);
     forms::TextField& count = addTextField(Instalments, QStringLiteral("Nº Parcelas"));
     count.lineEdit()->setValidator(new QIntValidator(0, 999, count.lineEdit()));
@@ -106,13 +100,7 @@ TFCadCAR::TFCadCAR(const forms::ScreenServices& services, std::unique_ptr<data::
     m_operatorList->setVisible(false);
     card.place(nullptr, m_operatorList);
     addTextField(CardNumber, QStringLiteral("Nº Cartão"));
-    addFieldBox(QStringLiteral("Situação da Conta"), 1, {.row = 1, .column = 1});
-    money(Charged, "Valor Cobrado da Parcela", readOnly);
-    money(Discount, "Descontos", readOnly);
-    money(Surcharge, "Acréscimos", readOnly);
-    addTextField(State, QStringLiteral("Situação"), readOnly);
-    date(QStringLiteral("DTCAD"), "Cadastro", readOnly);
-    date(QStringLiteral("DTPGTO"), "Pago em", readOnly);
+    addStateBox({.row = 1, .column = 1});
 
     connect(m_operator, &QLineEdit::textEdited, this,
             [this](const QString& t) { run([this, t] { operatorEdited(t); }); });

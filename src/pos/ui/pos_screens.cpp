@@ -17,8 +17,7 @@ void addPosScreens(forms::ScreenCatalog& catalog, forms::SearchScreenRegistry& s
     searches.add(QStringLiteral("VENDAS"), salesSearch);
     catalog.add(QStringLiteral("TFLocVendas"), [salesSearch](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocVendas> screen = salesSearch(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
 }

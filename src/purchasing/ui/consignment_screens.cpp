@@ -36,8 +36,7 @@ void addConsignmentScreens(forms::ScreenCatalog& catalog, data::DataModule& serv
 
     catalog.add(QStringLiteral("TFLocConsig"), [search](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocConsig> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
     catalog.add(QStringLiteral("TFConsig"), [&server, services, print, find](const forms::ScreenRequest& r) {

@@ -25,8 +25,7 @@ void addOrderScreens(forms::ScreenCatalog& catalog, data::DataModule& server, co
     };
     catalog.add(QStringLiteral("TFLocPedCompras"), [search](const forms::ScreenRequest& r) {
         const std::unique_ptr<TFLocPedCompras> screen = search(r.parent);
-        const bool printing = r.callerTag.startsWith(QStringLiteral("Relat"));
-        screen->setCaller(r.callerTag, r.title, !printing, printing);
+        screen->setCaller(r);
         screen->exec();
     });
     const auto context = [&server, &catalog, root, services, &cashRegister, search]() {
