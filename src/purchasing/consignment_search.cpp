@@ -1,4 +1,5 @@
 #include "purchasing/consignment_search.h"
+#include "data/column_table.h"
 
 namespace purchasing {
 
@@ -29,8 +30,7 @@ const QList<data::SearchColumn>& consignmentSearchColumns()
             {"VENCIMENTO", "20-Vencimento"},
         };
         QList<data::SearchColumn> c;
-        for (const auto& entry : list)
-            c.append({QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1])});
+        data::appendColumns(c, list);
         return c;
     }();
     return columns;

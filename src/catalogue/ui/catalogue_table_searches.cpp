@@ -1,5 +1,6 @@
 #include "catalogue/ui/catalogue_table_searches.h"
 
+#include "data/column_table.h"
 #include "reports/layouts/group_report.h"
 #include "reports/layouts/manufacturer_report.h"
 #include "reports/layouts/supplier_report.h"
@@ -81,8 +82,7 @@ forms::TableSearch suppliers()
         {"EMAIL", "14 - Email"},
         {"CONTATO", "15 - Contato"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     l.options = StartsFirst;
     const char* grid[][2] = {
         {"CODFORN", "Código"},
@@ -105,8 +105,7 @@ forms::TableSearch suppliers()
         {"DTCAD", "Data do Cadastro"},
         {"USUARIO", "Usuário"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatFornecedor");
     l.exportName = QStringLiteral("Fornecedores");
     l.exportable = true;

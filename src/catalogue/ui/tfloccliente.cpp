@@ -2,6 +2,7 @@
 
 #include "catalogue/customer_checks.h"
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/values.h"
 #include "reports/layouts/customer_report.h"
 
@@ -37,8 +38,7 @@ forms::SearchScreenLayout searchLayout()
         {"OBS", "14-Observações"},
         {"DTCAD", "15-Data do Cadastro"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     l.preselectedColumn = 2;
     l.options = {{MatchOption::Contains, QStringLiteral("0 - Que Contém")},
                  {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
@@ -65,8 +65,7 @@ forms::SearchScreenLayout searchLayout()
         {"OBS", "Observações"},
         {"DTCAD", "Data do Cadastro"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatCliente");
     l.exportName = QStringLiteral("Clientes");
     l.exportable = true;

@@ -2,6 +2,7 @@
 
 #include "catalogue/price_label_list.h"
 #include "catalogue/ui/price_label_panel.h"
+#include "data/column_table.h"
 #include "data/values.h"
 
 #include "reports/layouts/product_report.h"
@@ -45,8 +46,7 @@ forms::SearchScreenLayout productSearch()
         {"PCTLPU", "22-Lucro Por Unidade(%)"},
         {"DTCAD", "23-Data do Cadastro"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     l.options = {{MatchOption::Contains, QStringLiteral("0 - Que Contém")},
                  {MatchOption::StartsWith, QStringLiteral("1 - Que inicie com")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
@@ -98,8 +98,7 @@ forms::SearchScreenLayout productSearch()
         {"TAMANHO", "Tamanho"},
         {"COR", "Cor"},
     };
-    for (const auto& g : grid)
-        l.grid.append({QString::fromLatin1(g[0]), QString::fromUtf8(g[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatProduto");
     l.reportChoices = {QStringLiteral("Completo"), QStringLiteral("Simplificado")};
     l.exportable = true;

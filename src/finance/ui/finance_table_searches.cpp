@@ -1,5 +1,6 @@
 #include "finance/ui/finance_table_searches.h"
 
+#include "data/column_table.h"
 #include "reports/layouts/bank_entries_report.h"
 
 namespace finance {
@@ -23,8 +24,7 @@ forms::TableSearch bankEntries()
         {"NRAFCAIXA", "9-Turno"},
         {"DTCAD", "10-Data do Lançamento"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     // As on the other searches of the server's tables: the first option
     // matches the beginning of a value, the second any part of it.
     l.options = {{MatchOption::Contains, QStringLiteral("0 - Que Contém")},
@@ -37,8 +37,7 @@ forms::TableSearch bankEntries()
         {"NR_CONTA", "Conta"},   {"NRAFCAIXA", "Turno"}, {"DTCAD", "Data"},     {"HRCAD", "Hora"},
         {"USUARIO", "Usuário"},  {"OBS", "Observações"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatLancCB");
     l.exportName = QStringLiteral("LancamentosBancarios");
     l.exportable = true;

@@ -1,5 +1,6 @@
 #include "finance/ui/tfbxcap.h"
 
+#include "data/column_table.h"
 #include "data/values.h"
 #include "finance/payable_lists.h"
 #include "platform/operation_error.h"
@@ -44,8 +45,7 @@ AccountSettlementTable payablesTable()
         {"HRCAD", "Hora"},
         {"USUARIO", "Usuário"},
     };
-    for (const auto& c : columns)
-        t.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(t.grid, columns);
     const char* details[][2] = {
         {"Código:", "CODCAP"},
         {"Fornecedor:", "NMFANTFORN"},

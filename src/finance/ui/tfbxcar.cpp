@@ -1,5 +1,6 @@
 #include "finance/ui/tfbxcar.h"
 
+#include "data/column_table.h"
 #include "data/values.h"
 #include "finance/receivable_lists.h"
 #include "forms/row_look_delegate.h"
@@ -52,8 +53,7 @@ AccountSettlementTable receivablesTable()
         {"NMBANDCARTAO", "Cartão"},
         {"NRCARTAOCREDITO", "Nº Cartão"},
     };
-    for (const auto& c : columns)
-        t.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(t.grid, columns);
     const char* details[][2] = {
         {"Código:", "CODCAR"},
         {"Cliente:", "NMCLI"},

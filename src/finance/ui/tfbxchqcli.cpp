@@ -1,6 +1,7 @@
 #include "finance/ui/tfbxchqcli.h"
 
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/dataset_model.h"
 #include "data/values.h"
 #include "forms/frozen_columns.h"
@@ -46,8 +47,7 @@ QList<data::GridColumn> gridColumns()
         {"DT_CAD", "Cadastro"},
     };
     QList<data::GridColumn> columns;
-    for (const auto& c : grid)
-        columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(columns, grid);
     return columns;
 }
 

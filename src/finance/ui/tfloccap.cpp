@@ -1,5 +1,6 @@
 #include "finance/ui/tfloccap.h"
 
+#include "data/column_table.h"
 #include "finance/ui/account_state_filter.h"
 #include "reports/layouts/payables_report.h"
 
@@ -23,8 +24,7 @@ const QList<data::SearchColumn>& searchColumns()
             {"DTCAD", "6-Data de Cadastro"},
         };
         QList<data::SearchColumn> c;
-        for (const auto& entry : list)
-            c.append({QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1])});
+        data::appendColumns(c, list);
         return c;
     }();
     return columns;
@@ -63,8 +63,7 @@ forms::SearchScreenLayout searchLayout()
         {"HRCAD", "Hora"},
         {"USUARIO", "Usuário"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.plainColumns = {AccountColumn, DocumentColumn};
     l.noColumnText = QStringLiteral("Informe um campo de pesquisa!");
     l.reportTag = QStringLiteral("RelatCAP");

@@ -1,5 +1,6 @@
 #include "finance/ui/tfloccar.h"
 
+#include "data/column_table.h"
 #include "data/values.h"
 #include "finance/ui/account_state_filter.h"
 #include "forms/row_look_delegate.h"
@@ -33,8 +34,7 @@ const QList<data::SearchColumn>& searchColumns()
             {"DTCAD", "11-Data de Cadastro"},
         };
         QList<data::SearchColumn> c;
-        for (const auto& entry : list)
-            c.append({QString::fromLatin1(entry[0]), QString::fromUtf8(entry[1])});
+        data::appendColumns(c, list);
         return c;
     }();
     return columns;
@@ -75,8 +75,7 @@ forms::SearchScreenLayout searchLayout()
         {"NMBANDCARTAO", "Bandeira"},
         {"NRCARTAOCREDITO", "Nº Cartão"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.standingCondition = QStringLiteral("SITCAR <> 'CANCELADA'");
     l.plainColumns = {AccountColumn, DocumentColumn};
     l.noColumnText = QStringLiteral("Informe um campo de pesquisa!");

@@ -1,5 +1,6 @@
 #include "finance/ui/tflocchqcli.h"
 
+#include "data/column_table.h"
 #include "reports/layouts/cheques_report.h"
 
 namespace finance {
@@ -25,8 +26,7 @@ forms::SearchScreenLayout searchLayout()
         {"DT_PARA_DEP", "11-Data p/ Depósito"},
         {"DT_CAD", "12-Data do Cadastro"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     // This search's captions read the other way round: "Que Contém" finds
     // the values that begin with the text, "Que inicie com" those holding it.
     l.options = {{MatchOption::StartsWith, QStringLiteral("0 - Que Contém")},
@@ -52,8 +52,7 @@ forms::SearchScreenLayout searchLayout()
         {"HR_CAD", "Hora"},
         {"USUARIO", "Usuário"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatCHQCLI");
     l.exportable = true;
     l.fixedColumns = true;

@@ -1,6 +1,7 @@
 #include "finance/ui/tfverdetalhescar.h"
 
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/dataset_model.h"
 #include "data/values.h"
 #include "finance/sale_detail.h"
@@ -39,8 +40,7 @@ QList<data::GridColumn> itemColumns()
         {"HRCAD", "Hora"},
     };
     QList<data::GridColumn> list;
-    for (const auto& c : columns)
-        list.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(list, columns);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "pos/ui/tflocvendas.h"
 
+#include "data/column_table.h"
 #include "reports/layouts/sales_report.h"
 
 #include <QComboBox>
@@ -28,8 +29,7 @@ forms::SearchScreenLayout searchLayout()
         {"NRAFCAIXA", "9-Turno"},
         {"DTCAD", "10-Data da Venda"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     l.options = {{MatchOption::StartsWith, QStringLiteral("0 - Que inicie com")},
                  {MatchOption::Contains, QStringLiteral("1 - Que contém")},
                  {MatchOption::Equals, QStringLiteral("2 - Igual a")}};
@@ -55,8 +55,7 @@ forms::SearchScreenLayout searchLayout()
         {"USUARIO", "Vendedor"},
         {"NRAFCAIXA", "Turno"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.standingCondition = QStringLiteral("CANCELADO is null");
     l.periodColumn = QStringLiteral("DTCAD");
     l.plainColumns = {SaleNumberColumn, ShiftColumn};

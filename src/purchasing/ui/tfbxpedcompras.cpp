@@ -1,6 +1,7 @@
 #include "purchasing/ui/tfbxpedcompras.h"
 
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -49,8 +50,7 @@ QList<data::GridColumn> orderColumns()
         {"FORMA_PGTO", "Forma de Pgto"},   {"PREV_ENTREGA", "Prev. de Entrega"},   {"DT_ENTREGA", "Data da Entrega"},
     };
     QList<data::GridColumn> columns;
-    for (const auto& c : list)
-        columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(columns, list);
     return columns;
 }
 

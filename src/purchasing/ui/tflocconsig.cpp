@@ -1,5 +1,6 @@
 #include "purchasing/ui/tflocconsig.h"
 
+#include "data/column_table.h"
 #include "data/values.h"
 #include "purchasing/consignment_search.h"
 
@@ -43,8 +44,7 @@ forms::SearchScreenLayout searchLayout()
         {"TEL", "Telefone"},
         {"CEL", "Celular"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatConsig");
     l.exportable = true;
     l.fixedColumns = true;

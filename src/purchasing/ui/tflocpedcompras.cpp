@@ -1,5 +1,6 @@
 #include "purchasing/ui/tflocpedcompras.h"
 
+#include "data/column_table.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
 #include "purchasing/purchase_orders.h"
@@ -38,8 +39,7 @@ forms::SearchScreenLayout searchLayout()
         {"DT_CAD", "Cadastro"},
         {"USUARIO", "Usuário"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.reportTag = QStringLiteral("RelatPedCompras");
     l.fixedColumns = true;
     l.navigator = true;

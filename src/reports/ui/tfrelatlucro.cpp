@@ -1,5 +1,6 @@
 #include "reports/ui/tfrelatlucro.h"
 
+#include "data/column_table.h"
 #include "data/data_module.h"
 #include "data/dataset_model.h"
 #include "forms/grid_columns.h"
@@ -54,8 +55,7 @@ QList<data::GridColumn> saleColumns()
         {"HRCAD", "Hora"},
     };
     QList<data::GridColumn> list;
-    for (const auto& c : columns)
-        list.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(list, columns);
     return list;
 }
 

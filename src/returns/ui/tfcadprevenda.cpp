@@ -1,6 +1,7 @@
 #include "returns/ui/tfcadprevenda.h"
 
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/connection.h"
 #include "data/dataset.h"
 #include "data/dataset_model.h"
@@ -74,8 +75,7 @@ QList<data::GridColumn> gridColumns()
         {"NRDAVENDA", "Nº da Venda"},
     };
     QList<data::GridColumn> columns;
-    for (const auto& c : list)
-        columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(columns, list);
     return columns;
 }
 

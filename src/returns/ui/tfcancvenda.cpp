@@ -1,6 +1,7 @@
 #include "returns/ui/tfcancvenda.h"
 
 #include "core/ptbr.h"
+#include "data/column_table.h"
 #include "data/dataset_model.h"
 #include "data/values.h"
 #include "forms/date_field.h"
@@ -79,8 +80,7 @@ QList<data::GridColumn> itemColumns()
         {"USUARIOQUECANCELOU", "Usuário que cancelou a venda"},
     };
     QList<data::GridColumn> list;
-    for (const auto& c : columns)
-        list.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(list, columns);
     return list;
 }
 
@@ -98,8 +98,7 @@ QList<data::GridColumn> receivableColumns()
         {"TPDOC", "Tipo Doc."},         {"NRDOC", "Nº Doc."},
     };
     QList<data::GridColumn> list;
-    for (const auto& c : columns)
-        list.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(list, columns);
     return list;
 }
 

@@ -1,5 +1,6 @@
 #include "returns/ui/tflocprevenda.h"
 
+#include "data/column_table.h"
 #include "data/dataset.h"
 
 #include <QComboBox>
@@ -21,8 +22,7 @@ forms::SearchScreenLayout searchLayout()
         {"NMCLI", "2-Nome do Cliente"},        {"USUARIO", "3-Usuário"},
         {"NRDAVENDA", "4-Nº da Venda"},        {"DTCAD", "5-Data do Cadastro"},
     };
-    for (const auto& c : columns)
-        l.columns.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.columns, columns);
     l.preselectedColumn = 0;
     l.options = {{MatchOption::Equals, QStringLiteral("0 - Igual a")},
                  {MatchOption::Contains, QStringLiteral("1 - Que contém")}};
@@ -47,8 +47,7 @@ forms::SearchScreenLayout searchLayout()
         {"USUARIO", "Usuário"},
         {"NRDAVENDA", "Nº da Venda"},
     };
-    for (const auto& c : grid)
-        l.grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(l.grid, grid);
     l.fixedColumns = true;
     l.opensEmpty = false;
     return l;

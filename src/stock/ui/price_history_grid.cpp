@@ -1,4 +1,5 @@
 #include "stock/ui/price_history_grid.h"
+#include "data/column_table.h"
 
 namespace stock {
 
@@ -22,8 +23,7 @@ QList<data::GridColumn> priceHistoryGrid()
         {"VLCT_NV", "Custo Total"},
     };
     QList<data::GridColumn> grid;
-    for (const auto& c : columns)
-        grid.append({QString::fromLatin1(c[0]), QString::fromUtf8(c[1])});
+    data::appendColumns(grid, columns);
     const char* const numerals[] = {"I", "II", "III"};
     for (int t = 1; t <= 3; ++t) {
         const QString n = QString::fromLatin1(numerals[t - 1]);
