@@ -2,6 +2,7 @@
 
 #include "db_error.h"
 #include "fb_status.h"
+#include "statement_cache.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -94,8 +95,11 @@ void checkAttach(const ISC_STATUS* status)
 
 void setAttachObserver(void (*observer)()) { attachObserver = observer; }
 
+Database::Database(std::optional<Role> role) : m_role(role), m_statements(std::make_unique<StatementCache>()) {}
+
 Database::~Database()
 {
+    m_statements->clear();
     if (m_handle) {
         ISC_STATUS_ARRAY status;
         isc_detach_database(status, &m_handle);
@@ -145,6 +149,7 @@ void Database::drop()
 {
     if (!m_handle)
         return;
+    m_statements->clear();
     ISC_STATUS_ARRAY status;
     isc_drop_database(status, &m_handle);
     detail::check(status);
@@ -156,6 +161,7 @@ void Database::detach()
 {
     if (!m_handle)
         return;
+    m_statements->clear();
     ISC_STATUS_ARRAY status;
     isc_detach_database(status, &m_handle);
     m_handle = 0;

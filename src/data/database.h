@@ -5,11 +5,14 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 
 #include <ibase.h>
 
 namespace data {
+
+class StatementCache;
 
 // What is needed to reach a database: a local path (embedded engine) or
 // "host:path" / "host/port:path" (through a server).
@@ -30,7 +33,7 @@ class Database {
 public:
     // A database opened for one of the program's connections knows its role,
     // so fault injection and step counting can tell the two apart.
-    explicit Database(std::optional<Role> role = std::nullopt) : m_role(role) {}
+    explicit Database(std::optional<Role> role = std::nullopt);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -54,6 +57,8 @@ public:
     std::optional<Role> role() const { return m_role; }
     const QString& databaseName() const { return m_name; }
     isc_db_handle* handle() { return &m_handle; }
+    // The statements this attachment keeps prepared (see KeptStatements).
+    StatementCache& statements() { return *m_statements; }
 
 private:
     void published();
@@ -64,6 +69,7 @@ private:
     std::atomic<quint64> m_attachments{0};
     QString m_name;
     std::optional<Role> m_role;
+    std::unique_ptr<StatementCache> m_statements;
 };
 
 } // namespace data

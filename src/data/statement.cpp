@@ -6,6 +6,8 @@
 #include "db_error.h"
 #include "fault_injection.h"
 #include "fb_status.h"
+#include "prepared_statement.h"
+#include "statement_cache.h"
 #include "transaction.h"
 #include "values.h"
 
@@ -42,81 +44,29 @@ bool isIntegerType(short t) { return t == SQL_SHORT || t == SQL_LONG || t == SQL
 
 } // namespace
 
-struct Statement::Sqlda {
-    explicit Sqlda(int n)
-    {
-        const int count = n > 0 ? n : 1;
-        da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count)));
-        da->version = SQLDA_VERSION1;
-        da->sqln = static_cast<ISC_SHORT>(count);
-    }
-    ~Sqlda() { std::free(da); }
-    Sqlda(const Sqlda&) = delete;
-    Sqlda& operator=(const Sqlda&) = delete;
-
-    // Points every variable at owned storage of its described size.
-    void allocate()
-    {
-        buffers.assign(da->sqld, {});
-        nulls.assign(da->sqld, 0);
-        for (int i = 0; i < da->sqld; ++i) {
-            XSQLVAR& v = da->sqlvar[i];
-            const short t = v.sqltype & ~1;
-            const int size = t == SQL_VARYING ? v.sqllen + 2 : v.sqllen;
-            buffers[i].assign(size > 0 ? size : 1, 0);
-            v.sqldata = buffers[i].data();
-            v.sqlind = &nulls[i];
-        }
-    }
-
-    XSQLDA* da = nullptr;
-    std::vector<std::vector<char>> buffers;
-    std::vector<short> nulls;
-};
-
-Statement::Statement(Transaction& transaction, const QString& sql) : m_tr(transaction), m_sql(sql)
+PreparedStatement::Sqlda::Sqlda(int n)
 {
-    ISC_STATUS_ARRAY status;
-    isc_dsql_allocate_statement(status, m_tr.database().handle(), &m_handle.value);
-    detail::check(status);
+    const int count = n > 0 ? n : 1;
+    da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count)));
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(count);
+}
 
-    m_out = std::make_unique<Sqlda>(1);
-    const QByteArray text = sql.toUtf8();
-    isc_dsql_prepare(status, m_tr.handle(), &m_handle.value, 0, text.constData(), 3, m_out->da);
-    detail::check(status);
-
-    // Statement type decides between a cursor and a singleton result.
-    char item = isc_info_sql_stmt_type;
-    char info[16] = {};
-    isc_dsql_sql_info(status, &m_handle.value, 1, &item, sizeof info, info);
-    detail::check(status);
-    if (info[0] == isc_info_sql_stmt_type) {
-        const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
-        m_statementType = static_cast<int>(isc_vax_integer(info + 3, len));
-    }
-
-    describeOutput();
-
-    m_in = std::make_unique<Sqlda>(1);
-    isc_dsql_describe_bind(status, &m_handle.value, 1, m_in->da);
-    detail::check(status);
-    if (m_in->da->sqld > m_in->da->sqln) {
-        m_in = std::make_unique<Sqlda>(m_in->da->sqld);
-        isc_dsql_describe_bind(status, &m_handle.value, 1, m_in->da);
-        detail::check(status);
-    }
-    m_in->allocate();
-    for (int i = 0; i < m_in->da->sqld; ++i) {
-        XSQLVAR& v = m_in->da->sqlvar[i];
-        m_parameters.push_back({static_cast<short>(v.sqltype & ~1), v.sqlsubtype, v.sqlscale, v.sqllen});
-        v.sqltype |= 1;
-        m_in->nulls[i] = -1;
+void PreparedStatement::Sqlda::allocate()
+{
+    buffers.assign(da->sqld, {});
+    nulls.assign(da->sqld, 0);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR& v = da->sqlvar[i];
+        const short t = v.sqltype & ~1;
+        const int size = t == SQL_VARYING ? v.sqllen + 2 : v.sqllen;
+        buffers[i].assign(size > 0 ? size : 1, 0);
+        v.sqldata = buffers[i].data();
+        v.sqlind = &nulls[i];
     }
 }
 
-Statement::~Statement() = default;
-
-Statement::Handle::~Handle()
+PreparedStatement::Handle::~Handle()
 {
     if (value) {
         ISC_STATUS_ARRAY status;
@@ -124,19 +74,83 @@ Statement::Handle::~Handle()
     }
 }
 
+Statement::Statement(Transaction& transaction, const QString& sql)
+    : m_tr(transaction), m_db(transaction.database()), m_sql(sql), m_p(m_db.statements().take(sql))
+{
+    if (m_p) {
+        for (PreparedStatement::Parameter& p : m_p->parameters)
+            p.bound = false;
+        return;
+    }
+    m_p = std::make_unique<PreparedStatement>();
+    prepare();
+}
+
+Statement::~Statement()
+{
+    if (!m_clean || !m_db.statements().keeping())
+        return;
+    try {
+        close();
+    } catch (const DbError&) {
+        return;
+    }
+    m_db.statements().give(m_sql, std::move(m_p));
+}
+
+void Statement::prepare()
+{
+    ISC_STATUS_ARRAY status;
+    isc_dsql_allocate_statement(status, m_tr.database().handle(), &m_p->handle.value);
+    detail::check(status);
+
+    m_p->out = std::make_unique<PreparedStatement::Sqlda>(1);
+    const QByteArray text = m_sql.toUtf8();
+    isc_dsql_prepare(status, m_tr.handle(), &m_p->handle.value, 0, text.constData(), 3, m_p->out->da);
+    detail::check(status);
+
+    // Statement type decides between a cursor and a singleton result.
+    char item = isc_info_sql_stmt_type;
+    char info[16] = {};
+    isc_dsql_sql_info(status, &m_p->handle.value, 1, &item, sizeof info, info);
+    detail::check(status);
+    if (info[0] == isc_info_sql_stmt_type) {
+        const short len = static_cast<short>(isc_vax_integer(info + 1, 2));
+        m_p->statementType = static_cast<int>(isc_vax_integer(info + 3, len));
+    }
+
+    describeOutput();
+
+    m_p->in = std::make_unique<PreparedStatement::Sqlda>(1);
+    isc_dsql_describe_bind(status, &m_p->handle.value, 1, m_p->in->da);
+    detail::check(status);
+    if (m_p->in->da->sqld > m_p->in->da->sqln) {
+        m_p->in = std::make_unique<PreparedStatement::Sqlda>(m_p->in->da->sqld);
+        isc_dsql_describe_bind(status, &m_p->handle.value, 1, m_p->in->da);
+        detail::check(status);
+    }
+    m_p->in->allocate();
+    for (int i = 0; i < m_p->in->da->sqld; ++i) {
+        XSQLVAR& v = m_p->in->da->sqlvar[i];
+        m_p->parameters.push_back({static_cast<short>(v.sqltype & ~1), v.sqlsubtype, v.sqlscale, v.sqllen});
+        v.sqltype |= 1;
+        m_p->in->nulls[i] = -1;
+    }
+}
+
 void Statement::describeOutput()
 {
     ISC_STATUS_ARRAY status;
-    if (m_out->da->sqld > m_out->da->sqln) {
-        const int n = m_out->da->sqld;
-        m_out = std::make_unique<Sqlda>(n);
-        isc_dsql_describe(status, &m_handle.value, 1, m_out->da);
+    if (m_p->out->da->sqld > m_p->out->da->sqln) {
+        const int n = m_p->out->da->sqld;
+        m_p->out = std::make_unique<PreparedStatement::Sqlda>(n);
+        isc_dsql_describe(status, &m_p->handle.value, 1, m_p->out->da);
         detail::check(status);
     }
-    m_out->allocate();
-    m_columns.clear();
-    for (int i = 0; i < m_out->da->sqld; ++i) {
-        XSQLVAR& v = m_out->da->sqlvar[i];
+    m_p->out->allocate();
+    m_p->columns.clear();
+    for (int i = 0; i < m_p->out->da->sqld; ++i) {
+        XSQLVAR& v = m_p->out->da->sqlvar[i];
         ColumnInfo c;
         c.name = QString::fromUtf8(v.aliasname, v.aliasname_length);
         c.type = v.sqltype & ~1;
@@ -145,21 +159,21 @@ void Statement::describeOutput()
         c.length = v.sqllen;
         c.nullable = (v.sqltype & 1) != 0;
         v.sqltype |= 1; // always receive the null indicator
-        m_columns.push_back(c);
+        m_p->columns.push_back(c);
     }
 }
 
-int Statement::parameterCount() const { return m_in->da->sqld; }
+int Statement::parameterCount() const { return m_p->in->da->sqld; }
 
 void Statement::bind(int index, const QVariant& value)
 {
     if (index < 0 || index >= parameterCount())
         throw DbError(QStringLiteral("Parâmetro %1 inexistente em: %2").arg(index + 1).arg(m_sql));
 
-    XSQLVAR& v = m_in->da->sqlvar[index];
-    std::vector<char>& buf = m_in->buffers[index];
-    short& nullFlag = m_in->nulls[index];
-    Parameter& param = m_parameters[index];
+    XSQLVAR& v = m_p->in->da->sqlvar[index];
+    std::vector<char>& buf = m_p->in->buffers[index];
+    short& nullFlag = m_p->in->nulls[index];
+    PreparedStatement::Parameter& param = m_p->parameters[index];
     const short described = param.type;
     v.sqlsubtype = param.subType;
 
@@ -288,25 +302,28 @@ void Statement::bindAll(const QVariantList& values)
 
 void Statement::execute()
 {
-    for (size_t i = 0; i < m_parameters.size(); ++i) {
-        if (!m_parameters[i].bound)
+    for (size_t i = 0; i < m_p->parameters.size(); ++i) {
+        if (!m_p->parameters[i].bound)
             throw DbError(QStringLiteral("Parâmetro %1 sem valor em: %2").arg(i + 1).arg(m_sql));
     }
     close();
+    m_clean = false;
     FaultInjection::before(m_tr.database().role(), Step::Execute, m_sql);
     ISC_STATUS_ARRAY status;
     const bool isSelect =
-        m_statementType == isc_info_sql_stmt_select || m_statementType == isc_info_sql_stmt_select_for_upd;
-    if (!isSelect && m_out->da->sqld > 0) {
-        isc_dsql_execute2(status, m_tr.handle(), &m_handle.value, 1, m_in->da, m_out->da);
+        m_p->statementType == isc_info_sql_stmt_select || m_p->statementType == isc_info_sql_stmt_select_for_upd;
+    if (!isSelect && m_p->out->da->sqld > 0) {
+        isc_dsql_execute2(status, m_tr.handle(), &m_p->handle.value, 1, m_p->in->da, m_p->out->da);
         detail::check(status);
         m_singletonPending = true;
+        m_clean = true;
         FaultInjection::after();
         return;
     }
-    isc_dsql_execute(status, m_tr.handle(), &m_handle.value, 1, m_in->da);
+    isc_dsql_execute(status, m_tr.handle(), &m_p->handle.value, 1, m_p->in->da);
     detail::check(status);
     m_cursorOpen = isSelect;
+    m_clean = true;
     FaultInjection::after();
 }
 
@@ -321,17 +338,20 @@ bool Statement::next()
         m_hasRow = false;
         return false;
     }
+    m_clean = false;
     FaultInjection::before(m_tr.database().role(), Step::Fetch, m_sql);
     ISC_STATUS_ARRAY status;
-    const ISC_STATUS rc = isc_dsql_fetch(status, &m_handle.value, 1, m_out->da);
+    const ISC_STATUS rc = isc_dsql_fetch(status, &m_p->handle.value, 1, m_p->out->da);
     if (rc == 100) {
         close();
         m_hasRow = false;
+        m_clean = true;
         FaultInjection::after();
         return false;
     }
     detail::check(status);
     m_hasRow = true;
+    m_clean = true;
     FaultInjection::after();
     return true;
 }
@@ -343,19 +363,21 @@ void Statement::close()
     if (!m_cursorOpen)
         return;
     m_cursorOpen = false;
+    m_clean = false;
     ISC_STATUS_ARRAY status;
-    isc_dsql_free_statement(status, &m_handle.value, DSQL_close);
+    isc_dsql_free_statement(status, &m_p->handle.value, DSQL_close);
     detail::check(status);
+    m_clean = true;
 }
 
-int Statement::columnCount() const { return static_cast<int>(m_columns.size()); }
+int Statement::columnCount() const { return static_cast<int>(m_p->columns.size()); }
 
-const ColumnInfo& Statement::column(int index) const { return m_columns.at(static_cast<size_t>(index)); }
+const ColumnInfo& Statement::column(int index) const { return m_p->columns.at(static_cast<size_t>(index)); }
 
 int Statement::columnIndex(const QString& name) const
 {
     for (int i = 0; i < columnCount(); ++i) {
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_p->columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -364,12 +386,12 @@ int Statement::columnIndex(const QString& name) const
 QStringList Statement::columnNames() const
 {
     QStringList names;
-    for (const ColumnInfo& c : m_columns)
+    for (const ColumnInfo& c : m_p->columns)
         names << c.name;
     return names;
 }
 
-bool Statement::isNull(int index) const { return m_out->nulls.at(static_cast<size_t>(index)) < 0; }
+bool Statement::isNull(int index) const { return m_p->out->nulls.at(static_cast<size_t>(index)) < 0; }
 
 QVariant Statement::value(int index) const
 {
@@ -392,9 +414,9 @@ QVariant Statement::readColumn(int index) const
 {
     if (isNull(index))
         return QVariant();
-    const XSQLVAR& v = m_out->da->sqlvar[index];
+    const XSQLVAR& v = m_p->out->da->sqlvar[index];
     const char* data = v.sqldata;
-    const ColumnInfo& c = m_columns[index];
+    const ColumnInfo& c = m_p->columns[index];
 
     auto scaled = [&](std::int64_t raw) -> QVariant {
         if (c.scale == 0)
@@ -532,7 +554,7 @@ qint64 Statement::rowsAffected() const
     ISC_STATUS_ARRAY status;
     char item = isc_info_sql_records;
     char info[64] = {};
-    isc_dsql_sql_info(status, const_cast<isc_stmt_handle*>(&m_handle.value), 1, &item, sizeof info, info);
+    isc_dsql_sql_info(status, const_cast<isc_stmt_handle*>(&m_p->handle.value), 1, &item, sizeof info, info);
     detail::check(status);
     if (info[0] != isc_info_sql_records)
         return 0;

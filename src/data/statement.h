@@ -12,6 +12,8 @@
 
 namespace data {
 
+class Database;
+struct PreparedStatement;
 class Transaction;
 
 // What the database says about a result column.
@@ -61,36 +63,17 @@ public:
     const QString& sql() const { return m_sql; }
 
 private:
-    struct Sqlda;
-    // Freed however the statement ends, a failed prepare or describe included.
-    struct Handle {
-        Handle() = default;
-        ~Handle();
-        Handle(const Handle&) = delete;
-        Handle& operator=(const Handle&) = delete;
-        isc_stmt_handle value = 0;
-    };
-    // A parameter as the database describes it, whatever was bound to it last.
-    struct Parameter {
-        short type = 0; // SQL_* without the nullable bit
-        short subType = 0;
-        short scale = 0;
-        short length = 0;
-        bool bound = false;
-    };
+    void prepare();
     void describeOutput();
     void readBlob(const ISC_QUAD& id, bool text, QVariant& out) const;
     ISC_QUAD writeBlob(const QByteArray& bytes);
     QVariant readColumn(int index) const;
 
     Transaction& m_tr;
+    Database& m_db;
     QString m_sql;
-    Handle m_handle;
-    int m_statementType = 0;
-    std::unique_ptr<Sqlda> m_in;
-    std::unique_ptr<Sqlda> m_out;
-    std::vector<Parameter> m_parameters;
-    std::vector<ColumnInfo> m_columns;
+    std::unique_ptr<PreparedStatement> m_p;
+    bool m_clean = true; // no run or fetch failed: the preparation can be kept
     bool m_cursorOpen = false;
     bool m_singletonPending = false; // execute2 already filled the one row
     bool m_hasRow = false;

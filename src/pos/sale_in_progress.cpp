@@ -53,7 +53,9 @@ Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() 
 
 SaleInProgress::SaleInProgress(SaleDatabases& databases, const platform::Session& session,
                                const cash::CashRegisterStatus& cash, platform::InstallRoot root, Clock clock)
-    : m_db(databases), m_session(session), m_cash(cash), m_root(std::move(root)), m_clock(std::move(clock))
+    : m_db(databases), m_keptOnServer(databases.connection(data::Role::Server).database()),
+      m_keptHere(databases.local().database()), m_session(session), m_cash(cash), m_root(std::move(root)),
+      m_clock(std::move(clock))
 {
 }
 

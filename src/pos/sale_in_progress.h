@@ -2,6 +2,7 @@
 
 #include "core/money.h"
 #include "core/quantity.h"
+#include "data/statement_cache.h"
 #include "pos/price_table.h"
 #include "pos/sale_item.h"
 #include "pos/sale_product.h"
@@ -177,6 +178,10 @@ private:
     SaleItem itemAt(const data::Statement& st) const;
 
     SaleDatabases& m_db;
+    // A scan runs the same few statements on both databases: they stay
+    // prepared for as long as the sale screen is open.
+    data::KeptStatements m_keptOnServer;
+    data::KeptStatements m_keptHere;
     const platform::Session& m_session;
     const cash::CashRegisterStatus& m_cash;
     platform::InstallRoot m_root;

@@ -1,10 +1,12 @@
 // Prepared statements: handles released on every path, parameters that must
-// all be bound, rebinding by the new value's type, and table metadata that
-// stays valid.
+// all be bound, rebinding by the new value's type, statements kept prepared
+// that come back as fresh ones, and table metadata that stays valid.
 #include "core/money.h"
 #include "data/connection.h"
 #include "data/db_error.h"
+#include "data/fault_injection.h"
 #include "data/statement.h"
+#include "data/statement_cache.h"
 #include "support/scratch_database.h"
 
 using core::Money;
@@ -133,6 +135,103 @@ private Q_SLOTS:
         const QVariant back = tr.queryValue(QStringLiteral("select V from %1").arg(table));
         QCOMPARE(back.metaType(), stored.metaType());
         QCOMPARE(back, stored);
+    }
+
+    // A statement taken back from the kept ones starts as a fresh one would:
+    // nothing bound from its last run, its cursor at the first row, in
+    // whatever transaction runs it now.
+    void keptStatementsComeBackFresh()
+    {
+        const QString table = createTable(QStringLiteral("A INTEGER, B INTEGER"));
+        const QString insert = QStringLiteral("insert into %1 (A, B) values (?, ?)").arg(table);
+        const QString select = QStringLiteral("select A, B from %1 order by A").arg(table);
+        data::KeptStatements keep(m_scratch->db);
+        const int before = openStatements();
+        Transaction tr(m_scratch->db);
+        for (int i = 1; i <= 3; ++i) {
+            Statement st(tr, insert);
+            st.bindAll({i, i * 10});
+            st.execute();
+        }
+        QCOMPARE(openStatements(), before + 1);
+        {
+            Statement st(tr, insert);
+            st.bind(0, 4);
+            QVERIFY_THROWS_EXCEPTION(DbError, st.execute());
+        }
+        for (int run = 0; run < 2; ++run) { // the first run leaves its cursor open
+            Statement st(tr, select);
+            st.execute();
+            QVERIFY(st.next());
+            QCOMPARE(st.value(0).toInt(), 1);
+        }
+        tr.commit();
+        Transaction other(m_scratch->db);
+        Statement st(other, select);
+        st.execute();
+        int rows = 0;
+        while (st.next())
+            QCOMPARE(st.value(1).toInt(), ++rows * 10);
+        QCOMPARE(rows, 3);
+    }
+
+    // A failed run does not spoil the next run of the same text.
+    void aFailedRunLeavesTheNextOneWorking_data()
+    {
+        QTest::addColumn<bool>("injected");
+        QTest::newRow("refused by the engine") << false;
+        QTest::newRow("failure of the data layer") << true;
+    }
+    void aFailedRunLeavesTheNextOneWorking()
+    {
+        QFETCH(bool, injected);
+        const QString table = createTable(QStringLiteral("A INTEGER NOT NULL"));
+        const QString insert = QStringLiteral("insert into %1 (A) values (?)").arg(table);
+        data::KeptStatements keep(m_scratch->db);
+        Transaction tr(m_scratch->db);
+        {
+            Statement st(tr, insert);
+            if (injected) {
+                st.bind(0, 1);
+                data::FaultInjection::failExecution(1);
+            } else {
+                st.bind(0, QVariant());
+            }
+            QVERIFY_THROWS_EXCEPTION(DbError, st.execute());
+            data::FaultInjection::disarm();
+        }
+        Statement st(tr, insert);
+        st.bind(0, 2);
+        st.execute();
+        QCOMPARE(tr.queryValue(QStringLiteral("select list(A) from %1").arg(table)).toString(), QStringLiteral("2"));
+    }
+
+    // Kept statements are freed when the last holder goes, never outgrow a
+    // few dozen, and never outlive the attachment they were prepared on.
+    void keptStatementsEndWithTheirHolderAndAttachment()
+    {
+        const int before = openStatements();
+        {
+            data::KeptStatements keep(m_scratch->db);
+            Transaction tr(m_scratch->db);
+            for (int i = 0; i < 200; ++i)
+                tr.queryValue(QStringLiteral("select %1 from RDB$DATABASE").arg(i));
+            QVERIFY(openStatements() > before);
+            QVERIFY2(openStatements() < before + 60, qPrintable(QString::number(openStatements() - before)));
+        }
+        QCOMPARE(openStatements(), before);
+
+        data::Database db;
+        db.attach(m_scratch->params());
+        data::KeptStatements keep(db);
+        const QString sql = QStringLiteral("select count(*) from RDB$RELATIONS");
+        for (int attachment = 0; attachment < 2; ++attachment) {
+            Transaction tr(db);
+            QVERIFY(tr.queryValue(sql).toInt() > 0);
+            tr.commit();
+            db.detach();
+            db.attach(m_scratch->params());
+        }
     }
 
     void metadataStaysValidAfterMoreTablesAreRead()

@@ -22,6 +22,7 @@
 #include "pos/sale_recording.h"
 #include "pos/scale_label.h"
 #include "pos/ui/tfalteracampoprocura.h"
+#include "pos/ui/sale_items_grid.h"
 #include "pos/ui/tflocprodbalvenda.h"
 #include "pos/ui/tfseltabpreco.h"
 
@@ -521,7 +522,7 @@ void TFVendas::showPostedItem(const SaleInProgress::Added& added)
     }
     if (r == m_shownItems.size()) {
         m_shownItems.append(item);
-        m_items->setRowCount(r + 1);
+        m_items->appendRow();
     } else {
         m_shownTotal -= m_shownItems[r].total;
         m_shownItems[r] = item;

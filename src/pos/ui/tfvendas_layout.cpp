@@ -1,6 +1,7 @@
 #include "pos/ui/tfvendas_layout.h"
 
 #include "pos/price_table.h"
+#include "pos/ui/sale_items_grid.h"
 #include "pos/ui/sale_screen_settings.h"
 
 #include <QAction>
@@ -138,7 +139,7 @@ void TFVendasLayout::buildLayout(QDialog& screen)
     // Items, the description results over them, and the wait caption.
     m_itemArea = new QStackedWidget;
     m_itemArea->setObjectName(QStringLiteral("pnlItens"));
-    m_items = new QTableWidget(0, 8);
+    m_items = new SaleItemsGrid(8);
     m_items->setObjectName(QStringLiteral("JvDBGrid1"));
     m_items->setHorizontalHeaderLabels({QStringLiteral("Cód. Barras"), QStringLiteral("Nome do Produto"),
                                         QStringLiteral("Qtd."), QStringLiteral("UN"), QStringLiteral("Preço Unit."),
@@ -151,7 +152,7 @@ void TFVendasLayout::buildLayout(QDialog& screen)
          QStringLiteral("Estoque atual"), QStringLiteral("Valor de Venda"), QStringLiteral("Valor de Venda 2"),
          QStringLiteral("Valor de Venda 3"), QStringLiteral("Nome do Grupo"), QStringLiteral("Referência"),
          QStringLiteral("Tamanho"), QStringLiteral("Cor")});
-    for (QTableWidget* grid : {m_items, m_results}) {
+    for (QTableWidget* grid : {static_cast<QTableWidget*>(m_items), m_results}) {
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -11,6 +11,8 @@ class QTableWidget;
 
 namespace pos {
 
+class SaleItemsGrid;
+
 // The widgets of the sale screen and how they are laid out; what they do is
 // the screen's (TFVendas).
 struct TFVendasLayout {
@@ -43,7 +45,7 @@ struct TFVendasLayout {
     // The items, the description search's results over them, and the wait
     // caption while a sale is cancelled, in this order.
     QStackedWidget* m_itemArea = nullptr;
-    QTableWidget* m_items = nullptr;
+    SaleItemsGrid* m_items = nullptr;
     QTableWidget* m_results = nullptr;
     QAction* m_removeAction = nullptr;
     QAction* m_refreshAction = nullptr;
