@@ -9,7 +9,8 @@
 // SALES sales (10) of ITEMS different products each (200), cancelled with F8
 // when full. The figures are given for the whole run and for the scans that
 // bring the 1st, the 50th and the last item (and the ten before each), so a
-// scan that grows with the sale shows. SERVER is a file (embedded engine) or
+// scan that grows with the sale shows, and apart the run's first scan (the
+// statements the later scans reuse are prepared there). SERVER is a file (embedded engine) or
 // host:path (password in BALCORA_BENCH_PASSWORD).
 #include "checkout_terminal.h"
 #include "large_shop.h"
@@ -89,6 +90,7 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
     std::vector<double> all;
     std::map<int, std::vector<double>> byItem; // 1, 50, items: the scans bringing that item and the nine before
     const int marks[] = {1, 50, items};
+    double first = 0;
     QElapsedTimer timer;
     for (int s = 0; s < sales; ++s) {
         QTest::mouseClick(start, Qt::LeftButton);
@@ -111,6 +113,8 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
                 return 1;
             }
             all.push_back(ms);
+            if (all.size() == 1)
+                first = ms;
             for (const int mark : marks)
                 if (i <= mark && i > mark - 10)
                     byItem[mark].push_back(ms);
@@ -131,6 +135,7 @@ int run(const data::ConnectionParams& serverAt, const data::ConnectionParams& lo
         out << (mark == 1 ? QStringLiteral("  item 1: %1\n")
                           : QStringLiteral("  itens %1 a %2: %3\n").arg(mark - 9).arg(mark))
                    .arg(figures(byItem[mark]));
+    out << QStringLiteral("  primeira leitura após abrir a tela: %1 ms\n").arg(first, 0, 'f', 3);
     return 0;
 }
 
