@@ -49,6 +49,23 @@ platform::OperationError error(const QString& text)
 // Reading a NUMERIC column that may hold NULL.
 Money moneyOf(const data::Statement& st, int i) { return st.isNull(i) ? Money() : st.value(i).value<Money>(); }
 
+// The statements of a scan, prepared ahead by prepareScan().
+const QString ReserveStock =
+    QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?");
+const QString InsertReservation = QStringLiteral(
+    "insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) values (?, ?, ?, ?, ?, ?)");
+// The product's entry if the sale holds it already, else a new key (drawn
+// only then), in one statement.
+const QString EntryOrNewKey = QStringLiteral(
+    "select case when r.ID_RESERVA is null then gen_id(VENDASTMP, 1) else r.ID_RESERVA end, "
+    "iif(r.ID_RESERVA is null, 0, 1) from RDB$DATABASE left join (select first 1 ID_RESERVA from VENDASTMP "
+    "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = 'S' and ID_RESERVA is not null) r on 1 = 1");
+const QString InsertItem = QStringLiteral(
+    "insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
+    "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
+    "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA, "
+    "ID_RESERVA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+
 } // namespace
 
 SaleInProgress::SaleInProgress(SaleDatabases& databases, const platform::Session& session,
@@ -87,6 +104,24 @@ void SaleInProgress::start()
     m_number = number;
     m_shift = m_cash.currentShift();
     m_finished = false;
+    prepareScan();
+}
+
+void SaleInProgress::prepareScan()
+{
+    const Role where = m_db.productsRole();
+    QList<QPair<data::Connection*, QString>> statements{{&m_db.connection(where), saleProductQuery(LookupKey::Barcode)},
+                                                        {&m_db.connection(where), ReserveStock},
+                                                        {&m_db.local(), InsertItem}};
+    if (where == Role::Server)
+        statements += {{&m_db.local(), EntryOrNewKey}, {&m_db.connection(Role::Server), InsertReservation}};
+    try {
+        for (const auto& [connection, sql] : std::as_const(statements))
+            data::Statement(connection->readTransaction(), sql);
+    } catch (const data::DbError&) {
+        // Nothing is lost: the scan prepares what is missing, and reports
+        // a database it cannot reach.
+    }
 }
 
 bool SaleInProgress::resume()
@@ -111,6 +146,8 @@ bool SaleInProgress::resume()
     m_number = st.value(0).toInt();
     m_shift = st.isNull(1) ? m_cash.currentShift() : st.value(1).toLongLong();
     m_finished = false;
+    st.close();
+    prepareScan();
     return true;
 }
 
@@ -118,9 +155,7 @@ bool SaleInProgress::reserve(Role where, int productCode, Quantity q)
 {
     data::Connection& c = m_db.connection(where);
     return data::retryOnLockConflict([&] {
-        return c.execute(
-                   QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
-                   {quantity(q), productCode, quantity(q)}) == 1;
+        return c.execute(ReserveStock, {quantity(q), productCode, quantity(q)}) == 1;
     });
 }
 
@@ -140,16 +175,12 @@ bool SaleInProgress::reserveOnServer(qint64 id, bool held, int productCode, Quan
     data::Connection& c = m_db.connection(Role::Server);
     return data::retryOnLockConflict([&] {
         data::UnitOfWork work(c);
-        if (c.execute(
-                QStringLiteral("update PRODUTO set QTDESTATU = QTDESTATU - ? where CODPROD = ? and QTDESTATU >= ?"),
-                {quantity(q), productCode, quantity(q)}) != 1)
+        if (c.execute(ReserveStock, {quantity(q), productCode, quantity(q)}) != 1)
             return false;
         if (!held || c.execute(QStringLiteral("update RESERVAS_ESTQ set QTD = QTD + ? where NRMAQ = ? and "
                                               "NRVENDA = ? and ID_RESERVA = ?"),
                                {quantity(q), machine(), m_number, id}) == 0)
-            c.execute(QStringLiteral("insert into RESERVAS_ESTQ (NRMAQ, NRVENDA, ID_RESERVA, CODPROD, QTD, DTCAD) "
-                                     "values (?, ?, ?, ?, ?, ?)"),
-                      {machine(), m_number, id, productCode, quantity(q), m_clock()});
+            c.execute(InsertReservation, {machine(), m_number, id, productCode, quantity(q), m_clock()});
         work.commit();
         return true;
     });
@@ -313,12 +344,7 @@ std::optional<SaleInProgress::Added> SaleInProgress::addItem(Quantity q, const Q
     qint64 id = 0;
     bool held = false;
     {
-        data::Statement st(local.readTransaction(),
-                           QStringLiteral("select case when r.ID_RESERVA is null then gen_id(VENDASTMP, 1) "
-                                          "else r.ID_RESERVA end, iif(r.ID_RESERVA is null, 0, 1) "
-                                          "from RDB$DATABASE left join (select first 1 ID_RESERVA from VENDASTMP "
-                                          "where NRVENDA = ? and CODPROD = ? and RESERVA_ESTQ = 'S' "
-                                          "and ID_RESERVA is not null) r on 1 = 1"));
+        data::Statement st(local.readTransaction(), EntryOrNewKey);
         st.bindAll({m_number, product->code});
         st.execute();
         st.next();
@@ -386,36 +412,30 @@ SaleInProgress::Added SaleInProgress::postItem(const SaleProduct& product, Quant
     if (!added.merged) {
         added.row = id ? *id : local.nextKey(QStringLiteral("VENDASTMP"));
         const ItemAmounts amounts = priceItem(product, m_priceTable, q, now.date());
-        local.execute(
-            QStringLiteral(
-                "insert into VENDASTMP (NRCAD, NRVENDA, CODBARRAS, CODPROD, NMPROD, UNIDMED, CODGRUPO, NMGRUPO, "
-                "CODFABR, NMFABR, QTD, VLPROD, VLSUBTOTAL, VL_UNIT_ACRES, VL_TOT_ACRES, PCT_ACRES, VL_UNIT_DESC, "
-                "VL_TOT_DESC, PCTDESC, VLTOTALCOBRADO, DTCAD, HRCAD, USUARIO, CODHIST, RESERVA_ESTQ, NRAFCAIXA, "
-                "ID_RESERVA) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {added.row,
-             m_number,
-             product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode),
-             product.code,
-             product.name,
-             product.unit,
-             product.groupCode,
-             product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
-             product.makerCode,
-             product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName),
-             quantity(q),
-             money(amounts.unitPrice),
-             money(amounts.subtotal),
-             money(amounts.unitDiscount),
-             money(amounts.discount),
-             money(amounts.discountPercent),
-             money(amounts.total()),
-             now.date(),
-             now.time(),
-             m_session.login().left(15),
-             product.historyCode,
-             placeCode(where),
-             m_shift,
-             id ? QVariant(*id) : QVariant()});
+        local.execute(InsertItem, {added.row,
+                                   m_number,
+                                   product.barcode.isEmpty() ? QVariant() : QVariant(product.barcode),
+                                   product.code,
+                                   product.name,
+                                   product.unit,
+                                   product.groupCode,
+                                   product.groupName.isEmpty() ? QVariant() : QVariant(product.groupName),
+                                   product.makerCode,
+                                   product.makerName.isEmpty() ? QVariant() : QVariant(product.makerName),
+                                   quantity(q),
+                                   money(amounts.unitPrice),
+                                   money(amounts.subtotal),
+                                   money(amounts.unitDiscount),
+                                   money(amounts.discount),
+                                   money(amounts.discountPercent),
+                                   money(amounts.total()),
+                                   now.date(),
+                                   now.time(),
+                                   m_session.login().left(15),
+                                   product.historyCode,
+                                   placeCode(where),
+                                   m_shift,
+                                   id ? QVariant(*id) : QVariant()});
         // The row as it reads back: the amounts at the scale of their columns.
         SaleItem& item = added.item;
         item.row = added.row;

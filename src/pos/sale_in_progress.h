@@ -170,6 +170,9 @@ private:
     void removeRow(qint64 row);
     void requireChangeable(qint32 sale, SaleChange change);
     int machine() const;
+    // Prepares the statements a scan runs, kept while the screen is open, so
+    // the sale's first scan costs what the others do.
+    void prepareScan();
     // `merge`: the sale may hold the product's row already, to be added to.
     Added postItem(const SaleProduct& product, core::Quantity quantity, data::Role where, std::optional<qint64> id,
                    bool merge);

@@ -37,19 +37,23 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
             return std::nullopt;
         bound = n;
     }
-    const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
     // A read-committed index scan can miss the row at the instant another
     // terminal's sale updates its stock: a code not found is looked up once
     // more before it is called unknown.
     for (int attempt = 0; attempt < 2; ++attempt) {
-        data::Statement st(products.readTransaction(),
-                           QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where));
+        data::Statement st(products.readTransaction(), saleProductQuery(key));
         st.bind(0, bound);
         st.execute();
         if (st.next())
             return saleProductAt(st);
     }
     return std::nullopt;
+}
+
+QString saleProductQuery(LookupKey key)
+{
+    const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
+    return QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where);
 }
 
 const QString SaleProductColumns = QStringLiteral(

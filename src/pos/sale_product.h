@@ -53,6 +53,8 @@ struct SaleProduct {
 // One keyed query on the indexed column. A registry code that is not a
 // number finds nothing.
 std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey key, const QString& code);
+// Its select, one parameter: the code.
+QString saleProductQuery(LookupKey key);
 
 // The PRODUTO columns a SaleProduct is read from, for other selects that
 // return sale products; saleProductAt reads them from the current row.
