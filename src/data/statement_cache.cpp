@@ -13,10 +13,10 @@ constexpr size_t MaxKept = 48;
 
 } // namespace
 
+// In the order they came back: the first is the one used longest ago.
 struct StatementCache::Kept {
     QString sql;
     std::unique_ptr<PreparedStatement> statement;
-    std::uint64_t lastUse = 0;
 };
 
 StatementCache::StatementCache() = default;
@@ -40,14 +40,11 @@ void StatementCache::give(const QString& sql, std::unique_ptr<PreparedStatement>
     if (std::any_of(m_kept.begin(), m_kept.end(), [&](const Kept& k) { return k.sql == sql; }))
         return;
     if (m_kept.size() >= MaxKept)
-        m_kept.erase(std::min_element(m_kept.begin(), m_kept.end(),
-                                      [](const Kept& a, const Kept& b) { return a.lastUse < b.lastUse; }));
-    m_kept.push_back({sql, std::move(statement), ++m_uses});
+        m_kept.erase(m_kept.begin());
+    m_kept.push_back({sql, std::move(statement)});
 }
 
 void StatementCache::clear() { m_kept.clear(); }
-
-int StatementCache::size() const { return int(m_kept.size()); }
 
 KeptStatements::KeptStatements(Database& database) : m_database(database) { ++m_database.statements().m_holders; }
 

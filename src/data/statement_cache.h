@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,13 +30,11 @@ public:
     void give(const QString& sql, std::unique_ptr<PreparedStatement> statement);
     // Frees every kept statement (the attachment still open).
     void clear();
-    int size() const;
 
 private:
     friend class KeptStatements;
     struct Kept;
     std::vector<Kept> m_kept;
-    std::uint64_t m_uses = 0;
     int m_holders = 0;
 };
 

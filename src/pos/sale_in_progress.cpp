@@ -146,7 +146,6 @@ bool SaleInProgress::resume()
     m_number = st.value(0).toInt();
     m_shift = st.isNull(1) ? m_cash.currentShift() : st.value(1).toLongLong();
     m_finished = false;
-    st.close();
     prepareScan();
     return true;
 }

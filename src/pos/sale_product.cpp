@@ -52,8 +52,10 @@ std::optional<SaleProduct> findSaleProduct(data::Connection& products, LookupKey
 
 QString saleProductQuery(LookupKey key)
 {
-    const QString where = key == LookupKey::Barcode ? QStringLiteral("CODBARRAS") : QStringLiteral("CODPROD");
-    return QStringLiteral("select %1 from PRODUTO where %2 = ?").arg(SaleProductColumns, where);
+    static const QString byBarcode =
+        QStringLiteral("select %1 from PRODUTO where CODBARRAS = ?").arg(SaleProductColumns);
+    static const QString byCode = QStringLiteral("select %1 from PRODUTO where CODPROD = ?").arg(SaleProductColumns);
+    return key == LookupKey::Barcode ? byBarcode : byCode;
 }
 
 const QString SaleProductColumns = QStringLiteral(
